@@ -1,0 +1,105 @@
+// The form in memory that every picture format is read into: a header, a palette and a block of pixel rows.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <span>
+
+namespace images {
+
+struct Rgb {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+
+    bool operator==(const Rgb&) const = default;
+};
+
+inline constexpr Rgb BLACK{0, 0, 0};
+inline constexpr Rgb WHITE{255, 255, 255};
+
+using Palette = std::array<Rgb, 256>;
+
+inline constexpr int TRUE_COLOUR_BITS = 24;
+inline constexpr int TRUE_COLOUR_BYTES = 3;
+inline constexpr std::int64_t MAX_STRIDE = 65'535;
+inline constexpr std::int64_t MAX_BLOCK_SIZE = std::int64_t{1} << 30;
+
+// The bytes that a row takes in a pixel block, where rows are padded to a multiple of four.
+constexpr std::int64_t rowStride(int bitsPerPixel, std::int64_t width) {
+    return (bitsPerPixel * width + 31) / 32 * 4;
+}
+
+// Whether a picture has pixels at all and stays within MAX_STRIDE and MAX_BLOCK_SIZE.
+constexpr bool isAcceptableSize(int bitsPerPixel, std::int64_t width, std::int64_t height) {
+    if (width < 1 || height < 1) return false;
+    const std::int64_t stride = rowStride(bitsPerPixel, width);
+    return stride <= MAX_STRIDE && height <= MAX_BLOCK_SIZE / stride;
+}
+
+// What a format's header reader hands on to its palette and data readers.
+struct ReaderState {
+    virtual ~ReaderState() = default;
+};
+
+// After a successful header read the size is acceptable and the depth is 1, 4, 8 or 24.
+struct ImageHeader {
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 0;
+    bool isJpeg = false;
+    std::unique_ptr<ReaderState> state = nullptr;
+
+    std::size_t stride() const { return static_cast<std::size_t>(rowStride(bitsPerPixel, width)); }
+    std::size_t blockSize() const { return stride() * static_cast<std::size_t>(height); }
+};
+
+// stride x height bytes, the bottom row first. The leftmost pixel of a byte lies in its high bits, and a
+// 24-bit pixel is blue, green, red.
+using PixelRows = std::span<std::uint8_t>;
+
+// Zeroed memory of a size that a file asked for. Pages cost nothing until they are written, so a short file
+// that claims to be huge stays cheap.
+class PixelBlock {
+public:
+    // None when memory is short or the size is above MAX_BLOCK_SIZE.
+    static std::optional<PixelBlock> allocate(std::size_t size) {
+        if (size > static_cast<std::size_t>(MAX_BLOCK_SIZE)) return std::nullopt;
+        PixelBlock block;
+        block.bytes_.reset(static_cast<std::uint8_t*>(std::calloc(size, 1)));
+        if (!block.bytes_) return std::nullopt;
+        block.size_ = size;
+        return block;
+    }
+
+    PixelRows bytes() { return {bytes_.get(), bytes_ ? size_ : 0}; }
+    std::span<const std::uint8_t> bytes() const { return {bytes_.get(), bytes_ ? size_ : 0}; }
+
+private:
+    struct Free {
+        void operator()(std::uint8_t* bytes) const { std::free(bytes); }
+    };
+
+    std::unique_ptr<std::uint8_t, Free> bytes_;
+    std::size_t size_ = 0;
+};
+
+// The palette index in a column of a row of 1, 4 or 8 bits per pixel.
+constexpr std::uint8_t pixelAt(std::span<const std::uint8_t> row, int bitsPerPixel, std::size_t column) {
+    const std::size_t bit = column * bitsPerPixel;
+    return (row[bit / 8] >> (8 - bitsPerPixel - bit % 8)) & ((1 << bitsPerPixel) - 1);
+}
+
+// Only as many bits of the index are stored as the depth has.
+constexpr void setPixel(std::span<std::uint8_t> row, int bitsPerPixel, std::size_t column, unsigned index) {
+    const std::size_t bit = column * bitsPerPixel;
+    const std::size_t shift = 8 - bitsPerPixel - bit % 8;
+    const unsigned mask = ((1u << bitsPerPixel) - 1) << shift;
+    row[bit / 8] = static_cast<std::uint8_t>((row[bit / 8] & ~mask) | ((index << shift) & mask));
+}
+
+}  // namespace images
