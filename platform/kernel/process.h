@@ -1,0 +1,62 @@
+// Finding and starting programs. They get their arguments as a vector; no shell ever reads them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/kernel/file.h"
+#include "platform/kernel/result.h"
+#include "platform/kernel/sync.h"
+
+namespace kernel {
+
+// $PELORIN_PATH (separated by ';', by default C:\TCPIP\BIN), the suite's own programs, then the host's PATH.
+std::vector<std::string> searchDirectories();
+// Any file of that name on the search path, as "directory\name". "X.EXE" also finds the program `x`.
+std::optional<std::string> searchPath(std::string_view name);
+// The host path of something that can be run: at the given path, or for a bare name on the search path.
+Result<std::string> findProgram(std::string_view name);
+
+struct StartOptions {
+    std::string directory;                                         // empty: the caller's
+    std::vector<std::pair<std::string, std::string>> environment;  // added to the caller's
+    const File* output = nullptr;                                  // takes standard output and standard error
+    bool discardOutput = false;
+};
+
+class Process {
+public:
+    // Starts the program that findProgram finds. The arguments do not include its name.
+    static Result<Process> start(std::string_view program, const std::vector<std::string>& arguments,
+                                 const StartOptions& options = {});
+
+    Process(Process&& other) noexcept;
+    Process& operator=(Process other) noexcept;
+    // A program that still runs goes on by itself and leaves no zombie.
+    ~Process();
+
+    int id() const { return id_; }
+    // The exit code, or 128 plus the signal that ended the program; nothing after a time-out or a stop request.
+    std::optional<int> wait(Milliseconds timeout, std::stop_token stop = {});
+    int wait() { return *wait(FOREVER); }
+    // Asks the program to end.
+    void terminate();
+
+private:
+    explicit Process(int id) : id_(id) {}
+
+    int id_ = 0;
+    std::optional<int> exitCode_;
+};
+
+// Makes this process the parent of whatever its children leave behind when they end.
+void adoptOrphans();
+// Waits until it has no child left, adopted ones included.
+void waitForAllChildren();
+
+int processId();
+
+}  // namespace kernel
