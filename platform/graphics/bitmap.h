@@ -1,0 +1,70 @@
+// Immutable pictures. Copies share their pixels, and any thread may make, draw or drop one.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/graphics/colour.h"
+#include "platform/graphics/geometry.h"
+
+namespace gfx {
+
+class PresentationSpace;
+
+// What a letter stands for in Bitmap::fromArt.
+struct Ink {
+    char letter;
+    Colour colour;
+};
+
+class Bitmap {
+public:
+    struct Data;
+
+    Bitmap() = default;
+    explicit Bitmap(std::shared_ptr<const Data> data) : data_(std::move(data)) {}
+
+    // Rows run from the bottom up and are padded to four bytes. A pel has 1, 4 or 8 bits (an index into
+    // the palette, leftmost pel in the highest bits) or 24 (blue, green, red). Empty when the rows are too short.
+    static Bitmap fromRows(Size size, int bitsPerPel, std::span<const Colour> palette,
+                           std::span<const std::uint8_t> rows);
+
+    // A picture written as text, top row first, one letter a pel. Letters without an ink are transparent. These inks
+    // are built in:  # black   w white   - pale grey   + dark grey   y yellow   Y brown
+    //                r g b c p  red, green, blue, cyan, pink;  R G B C P  their dark forms
+    static Bitmap fromArt(std::span<const std::string_view> rows, std::span<const Ink> moreInks = {});
+
+    // A picture drawn on a transparent ground with smooth edges, sharp at every display scale.
+    static Bitmap drawn(Size size, const std::function<void(PresentationSpace&)>& draw);
+
+    // One of the suite's own PNG or XPM files, named relative to share/.
+    static Bitmap fromShare(std::string_view name);
+
+    explicit operator bool() const { return data_ != nullptr; }
+    bool operator==(const Bitmap&) const = default;
+
+    Size size() const;
+    int width() const { return size().width; }
+    int height() const { return size().height; }
+    int bitsPerPel() const;
+    std::vector<Colour> palette() const;
+    // In the layout that fromRows takes.
+    std::vector<std::uint8_t> rows() const;
+    Colour pel(Point at) const;
+
+    // Keeps the depth and the palette.
+    Bitmap stretched(Size size) const;
+    // A 1-bit picture with other colours for its clear and set bits; any other picture unchanged.
+    Bitmap recoloured(Colour clear, Colour set) const;
+
+    const Data* data() const { return data_.get(); }
+
+private:
+    std::shared_ptr<const Data> data_;
+};
+
+}  // namespace gfx

@@ -1,0 +1,55 @@
+// Private to platform/: what a presentation space draws on. Windows and print jobs implement it.
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <functional>
+
+#include "platform/graphics/presentation_space.h"
+
+namespace gfx {
+
+class Device {
+public:
+    virtual ~Device() = default;
+
+    virtual DeviceCaps caps() const = 0;
+
+    // Calls `draw` with a painter that counts in the device's units from the upper left corner, and with the height of
+    // the device in those units. `draw` leaves the painter's state as it found it. A printer opens its page here.
+    virtual void paint(const std::function<void(QPainter&, int height)>& draw) = 0;
+
+    // The width of the thinnest line, in the device's units.
+    virtual int hairline() const { return 1; }
+
+    virtual QImage snapshot() { return {}; }
+};
+
+struct Bitmap::Data {
+    QImage image;  // its device pixel ratio is above 1 for drawn pictures
+    int bitsPerPel;
+};
+
+Bitmap bitmapOf(QImage image);
+
+// The one place where the lower left origin meets Qt's upper left one.
+inline QRect flipped(const Rect& rect, int height) {
+    return {rect.left, height - rect.top, rect.width(), rect.height()};
+}
+inline Rect flipped(const QRect& rect, int height) {
+    return Rect::at({rect.x(), height - rect.y() - rect.height()}, {rect.width(), rect.height()});
+}
+inline QPoint flipped(Point pel, int height) {
+    return {pel.x, height - 1 - pel.y};
+}
+inline Point flipped(QPoint pel, int height) {
+    return {pel.x(), height - 1 - pel.y()};
+}
+
+// Code page 850 to Unicode and back; characters that the code page lacks become '?'.
+QString toQt(std::string_view text);
+std::string fromQt(const QString& text);
+
+QFont toQt(const FontSpec& spec);
+
+}  // namespace gfx
