@@ -1,0 +1,79 @@
+// Loading an address: the registry of protocols, proxy and gateway, and the memory-cache short cut. A load runs to its
+// end on the calling thread; several threads may load at once, each with its own request.
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "access/core/request.h"
+
+namespace www {
+
+// A setting that the main thread replaces while workers read it. Empty when it is not set.
+class SharedText {
+public:
+    void set(std::string_view text) {
+        std::lock_guard lock(mutex_);
+        text_ = text;
+    }
+    std::string get() const {
+        std::lock_guard lock(mutex_);
+        return text_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::string text_;
+};
+
+// Put in front of the address as it stands, so it must end with '/'.
+inline SharedText HTProxyAddress;
+inline SharedText HTNewsHost;
+
+// Any status but the first two is a failure, with a message id in the request.
+enum LoadStatus : int {
+    HT_LOADED = 29999,
+    HT_NO_DATA = -9999,  // handled without a document
+    HT_FAILED = -1,
+    HT_EMPTY_ADDRESS = -2,
+    HT_NO_ACCESS = -10,
+    HT_NO_ANCHOR = -12,
+};
+
+struct HTProtocol {
+    std::string_view access;
+    int (*load)(HTRequest& request);
+    StreamPtr (*saveStream)(HTRequest& request) = nullptr;
+};
+
+// Before the first load. The record must last.
+void HTRegisterProtocol(const HTProtocol& protocol);
+
+// These are true when the document was delivered, was found in a memory cache, or needs no delivery.
+bool HTLoadAnchor(HTAnchor* anchor, HTRequest& request);
+bool HTLoadAbsolute(std::string_view address, HTRequest& request);
+bool HTLoadToStream(std::string_view address, HTRequest& request);
+bool HTLoadRelative(std::string_view address, const HTAnchor* base, HTRequest& request);
+bool HTSearch(std::string_view keywords, const HTAnchor* index, HTRequest& request);
+bool HTSearchAbsolute(std::string_view keywords, std::string_view indexAddress, HTRequest& request);
+// Loads the anchor that the request is bound to.
+bool HTLoadDocument(HTRequest& request);
+// The same, whatever the memory caches hold.
+bool loadPastCaches(HTRequest& request);
+
+bool HTBindAnchor(HTAnchor* anchor, HTRequest& request);
+HTAnchor* HTHomeAnchor();
+
+// These give a load status. `instead` takes the place of the anchor's address for this one load.
+int HTLoad(HTRequest& request, std::string_view instead = {});
+int HTLoadMailto(HTRequest& request);
+int HTLoadNewsPost(HTRequest& request);
+
+// Sets the physical address, and gives the protocol that fetches it or null.
+const HTProtocol* HTGetPhysical(HTRequest& request, std::string_view instead = {});
+
+// The stream that replaces the document at the request's anchor, or none.
+StreamPtr HTPutDocument(HTRequest& request);
+
+}  // namespace www

@@ -1,0 +1,14 @@
+// The temporary files that hold sources, pictures and documents for outside viewers. Any thread may call.
+#pragma once
+
+#include <string_view>
+
+#include "platform/kernel/file.h"
+
+namespace www {
+
+// Picks a new name in $TMP and creates the file in the same step, so that nobody else can take the name. It ends in the
+// first four characters of the suffix, or in ".tmp".
+kernel::Result<kernel::File> HTTempFileName(std::string_view suffix);
+
+}  // namespace www
