@@ -1,6 +1,7 @@
 // Finding and starting programs. They get their arguments as a vector; no shell ever reads them.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,18 +28,14 @@ struct StartOptions {
     bool discardOutput = false;
 };
 
+// A program that still runs when its Process is destroyed goes on by itself and leaves no zombie.
 class Process {
 public:
     // Starts the program that findProgram finds. The arguments do not include its name.
     static Result<Process> start(std::string_view program, const std::vector<std::string>& arguments,
                                  const StartOptions& options = {});
 
-    Process(Process&& other) noexcept;
-    Process& operator=(Process other) noexcept;
-    // A program that still runs goes on by itself and leaves no zombie.
-    ~Process();
-
-    int id() const { return id_; }
+    int id() const;
     // The exit code, or 128 plus the signal that ended the program; nothing after a time-out or a stop request.
     std::optional<int> wait(Milliseconds timeout, std::stop_token stop = {});
     int wait() { return *wait(FOREVER); }
@@ -46,15 +43,15 @@ public:
     void terminate();
 
 private:
-    explicit Process(int id) : id_(id) {}
+    struct Child;
+    explicit Process(std::shared_ptr<Child> child) : child_(std::move(child)) {}
 
-    int id_ = 0;
-    std::optional<int> exitCode_;
+    std::shared_ptr<Child> child_;
 };
 
 // Makes this process the parent of whatever its children leave behind when they end.
 void adoptOrphans();
-// Waits until it has no child left, adopted ones included.
+// Waits until it has no child left, adopted ones included. Wait for each Process first.
 void waitForAllChildren();
 
 int processId();
