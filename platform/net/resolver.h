@@ -1,7 +1,7 @@
 // Brannock, the stack library: host and service lookup. Any number of threads may ask at once.
 //
-// Questions go to the name server given to setNameServer; else to those of the file RESOLV in $ETC, followed by the
-// host's own lookup; else to the host's lookup alone.
+// Questions go to the name server given to setNameServer; else to those of the file RESOLV in $ETC; else to the host's
+// own lookup, which also answers for "localhost" and finds the names of addresses.
 #pragma once
 
 #include <optional>
