@@ -16,7 +16,7 @@ set(CMAKE_INSTALL_RPATH "$ORIGIN/../lib")
 find_program(CCACHE ccache)
 if(CCACHE)
     # Relative paths let several checkouts share one cache.
-    set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE} base_dir=${CMAKE_SOURCE_DIR} hash_dir=false)
+    set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${CCACHE})
 endif()
 
 include_directories(${CMAKE_SOURCE_DIR})

@@ -45,7 +45,9 @@ Error failureAt(const std::string& host) {
     return error == Error::FileNotFound && !statusOf(parentOf(host)) ? Error::PathNotFound : error;
 }
 
-bool isReadOnly(const HostStatus& status) { return !S_ISDIR(status.st_mode) && !(status.st_mode & S_IWUSR); }
+bool isReadOnly(const HostStatus& status) {
+    return !S_ISDIR(status.st_mode) && !(status.st_mode & S_IWUSR);
+}
 
 Result<std::string> writablePath(std::string_view path) {
     auto host = hostPath(path);
@@ -103,7 +105,8 @@ Status renameHost(const std::string& from, const std::string& to, IfExists ifExi
 }
 
 // Has `fill` write a draft beside the file, which then takes the file's place. A symbolic link keeps pointing at it.
-Status writeWhole(std::string_view path, mode_t mode, IfExists ifExists, const std::function<Status(const Handle&)>& fill) {
+Status writeWhole(std::string_view path, mode_t mode, IfExists ifExists,
+                  const std::function<Status(const Handle&)>& fill) {
     auto host = ifExists == IfExists::Fail ? hostPath(path) : writablePath(path);
     if (!host) return host.error();
     auto old = statusOf(*host);
@@ -175,7 +178,9 @@ Result<size_t> File::read(std::span<char> buffer) {
     return total;
 }
 
-Status File::write(std::string_view data) { return writeAll(handle_, data); }
+Status File::write(std::string_view data) {
+    return writeAll(handle_, data);
+}
 
 Status File::seek(uint64_t position) {
     if (::lseek(handle_.get(), static_cast<off_t>(position), SEEK_SET) < 0) return errorFromHost(errno);
@@ -248,13 +253,17 @@ Status moveFile(std::string_view from, std::string_view to, IfExists ifExists) {
     return copied ? callOn(source, ::unlink) : copied;
 }
 
-Status removeFile(std::string_view path) { return callOn(writablePath(path), ::unlink); }
+Status removeFile(std::string_view path) {
+    return callOn(writablePath(path), ::unlink);
+}
 
 Status setReadOnly(std::string_view path, bool readOnly) {
     return readOnly ? changeMode(path, 0, WRITE_BITS) : changeMode(path, S_IWUSR, 0);
 }
 
-Status setExecutable(std::string_view path) { return changeMode(path, S_IXUSR, 0); }
+Status setExecutable(std::string_view path) {
+    return changeMode(path, S_IXUSR, 0);
+}
 
 Status setModificationTime(std::string_view path, std::time_t time) {
     const timespec times[] = {{.tv_nsec = UTIME_OMIT}, {.tv_sec = time}};
@@ -274,7 +283,9 @@ Status makeDirectories(std::string_view path) {
     return {};
 }
 
-Status removeDirectory(std::string_view path) { return callOn(hostPath(path), ::rmdir); }
+Status removeDirectory(std::string_view path) {
+    return callOn(hostPath(path), ::rmdir);
+}
 
 Result<FileInfo> fileInfo(std::string_view path) {
     auto host = hostPath(path);

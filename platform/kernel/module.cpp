@@ -21,6 +21,8 @@ Result<Module> Module::load(std::string_view name) {
     return Module(library);
 }
 
-void* Module::address(std::string_view name) const { return ::dlsym(library_, std::string(name).c_str()); }
+void* Module::address(std::string_view name) const {
+    return ::dlsym(library_, std::string(name).c_str());
+}
 
 }  // namespace kernel

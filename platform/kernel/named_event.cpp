@@ -27,7 +27,9 @@ Result<Handle> openEventFile(std::string_view name, int flags) {
     return handle;
 }
 
-struct flock lockOn(LockedByte byte, short type) { return {.l_type = type, .l_whence = SEEK_SET, .l_start = byte, .l_len = 1}; }
+struct flock lockOn(LockedByte byte, short type) {
+    return {.l_type = type, .l_whence = SEEK_SET, .l_start = byte, .l_len = 1};
+}
 
 bool setLock(const Handle& file, LockedByte byte, short type) {
     auto lock = lockOn(byte, type);
@@ -55,7 +57,11 @@ std::optional<bool> NamedEvent::query(std::string_view name) {
     return isLocked(*file, POSTED);
 }
 
-void NamedEvent::post() { setLock(file_, POSTED, F_WRLCK); }
-void NamedEvent::reset() { setLock(file_, POSTED, F_UNLCK); }
+void NamedEvent::post() {
+    setLock(file_, POSTED, F_WRLCK);
+}
+void NamedEvent::reset() {
+    setLock(file_, POSTED, F_UNLCK);
+}
 
 }  // namespace kernel

@@ -134,9 +134,13 @@ bool driveExists(char letter) {
     return root && exists(*root + "/.");
 }
 
-bool hasDrive(std::string_view path) { return path.size() >= DRIVE_LENGTH && isAlpha(path[0]) && path[1] == ':'; }
+bool hasDrive(std::string_view path) {
+    return path.size() >= DRIVE_LENGTH && isAlpha(path[0]) && path[1] == ':';
+}
 
-bool isAbsolute(std::string_view path) { return hasDrive(path) || (!path.empty() && isSeparator(path.front())); }
+bool isAbsolute(std::string_view path) {
+    return hasDrive(path) || (!path.empty() && isSeparator(path.front()));
+}
 
 std::string joinPath(std::string_view directory, std::string_view name) {
     std::string path(directory);
@@ -144,7 +148,9 @@ std::string joinPath(std::string_view directory, std::string_view name) {
     return path.append(name);
 }
 
-std::string fileName(std::string_view path) { return std::string(path.substr(fileNameStart(path))); }
+std::string fileName(std::string_view path) {
+    return std::string(path.substr(fileNameStart(path)));
+}
 
 std::string directoryOf(std::string_view path) {
     auto directory = path.substr(0, fileNameStart(path));
@@ -176,12 +182,22 @@ std::string programPath() {
     return fs::read_symlink("/proc/self/exe", ignored);
 }
 
-static std::string suiteFolder(const char* name) { return fs::path(programPath()).parent_path().parent_path() / name; }
+static std::string suiteFolder(const char* name) {
+    return fs::path(programPath()).parent_path().parent_path() / name;
+}
 
-std::string programDirectory() { return suiteFolder("bin"); }
-std::string libraryDirectory() { return suiteFolder("lib"); }
-std::string shareDirectory() { return suiteFolder("share"); }
+std::string programDirectory() {
+    return suiteFolder("bin");
+}
+std::string libraryDirectory() {
+    return suiteFolder("lib");
+}
+std::string shareDirectory() {
+    return suiteFolder("share");
+}
 
-std::string tempDirectory() { return setting("TMP").value_or("C:\\TMP"); }
+std::string tempDirectory() {
+    return setting("TMP").value_or("C:\\TMP");
+}
 
 }  // namespace kernel

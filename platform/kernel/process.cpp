@@ -153,7 +153,9 @@ Result<Process> Process::start(std::string_view program, const std::vector<std::
     return Process(std::move(child));
 }
 
-int Process::id() const { return child_->id; }
+int Process::id() const {
+    return child_->id;
+}
 
 std::optional<int> Process::wait(Milliseconds timeout, std::stop_token stop) {
     if (!child_->ended.wait(timeout, std::move(stop))) return std::nullopt;
@@ -165,13 +167,17 @@ void Process::terminate() {
     if (!child_->exitCode) ::kill(child_->id, SIGTERM);
 }
 
-void adoptOrphans() { ::prctl(PR_SET_CHILD_SUBREAPER, 1); }
+void adoptOrphans() {
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+}
 
 void waitForAllChildren() {
     while (::wait(nullptr) >= 0 || errno == EINTR) {
     }
 }
 
-int processId() { return ::getpid(); }
+int processId() {
+    return ::getpid();
+}
 
 }  // namespace kernel

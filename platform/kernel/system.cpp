@@ -29,7 +29,9 @@ void writeError(std::string_view text) {
     if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
-void flushOutput() { std::fflush(stdout); }
+void flushOutput() {
+    std::fflush(stdout);
+}
 
 std::tm localTime(std::time_t time) {
     std::tm parts{};

@@ -111,6 +111,8 @@ long long leadingLong(std::string_view text) {
     return value;
 }
 
-int leadingInt(std::string_view text) { return static_cast<int>(std::clamp<long long>(leadingLong(text), INT_MIN, INT_MAX)); }
+int leadingInt(std::string_view text) {
+    return static_cast<int>(std::clamp<long long>(leadingLong(text), INT_MIN, INT_MAX));
+}
 
 }  // namespace kernel

@@ -112,7 +112,8 @@ Lookup lookUpHost(std::string_view name) {
 std::optional<std::string> lookUpName(Address address) {
     HostAddress host({address});
     std::array<char, NI_MAXHOST> name;
-    if (::getnameinfo(host.generic(), host.size, name.data(), name.size(), nullptr, 0, NI_NAMEREQD) != 0) return std::nullopt;
+    if (::getnameinfo(host.generic(), host.size, name.data(), name.size(), nullptr, 0, NI_NAMEREQD) != 0)
+        return std::nullopt;
     return name.data();
 }
 
@@ -125,7 +126,8 @@ std::optional<uint16_t> lookUpService(std::string_view name, std::string_view pr
     servent entry;
     servent* found = nullptr;
     std::array<char, ANSWER_SIZE> texts;
-    ::getservbyname_r(std::string(name).c_str(), std::string(protocol).c_str(), &entry, texts.data(), texts.size(), &found);
+    ::getservbyname_r(std::string(name).c_str(), std::string(protocol).c_str(), &entry, texts.data(), texts.size(),
+                      &found);
     if (!found) return std::nullopt;
     return ntohs(static_cast<uint16_t>(found->s_port));
 }

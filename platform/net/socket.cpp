@@ -19,18 +19,47 @@ namespace {
 using enum Error;
 
 constexpr std::pair<int, Error> HOST_ERRORS[] = {
-    {EPERM, NotOwner}, {ESRCH, NoSuchProcess}, {EINTR, Interrupted}, {ENXIO, NoSuchDevice}, {EBADF, BadDescriptor},
-    {EACCES, AccessDenied}, {EFAULT, BadAddress}, {EINVAL, InvalidArgument}, {EMFILE, TooManyOpenFiles},
-    {EPIPE, BrokenPipe}, {EWOULDBLOCK, WouldBlock}, {EINPROGRESS, InProgress}, {EALREADY, Already},
-    {ENOTSOCK, NotSocket}, {EDESTADDRREQ, DestinationRequired}, {EMSGSIZE, MessageTooLong},
-    {EPROTOTYPE, WrongProtocolType}, {ENOPROTOOPT, NoProtocolOption}, {EPROTONOSUPPORT, ProtocolNotSupported},
-    {ESOCKTNOSUPPORT, SocketTypeNotSupported}, {EOPNOTSUPP, OperationNotSupported},
-    {EPFNOSUPPORT, ProtocolFamilyNotSupported}, {EAFNOSUPPORT, AddressFamilyNotSupported}, {EADDRINUSE, AddressInUse},
-    {EADDRNOTAVAIL, AddressNotAvailable}, {ENETDOWN, NetworkDown}, {ENETUNREACH, NetworkUnreachable},
-    {ENETRESET, NetworkReset}, {ECONNABORTED, ConnectionAborted}, {ECONNRESET, ConnectionReset},
-    {ENOBUFS, NoBufferSpace}, {EISCONN, AlreadyConnected}, {ENOTCONN, NotConnected}, {ESHUTDOWN, ShutDown},
-    {ETOOMANYREFS, TooManyReferences}, {ETIMEDOUT, TimedOut}, {ECONNREFUSED, ConnectionRefused},
-    {ELOOP, TooManyLinks}, {ENAMETOOLONG, NameTooLong}, {EHOSTDOWN, HostDown}, {EHOSTUNREACH, HostUnreachable},
+    {EPERM, NotOwner},
+    {ESRCH, NoSuchProcess},
+    {EINTR, Interrupted},
+    {ENXIO, NoSuchDevice},
+    {EBADF, BadDescriptor},
+    {EACCES, AccessDenied},
+    {EFAULT, BadAddress},
+    {EINVAL, InvalidArgument},
+    {EMFILE, TooManyOpenFiles},
+    {EPIPE, BrokenPipe},
+    {EWOULDBLOCK, WouldBlock},
+    {EINPROGRESS, InProgress},
+    {EALREADY, Already},
+    {ENOTSOCK, NotSocket},
+    {EDESTADDRREQ, DestinationRequired},
+    {EMSGSIZE, MessageTooLong},
+    {EPROTOTYPE, WrongProtocolType},
+    {ENOPROTOOPT, NoProtocolOption},
+    {EPROTONOSUPPORT, ProtocolNotSupported},
+    {ESOCKTNOSUPPORT, SocketTypeNotSupported},
+    {EOPNOTSUPP, OperationNotSupported},
+    {EPFNOSUPPORT, ProtocolFamilyNotSupported},
+    {EAFNOSUPPORT, AddressFamilyNotSupported},
+    {EADDRINUSE, AddressInUse},
+    {EADDRNOTAVAIL, AddressNotAvailable},
+    {ENETDOWN, NetworkDown},
+    {ENETUNREACH, NetworkUnreachable},
+    {ENETRESET, NetworkReset},
+    {ECONNABORTED, ConnectionAborted},
+    {ECONNRESET, ConnectionReset},
+    {ENOBUFS, NoBufferSpace},
+    {EISCONN, AlreadyConnected},
+    {ENOTCONN, NotConnected},
+    {ESHUTDOWN, ShutDown},
+    {ETOOMANYREFS, TooManyReferences},
+    {ETIMEDOUT, TimedOut},
+    {ECONNREFUSED, ConnectionRefused},
+    {ELOOP, TooManyLinks},
+    {ENAMETOOLONG, NameTooLong},
+    {EHOSTDOWN, HostDown},
+    {EHOSTUNREACH, HostUnreachable},
     {ENOTEMPTY, DirectoryNotEmpty},
 };
 
@@ -51,7 +80,9 @@ Result<size_t> attempt(Call call) {
     }
 }
 
-Status outcome(const Result<size_t>& result) { return result ? Status{} : result.error(); }
+Status outcome(const Result<size_t>& result) {
+    return result ? Status{} : result.error();
+}
 
 template <class Value>
 void setOption(const kernel::Handle& socket, int level, int option, Value value) {
@@ -86,21 +117,37 @@ Result<Socket> Socket::open(int type) {
     return Socket(std::move(handle));
 }
 
-Result<Socket> Socket::tcp() { return open(SOCK_STREAM); }
-Result<Socket> Socket::udp() { return open(SOCK_DGRAM); }
+Result<Socket> Socket::tcp() {
+    return open(SOCK_STREAM);
+}
+Result<Socket> Socket::udp() {
+    return open(SOCK_DGRAM);
+}
 
-void Socket::shutdown() { ::shutdown(handle_.get(), SHUT_RDWR); }
+void Socket::shutdown() {
+    ::shutdown(handle_.get(), SHUT_RDWR);
+}
 
 void Socket::abort() {
     setOption(handle_, SOL_SOCKET, SO_LINGER, linger{.l_onoff = 1, .l_linger = 0});
     close();
 }
 
-void Socket::setNonBlocking(bool nonBlocking) { ::fcntl(handle_.get(), F_SETFL, nonBlocking ? O_NONBLOCK : 0); }
-void Socket::setReuseAddress() { setOption(handle_, SOL_SOCKET, SO_REUSEADDR, 1); }
-void Socket::setKeepAlive() { setOption(handle_, SOL_SOCKET, SO_KEEPALIVE, 1); }
-void Socket::setNoDelay() { setOption(handle_, IPPROTO_TCP, TCP_NODELAY, 1); }
-void Socket::setUrgentDataInline() { setOption(handle_, SOL_SOCKET, SO_OOBINLINE, 1); }
+void Socket::setNonBlocking(bool nonBlocking) {
+    ::fcntl(handle_.get(), F_SETFL, nonBlocking ? O_NONBLOCK : 0);
+}
+void Socket::setReuseAddress() {
+    setOption(handle_, SOL_SOCKET, SO_REUSEADDR, 1);
+}
+void Socket::setKeepAlive() {
+    setOption(handle_, SOL_SOCKET, SO_KEEPALIVE, 1);
+}
+void Socket::setNoDelay() {
+    setOption(handle_, IPPROTO_TCP, TCP_NODELAY, 1);
+}
+void Socket::setUrgentDataInline() {
+    setOption(handle_, SOL_SOCKET, SO_OOBINLINE, 1);
+}
 
 void Socket::requestBufferSize(int bytes) {
     for (int option : {SO_RCVBUF, SO_SNDBUF}) {
@@ -135,7 +182,9 @@ Status Socket::bind(Endpoint local) {
     return outcome(attempt([&] { return ::bind(handle_.get(), address.generic(), address.size); }));
 }
 
-Status Socket::listen(int backlog) { return outcome(attempt([&] { return ::listen(handle_.get(), backlog); })); }
+Status Socket::listen(int backlog) {
+    return outcome(attempt([&] { return ::listen(handle_.get(), backlog); }));
+}
 
 Result<Socket> Socket::accept() {
     auto accepted = attempt([&] { return ::accept4(handle_.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK); });
@@ -143,8 +192,12 @@ Result<Socket> Socket::accept() {
     return Socket(kernel::Handle(static_cast<int>(*accepted)));
 }
 
-Result<Endpoint> Socket::localEndpoint() const { return endpointOf(handle_, ::getsockname); }
-Result<Endpoint> Socket::peerEndpoint() const { return endpointOf(handle_, ::getpeername); }
+Result<Endpoint> Socket::localEndpoint() const {
+    return endpointOf(handle_, ::getsockname);
+}
+Result<Endpoint> Socket::peerEndpoint() const {
+    return endpointOf(handle_, ::getpeername);
+}
 
 Result<bool> Socket::wait(Readiness readiness, kernel::Milliseconds timeout, std::stop_token stop) const {
     auto ready = select(std::array{this}, readiness, timeout, std::move(stop));
@@ -158,7 +211,8 @@ Result<size_t> Socket::send(std::string_view data) {
 
 Status Socket::sendAll(std::string_view data, std::stop_token stop) {
     while (!data.empty()) {
-        auto sent = attempt([&] { return ::send(handle_.get(), data.data(), data.size(), MSG_NOSIGNAL | MSG_DONTWAIT); });
+        auto sent =
+            attempt([&] { return ::send(handle_.get(), data.data(), data.size(), MSG_NOSIGNAL | MSG_DONTWAIT); });
         if (sent) {
             data.remove_prefix(*sent);
         } else if (!sent.failedWith(WouldBlock)) {
@@ -176,13 +230,15 @@ Result<size_t> Socket::receive(std::span<char> buffer) {
 
 Status Socket::sendTo(kernel::ByteSpan data, Endpoint peer) {
     HostAddress to(peer);
-    return outcome(attempt([&] { return ::sendto(handle_.get(), data.data(), data.size(), MSG_NOSIGNAL, to.generic(), to.size); }));
+    return outcome(attempt(
+        [&] { return ::sendto(handle_.get(), data.data(), data.size(), MSG_NOSIGNAL, to.generic(), to.size); }));
 }
 
 Result<Datagram> Socket::receiveFrom(size_t maximumSize) {
     kernel::Bytes data(maximumSize);
     HostAddress from;
-    auto size = attempt([&] { return ::recvfrom(handle_.get(), data.data(), data.size(), 0, from.generic(), &from.size); });
+    auto size =
+        attempt([&] { return ::recvfrom(handle_.get(), data.data(), data.size(), 0, from.generic(), &from.size); });
     if (!size) return size.error();
     data.resize(*size);
     return Datagram{std::move(data), from.endpoint()};
@@ -193,7 +249,8 @@ Result<std::vector<size_t>> select(std::span<const Socket* const> sockets, Readi
     std::vector<pollfd> watched;
     for (const Socket* socket : sockets) {
         if (!*socket) return BadDescriptor;
-        watched.push_back({socket->handle().get(), static_cast<short>(readiness == Readiness::Readable ? POLLIN : POLLOUT), 0});
+        watched.push_back(
+            {socket->handle().get(), static_cast<short>(readiness == Readiness::Readable ? POLLIN : POLLOUT), 0});
     }
     kernel::Handle stopSignal(stop.stop_possible() ? ::eventfd(0, EFD_CLOEXEC) : -1);
     std::stop_callback onStop(stop, [&] { ::eventfd_write(stopSignal.get(), 1); });

@@ -67,7 +67,9 @@ std::string serialise(const Entries& entries) {
     return content;
 }
 
-Entries load(const std::string& path) { return parse(kernel::readFile(path).valueOr("")); }
+Entries load(const std::string& path) {
+    return parse(kernel::readFile(path).valueOr(""));
+}
 
 kernel::Status change(const std::string& path, const std::function<void(Entries&)>& edit) {
     auto lock = kernel::lockDirectoryOf(path);

@@ -46,14 +46,18 @@ class ScratchDrive : public testing::EmptyTestEventListener {
 
 }  // namespace
 
-std::string scratchDirectory() { return testFolder + "/scratch"; }
+std::string scratchDirectory() {
+    return testFolder + "/scratch";
+}
 
 void putFile(std::string_view path, std::string_view content) {
     kernel::makeDirectories(kernel::directoryOf(path));
     EXPECT_TRUE(kernel::replaceFile(path, content)) << path;
 }
 
-std::string fileContent(std::string_view path) { return kernel::readFile(path).valueOr("<missing>"); }
+std::string fileContent(std::string_view path) {
+    return kernel::readFile(path).valueOr("<missing>");
+}
 
 bool eventually(const std::function<bool()>& condition) {
     auto deadline = std::chrono::steady_clock::now() + 10s;

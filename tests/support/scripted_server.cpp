@@ -47,9 +47,13 @@ std::string Connection::readThrough(std::string_view delimiter) {
     return read(pending_.find(delimiter) + delimiter.size());
 }
 
-std::string Connection::readLine() { return std::string(kernel::trimRight(readThrough("\n"), "\r\n")); }
+std::string Connection::readLine() {
+    return std::string(kernel::trimRight(readThrough("\n"), "\r\n"));
+}
 
-void Connection::send(std::string_view data) { socket_.sendAll(data, stop_); }
+void Connection::send(std::string_view data) {
+    socket_.sendAll(data, stop_);
+}
 
 void Connection::stall() {
     while (receiveMore()) {
@@ -78,7 +82,9 @@ void ScriptedServer::serve(const std::stop_token& stop) {
     }
 }
 
-std::string ScriptedServer::authority() const { return kernel::format("%s:%d", endpoint_.address.text(), port()); }
+std::string ScriptedServer::authority() const {
+    return kernel::format("%s:%d", endpoint_.address.text(), port());
+}
 
 std::vector<std::string> ScriptedServer::received() const {
     std::scoped_lock lock(mutex_);
