@@ -1,0 +1,100 @@
+#include "platform/kernel/file.h"
+
+#include <gmock/gmock.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "platform/kernel/path.h"
+#include "platform/kernel/system.h"
+#include "tests/support/scratch_drive.h"
+
+namespace kernel {
+namespace {
+
+using support::fileContent;
+using support::putFile;
+using std::filesystem::perms;
+
+perms permissionsOf(std::string_view path) { return std::filesystem::status(*hostPath(path)).permissions(); }
+
+TEST(Path, TheFirstUseLaysOutAPrivateStarterTree) {
+    EXPECT_TRUE(directoryExists("C:\\TCPIP\\ETC"));
+    EXPECT_TRUE(fileExists("C:\\CONFIG.SYS"));
+    EXPECT_TRUE(findFiles("C:\\TMP\\*")->empty());
+    EXPECT_EQ(permissionsOf("C:\\"), perms::owner_all);
+}
+
+TEST(Path, NamesAreFoundIgnoringCaseAndStayInsideTheirDrive) {
+    putFile("C:\\TCPIP\\ETC\\MIB2.TBL", "table");
+    EXPECT_EQ(fileContent("c:/tcpip\\etc\\Mib2.tbl"), "table");
+    EXPECT_EQ(*hostPath("C:\\..\\TMP\\..\\..\\x"), *getEnvironment("PELORIN_ROOT") + "/x");
+    EXPECT_TRUE(hostPath("D:\\x").failedWith(Error::InvalidDrive));
+    setEnvironment("PELORIN_DRIVE_D", support::scratchDirectory());
+    EXPECT_EQ(*hostPath("d:\\..\\x"), support::scratchDirectory() + "/x");
+}
+
+TEST(File, FailuresAreToldApart) {
+    putFile("C:\\a", "old");
+    EXPECT_TRUE(readFile("C:\\none").failedWith(Error::FileNotFound));
+    EXPECT_TRUE(readFile("C:\\none\\x").failedWith(Error::PathNotFound));
+    EXPECT_TRUE(readFile("/dev/zero").failedWith(Error::AccessDenied));
+    EXPECT_TRUE(File::open("C:\\A", OpenMode::CreateNew).failedWith(Error::FileExists));
+    EXPECT_TRUE(copyFile("C:\\user.ini", "C:\\a", IfExists::Fail).failedWith(Error::FileExists));
+    EXPECT_TRUE(moveFile("C:\\user.ini", "C:\\a", IfExists::Fail).failedWith(Error::FileExists));
+    EXPECT_TRUE(appendFile("/dev/full", "x").failedWith(Error::DiskFull));
+}
+
+TEST(File, ReadOnlyHoldsForEverybody) {
+    putFile("C:\\a", "old");
+    setReadOnly("C:\\a", true);
+    for (Status status : {replaceFile("C:\\a", "new"), appendFile("C:\\a", "new"), removeFile("C:\\a")}) {
+        EXPECT_TRUE(status.failedWith(Error::AccessDenied));
+    }
+    EXPECT_EQ(fileContent("C:\\a"), "old");
+}
+
+TEST(File, AWriterKilledHalfWayLeavesTheOldContent) {
+    putFile("C:\\a", "old");
+    auto writeTooMuch = [] {
+        rlimit limit{100, 100};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, [](int) { std::raise(SIGKILL); });
+        replaceFile("C:\\a", std::string(1000, 'x'));
+    };
+    EXPECT_EXIT(writeTooMuch(), testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EQ(fileContent("C:\\a"), "old");
+}
+
+TEST(File, ATemporaryFileIsPrivateAndStaysSoWhenReplaced) {
+    auto file = File::createTemporary(tempDirectory(), "t", ".htm");
+    EXPECT_EQ(extensionOf(file->path()), ".htm");
+    EXPECT_TRUE(replaceFile(file->path(), "new"));
+    EXPECT_EQ(permissionsOf(file->path()), perms::owner_read | perms::owner_write);
+}
+
+TEST(File, ACopyKeepsContentAndTime) {
+    std::string content(200'000, 'x');
+    putFile("C:\\a", content);
+    setModificationTime("C:\\a", 1'000'000);
+    EXPECT_TRUE(copyFile("C:\\a", "C:\\TMP\\b", IfExists::Fail));
+    EXPECT_TRUE(fileContent("C:\\TMP\\b") == content);
+    EXPECT_EQ(fileInfo("C:\\TMP\\b")->modified, 1'000'000);
+}
+
+TEST(File, WildcardSearch) {
+    for (auto name : {"b.TXT", "a.txt.txt", "plain"}) putFile(joinPath("C:\\TMP", name), "");
+    std::pair<const char*, const char*> cases[] = {
+        {"*.txt", "a.txt.txt b.TXT "}, {"?.txt", "b.TXT "}, {"*.*", "a.txt.txt b.TXT plain "}, {"*x", ""}};
+    for (auto [pattern, expected] : cases) {
+        std::string names;
+        for (const auto& file : *findFiles(joinPath("C:\\TMP", pattern))) names += file.name + ' ';
+        EXPECT_EQ(names, expected) << pattern;
+    }
+    EXPECT_TRUE(findFiles("C:\\none\\*").failedWith(Error::PathNotFound));
+}
+
+}  // namespace
+}  // namespace kernel

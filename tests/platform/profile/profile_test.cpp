@@ -1,0 +1,36 @@
+#include "platform/profile/profile.h"
+
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "tests/support/scratch_drive.h"
+
+namespace profile {
+namespace {
+
+TEST(Profile, KeepsAnyBytesAndGroupsKeysByApplication) {
+    Profile file("C:\\p.ini");
+    file.setText("A", "[k=", "line\r\n[B]\n100%41");
+    file.setData("B", "data", kernel::Bytes{0, 0xFF});
+    file.setText("A", "n", "-1");
+    EXPECT_EQ(file.text("A", "[k="), "line\r\n[B]\n100%41");
+    EXPECT_EQ(file.data("B", "data"), (kernel::Bytes{0, 0xFF}));
+    EXPECT_EQ(file.number("A", "n"), -1);
+    file.remove("A", "[k=");
+    EXPECT_EQ(support::fileContent("C:\\p.ini"), "[A]\nn=-1\n\n[B]\ndata=00FF\n");
+    file.remove("A");
+    EXPECT_THAT(file.applications(), testing::ElementsAre("B"));
+}
+
+TEST(Profile, TwoProcessesThatWriteAtOnceLoseNothing) {
+    pid_t child = ::fork();
+    for (int i = 0; i < 100; ++i) Profile::user().setText("A", (child ? "parent" : "child") + std::to_string(i), "x");
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_EQ(Profile::user().keys("A").size(), 200u);
+    EXPECT_EQ(Profile::user().number("PM_ControlPanel", "LogoDisplayTime"), 0);
+}
+
+}  // namespace
+}  // namespace profile
