@@ -36,7 +36,8 @@ extern "C" int16_t _allsort(FarPointer array, int16_t count) {
 
     std::vector<Element> elements(pointers.size());
     std::ranges::transform(pointers, elements.begin(), elementAt);
-    std::ranges::sort(elements, [](auto a, auto b) { return kernel::compareIgnoreCase(a, b) < 0; }, &Element::key);
+    std::ranges::sort(
+        elements, [](auto a, auto b) { return kernel::compareIgnoreCase(a, b) < 0; }, &Element::key);
     std::ranges::transform(elements, pointers.begin(), kernel::farPointer, &Element::address);
 
     std::memcpy(storage.data(), pointers.data(), std::span(pointers).size_bytes());

@@ -14,11 +14,13 @@
 namespace kernel {
 namespace {
 
+using std::filesystem::perms;
 using support::fileContent;
 using support::putFile;
-using std::filesystem::perms;
 
-perms permissionsOf(std::string_view path) { return std::filesystem::status(*hostPath(path)).permissions(); }
+perms permissionsOf(std::string_view path) {
+    return std::filesystem::status(*hostPath(path)).permissions();
+}
 
 TEST(Path, TheFirstUseLaysOutAPrivateStarterTree) {
     EXPECT_TRUE(directoryExists("C:\\TCPIP\\ETC"));

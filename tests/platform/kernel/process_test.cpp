@@ -22,7 +22,8 @@ void installScript(const std::string& name, const std::string& body) {
 TEST(Process, ArgumentsArriveUntouched) {
     installScript("echoer", R"(printf '[%s]' "$@" "$EXTRA"; exit 3)");
     auto output = File::open("C:\\out", OpenMode::Write);
-    auto process = Process::start("ECHOER.EXE", {"a b", ";x", "$(y)"}, {.environment = {{"EXTRA", "e"}}, .output = &*output});
+    auto process =
+        Process::start("ECHOER.EXE", {"a b", ";x", "$(y)"}, {.environment = {{"EXTRA", "e"}}, .output = &*output});
     EXPECT_EQ(process->wait(), 3);
     EXPECT_EQ(support::fileContent("C:\\out"), "[a b][;x][$(y)][e]");
 }

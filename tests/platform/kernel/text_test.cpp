@@ -13,7 +13,8 @@ namespace kernel {
 namespace {
 
 TEST(Format, FollowsPrintfAndSurvivesAPatternThatDoesNotFit) {
-    EXPECT_EQ(format("%5d|%-4s|%03X|%.2s|%c|%%|%*d", -12, std::string("ab"), 10, "xyz", 'q', -3, 7), "  -12|ab  |00A|xy|q|%|7  ");
+    EXPECT_EQ(format("%5d|%-4s|%03X|%.2s|%c|%%|%*d", -12, std::string("ab"), 10, "xyz", 'q', -3, 7),
+              "  -12|ab  |00A|xy|q|%|7  ");
     EXPECT_EQ(format("%lu %02x %d %5.1f", -1, '\xE9', 4'000'000'000u, 1.25001), "4294967295 e9 4000000000   1.3");
     EXPECT_EQ(format("%s %d %s%n 100%", 5, "text"), "5 text  100%");
 }
