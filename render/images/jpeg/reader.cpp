@@ -1,0 +1,247 @@
+// Baseline JPEG: one interleaved scan of a grey or Y-Cb-Cr picture, decoded one row of MCUs at a time.
+#include <algorithm>
+#include <vector>
+
+#include "render/images/formats.h"
+#include "render/images/jpeg/markers.h"
+
+namespace images {
+namespace jpeg {
+namespace {
+
+struct JpegState : ReaderState {
+    Frame frame;
+    std::size_t scanOffset = 0;
+};
+
+// How many blocks a component has in an MCU, and so how many pixels share a chroma sample.
+struct Sampling {
+    int across = 1;
+    int down = 1;
+};
+
+constexpr std::uint8_t SAMPLING_1X1 = 0x11;
+constexpr std::uint8_t SAMPLING_2X1 = 0x21;
+constexpr std::uint8_t SAMPLING_2X2 = 0x22;
+
+enum ComponentIndex { Y, Cb, Cr };
+
+std::optional<Sampling> lumaSampling(const std::vector<FrameComponent>& components) {
+    if (components.size() == 1) return Sampling{1, 1};
+    if (components[Cb].sampling != SAMPLING_1X1 || components[Cr].sampling != SAMPLING_1X1) return std::nullopt;
+    switch (components[Y].sampling) {
+        case SAMPLING_1X1: return Sampling{1, 1};
+        case SAMPLING_2X1: return Sampling{2, 1};
+        case SAMPLING_2X2: return Sampling{2, 2};
+        default: return std::nullopt;
+    }
+}
+
+// A component and its samples in the current row of MCUs.
+struct Plane {
+    Plane(ComponentTables componentTables, Sampling blocks, int mcusAcross)
+        : tables(componentTables), sampling(blocks), stride(mcusAcross * blocks.across * BLOCK_SIDE),
+          samples(stride * blocks.down * BLOCK_SIDE) {}
+
+    const Sample* row(int index) const { return &samples[index * stride]; }
+
+    ComponentTables tables;
+    Sampling sampling;
+    std::size_t stride;
+    std::vector<Sample> samples;
+    Fixed dcPrediction = 0;
+};
+
+bool jpeg_decode_block(BitReader& reader, Plane& plane, Block& block) {
+    const auto [quantisation, dc, ac] = plane.tables;
+    block.fill(0);
+    plane.dcPrediction += dc->decode(reader).value;
+    quantisation->place(block, 0, plane.dcPrediction);
+
+    for (int position = 1; position < BLOCK_SIZE; ++position) {
+        const Coefficient next = ac->decode(reader);
+        position += next.zerosBefore;
+        // A value just one position past the end is dropped.
+        if (position >= BLOCK_SIZE) return next.zerosBefore == Coefficient::END_OF_BLOCK || position == BLOCK_SIZE;
+        quantisation->place(block, position, next.value);
+    }
+    return true;
+}
+
+class ScanDecoder {
+public:
+    ScanDecoder(const Frame& frame, const std::vector<ComponentTables>& tables, Sampling luma, BitReader reader)
+        : reader_(reader), mcusAcross_((frame.width - 1) / (luma.across * BLOCK_SIDE) + 1),
+          restartInterval_(frame.restartInterval) {
+        for (const ComponentTables& component : tables)
+            planes_.emplace_back(component, planes_.empty() ? luma : Sampling{}, mcusAcross_);
+    }
+
+    bool decodeMcuRow() {
+        for (int mcu = 0; mcu < mcusAcross_; ++mcu) {
+            if (restartInterval_ != 0 && sinceRestart_ == restartInterval_) restart();
+            ++sinceRestart_;
+            for (Plane& plane : planes_)
+                if (!decodeBlocks(plane, mcu)) return false;
+        }
+        return true;
+    }
+
+    const std::vector<Plane>& planes() const { return planes_; }
+
+private:
+    void restart() {
+        reader_.restart();
+        sinceRestart_ = 0;
+        for (Plane& plane : planes_) plane.dcPrediction = 0;
+    }
+
+    bool decodeBlocks(Plane& plane, int mcu) {
+        for (int down = 0; down < plane.sampling.down; ++down) {
+            for (int across = 0; across < plane.sampling.across; ++across) {
+                Block block;
+                if (!jpeg_decode_block(reader_, plane, block)) return false;
+                const std::size_t corner = (down * plane.stride + mcu * plane.sampling.across + across) * BLOCK_SIDE;
+                inverseTransform(block, &plane.samples[corner], plane.stride);
+            }
+        }
+        return true;
+    }
+
+    BitReader reader_;
+    std::vector<Plane> planes_;
+    int mcusAcross_;
+    unsigned restartInterval_;
+    unsigned sinceRestart_ = 0;
+};
+
+constexpr int LEVEL_SHIFT = 128;
+
+std::uint8_t toByte(int centred) {
+    return std::clamp(centred + LEVEL_SHIFT, 0, 255);
+}
+
+void convertGreyRow(const Sample* luma, int width, std::uint8_t* out) {
+    for (int x = 0; x < width; ++x) out = std::fill_n(out, TRUE_COLOUR_BYTES, toByte(luma[x]));
+}
+
+// In 512ths.
+constexpr int CB_TO_BLUE = 887;
+constexpr int CB_TO_GREEN = 173;
+constexpr int CR_TO_GREEN = 357;
+constexpr int CR_TO_RED = 702;
+constexpr int COLOUR_SHIFT = 9;
+
+// Each chroma sample is repeated for the pixels it covers.
+void convertColourRow(const Sample* luma, const Sample* cb, const Sample* cr, int repeat, int width, std::uint8_t* out) {
+    for (int x = 0; x < width; ++cb, ++cr) {
+        const int blue = (*cb * CB_TO_BLUE) >> COLOUR_SHIFT;
+        const int green = (*cb * CB_TO_GREEN + *cr * CR_TO_GREEN) >> COLOUR_SHIFT;
+        const int red = (*cr * CR_TO_RED) >> COLOUR_SHIFT;
+        for (const int end = std::min(x + repeat, width); x < end; ++x) {
+            const int y = luma[x];
+            *out++ = toByte(y + blue);
+            *out++ = toByte(y - green);
+            *out++ = toByte(y + red);
+        }
+    }
+}
+
+void jpeg_output_rows(const std::vector<Plane>& planes, int firstRow, int rows, const ImageHeader& header,
+                      PixelRows pixels) {
+    const Sampling luma = planes[Y].sampling;
+    for (int row = 0; row < rows; ++row) {
+        std::uint8_t* out = rowFromTop(header, pixels, firstRow + row).data();
+        if (planes.size() == 1) {
+            convertGreyRow(planes[Y].row(row), header.width, out);
+        } else {
+            convertColourRow(planes[Y].row(row), planes[Cb].row(row / luma.down), planes[Cr].row(row / luma.down),
+                             luma.across, header.width, out);
+        }
+    }
+}
+
+constexpr int COMPLETE = 100;
+constexpr int GREY_MILESTONES[]{0, 20, 60, COMPLETE};
+constexpr int COLOUR_MILESTONES[]{0, 20, 40, 60, 80, COMPLETE};
+
+// Reports each milestone once, when the decode has come that far.
+class Progress {
+public:
+    Progress(const ImageFile& file, const Frame& frame) : report_(file.reportJpegProgress) {
+        if (frame.components.size() == 1) ahead_ = GREY_MILESTONES;
+    }
+
+    void reach(int percent) {
+        for (; !ahead_.empty() && ahead_.front() <= percent; ahead_ = ahead_.subspan(1))
+            if (report_) report_(ahead_.front());
+    }
+
+private:
+    const std::function<void(int)>& report_;
+    std::span<const int> ahead_ = COLOUR_MILESTONES;
+};
+
+bool jpeg_decode_scan(std::span<const std::uint8_t> scan, const Frame& frame, const ImageHeader& header,
+                      PixelRows pixels, Progress& progress) {
+    kernel::ByteReader in(scan);
+    const auto tables = readScanHeader(in, frame);
+    const auto luma = lumaSampling(frame.components);
+    if (!tables || !luma) return false;
+
+    ScanDecoder decoder(frame, *tables, *luma, BitReader(scan.subspan(in.position())));
+    for (int done = 0; done < frame.height;) {
+        if (!decoder.decodeMcuRow()) return false;
+        const int rows = std::min(luma->down * BLOCK_SIDE, frame.height - done);
+        jpeg_output_rows(decoder.planes(), done, rows, header, pixels);
+        done += rows;
+        progress.reach(COMPLETE * done / frame.height);
+    }
+    return true;
+}
+
+bool jpeg_decode(const ImageFile& file, const ImageHeader& header, PixelRows pixels) {
+    const auto& state = stateOf<JpegState>(header);
+    Progress progress(file, state.frame);
+    progress.reach(0);
+    return jpeg_decode_scan(bytesFrom(file, state.scanOffset), state.frame, header, pixels, progress);
+}
+
+}  // namespace
+}  // namespace jpeg
+
+ImageFormatInfo jpeg_query() {
+    return {"JPG", "JPEG", "JPG JPE JPEG", 0x77};
+}
+
+ImageError jpeg_read_header(const ImageFile& file, ImageHeader& header, std::string_view) {
+    auto state = std::make_unique<jpeg::JpegState>();
+    const jpeg::Frame& frame = state->frame;
+    kernel::ByteReader in(file.bytes);
+    if (!jpeg_parse_markers(in, state->frame) || !isAcceptableSize(TRUE_COLOUR_BITS, frame.width, frame.height))
+        return ImageError::CannotRead;
+
+    state->scanOffset = in.position();
+    header = {frame.width, frame.height, TRUE_COLOUR_BITS, true, std::move(state)};
+    return ImageError::Ok;
+}
+
+ImageError jpeg_read_palette(const ImageFile&, ImageHeader&, Palette&) {
+    return ImageError::Ok;
+}
+
+ImageError jpeg_read_data(const ImageFile& file, ImageHeader& header, PixelRows pixels) {
+    const bool decoded = jpeg::jpeg_decode(file, header, pixels);
+    header.state.reset();
+    return decoded ? ImageError::Ok : ImageError::CannotRead;
+}
+
+ImageError jpeg_write() {
+    return ImageError::Ok;
+}
+
+std::optional<std::string_view> jpeg_error_text(ImageError) {
+    return "jpeg file error";
+}
+
+}  // namespace images
