@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/kernel/byte_reader.h"
+#include "platform/kernel/bytes.h"
 #include "render/images/formats.h"
 #include "render/images/options.h"
 
@@ -187,11 +187,11 @@ ImageError bmp_read_header(const ImageFile& file, ImageHeader& header, std::stri
     const auto headerSize = in.u32le();
     if (!bitsOffset || !headerSize) return ImageError::CannotRead;
     if (!isValidHeaderSize(*headerSize)) return ImageError::BmpHeaderSize;
-    const auto fields = in.bytes(*headerSize - SIZE_FIELD);
+    const auto fields = in.sub(*headerSize - SIZE_FIELD);
     if (!fields) return ImageError::CannotRead;
 
     const bool oldForm = *headerSize == OLD_HEADER_SIZE;
-    const InfoHeader info = readInfoHeader(ByteReader(*fields), oldForm);
+    const InfoHeader info = readInfoHeader(*fields, oldForm);
     if (const auto error = checkInfoHeader(info); failed(error)) return error;
 
     const std::uint32_t mostColours = info.bitsPerPixel == TRUE_COLOUR_BITS ? 0 : 1u << info.bitsPerPixel;

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/kernel/byte_reader.h"
+#include "platform/kernel/bytes.h"
 #include "render/images/formats.h"
 #include "render/images/lzw.h"
 #include "render/images/options.h"
@@ -75,7 +75,7 @@ bool readColourTable(ByteReader& in, std::uint8_t flags, GifState& state) {
 ImageError readScreen(ByteReader& in, GifState& state) {
     const auto signature = in.bytes(SIGNATURES[0].size());
     if (!signature) return ImageError::CannotRead;
-    if (std::ranges::none_of(SIGNATURES, [&](auto known) { return std::ranges::equal(known, *signature); }))
+    if (std::ranges::count(SIGNATURES, kernel::asText(*signature)) == 0)
         return ImageError::BadMagic;
 
     const auto screen = in.bytes(SCREEN_DESCRIPTOR_SIZE);

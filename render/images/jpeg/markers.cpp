@@ -29,10 +29,6 @@ constexpr unsigned highNibble(std::uint8_t byte) {
     return byte >> 4;
 }
 
-bool atMarker(ByteReader in) {
-    return in.u8() == MARKER_PREFIX;
-}
-
 bool skipSegment(ByteReader& in) {
     const auto length = in.u16be();
     return length && *length >= LENGTH_FIELD && in.skip(*length - LENGTH_FIELD);
@@ -80,7 +76,7 @@ bool readHuffmanTable(ByteReader& in, Frame& frame) {
 // A segment's tables end at the next marker, whatever its length says.
 bool readTables(ByteReader& in, Frame& frame, bool (*readTable)(ByteReader&, Frame&)) {
     if (!in.skip(LENGTH_FIELD)) return false;
-    while (!atMarker(in))
+    while (in.peek() != MARKER_PREFIX)
         if (!readTable(in, frame)) return false;
     return true;
 }

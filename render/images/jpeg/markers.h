@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/kernel/byte_reader.h"
+#include "platform/kernel/bytes.h"
 #include "render/images/jpeg/huffman.h"
 #include "render/images/jpeg/idct.h"
 

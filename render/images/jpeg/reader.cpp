@@ -189,7 +189,7 @@ bool jpeg_decode_scan(std::span<const std::uint8_t> scan, const Frame& frame, co
     const auto luma = lumaSampling(frame.components);
     if (!tables || !luma) return false;
 
-    ScanDecoder decoder(frame, *tables, *luma, BitReader(scan.subspan(in.position())));
+    ScanDecoder decoder(frame, *tables, *luma, BitReader(in.rest()));
     for (int done = 0; done < frame.height;) {
         if (!decoder.decodeMcuRow()) return false;
         const int rows = std::min(luma->down * BLOCK_SIDE, frame.height - done);

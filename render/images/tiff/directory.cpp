@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <new>
 
-#include "platform/kernel/byte_reader.h"
+#include "platform/kernel/bytes.h"
 
 namespace images::tiff {
 namespace {
 
+using kernel::appendU16le;
+using kernel::appendU32le;
 using kernel::ByteReader;
-using Bytes = std::vector<std::uint8_t>;
+using kernel::Bytes;
 
 constexpr std::uint16_t LITTLE_ENDIAN_MARK = 0x4949;  // "II"
 constexpr std::uint16_t BIG_ENDIAN_MARK = 0x4D4D;     // "MM"
@@ -46,12 +48,12 @@ public:
     explicit DirectoryReader(std::span<const std::uint8_t> file) : file_(file), in_(file), budget_(file.size()) {}
 
     DirectoryError read(int index, TiffDirectory& directory) {
-        bigEndian_ = in_.u16le() == BIG_ENDIAN_MARK;
-        if (u16(in_) != TIFF_VERSION) return DirectoryError::BadVersion;
-        directory = {bigEndian_ ? ByteOrder::BigEndian : ByteOrder::LittleEndian, TIFF_VERSION, {}};
+        order_ = in_.u16le() == BIG_ENDIAN_MARK ? std::endian::big : std::endian::little;
+        if (in_.u16(order_) != TIFF_VERSION) return DirectoryError::BadVersion;
+        directory = {order_, TIFF_VERSION, {}};
         if (const auto error = seekDirectory(index); error != DirectoryError::Ok) return error;
 
-        const auto count = u16(in_);
+        const auto count = in_.u16(order_);
         if (!count) return DirectoryError::Corrupt;
         if (*count > MAX_TAGS) return DirectoryError::TooManyTags;
         directory.tags.resize(*count);
@@ -61,15 +63,12 @@ public:
     }
 
 private:
-    std::optional<std::uint16_t> u16(ByteReader& in) const { return bigEndian_ ? in.u16be() : in.u16le(); }
-    std::optional<std::uint32_t> u32(ByteReader& in) const { return bigEndian_ ? in.u32be() : in.u32le(); }
-
     DirectoryError seekDirectory(int index) {
-        auto offset = u32(in_);
+        auto offset = in_.u32(order_);
         for (int passed = 0; passed < index; ++passed) {
-            const auto count = offset && in_.seek(*offset) ? u16(in_) : std::nullopt;
+            const auto count = offset && in_.seek(*offset) ? in_.u16(order_) : std::nullopt;
             if (!count || !in_.skip(*count * ENTRY_SIZE)) return DirectoryError::Corrupt;
-            offset = u32(in_);
+            offset = in_.u32(order_);
             if (offset == 0u) return DirectoryError::NoSuchDirectory;
         }
         return offset && in_.seek(*offset) ? DirectoryError::Ok : DirectoryError::Corrupt;
@@ -79,9 +78,9 @@ private:
         const auto entry = in_.bytes(ENTRY_SIZE);
         if (!entry) return false;
         ByteReader fields(*entry);
-        tag.tag = TagNumber{*u16(fields)};
-        tag.type = FieldType{*u16(fields)};
-        tag.count = *u32(fields);
+        tag.tag = TagNumber{*fields.u16(order_)};
+        tag.type = FieldType{*fields.u16(order_)};
+        tag.count = *fields.u32(order_);
         if (tag.tag >= FIRST_PRIVATE_TAG || tag.type == FieldType::Float || tag.type == FieldType::Double) return true;
 
         // Some writers count a colour map's colours instead of its values.
@@ -96,11 +95,11 @@ private:
         budget_ -= size;
 
         ByteReader in = size > VALUE_FIELD_SIZE ? ByteReader(file_) : valueField;
-        if (size > VALUE_FIELD_SIZE && !in.seek(*u32(valueField))) return false;
+        if (size > VALUE_FIELD_SIZE && !in.seek(*valueField.u32(order_))) return false;
         const auto values = in.bytes(size);
         if (!values) return false;
         tag.values.assign(values->begin(), values->end());
-        if (bigEndian_) reverseNumbers(tag.values, layoutOf(tag.type).numberSize);
+        if (order_ == std::endian::big) reverseNumbers(tag.values, layoutOf(tag.type).numberSize);
         return true;
     }
 
@@ -112,18 +111,13 @@ private:
     std::span<const std::uint8_t> file_;
     ByteReader in_;
     std::size_t budget_;  // All values together are no larger than the file.
-    bool bigEndian_ = false;
+    std::endian order_ = std::endian::little;
 };
-
-template <class Number>
-void append(Bytes& out, Number number) {
-    for (std::size_t i = 0; i < sizeof number; ++i) out.push_back(static_cast<std::uint64_t>(number) >> 8 * i);
-}
 
 template <class Numbers>
 bool setTag(TiffTagTable& tags, TagNumber number, FieldType type, const Numbers& numbers) {
     TiffTag tag{number, type, static_cast<std::uint32_t>(std::size(numbers) / layoutOf(type).numbers), {}};
-    for (const auto value : numbers) append(tag.values, value);
+    for (const auto value : numbers) kernel::appendNumber(tag.values, value, std::endian::little);
 
     const auto place = std::ranges::lower_bound(tags, number, {}, &TiffTag::tag);
     if (place != tags.end() && place->tag == number) {
@@ -178,7 +172,7 @@ std::optional<std::int32_t> tiffdir_value(const TiffTag& tag) {
 }
 
 TiffDirectory tiffdir_new() {
-    return {ByteOrder::LittleEndian, TIFF_VERSION, {}};
+    return {std::endian::little, TIFF_VERSION, {}};
 }
 
 bool tiffdir_add_byte(TiffTagTable& tags, TagNumber number, std::span<const std::uint8_t> values) {
@@ -207,28 +201,28 @@ bool tiffdir_add_rational(TiffTagTable& tags, TagNumber number, std::uint32_t nu
 std::vector<std::uint8_t> tiffdir_write(const TiffDirectory& directory) {
     constexpr std::uint32_t NO_NEXT_DIRECTORY = 0;
     Bytes out;
-    append(out, LITTLE_ENDIAN_MARK);
-    append(out, TIFF_VERSION);
-    append(out, FILE_HEADER_SIZE);
-    append<std::uint16_t>(out, directory.tags.size());
+    appendU16le(out, LITTLE_ENDIAN_MARK);
+    appendU16le(out, TIFF_VERSION);
+    appendU32le(out, FILE_HEADER_SIZE);
+    appendU16le(out, directory.tags.size());
 
     const std::size_t longValuesAt = out.size() + directory.tags.size() * ENTRY_SIZE + sizeof NO_NEXT_DIRECTORY;
     Bytes longValues;
     for (const TiffTag& tag : directory.tags) {
-        append(out, tag.tag);
-        append(out, tag.type);
-        append(out, tag.count);
+        appendU16le(out, static_cast<std::uint16_t>(tag.tag));
+        appendU16le(out, static_cast<std::uint16_t>(tag.type));
+        appendU32le(out, tag.count);
         if (tag.values.size() <= VALUE_FIELD_SIZE) {
-            out.insert(out.end(), tag.values.begin(), tag.values.end());
+            kernel::append(out, tag.values);
             out.resize(out.size() + VALUE_FIELD_SIZE - tag.values.size());
         } else {
-            append<std::uint32_t>(out, longValuesAt + longValues.size());
-            longValues.insert(longValues.end(), tag.values.begin(), tag.values.end());
+            appendU32le(out, longValuesAt + longValues.size());
+            kernel::append(longValues, tag.values);
             longValues.resize(longValues.size() + longValues.size() % 2);
         }
     }
-    append(out, NO_NEXT_DIRECTORY);
-    out.insert(out.end(), longValues.begin(), longValues.end());
+    appendU32le(out, NO_NEXT_DIRECTORY);
+    kernel::append(out, longValues);
     return out;
 }
 

@@ -1,6 +1,7 @@
 // One image file directory of a TIFF file: its tags and their values, read into memory or built and written.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -41,8 +42,6 @@ enum class FieldType : std::uint16_t {
     Double,
 };
 
-enum class ByteOrder { LittleEndian, BigEndian };
-
 struct TiffTag {
     TagNumber tag;
     FieldType type;
@@ -57,7 +56,7 @@ inline constexpr std::size_t MAX_TAGS = 200;
 using TiffTagTable = std::vector<TiffTag>;
 
 struct TiffDirectory {
-    ByteOrder byteOrder = ByteOrder::LittleEndian;
+    std::endian byteOrder = std::endian::little;
     std::uint16_t version = 0;
     TiffTagTable tags;
 };

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "platform/kernel/byte_reader.h"
+#include "platform/kernel/bytes.h"
 #include "render/images/formats.h"
 #include "render/images/lzw.h"
 #include "render/images/tiff/layout.h"

@@ -25,12 +25,16 @@ bool isOctalDigit(char c) {
     return c >= '0' && c <= '7';
 }
 
+bool isHexDigit(char c) {
+    return kernel::hexDigitValue(c).has_value();
+}
+
 bool isWordCharacter(char c) {
     return kernel::isAlnum(c) || c == '_' || c == '.';
 }
 
 unsigned xbm_hex_value(char digit) {
-    return kernel::isDigit(digit) ? digit - '0' : kernel::toLower(digit) - 'a' + 10;
+    return kernel::hexDigitValue(digit).value_or(0);
 }
 
 // Only the two leading digits count; a single one stands for both, so that f is full intensity.
@@ -70,7 +74,7 @@ std::optional<char> Scanner::nextCharacter() {
 std::optional<Rgb> Scanner::xbm_parse_colour() {
     skipSpace();
     std::string collected;
-    while (const auto digit = nextIf(kernel::isHexDigit)) collected += *digit;
+    while (const auto digit = nextIf(isHexDigit)) collected += *digit;
     if (!acceptCharacter('"') || collected.size() > MAX_COLOUR_DIGITS) return std::nullopt;
 
     const std::string_view digits = collected;
@@ -117,7 +121,7 @@ Token Scanner::scanNumber() {
     const bool hexadecimal = *first == '0' && (acceptCharacter('x') || acceptCharacter('X'));
     const bool octal = *first == '0' && !hexadecimal;
     const unsigned base = hexadecimal ? 16 : octal ? 8 : 10;
-    const auto isDigitOfBase = hexadecimal ? kernel::isHexDigit : octal ? isOctalDigit : kernel::isDigit;
+    const auto isDigitOfBase = hexadecimal ? isHexDigit : octal ? isOctalDigit : kernel::isDigit;
 
     std::uint32_t value = xbm_hex_value(*first);
     while (const auto digit = nextIf(isDigitOfBase)) value = value * base + xbm_hex_value(*digit);

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/kernel/byte_reader.h"
+#include "platform/kernel/bytes.h"
 #include "render/images/image.h"
 
 namespace images::xbm {

@@ -1,0 +1,57 @@
+#include "tests/images/pictures.h"
+
+namespace images {
+namespace {
+
+// No colour table: one bit per pixel, black and white.
+const std::string SCREEN = "47 49 46 38 39 61 04 00 01 00 00 00 00 ";
+const std::string FOUR_BY_ONE = "2C 00 00 00 00 04 00 01 00 00 ";
+
+// With a code size of 7 every code is one byte; 80 clears and 81 ends.
+Picture read(const std::string& hex, std::string_view options = "") {
+    return readPicture({fromHex(hex), [] { return Rgb{255, 255, 0}; }}, ImageFormat::Gif, options);
+}
+
+TEST(Gif, AgreesWithImageMagick) {
+    std::vector<std::string> cases{NOISE + "-monochrome", NOISE + "-colors 16", NOISE + "-interlace GIF",
+                                   "-size 201x99 -seed 2 xc: +noise Random", "-size 300x300 xc:red"};
+    for (int height = 1; height <= 8; ++height)
+        cases.push_back("-size 5x" + std::to_string(height) + " -seed 3 xc: +noise Random -interlace GIF");
+    for (const auto& arguments : cases)
+        EXPECT_EQ(differenceFromPeer(convert(arguments, "GIF"), ImageFormat::Gif), 0) << arguments;
+}
+
+TEST(Gif, SurvivesOddData) {
+    const std::pair<std::string, int> cases[]{
+        {"07 05 80 00 7E 00 7F 00", 0x10},              // values above the depth
+        {"09 01 00 01 06 01 10 01 40 01 00 00", 0xE0},  // ten-bit codes in one-byte sub-blocks
+        {"07 04 01 80 81 01 00", 0x80},                 // the end right after a clear
+        {"07 09 80 01 82", 0xE0},                       // cut short
+    };
+    for (const auto& [data, firstByte] : cases) {
+        const Picture picture = read(SCREEN + FOUR_BY_ONE + data);
+        ASSERT_EQ(picture.error, ImageError::Ok) << data;
+        EXPECT_EQ(picture.pixels[0], firstByte) << data;
+    }
+}
+
+TEST(Gif, PaletteHasBackgroundAndFiller) {
+    const std::string image = FOUR_BY_ONE + "07 00";
+    EXPECT_EQ(read(SCREEN + "21 F9 04 01 00 00 01 00 " + image).palette[1], (Rgb{255, 255, 0}));
+    EXPECT_EQ(read(SCREEN + "21 F9 04 08 00 00 01 00 " + image).palette[1], WHITE);
+    const Picture threeBits = read("47 49 46 38 37 61 04 00 01 00 02 00 00 " + image);
+    EXPECT_EQ(threeBits.palette[7], BLACK);
+    EXPECT_EQ(threeBits.palette[8], (Rgb{128, 128, 128}));
+}
+
+TEST(Gif, ChoosesAnImageOrSaysWhyNot) {
+    const std::string two = SCREEN + FOUR_BY_ONE + "07 01 3B 00 21 FE 01 2C 00 " + FOUR_BY_ONE + "07 02 00 01 00 3B";
+    EXPECT_EQ(read(two, "index=2").pixels[0], 0x40);
+    EXPECT_EQ(read(two, "index=3").error, ImageError::GifTerminator);
+    EXPECT_EQ(read("47 49 46 38 39 62").error, ImageError::BadMagic);
+    EXPECT_EQ(read(SCREEN + FOUR_BY_ONE + "0A").error, ImageError::GifCodeSize);
+    EXPECT_EQ(read(SCREEN + "2C 00 00 00 00 00 00 01 00 00").error, ImageError::BadSize);
+}
+
+}  // namespace
+}  // namespace images
