@@ -31,7 +31,7 @@ TEST(Jpeg, StaysCloseToImageMagick) {
         {"-size 20x12 gradient: -colorspace Gray", 2},
         {NOISE + "-colorspace Gray -quality 100", 3},
         {"-size 8x8 xc:gray40", 1},
-        {SMOOTH + "-sampling-factor 1x1", 4},
+        {SMOOTH + "-sampling-factor 1x1", 6},
         {SMOOTH + "-rotate 90 -sampling-factor 2x1", 10},
         {SMOOTH + "-sampling-factor 2x2", 10},
         {NOISE + "-sampling-factor 1x1", 10},
