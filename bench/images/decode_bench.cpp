@@ -14,7 +14,8 @@ namespace {
 bool decode(const ImageFile& file, ImageFormat format) {
     ImageHeader header;
     Palette palette;
-    if (failed(image_read_header(file, format, header, "")) || failed(image_read_palette(file, format, header, palette)))
+    if (failed(image_read_header(file, format, header, "")) ||
+        failed(image_read_palette(file, format, header, palette)))
         return false;
     auto block = PixelBlock::allocate(header.blockSize());
     return block && !failed(image_read_data(file, format, header, block->bytes()));

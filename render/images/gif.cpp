@@ -75,8 +75,7 @@ bool readColourTable(ByteReader& in, std::uint8_t flags, GifState& state) {
 ImageError readScreen(ByteReader& in, GifState& state) {
     const auto signature = in.bytes(SIGNATURES[0].size());
     if (!signature) return ImageError::CannotRead;
-    if (std::ranges::count(SIGNATURES, kernel::asText(*signature)) == 0)
-        return ImageError::BadMagic;
+    if (std::ranges::count(SIGNATURES, kernel::asText(*signature)) == 0) return ImageError::BadMagic;
 
     const auto screen = in.bytes(SCREEN_DESCRIPTOR_SIZE);
     if (!screen) return ImageError::CannotRead;
@@ -163,7 +162,11 @@ private:
 class LineDecoder {
 public:
     LineDecoder(ByteReader in, int codeSize, std::size_t width)
-        : codes_(in), strings_(codeSize), firstCodeWidth_(codeSize + 1), codeWidth_(firstCodeWidth_), width_(width),
+        : codes_(in),
+          strings_(codeSize),
+          firstCodeWidth_(codeSize + 1),
+          codeWidth_(firstCodeWidth_),
+          width_(width),
           line_(width + LzwStrings::MAX_LENGTH) {}
 
     // Shorter than the picture is wide when the data has ended.

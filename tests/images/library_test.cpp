@@ -14,10 +14,14 @@ TEST(Library, GuessesByTheLastExtension) {
 
 TEST(Library, EachBandOfErrorTextsEndsAtItsLastCode) {
     const std::pair<int, std::string_view> cases[]{
-        {8, "can't write file"},           {9, "jpeg file error"},
-        {304, "less bitmaps in file than index requested"}, {305, "jpeg file error"},
-        {828, "Orientation tag must be 1 or 4"}, {830, "jpeg file error"},
-        {1103, "encoded data is corrupt"}, {1314, "expected #"},
+        {8, "can't write file"},
+        {9, "jpeg file error"},
+        {304, "less bitmaps in file than index requested"},
+        {305, "jpeg file error"},
+        {828, "Orientation tag must be 1 or 4"},
+        {830, "jpeg file error"},
+        {1103, "encoded data is corrupt"},
+        {1314, "expected #"},
     };
     for (const auto& [code, text] : cases) EXPECT_EQ(image_error_text(ImageError{code}), text);
 }

@@ -97,8 +97,10 @@ bool readSegment(std::uint16_t marker, ByteReader& in, Frame& frame) {
 }
 
 void installStandardTables(Frame& frame) {
-    frame.dcTables = {HuffmanTable::standardLuminance(TableClass::Dc), HuffmanTable::standardChrominance(TableClass::Dc)};
-    frame.acTables = {HuffmanTable::standardLuminance(TableClass::Ac), HuffmanTable::standardChrominance(TableClass::Ac)};
+    frame.dcTables = {HuffmanTable::standardLuminance(TableClass::Dc),
+                      HuffmanTable::standardChrominance(TableClass::Dc)};
+    frame.acTables = {HuffmanTable::standardLuminance(TableClass::Ac),
+                      HuffmanTable::standardChrominance(TableClass::Ac)};
 }
 
 template <class Table>

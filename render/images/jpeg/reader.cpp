@@ -40,7 +40,9 @@ std::optional<Sampling> lumaSampling(const std::vector<FrameComponent>& componen
 // A component and its samples in the current row of MCUs.
 struct Plane {
     Plane(ComponentTables componentTables, Sampling blocks, int mcusAcross)
-        : tables(componentTables), sampling(blocks), stride(mcusAcross * blocks.across * BLOCK_SIDE),
+        : tables(componentTables),
+          sampling(blocks),
+          stride(mcusAcross * blocks.across * BLOCK_SIDE),
           samples(stride * blocks.down * BLOCK_SIDE) {}
 
     const Sample* row(int index) const { return &samples[index * stride]; }
@@ -71,7 +73,8 @@ bool jpeg_decode_block(BitReader& reader, Plane& plane, Block& block) {
 class ScanDecoder {
 public:
     ScanDecoder(const Frame& frame, const std::vector<ComponentTables>& tables, Sampling luma, BitReader reader)
-        : reader_(reader), mcusAcross_((frame.width - 1) / (luma.across * BLOCK_SIDE) + 1),
+        : reader_(reader),
+          mcusAcross_((frame.width - 1) / (luma.across * BLOCK_SIDE) + 1),
           restartInterval_(frame.restartInterval) {
         for (const ComponentTables& component : tables)
             planes_.emplace_back(component, planes_.empty() ? luma : Sampling{}, mcusAcross_);
@@ -133,7 +136,8 @@ constexpr int CR_TO_RED = 702;
 constexpr int COLOUR_SHIFT = 9;
 
 // Each chroma sample is repeated for the pixels it covers.
-void convertColourRow(const Sample* luma, const Sample* cb, const Sample* cr, int repeat, int width, std::uint8_t* out) {
+void convertColourRow(const Sample* luma, const Sample* cb, const Sample* cr, int repeat, int width,
+                      std::uint8_t* out) {
     for (int x = 0; x < width; ++cb, ++cr) {
         const int blue = (*cb * CB_TO_BLUE) >> COLOUR_SHIFT;
         const int green = (*cb * CB_TO_GREEN + *cr * CR_TO_GREEN) >> COLOUR_SHIFT;

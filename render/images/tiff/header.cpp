@@ -88,7 +88,8 @@ private:
     }
 
     int bitsPerPixel() const {
-        const bool trueColour = layout_.photometric == Photometric::Rgb || layout_.photometric == Photometric::Separated;
+        const bool trueColour =
+            layout_.photometric == Photometric::Rgb || layout_.photometric == Photometric::Separated;
         return trueColour ? TRUE_COLOUR_BITS : layout_.bitsPerSample;
     }
 
@@ -203,8 +204,9 @@ private:
     }
 
     ImageError checkPredictor() {
-        const bool canBeUndone = layout_.predictor == Predictor::Horizontal && layout_.compression == Compression::Lzw &&
-                                 layout_.bitsPerSample == 8 && layout_.samplesPerPixel == 1;
+        const bool canBeUndone = layout_.predictor == Predictor::Horizontal &&
+                                 layout_.compression == Compression::Lzw && layout_.bitsPerSample == 8 &&
+                                 layout_.samplesPerPixel == 1;
         return layout_.predictor == Predictor::None || canBeUndone ? ImageError::Ok : ImageError::TiffPredictor;
     }
 

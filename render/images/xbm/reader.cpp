@@ -82,7 +82,8 @@ public:
             for (int column = 0; column < header.width; column += state_.unitBits) {
                 if (!expect(Token::Number, ImageError::XbmExpectedNumber)) return false;
                 storeUnit(rowFromTop(header, pixels, row), column);
-                if (scanner_.accept(Token::RightBrace)) return expect(Token::Semicolon, ImageError::XbmExpectedSemicolon);
+                if (scanner_.accept(Token::RightBrace))
+                    return expect(Token::Semicolon, ImageError::XbmExpectedSemicolon);
                 if (!expect(Token::Comma, ImageError::XbmExpectedComma)) return false;
             }
         }
@@ -178,8 +179,8 @@ private:
         if (!key) return fail(ImageError::XbmExpectedQuote);
         state_.keys.push_back(*key);
 
-        if (!expect(Token::Quote, ImageError::XbmExpectedQuote) || !expect(Token::Comma, ImageError::XbmExpectedComma) ||
-            !expect(Token::Quote, ImageError::XbmExpectedQuote))
+        if (!expect(Token::Quote, ImageError::XbmExpectedQuote) ||
+            !expect(Token::Comma, ImageError::XbmExpectedComma) || !expect(Token::Quote, ImageError::XbmExpectedQuote))
             return false;
         if (scanner_.nextCharacter() != '#') return fail(ImageError::XbmExpectedHash);
         const auto parsed = scanner_.xbm_parse_colour();
@@ -247,7 +248,8 @@ ImageError xbm_read_palette(const ImageFile& file, ImageHeader& header, Palette&
 ImageError xbm_read_data(const ImageFile& file, ImageHeader& header, PixelRows pixels) {
     auto& state = stateOf<xbm::XbmState>(header);
     xbm::Parser parser(file, state);
-    return parser.finish(state.isPixmap() ? parser.readPixmapRows(header, pixels) : parser.readBitmapRows(header, pixels));
+    return parser.finish(state.isPixmap() ? parser.readPixmapRows(header, pixels)
+                                          : parser.readBitmapRows(header, pixels));
 }
 
 ImageError xbm_write() {
