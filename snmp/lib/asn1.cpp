@@ -1,0 +1,217 @@
+#include "snmp/lib/asn1.h"
+
+#include <algorithm>
+#include <array>
+
+namespace snmp {
+namespace {
+
+using kernel::ByteReader;
+
+constexpr Tag HIGH_TAG_NUMBER = 0x1F;
+constexpr std::uint8_t LONG_FORM = 0x80;
+constexpr std::uint8_t SIGN_BIT = 0x80;
+constexpr unsigned OCTET_BITS = 8;
+
+// A sub-identifier is written in groups of seven bits.
+constexpr unsigned GROUP_BITS = 7;
+constexpr std::uint8_t GROUP_MASK = 0x7F;
+constexpr std::uint8_t MORE_GROUPS = 0x80;
+
+constexpr std::uint32_t LAST_ROOT_ARC = 2;
+constexpr std::uint32_t ARCS_PER_ROOT = 40;
+constexpr std::size_t MAX_OID_CONTENTS = 512;
+
+bool isHighForm(Tag tag) {
+    return (tag & HIGH_TAG_NUMBER) == HIGH_TAG_NUMBER;
+}
+
+std::uint32_t shiftIn(std::uint32_t value, kernel::ByteSpan octets) {
+    for (const std::uint8_t octet : octets) value = value << OCTET_BITS | octet;
+    return value;
+}
+
+std::optional<Tagged<kernel::ByteSpan>> readElement(ByteReader& in) {
+    const auto element = asn_decode_header(in);
+    if (element) in.skip(element->value.size());
+    return element;
+}
+
+std::optional<std::uint32_t> readSubid(ByteReader& in) {
+    std::uint32_t value = 0;
+    while (const auto group = in.u8()) {
+        value = value << GROUP_BITS | (*group & GROUP_MASK);
+        if (!(*group & MORE_GROUPS)) return value;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> readSubids(ByteReader in, std::span<std::uint32_t> destination) {
+    std::size_t count = 0;
+    const auto store = [&](std::uint32_t subid) {
+        if (count == destination.size()) return false;
+        destination[count++] = subid;
+        return true;
+    };
+    if (in.atEnd()) return count;
+
+    const auto combined = readSubid(in);
+    if (!combined) return std::nullopt;
+    const std::uint32_t first = std::min(*combined / ARCS_PER_ROOT, LAST_ROOT_ARC);
+    const std::uint32_t second = *combined - first * ARCS_PER_ROOT;
+    const bool isLoneArc = in.atEnd() && second == 0;
+    if (!store(first) || (!isLoneArc && !store(second))) return std::nullopt;
+
+    while (!in.atEnd()) {
+        const auto subid = readSubid(in);
+        if (!subid || !store(*subid)) return std::nullopt;
+    }
+    return count;
+}
+
+bool put(Space& out, std::uint8_t octet) {
+    if (out.empty()) return false;
+    out.front() = octet;
+    out = out.subspan(1);
+    return true;
+}
+
+unsigned twosComplementSize(std::int64_t value) {
+    unsigned size = 1;
+    for (auto magnitude = value < 0 ? ~value : value; magnitude >= SIGN_BIT; magnitude >>= OCTET_BITS) ++size;
+    return size;
+}
+
+bool putBigEndian(Space& out, std::int64_t value, unsigned size) {
+    while (size-- > 0) {
+        if (!put(out, static_cast<std::uint8_t>(value >> size * OCTET_BITS))) return false;
+    }
+    return true;
+}
+
+bool putNumber(Space& out, Tag tag, std::int64_t value) {
+    const unsigned size = twosComplementSize(value);
+    return asn_encode_header(out, tag, size) && putBigEndian(out, value, size);
+}
+
+bool putSubid(Space& out, std::uint64_t subid) {
+    unsigned shift = 0;
+    while (subid >> shift > GROUP_MASK) shift += GROUP_BITS;
+    for (; shift > 0; shift -= GROUP_BITS) {
+        if (!put(out, MORE_GROUPS | (subid >> shift & GROUP_MASK))) return false;
+    }
+    return put(out, subid & GROUP_MASK);
+}
+
+bool putSubids(Space& out, std::span<const std::uint32_t> subids) {
+    if (subids.empty()) return true;
+    const std::uint64_t second = subids.size() > 1 ? subids[1] : 0;
+    if (!putSubid(out, subids[0] * ARCS_PER_ROOT + second)) return false;
+    for (std::size_t i = 2; i < subids.size(); ++i) {
+        if (!putSubid(out, subids[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<Length> asn_readlen(kernel::ByteSpan lengthOctets) {
+    ByteReader in(lengthOctets);
+    const auto first = in.u8();
+    if (!first || *first == LONG_FORM) return std::nullopt;
+    if (*first < LONG_FORM) return Length{*first, 1};
+    const auto digits = in.bytes(*first - LONG_FORM);
+    if (!digits) return std::nullopt;
+    return Length{shiftIn(0, *digits), in.position()};
+}
+
+std::optional<std::uint32_t> asn_decode_length(ByteReader& in) {
+    const auto length = asn_readlen(in.rest());
+    if (!length) return std::nullopt;
+    in.skip(length->octets);
+    return length->value;
+}
+
+std::optional<Tagged<kernel::ByteSpan>> asn_decode_header(ByteReader& in) {
+    const auto tag = in.u8();
+    if (!tag || isHighForm(*tag)) return std::nullopt;
+    const auto length = asn_decode_length(in);
+    if (!length || *length > in.remaining()) return std::nullopt;
+    return Tagged<kernel::ByteSpan>{*tag, in.rest().first(*length)};
+}
+
+std::optional<Tag> asn_decode_NULL(ByteReader& in) {
+    const auto tag = in.u8();
+    if (!tag || isHighForm(*tag) || in.u8() != 0) return std::nullopt;
+    return tag;
+}
+
+std::optional<Tagged<std::int32_t>> asn_decode_int(ByteReader& in) {
+    const auto element = readElement(in);
+    if (!element) return std::nullopt;
+    const kernel::ByteSpan contents = element->value;
+    const bool negative = !contents.empty() && (contents.front() & SIGN_BIT);
+    return Tagged<std::int32_t>{element->tag, static_cast<std::int32_t>(shiftIn(negative ? ~0U : 0U, contents))};
+}
+
+std::optional<Tagged<std::uint32_t>> asn_decode_u_int(ByteReader& in) {
+    const auto element = readElement(in);
+    if (!element) return std::nullopt;
+    return Tagged<std::uint32_t>{element->tag, shiftIn(0, element->value)};
+}
+
+std::optional<Tagged<std::size_t>> asn_decode_string(ByteReader& in, std::span<std::uint8_t> destination) {
+    const auto element = readElement(in);
+    if (!element || element->value.size() > destination.size()) return std::nullopt;
+    std::ranges::copy(element->value, destination.begin());
+    return Tagged<std::size_t>{element->tag, element->value.size()};
+}
+
+std::optional<Tagged<std::size_t>> asn_decode_oid(ByteReader& in, std::span<std::uint32_t> destination) {
+    const auto element = readElement(in);
+    if (!element) return std::nullopt;
+    const auto count = readSubids(ByteReader(element->value), destination);
+    if (!count) return std::nullopt;
+    return Tagged<std::size_t>{element->tag, *count};
+}
+
+bool asn_encode_header(Space& out, Tag tag, std::uint32_t length) {
+    if (isHighForm(tag) || !put(out, tag)) return false;
+    if (length < LONG_FORM) return put(out, length);
+    // A long length is written like a signed number, so 200 becomes 82 00 C8.
+    const unsigned size = std::min<unsigned>(twosComplementSize(length), sizeof length);
+    return put(out, LONG_FORM | size) && putBigEndian(out, length, size);
+}
+
+bool asn_encode_NULL(Space& out, Tag tag) {
+    return asn_encode_header(out, tag, 0);
+}
+
+bool asn_encode_int(Space& out, Tag tag, std::int32_t value) {
+    return putNumber(out, tag, value);
+}
+
+bool asn_encode_u_int(Space& out, Tag tag, std::uint32_t value) {
+    return putNumber(out, tag, value);
+}
+
+bool asn_encode_string(Space& out, Tag tag, kernel::ByteSpan contents) {
+    if (!asn_encode_header(out, tag, contents.size()) || contents.size() > out.size()) return false;
+    std::ranges::copy(contents, out.begin());
+    out = out.subspan(contents.size());
+    return true;
+}
+
+bool asn_encode_oid(Space& out, Tag tag, std::span<const std::uint32_t> subids) {
+    std::array<std::uint8_t, MAX_OID_CONTENTS> contents;
+    Space unused = contents;
+    return hasValidFirstArcs(subids) && putSubids(unused, subids) &&
+           asn_encode_string(out, tag, kernel::ByteSpan(contents.data(), unused.data()));
+}
+
+bool hasValidFirstArcs(std::span<const std::uint32_t> subids) {
+    if (subids.empty() || subids[0] == LAST_ROOT_ARC) return true;
+    return subids[0] < LAST_ROOT_ARC && (subids.size() == 1 || subids[1] < ARCS_PER_ROOT);
+}
+
+}  // namespace snmp

@@ -1,0 +1,300 @@
+"""The SNMP tools against a real agent, and against a scripted one for the answers that no real agent gives."""
+import ctypes
+import os
+import pathlib
+import re
+import shutil
+import socket
+import subprocess
+
+import pytest
+
+BUILD = pathlib.Path(os.environ.get("SUITE_BUILD", pathlib.Path(__file__).parents[2] / "build"))
+CLONE_NEWNET = 0x40000000
+TRAP_ADDRESS = ("127.0.0.1", 162)
+GET, GET_NEXT, RESPONSE = 0xA0, 0xA1, 0xA2
+NO_SUCH_NAME, GEN_ERR = 2, 5
+SYSTEM = (1, 3, 6, 1, 2, 1, 1)
+UDP_ENTRY = (1, 3, 6, 1, 2, 1, 7, 5, 1)
+
+
+def element(tag, *parts):
+    body = b"".join(parts)
+    return bytes([tag, 0x82]) + len(body).to_bytes(2, "big") + body
+
+
+def integer(value):
+    return element(0x02, value.to_bytes(4, "big"))
+
+
+def message(pdu_type, request_id, bindings=(), status=0):
+    """Bindings are pairs of an OID below 1.3 with arcs under 128, and an integer."""
+    pairs = (element(0x30, element(0x06, bytes([0x2B, *oid[2:]])), integer(value)) for oid, value in bindings)
+    pdu = element(pdu_type, integer(request_id), integer(status), integer(0), element(0x30, *pairs))
+    return element(0x30, integer(0), element(0x04, b"tamrix"), pdu)
+
+
+def children(data):
+    while data:
+        digits = data[1] & 0x7F if data[1] & 0x80 else 0
+        end = 2 + digits + (int.from_bytes(data[2 : 2 + digits], "big") if digits else data[1])
+        yield data[2 + digits : end]
+        data = data[end:]
+
+
+class Received:
+    def __init__(self, datagram):
+        _, self.community, pdu = children(next(children(datagram)))
+        request_id, status, _, bindings = children(pdu)
+        self.id, self.status = int.from_bytes(request_id, "big"), status[0]
+        self.oids = [(1, 3, *next(children(binding))[1:]) for binding in children(bindings)]
+
+
+class ScriptedAgent:
+    def __init__(self):
+        self.socket = socket.socket(type=socket.SOCK_DGRAM)
+        self.socket.bind(("127.0.0.1", 0))
+        self.socket.settimeout(10)
+        self.port = self.socket.getsockname()[1]
+
+    def receive(self):
+        datagram, self.peer = self.socket.recvfrom(4096)
+        return Received(datagram)
+
+    def send(self, datagram):
+        self.socket.sendto(datagram, self.peer)
+
+    def answer(self, *bindings, status=0):
+        request = self.receive()
+        self.latest_answer = message(RESPONSE, request.id, bindings, status)
+        self.send(self.latest_answer)
+        return request
+
+
+class Tools:
+    def __init__(self, folder):
+        self.environment = {**os.environ, "ETC": str(folder), "PELORIN_ROOT": str(folder / "c")}
+        self.environment.pop("SNMP_COMMUNITY", None)
+        self.port = 161
+        self.started = []
+
+    def start(self, line, **settings):
+        program, *arguments = line.split()
+        command = [BUILD / "bin" / program, "-p", str(self.port), *arguments]
+        self.started.append(subprocess.Popen(command, env=self.environment | settings, stdout=subprocess.PIPE, text=True))
+        return self.started[-1]
+
+    def finish(self):
+        output = self.started[-1].communicate(timeout=30)[0]
+        return self.started[-1].returncode, output
+
+    def run(self, line, **settings):
+        self.start(line, **settings)
+        return self.finish()
+
+
+def cannot_run(reason):
+    (pytest.fail if os.environ.get("CI") else pytest.skip)(reason)
+
+
+@pytest.fixture
+def private_network():
+    """Moves the test, and what it starts, to a network of its own, where the trap port is free."""
+    libc = ctypes.CDLL(None)
+    with open("/proc/thread-self/ns/net") as home:
+        if libc.unshare(CLONE_NEWNET) != 0:
+            cannot_run("a network namespace needs root")
+        subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
+        yield
+        libc.setns(home.fileno(), CLONE_NEWNET)
+
+
+@pytest.fixture
+def tools(tmp_path):
+    tools = Tools(tmp_path)
+    yield tools
+    for process in tools.started:
+        process.kill()
+        process.wait()
+
+
+@pytest.fixture
+def agent(tools):
+    agent = ScriptedAgent()
+    tools.port = agent.port
+    with agent.socket:
+        yield agent
+
+
+@pytest.fixture
+def start_snmpd(private_network, tmp_path):
+    program = shutil.which("snmpd", path=f"{BUILD}/peers/usr/sbin:{os.environ['PATH']}:/usr/sbin")
+    if not program:
+        cannot_run("snmpd is missing")
+    daemons = []
+
+    def start(*extra):
+        lines = ["agentaddress udp:127.0.0.1:161", "rwcommunity tamrix 127.0.0.1", "sysDescr probe", "sysLocation lab"]
+        (tmp_path / "conf").write_text("\n".join([*lines, "sysServices 72", *extra, ""]))
+        settings = {"MIBS": "", "SNMP_PERSISTENT_DIR": str(tmp_path / "state")}
+        command = [program, "-f", "-Lo", "-I", "-smux", "-C", "-c", tmp_path / "conf"]
+        daemons.append(subprocess.Popen(command, env=os.environ | settings, stdout=subprocess.PIPE, text=True))
+        read_until(daemons[-1], "SNMP version")
+
+    yield start
+    for daemon in daemons:
+        daemon.kill()
+        daemon.wait()
+
+
+def read_until(process, wanted):
+    output = ""
+    while wanted not in output:
+        line = process.stdout.readline()
+        assert line, output
+        output += line
+    return output
+
+
+def test_get_set_and_walk(start_snmpd, tools):
+    start_snmpd()
+    assert tools.run("snmp get sysDescr.0 SYSLOCATION.0") == (0, "sysDescr.0 : probe\nsysLocation.0 : lab\n")
+    assert tools.run("snmp set sysContact.0 somebody")[0] == 0
+    assert tools.run("snmp next -t 5 sysUpTime.0") == (0, "sysContact.0 : somebody\n")
+    refusal = "Variable index 1 caused error-status: noSuchName (2)\n"
+    assert tools.run("snmp set sysLocation.0 display x") == (1, refusal)
+
+    code, output = tools.run("snmp walk system ip")
+    assert code == 0
+    assert output.startswith("Warning: only one variable name is used for WALK\nsysDescr.0 : probe\n")
+    assert "sysServices.0 : 72\nsystem.8.0 : " in output
+    assert output.endswith("End of variables with prefix: system (1.3.6.1.2.1.1)\n")
+
+
+def test_description_file_names_variables(start_snmpd, tools, tmp_path):
+    start_snmpd()
+    (tmp_path / "MIB2.TBL").write_bytes(
+        b"lonely\r\norLast 1.3.6.1.2.1.1.8. Ticks\r\norDescr 1.3.6.1.2.1.1.9.1.3. display\r\nall 1.3.6.1.2.1.1.1 x\r\n"
+    )
+    code, output = tools.run("snmp get orLast.0 orDescr.1 sysDescr.0")
+    assert code == 0
+    assert re.fullmatch(r"orLast.0 : \d+ - .* seconds\norDescr.1 : \w.*\nsysDescr.0 : probe\n", output)
+
+
+def test_groups_and_tables(start_snmpd, tools):
+    subprocess.run("ip route add 127.9.0.0/16 dev lo".split(), check=True)
+    start_snmpd()
+    code, output = tools.run("grivolt udptab iftab iproute icmp tcp udp ip snmp system sys")
+    assert code == 0
+    assert re.findall(r"End of group (\w+)", output) == "sys system snmp ip udp tcp icmp iproute iftab udptab".split()
+    assert output.startswith("\nSYSTEM group -------------------------\n\n     Descr:  probe\n")
+    assert output.count("SYSTEM group") == 1
+    assert "\n           Index: 1\n           Descr: lo\n" in output
+    assert output.count("         address            port\n") == 1
+    assert "\n       127.0.0.1             161\n" in output
+    assert re.search(r"\n      127.9.0.0  1  0 {18}0.0.0.0  3  2 {14}255.255.0.0 \n", output)
+
+
+def test_trap_listener_outlives_bad_datagrams(start_snmpd, tools):
+    listener = tools.start("snmp trap")
+    with socket.socket(type=socket.SOCK_DGRAM) as stranger:
+        stranger.settimeout(0.1)
+        for _ in range(100):
+            for datagram in (b"", b"garbage", message(GET, 7, [(SYSTEM, 0)])):
+                stranger.sendto(datagram, TRAP_ADDRESS)
+            try:
+                refusal = Received(stranger.recv(4096))
+                break
+            except TimeoutError:
+                pass  # The listener has not bound its port yet.
+    assert (refusal.id, refusal.status, refusal.oids) == (7, NO_SUCH_NAME, [])
+
+    start_snmpd("trapsink 127.0.0.1 other")
+    output = read_until(listener, "time-stamp:")
+    assert "community:      other ('6f74686572'h)\n" in output
+    assert "generic-trap:   coldStart ('00000000'h)\n" in output
+
+
+def test_a_silent_agent_gets_three_resends_of_the_latest_request(agent, tools):
+    tools.start("snmp -t 1 walk system")
+    first = agent.answer((SYSTEM + (7, 0), 72))
+    agent.send(agent.latest_answer)
+    agent.send(message(RESPONSE, 1, [(UDP_ENTRY, 0)]))
+    requests = [agent.receive() for _ in range(4)]
+    assert [(r.id - first.id, r.oids) for r in requests] == [(n, [SYSTEM + (7, 0)]) for n in (1, 2, 3, 4)]
+    silence = "No response within 1 seconds\n" * 4 + "No response with 3 retries\n"
+    assert tools.finish() == (1, "sysServices.0 : 72\n" + silence)
+
+
+@pytest.mark.parametrize(
+    "bindings, status, code, ending",
+    [
+        ([(SYSTEM + (7,), 1)], NO_SUCH_NAME, 0, "Done: noSuchName, assume endOfMibView\n"),
+        ([(SYSTEM + (7,), 1)], GEN_ERR, 1, "Quit, unexpected error_status\n"),
+        ([], 0, 1, "Quit, unexpected error_status\n"),
+        ([(SYSTEM + (7,), 1)], 0, 1, "OID Received (1.3.6.1.2.1.1.7) <= OID requested (1.3.6.1.2.1.1.7)\n"),
+    ],
+)
+def test_how_a_walk_ends(agent, tools, bindings, status, code, ending):
+    tools.start("snmp walk system")
+    agent.answer((SYSTEM + (7,), 1))
+    agent.answer(*bindings, status=status)
+    exit_code, output = tools.finish()
+    assert exit_code == code and ending in output
+
+
+def test_a_missing_cell_stays_empty(agent, tools):
+    tools.start("grivolt udptab")
+    agent.answer((UDP_ENTRY + (1, 5), 11), (UDP_ENTRY + (2, 6), 22))
+    second = agent.answer((UDP_ENTRY + (1, 6), 12), (UDP_ENTRY + (2, 6), 22), (SYSTEM, 99))
+    assert second.oids == [UDP_ENTRY + (1, 5), UDP_ENTRY + (2, 5)]
+    agent.answer((UDP_ENTRY + (2, 6), 22))
+    code, output = tools.finish()
+    assert code == 0 and f"port\n{11:16}{'':16}\n{12:16}{22:16}\n\nEnd of group udptab" in output
+
+
+def test_a_failed_group_does_not_stop_or_answer_the_next(agent, tools):
+    tools.start("grivolt sys udp")
+    agent.answer(status=GEN_ERR)
+    agent.send(agent.latest_answer)
+    agent.answer(*[(SYSTEM, n) for n in range(9)])
+    code, output = tools.finish()
+    assert code == 1 and output.endswith("    OutDatagrams:  3\n\nEnd of group udp -----------------\n")
+
+
+def test_other_hosts_are_ignored_and_an_empty_datagram_is_undecodable(agent, tools):
+    tools.start("snmp get sysServices.0")
+    request = agent.receive()
+    with socket.socket(type=socket.SOCK_DGRAM) as other:
+        other.bind(("127.0.0.2", 0))
+        other.sendto(message(RESPONSE, request.id, [(SYSTEM, 1)]), agent.peer)
+    agent.send(b"")
+    assert tools.finish() == (1, "rc=-12 (SNMP_RC_DECODE_ERROR) from snmp_process_message\n")
+
+
+@pytest.mark.parametrize("option, sent", [("", b"secret"), ("-c given", b"given")])
+def test_the_community_is_a_setting_and_is_not_shown(agent, tools, option, sent):
+    tools.start(f"snmp -d {option} get sysDescr.0", SNMP_COMMUNITY="secret")
+    assert agent.answer().community == sent
+    code, output = tools.finish()
+    assert code == 1 and "rc=-1 (SNMP_RC_NOK)" in output, "the answer came with another community"
+    assert sent.decode() not in output + tools.run("grivolt ?", SNMP_COMMUNITY="secret")[1]
+
+
+@pytest.mark.parametrize(
+    "line, complaint",
+    [
+        ("grivolt SYS", "unknown group: SYS\n\nUsage: grivolt"),
+        ("grivolt -d 12", "unknown group: 12\n"),
+        ("grivolt -t -1 -p 65536", "-1 is an invalid timeout value, using 6\n65536 is an invalid port number\n"),
+        ("snmp get -h", "Need hostname\n\n\nUsage: snmp"),
+        ("snmp fetch", "snmp: unsupported operation fetch\nUsage: snmp"),
+        ("snmp get nosuch.0", "variable nosuch not found in any mib file\nsnmp: Varbind creation failed"),
+        ("snmp set sysName.0 a sysContact.0", "snmp: set function requires variable name/value pair(s)\n"),
+        ("snmp set sysName.0 display", "snmp: set function requires variable name/value pair(s)\n"),
+        ("snmp trap sysName.0", "snmp: no variables allowed with trap\n"),
+    ],
+)
+def test_bad_command_lines(tools, line, complaint):
+    code, output = tools.run(line)
+    assert code == 1 and output.startswith(complaint)
