@@ -1,0 +1,15 @@
+#include "cfgpages/common/files/trace.h"
+
+#include <tuple>
+
+#include "platform/kernel/file.h"
+
+namespace cfgpages {
+
+void trace(std::string_view debugline) {
+    if (!debug) return;
+    auto debugfile = kernel::File::open("QUENDRAL.LOG", kernel::OpenMode::Append);
+    if (debugfile) std::ignore = debugfile->write(debugline);
+}
+
+}  // namespace cfgpages

@@ -1,0 +1,154 @@
+#include "cfgpages/common/files/setup_cmd.h"
+#include "cfgpages/common/files/system_info.h"
+#include "cfgpages/services/model/autostart.h"
+#include "platform/kernel/file.h"
+#include "platform/kernel/format.h"
+
+namespace cfgpages::services {
+namespace {
+
+// One service's start line and echo line in TCPSTART.CMD.
+struct Block {
+    ServiceField service;
+    std::string_view program;
+    const char* announcement;
+    std::string_view inetdLine = {};
+    std::string_view verb = "start ";
+};
+
+constexpr Block BLOCKS[] = {
+    {&start_data::inetd, "inetd", "INET Daemon"},
+    {&start_data::telnetd, "telnetd", "TELNET Daemon", "telnet tcp telnetd\n"},
+    {&start_data::ftpd, "ftpd", "FTP Daemon", "ftp tcp ftpdc\n"},
+    {&start_data::tftpd, "tftpd", "TFTP Daemon", "tftp udp tftpd\n"},
+    {&start_data::rexecd, "rexecd", "REXEC Daemon", "exec tcp rexecd\n"},
+    {&start_data::rshd, "rshd", "RSH Daemon", "shell tcp rshd\n"},
+    {&start_data::lpd, "lpd", "LP Daemon", "printer tcp lpd\n"},
+    {&start_data::xServer, "xinit.cmd", "X System Server"},
+    {&start_data::talkd, "talkd", "TALK Daemon"},
+    {&start_data::portmap, "portmap", "Portmapper"},
+    {&start_data::nfsServer, "nfsd", "Network File System Server"},
+    {&start_data::routed, "routed", "ROUTED"},
+    {&start_data::nfsClient, "nfsstart.cmd", "Network File System Client", {}, "call "},
+    {&start_data::sendmail, "sendmail", "SENDMAIL"},
+    {&start_data::newsReader, "quillark", "QUILLARK"},
+    {&start_data::mailApplication, "seravin", "SERAVIN"},
+    {&start_data::lprportd, "lprportd", "LPRPORTD", {}, "detach "},
+    {&start_data::snmpd, "snmpd", "SNMP Daemon"},
+};
+
+constexpr std::string_view NFS_CLIENT_PROGRAM = "nfsstart.exe";
+
+// Their minimized lines end in a blank when they have no prefix.
+constexpr ServiceField TRAILING_BLANK_SERVICES[] = {&start_data::newsReader, &start_data::mailApplication,
+                                                    &start_data::lprportd};
+
+// Starting only these leaves the footer commented out.
+constexpr ServiceField SERVICES_WITHOUT_FOOTER[] = {&start_data::rshd, &start_data::xServer, &start_data::portmap,
+                                                    &start_data::nfsServer};
+
+std::string activeIf(bool active, const std::string& line) { return active ? line : std::string(REM) + line; }
+
+// The settings as they take effect: inetd always runs minimized, and the NFS server needs the portmapper.
+start_data effectiveSettings(start_data start) {
+    start.inetd.minimized = true;
+    start.portmap.autostart |= start.nfsServer.autostart;
+    start.portmap.minimized |= start.nfsServer.minimized;
+    return start;
+}
+
+// The NFS client comes as a program or as a command file. The program is run without a verb unless it needs one.
+Block withInstalledProgram(Block block, const Service& service, std::string_view binDirectory) {
+    if (block.service != &start_data::nfsClient || !kernel::fileExists(joinPath(binDirectory, NFS_CLIENT_PROGRAM))) return block;
+    block.program = NFS_CLIENT_PROGRAM;
+    block.verb = service.minimized || !service.prefix.empty() ? "start " : "";
+    return block;
+}
+
+std::string startLine(const Block& block, const Service& service) {
+    std::string line(block.verb);
+    if (service.minimized) line += "/min ";
+    line += service.prefix;
+    // A prefix without a final blank is the program's directory.
+    if (service.prefix.ends_with(' ')) line += ' ';
+    line += block.program;
+    if (takesParameters(block.service)) line += ' ' + service.parameters;
+    if (service.minimized && service.prefix.empty() && std::ranges::count(TRAILING_BLANK_SERVICES, block.service) != 0) {
+        line += ' ';
+    }
+    return line + '\n';
+}
+
+std::string serviceBlocks(const start_data& start, std::string_view binDirectory) {
+    std::string text;
+    for (const Block& block : BLOCKS) {
+        const Service& service = start.*block.service;
+        const bool active = service.autostart && (block.inetdLine.empty() || service.foreground);
+        text += activeIf(active, startLine(withInstalledProgram(block, service, binDirectory), service));
+        text += activeIf(active, kernel::format("echo     ..... %s Started\n", block.announcement));
+    }
+    return text;
+}
+
+std::string callIfPresent(std::string_view binDirectory, std::string_view commandFile) {
+    const std::string path = joinPath(binDirectory, commandFile);
+    return kernel::format("IF EXIST %s CALL %s\n", path, path);
+}
+
+std::string tcpstartText(const start_data& start, std::string_view binDirectory) {
+    bool headerActive = false;
+    bool footerActive = false;
+    for (const Block& block : BLOCKS) {
+        if (!(start.*block.service).autostart) continue;
+        headerActive = true;
+        footerActive |= std::ranges::count(SERVICES_WITHOUT_FOOTER, block.service) == 0;
+    }
+
+    std::string text = "@echo off\n\necho CONFIGURING TCP/IP .....\n";
+    text += callIfPresent(binDirectory, "B4TCP.CMD");
+    text += callIfPresent(binDirectory, "SETUP.CMD");
+    text += "echo ..... FINISHED CONFIGURING TCP/IP\n";
+    text += activeIf(headerActive, "\n\necho STARTING THE TCP/IP PROCESSES .....\n");
+    text += serviceBlocks(effectiveSettings(start), binDirectory);
+    text += activeIf(footerActive, "echo ..... FINISHED STARTING THE TCP/IP PROCESSES\n");
+    text += callIfPresent(binDirectory, "TCPEXIT.CMD");
+    return text + "echo .....  EXITING TCPSTART.CMD  .....\n";
+}
+
+std::string inetdListText(const start_data& start) {
+    std::string text;
+    for (const Block& block : BLOCKS) {
+        const Service& service = start.*block.service;
+        if (service.autostart && service.via_inetd && !service.foreground) text += block.inetdLine;
+    }
+    return text;
+}
+
+bool allServersInForeground(const start_data& start) {
+    return std::ranges::all_of(
+        INETD_SERVERS, [&](ServiceField server) { return (start.*server).autostart && (start.*server).foreground; });
+}
+
+}  // namespace
+
+// Both files are opened before either is replaced, so that Cancel leaves the pair as it was.
+SaveResult write_tcpstart_file(Owner& owner, std::string_view binDirectory, const start_data& start) {
+    OutputFile commands = open_write(owner, {.description = AUTOSTART_DESCRIPTION,
+                                             .path = joinPath(binDirectory, TCPSTART_FILE),
+                                             .backupPattern = joinPath(binDirectory, "TCPSTART.BK*"),
+                                             .kitFolder = KitFolder::Bin});
+    if (!commands) return commands.status();
+    OutputFile inetdList = open_write(owner, {.description = AUTOSTART_DESCRIPTION,
+                                              .path = joinPath(systemInfo.etc_directory, INETD_FILE),
+                                              .backupPattern = joinPath(systemInfo.etc_directory, "INETD.BK*"),
+                                              .kitFolder = KitFolder::Etc});
+    if (inetdList.status() == SaveResult::Cancelled) return SaveResult::Cancelled;
+
+    const SaveResult result = commands.replaceWith(tcpstartText(start, binDirectory));
+    if (result != SaveResult::Saved || !inetdList) return result;
+    if (!allServersInForeground(start)) return inetdList.replaceWith(inetdListText(start));
+    eraseFile({.path = inetdList.path()});
+    return SaveResult::Saved;
+}
+
+}  // namespace cfgpages::services

@@ -1,0 +1,88 @@
+#include "cfgpages/services/model/dbcs.h"
+
+#include <span>
+
+#include "platform/kernel/format.h"
+#include "platform/kernel/text.h"
+
+namespace cfgpages::services {
+namespace {
+
+constexpr std::string_view DBCS_FILE = "DBCSCONV.INI";
+
+constexpr const char* CONVERSION_SECTION =
+    "[conversion]\n"
+    "        euc=%-2s\n"
+    "        taiwancode=5550\n"
+    "        jisedition = 83              ; JIS edition, 83 or 78\n"
+    "        jiskanjiin = 1b2442          ; JIS kanji shift in\n"
+    "        jiskanain  = 1b2849          ; JIS kana shift in\n"
+    "        jishiftout = 1b2842          ; JIS kanji/kana shift out\n";
+
+// A value is recognised by how it begins.
+struct Spelling {
+    std::string_view prefix;
+    std::string_view value;
+};
+
+constexpr Spelling COUNTRIES[] = {{"j", JAPAN}, {"t", TAIWAN}, {"k", KOREA}};
+constexpr Spelling TELNET_CODES[] = {{"ascii", CODE_ASCII}, {"vrel", CODE_VREL}, {"euc", CODE_EUC}};
+constexpr Spelling FILE_CODES[] = {{"ascii", CODE_ASCII}, {"jis", CODE_JIS}, {"euc", CODE_EUC}};
+constexpr Spelling LPR_CODES[] = {{"ascii", CODE_ASCII}, {"euc", CODE_EUC}};
+
+struct Section {
+    const char* heading;
+    std::string dbcs_data::*code;
+    int width;
+    std::span<const Spelling> codes;
+};
+
+constexpr Section SECTIONS[] = {
+    {"[telnet]", &dbcs_data::telnet, 8, TELNET_CODES}, {"[ftp]", &dbcs_data::ftp, 5, FILE_CODES},
+    {"[ftpd]", &dbcs_data::ftpd, 5, FILE_CODES},       {"[lpr]", &dbcs_data::lpr, 5, LPR_CODES},
+    {"[lpd]", &dbcs_data::lpd, 5, FILE_CODES},
+};
+
+void takeValue(LineScanner& scanner, std::span<const Spelling> spellings, std::string& field) {
+    for (const Spelling& spelling : spellings) {
+        if (!scanner.accept(spelling.prefix)) continue;
+        field = spelling.value;
+        return;
+    }
+}
+
+const Section* sectionNamedIn(std::string_view line) {
+    for (const Section& section : SECTIONS) {
+        if (contains(line, section.heading)) return &section;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void init_dbcs(dbcs_data& dbcs) { dbcs = {}; }
+
+void read_dbcs_cfg_file(std::string_view etcDirectory, dbcs_data& dbcs) {
+    const Section* section = nullptr;
+    readLines("Retrieving DBCSCONV Data", joinPath(etcDirectory, DBCS_FILE), [&](const std::string& line) {
+        LineScanner scanner(line);
+        if (scanner.accept("euc=")) {
+            takeValue(scanner, COUNTRIES, dbcs.country);
+            dbcs.telnet.clear();
+        } else if (const Section* named = sectionNamedIn(line)) {
+            section = named;
+        } else if (section && scanner.accept("default=")) {
+            takeValue(scanner, section->codes, dbcs.*section->code);
+        }
+    });
+}
+
+SaveResult write_dbcs_cfg_file(Owner& owner, std::string_view etcDirectory, const dbcs_data& dbcs) {
+    std::string text = kernel::format(CONVERSION_SECTION, dbcs.country);
+    for (const Section& section : SECTIONS) {
+        text += kernel::format("%s\n        default=%-*s\n", section.heading, section.width, dbcs.*section.code);
+    }
+    return saveFile(owner, {.description = "DBCS Conv File", .path = joinPath(etcDirectory, DBCS_FILE)}, text);
+}
+
+}  // namespace cfgpages::services

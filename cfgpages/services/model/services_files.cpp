@@ -1,0 +1,166 @@
+#include "cfgpages/services/model/services_files.h"
+
+#include "cfgpages/common/files/ip_address.h"
+#include "cfgpages/services/model/list_file.h"
+#include "platform/kernel/format.h"
+
+namespace cfgpages::services {
+namespace {
+
+constexpr std::string_view RESOLV_FILE = "RESOLV";
+constexpr std::size_t ADDRESS_WIDTH = 17;
+constexpr std::size_t NAMES_WIDTH = 40;
+
+std::string formatFtpUser(const ftp_user_entry& user) {
+    return kernel::format("user: %s %s \n", user.name, user.password) +
+           kernel::format(user.denyRead ? "rd^: %s\n" : "rd: %s\n", user.readDirectories) +
+           kernel::format(user.denyWrite ? "wr^: %s\n" : "wr: %s\n", user.writeDirectories);
+}
+
+constexpr ListFile<ftp_user_entry> TRUSERS_FILE{
+    .name = "TRUSERS",
+    .readDescription = "Retrieving FTP Users",
+    .writeDescription = "FTP Users File",
+    .parse = nullptr,
+    .format = formatFtpUser,
+    .secret = true,
+};
+
+struct AccessLine {
+    std::string_view keyword;
+    std::string ftp_user_entry::*directories;
+    bool ftp_user_entry::*deny;
+    bool denies;
+};
+
+constexpr AccessLine ACCESS_LINES[] = {
+    {"rd:", &ftp_user_entry::readDirectories, &ftp_user_entry::denyRead, false},
+    {"rd^:", &ftp_user_entry::readDirectories, &ftp_user_entry::denyRead, true},
+    {"wr:", &ftp_user_entry::writeDirectories, &ftp_user_entry::denyWrite, false},
+    {"wr^:", &ftp_user_entry::writeDirectories, &ftp_user_entry::denyWrite, true},
+};
+
+void readAccessLine(LineScanner& line, ftp_user_entry& user) {
+    for (const AccessLine& access : ACCESS_LINES) {
+        if (!line.accept(access.keyword)) continue;
+        line.accept(" ");
+        user.*access.directories = fitTrailingBlank(line.rest(), MAX_DIRECTORIES_LENGTH);
+        user.*access.deny = access.denies;
+        return;
+    }
+}
+
+constexpr ListFile<pinghost_entry> PINGHOST_FILE{
+    .name = "PINGHOST.LST",
+    .readDescription = "Retrieving PINGHOST Data",
+    .writeDescription = "Pinghost List Data",
+    .parse = [](LineScanner& line) { return pinghost_entry{line.takeField(), line.takeWord()}; },
+    .format = [](const pinghost_entry& host) { return joinColumns({{host.address, ADDRESS_WIDTH}, {host.description}}); },
+    .commentMark = "#",
+};
+
+host_entry parseHost(LineScanner& line) {
+    host_entry host;
+    host.address = line.takeField();
+    host.name = line.takeField();
+    host.aliases = fitTrailingBlank(line.takeUntil("#"), MAX_TEXT_LENGTH);
+    line.skip();
+    host.comment = fitTrailingBlank(line.rest(), MAX_TEXT_LENGTH);
+    return host;
+}
+
+std::string formatHost(const host_entry& host) {
+    const std::string comment = host.comment.empty() ? "" : '#' + host.comment;
+    return joinColumns({{host.address, ADDRESS_WIDTH}, {host.name, NAMES_WIDTH}, {host.aliases, NAMES_WIDTH}, {comment}});
+}
+
+constexpr ListFile<host_entry> HOSTS_FILE{"HOSTS", "Retrieving HOSTS Data", "Hosts Data", parseHost, formatHost};
+
+rhost_entry parseRemoteHost(LineScanner& line) {
+    rhost_entry entry;
+    entry.host = line.takeUntil(". ");
+    if (line.accept(".")) entry.domain = line.takeWord();
+    line.skip();
+    entry.user = line.takeWord();
+    return entry;
+}
+
+std::string formatRemoteHost(const rhost_entry& entry) {
+    return entry.user.empty() ? entry.qualifiedHost() : entry.qualifiedHost() + ' ' + entry.user;
+}
+
+constexpr ListFile<rhost_entry> RHOSTS_FILE{"RHOSTS", "Retrieving RHOSTS Data", "Rhosts Data", parseRemoteHost,
+                                            formatRemoteHost};
+
+}  // namespace
+
+void read_trusers_file(std::string_view etcDirectory, services_data& services) {
+    ftp_user_entry user;
+    const auto finishUser = [&] {
+        if (!user.lacksPassword()) appendUnique(services.ftpUsers.value, user);
+        user = {};
+    };
+    readLines(TRUSERS_FILE.readDescription, joinPath(etcDirectory, TRUSERS_FILE.name), [&](const std::string& text) {
+        LineScanner line(text);
+        if (!line.accept("user:")) return readAccessLine(line, user);
+        finishUser();
+        line.accept(" ");
+        user.name = line.takeField();
+        user.password = line.takeWord();
+    });
+    finishUser();
+}
+
+void read_resolv_file(Owner& owner, std::string_view etcDirectory, services_data& services) {
+    readLines("Retrieving Nameserver Data", joinPath(etcDirectory, RESOLV_FILE), [&](const std::string& text) {
+        LineScanner line(text);
+        if (line.accept("domain ")) {
+            if (services.domain.value.empty()) services.domain.value = line.takeWord();
+        } else if (line.accept("nameserver ") && line.skipToDigit()) {
+            appendUnique(services.nameServers.value, {get_ip_address(owner, line, "NAMESERVER")});
+        }
+    });
+}
+
+void read_pinghost_file(std::string_view etcDirectory, services_data& services) {
+    PINGHOST_FILE.read(etcDirectory, services.pingHosts.value);
+}
+
+void read_hosts_file(std::string_view etcDirectory, services_data& services) {
+    HOSTS_FILE.read(etcDirectory, services.hosts.value);
+}
+
+void read_rhosts_file(std::string_view etcDirectory, services_data& services) {
+    RHOSTS_FILE.read(etcDirectory, services.remoteHosts.value);
+}
+
+SaveResult write_trusers_file(Owner& owner, std::string_view etcDirectory, const services_data& services) {
+    return TRUSERS_FILE.write(owner, etcDirectory, services.ftpUsers.value);
+}
+
+SaveResult write_resolv_file(Owner& owner, std::string_view etcDirectory, const services_data& services) {
+    const std::string path = joinPath(etcDirectory, RESOLV_FILE);
+    backup(owner,
+           {.description = "FTP Nameserver Data", .path = path, .backupPattern = joinPath(etcDirectory, "RESOLV.BK*")});
+
+    std::string text = services.domain.value.empty() ? "" : kernel::format("domain %s\n", services.domain.value);
+    for (const nameserver_entry& server : services.nameServers.value) {
+        text += kernel::format("nameserver %s\n", server.address);
+    }
+    const SaveTarget target{.description = "Nameserver Data", .path = path, .kitFolder = KitFolder::Etc};
+    return text.empty() ? eraseFile(target) : saveFile(owner, target, text);
+}
+
+SaveResult write_pinghost_file(Owner& owner, std::string_view etcDirectory, const services_data& services) {
+    return PINGHOST_FILE.write(owner, etcDirectory, services.pingHosts.value);
+}
+
+SaveResult write_hosts_file(Owner& owner, std::string_view etcDirectory, const services_data& services) {
+    return HOSTS_FILE.write(owner, etcDirectory, services.hosts.value);
+}
+
+SaveResult write_rhosts_file(Owner& owner, std::string_view etcDirectory, const services_data& services) {
+    return RHOSTS_FILE.write(owner, etcDirectory, services.remoteHosts.value);
+}
+
+}  // namespace cfgpages::services

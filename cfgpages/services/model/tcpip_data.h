@@ -1,0 +1,36 @@
+// The whole configuration that the services pages edit: read when the notebook opens, written when it closes.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "cfgpages/services/model/autostart.h"
+#include "cfgpages/services/model/dbcs.h"
+#include "cfgpages/services/model/services_data.h"
+#include "cfgpages/services/model/slip.h"
+#include "cfgpages/services/model/snmp.h"
+
+namespace cfgpages::services {
+
+struct tcpip_data {
+    slip_data slip;
+    bool start_changed = false;
+    start_data start;
+    services_data services;
+    snmp_data snmp;
+    dbcs_data dbcs;
+};
+
+// Null until the host's first call.
+inline std::unique_ptr<tcpip_data> tcp_data;
+
+// Finds the stack and the optional kits; ends the process when there is no stack.
+void get_general_info(Owner& desktop);
+
+void cfg_init_tcpip_data(Owner& owner);
+void free_tcpip_data();
+
+// Writes every file whose data changed, and stops at the first one that the user cancels.
+SaveResult cfg_write_tcpip_data(Owner& owner, std::string_view baseDirectory);
+
+}  // namespace cfgpages::services

@@ -1,0 +1,3 @@
+route -fh
+arp -f
+ifconfig lo 127.0.0.1
