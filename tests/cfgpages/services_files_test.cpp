@@ -1,0 +1,159 @@
+#include "cfgpages/services/model/profiles.h"
+#include "platform/profile/profile.h"
+#include "tests/cfgpages/model_fixture.h"
+
+namespace cfgpages::services {
+namespace {
+
+std::string padded(std::string text, std::size_t width) { return text.append(width - text.size(), ' '); }
+
+void markEverythingChanged(tcpip_data& data) {
+    services_data& services = data.services;
+    services.ftpUsers.changed = services.nameServers.changed = services.pingHosts.changed = true;
+    services.hosts.changed = services.remoteHosts.changed = true;
+    data.snmp.trap_changed = data.snmp.mib_changed = data.snmp.community_changed = true;
+    data.slip.slip_cfg_changed = data.dbcs.changed = true;
+}
+
+TEST_F(ServicesModel, ListFilesAreRegeneratedFromWhatWasRead) {
+    const std::string longName(45, 'n');
+    const std::string longList = "c:\\" + std::string(320, 'd');
+    const std::string longOid = "1.3.6.1.4.1.99999.1.2.3.4.5.6.7.8.";
+    const struct {
+        std::string name, before, after;
+    } files[] = {
+        {"SNMPTRAP.DST", "alpha UDP\r\n\nalpha\nALPHA x y\n", "alpha UDP\nALPHA UDP\n"},
+        {"MIB2.TBL", "bare\nbig " + longOid + " TimeTicks extra\nbare 1. x\n",
+         padded("bare", 25) + "\n" + padded("big", 25) + longOid + " TimeTicks\n"},
+        {"PW.SRC", " * note\npublic 10.0.0.0 255.0.0.0 # note\nwide 0.0.0.0 255.255.255.255\n",
+         padded("public", 20) + padded("10.0.0.0", 20) + "255.0.0.0 \n" + padded("wide", 20) + padded("0.0.0.0", 20) +
+             "255.255.255.255\n"},
+        {"PINGHOST.LST", "# note\n10.0.0.1 two words\n10.0.0.1 again\n", padded("10.0.0.1", 17) + "two\n"},
+        {"HOSTS", "10.0.0.7 beta b1 b2 # lab\n10.0.0.7 again\n10.0.0.8 " + longName + " short\n",
+         padded("10.0.0.7", 17) + padded("beta", 40) + padded("b1 b2", 40) + "# lab \n" + padded("10.0.0.8", 17) +
+             longName + " " + padded("short", 40) + "\n"},
+        {"RHOSTS", "a.example.test a-long-user-name\na.example.test bob\nb\nb\n",
+         "a.example.test a-long-user-name\na.example.test bob\nb\n"},
+        {"TRUSERS",
+         "rd: lost\nUSER: ann pw\nrd: a\nrd^: " + longList + "\nwr: c:\\x\nuser: bob\nuser: ann again\nuser: anonymous\n",
+         "user: ann pw \nrd^: " + longList + "\nwr: c:\\x \n\nuser: anonymous  \nrd: \nwr: \n\n"},
+        {"RESOLV", "domain One.Test x\ndomain two\nNAMESERVER  10.0.0.53\nnameserver 10.0.0.53\nnameserver none\n",
+         "domain One.Test\nnameserver 10.0.0.53\n"},
+        {"SLIP.CFG",
+         "# kept\nother\ninterface sl0 { \n# lost\n rttmin=1, rtt=5,\n rttvar=3, fastqueuesize=12, device=COM2,\n"
+         " attachcmd=device.cmd, attachparms=\"mtu 9, x\",\n nofastqueue }\n",
+         "# kept\ninterface sl0 { \n device=COM2,\n attachcmd=device.cmd,\n attachparms=\"mtu 9, x\",\n nofastqueue,\n"
+         " fastqueuesize=12,\n rtt=5,\n rttvar=3,\n rttmin=1 }\n"},
+    };
+    for (const auto& file : files) putFile(ETC + file.name, file.before);
+    for (const char* round : {"first save", "second save"}) {
+        markEverythingChanged(load());
+        save();
+        for (const auto& file : files) EXPECT_EQ(fileContent(ETC + file.name), file.after) << round;
+    }
+    EXPECT_EQ(fileContent(ETC + "HOSTS.BK1"), MISSING);
+    EXPECT_TRUE(user.boxes.empty());
+}
+
+TEST_F(ServicesModel, AnEmptiedResolverLeavesOnlyItsBackup) {
+    putFile(ETC + "RESOLV", "domain example.test\n");
+    load().services.domain.update("");
+    save();
+    EXPECT_EQ(fileContent(ETC + "RESOLV"), MISSING);
+    EXPECT_EQ(fileContent(ETC + "RESOLV.BK1"), "domain example.test\n");
+}
+
+TEST_F(ServicesModel, CodeConversionsAreRecognisedByTheirBeginning) {
+    putFile(ETC + "DBCSCONV.INI", "default=euc\nEUC=Korea\n[telnet]\n default=VREL\n[ftp]\ndefault=jis7\n[lpr]\ndefault=jis\n");
+    load().dbcs.changed = true;
+    save();
+    const std::string text = fileContent(ETC + "DBCSCONV.INI");
+    EXPECT_TRUE(text.starts_with("[conversion]\n        euc=kr\n"));
+    EXPECT_TRUE(text.ends_with(
+        "[telnet]\n        default=vrelcode\n[ftp]\n        default=jis  \n[ftpd]\n        default=     \n"
+        "[lpr]\n        default=     \n[lpd]\n        default=     \n"))
+        << text;
+}
+
+TEST_F(ServicesModel, ConfigSysKeepsWhatItDoesNotOwn) {
+    putFile(CONFIG_SYS,
+            "  set hostname=old rest\r\nSET USER=gone\nSET PASSWD=first\nSET NEWSSERVERS=other\nSET TFTPDPATH=C:\\T\n"
+            "SET LPR_PRINTER=a-printer-name-of-more-than-25\nSET SYSCONTACT=Ann   Lee\nSET PASSWD=hidden\n"
+            "SET DISPLAY=old:0\nSET HOSTNAME=second\nDEVICE=LAST.SYS");
+    services_data& services = load().services;
+    services.hostName.update("alpha");
+    services.remoteUser.update("");
+    services.location.update("Room 1");
+    save({Answer::Yes, Answer::Yes, Answer::No});
+    EXPECT_EQ(fileContent(CONFIG_SYS),
+              "SET HOSTNAME=alpha\nSET PASSWD=hidden\nSET NEWSSERVERS=other\nSET TFTPDPATH=C:\\T\n"
+              "SET LPR_PRINTER=a-printer-name-of-more-than-25\nSET SYSCONTACT=Ann Lee \nSET DISPLAY=old:0\n"
+              "SET HOSTNAME=second\nDEVICE=LAST.SYS\nSET SYSLOCATION=Room 1\n");
+    EXPECT_EQ(user.timesShown("second SET PASSWD statement"), 1);
+    EXPECT_EQ(user.timesShown("hidden"), 0);
+    EXPECT_EQ(profile::Profile(ETC + "SERAVIN.INI").text("SERAVIN", "NODE"), "alpha");
+}
+
+TEST_F(ServicesModel, TheXDisplayFollowsTheHostName) {
+    putFile(BIN + "TAVROW.EXE", "");
+    putFile(CONFIG_SYS, "SET DISPLAY=old:0.1\n");
+    load().services.hostName.update("alpha");
+    save({Answer::Yes});
+    EXPECT_EQ(fileContent(CONFIG_SYS), "SET DISPLAY=alpha:0.1\nSET HOSTNAME=alpha\n");
+}
+
+TEST_F(ServicesModel, ConfigAddHoldsOnlyWhatChanged) {
+    putFile(CONFIG_SYS, "SET USER=ann\n");
+    load().services.contact.update("Ann Lee");
+    save({Answer::No});
+    EXPECT_EQ(fileContent("C:\\TCPIP\\TMP\\CONFIG.ADD"), "SET SYSCONTACT=Ann Lee\n");
+    EXPECT_EQ(fileContent(CONFIG_SYS), "SET USER=ann\n");
+}
+
+TEST_F(ServicesModel, SendmailLinesAreCommentedOutAndReplaced) {
+    const std::string options = "OHc:\\tcpip\\etc\\sendmail.hf\nOAc:\\tcpip\\etc\\aliases\n";
+    putFile(ETC + "SENDMAIL.CF", options + "OQone\nOQtwo\nMlocal, P=UMAILER.EXE\nDwold  \nDwagain\nDDgone");
+    load().services.hostName.update("alpha");
+    save({Answer::No});
+    EXPECT_EQ(fileContent(ETC + "SENDMAIL.CF"),
+              "Cwalpha\nOSc:\\tcpip\\etc\\sendmail.st\n" + options +
+                  "# OQone\nOQc:\\tcpip\\etc\\mqueue\n# OQtwo\nMlocal, P=UMAILER.EXE\n"
+                  "# Dwold\nDwalpha\n# Dwagain\n# DDgone\n");
+}
+
+TEST_F(ServicesModel, SendmailFilesThatAreNotOursAreLeftAlone) {
+    const std::string text = "DZ2.0um\nDwold\n";
+    putFile(ETC + "SENDMAIL.CF", text);
+    load().services.domain.update("example.test");
+    save();
+    EXPECT_EQ(fileContent(ETC + "SENDMAIL.CF"), text);
+    EXPECT_EQ(user.timesShown("\"C:\\TCPIP\\ETC\\SENDMAIL.CF\" file because the file was in an unexpected format"), 1);
+}
+
+TEST_F(ServicesModel, TheFirstSaveOfTheStarterTreeInstallsPortsAndNothingElse) {
+    const auto system = profile::Profile::system();
+    const std::string sendmail = fileContent(ETC + "SENDMAIL.CF");
+    load();
+    save();
+    EXPECT_TRUE(user.boxes.empty());
+    EXPECT_EQ(fileContent(ETC + "SENDMAIL.CF"), sendmail);
+    EXPECT_EQ(system.keys("PM_SPOOLER_PORT").size(), 8u);
+    EXPECT_EQ(system.text("PM_PORT_DRIVER", "LPRPDRVR"), "C:\\TCPIP\\DLL\\LPRPDRVR.PDR");
+
+    load().services.lpdPortCount.update(2);
+    save();
+    EXPECT_EQ(system.keys("PM_SPOOLER_PORT"), (std::vector<std::string>{"\\PIPE\\LPD0", "\\PIPE\\LPD1"}));
+    EXPECT_FALSE(load().services.lpdPortCount.changed);
+}
+
+TEST(LpdPorts, ARefusalUndoesTheWholeInstallation) {
+    const auto system = profile::Profile::system();
+    kernel::setEnvironment("LPRPDRVR_REFUSE", "\\PIPE\\LPD3");
+    EXPECT_EQ(InstallLpdPorts("C:\\TCPIP", 8), static_cast<int>(kernel::Error::AccessDenied));
+    EXPECT_TRUE(system.keys("PM_SPOOLER_PORT").empty());
+    EXPECT_FALSE(system.text("LPRPDRVR", "MAXPORTS"));
+    EXPECT_FALSE(system.text("PM_PORT_DRIVER", "LPRPDRVR"));
+}
+
+}  // namespace
+}  // namespace cfgpages::services

@@ -1,0 +1,136 @@
+#include "cfgpages/stack/setup_file.h"
+#include "tests/cfgpages/model_fixture.h"
+
+namespace cfgpages {
+namespace {
+
+const std::string TCPSTART = BIN + "TCPSTART.CMD";
+const std::string SETUP = BIN + "SETUP.CMD";
+
+TEST_F(ServicesModel, StartLinesSurviveARewrite) {
+    const struct {
+        const char* before;
+        const char* after;
+    } lines[] = {
+        {"START /MIN /n telnetd -T 60", "start /min /n  telnetd -T 60"},
+        {"REM start ftpd -d", "REM start ftpd -d"},
+        {"start c:\\bin\\tftpd", "start c:\\bin\\tftpd "},
+        {"start rexecd.exe -x", "start rexecd -x"},
+        {"c:\\tcpip\\bin\\lpd -x", "REM start lpd "},
+        {"rshd ignored", "start rshd"},
+        {"start inetd", "start /min inetd"},
+        {"start -iconify tavrow", "start /min -iconify  xinit.cmd -nocopyright"},
+        {"call /min nfsstart.cmd a", "call /min nfsstart.cmd a"},
+        {"detach lprportd", "detach lprportd"},
+        {"start /min seravin", "start /min seravin "},
+        {"echo routed", "REM start routed -q"},
+    };
+    for (const auto& [before, after] : lines) {
+        putFile(TCPSTART, std::string(before) + "\n");
+        for (int round = 0; round < 2; ++round) {
+            load().start_changed = true;
+            save();
+            EXPECT_TRUE(contains(fileContent(TCPSTART), "\n" + std::string(after) + "\n")) << before;
+        }
+    }
+}
+
+TEST_F(ServicesModel, HeaderAndFooterAreActiveOnlyForServicesThatCount) {
+    load().start_changed = true;
+    save();
+    EXPECT_TRUE(fileContent(TCPSTART).starts_with(
+        "@echo off\n\necho CONFIGURING TCP/IP .....\n"
+        "IF EXIST C:\\TCPIP\\BIN\\B4TCP.CMD CALL C:\\TCPIP\\BIN\\B4TCP.CMD\n"
+        "IF EXIST C:\\TCPIP\\BIN\\SETUP.CMD CALL C:\\TCPIP\\BIN\\SETUP.CMD\n"
+        "echo ..... FINISHED CONFIGURING TCP/IP\nREM \n\necho STARTING THE TCP/IP PROCESSES .....\n"
+        "REM start /min inetd\nREM echo     ..... INET Daemon Started\n"));
+    EXPECT_EQ(fileContent(ETC + "INETD.LST"), "");
+
+    putFile(BIN + "NFSSTART.EXE", "");
+    putFile(TCPSTART, "start /min nfsd\n");
+    load().start_changed = true;
+    save();
+    for (const char* part : {"TCP/IP\n\n\necho STARTING", "\nstart /min portmap\n", "\nREM nfsstart.exe \n",
+                             "\nREM echo ..... FINISHED STARTING"}) {
+        EXPECT_TRUE(contains(fileContent(TCPSTART), part)) << part;
+    }
+}
+
+TEST_F(ServicesModel, InetdListsOnlyServersWithoutALineOfTheirOwn) {
+    putFile(TCPSTART, "start ftpd\n");
+    putFile(ETC + "INETD.LST", "PRINTER tcp lpd\ntftp udp tftpd\nftp tcp ftpdc\nother\n");
+    services::tcpip_data& data = load();
+    data.start_changed = true;
+    save();
+    EXPECT_EQ(fileContent(ETC + "INETD.LST"), "tftp udp tftpd\nprinter tcp lpd\n");
+
+    for (const auto server : services::INETD_SERVERS) data.start.*server = {.autostart = true, .foreground = true};
+    save();
+    EXPECT_EQ(fileContent(ETC + "INETD.LST"), MISSING);
+    EXPECT_EQ(fileContent(ETC + "INETD.BK2"), "tftp udp tftpd\nprinter tcp lpd\n");
+}
+
+TEST_F(ServicesModel, SlipStatementsAreReplacedHoweverTheyWereSpelled) {
+    std::string routes;
+    for (int host = 1; host <= 25; ++host) routes += kernel::format("route add host 10.0.0.%d 10.1.1.1 1\n", host);
+    putFile(SETUP, "route -fh\n" + routes + "  Start Slip\nslipwait\n\tIFCONFIG  SL 10.2.0.1 10.2.0.2\necho last");
+    services::slip_data& slip = load().slip;
+    EXPECT_TRUE(slip.enabled);
+    slip.enabled = false;
+    slip.setup_cmd_changed = true;
+    save();
+    EXPECT_EQ(fileContent(SETUP), "route -fh\necho last\nREM ifconfig sl0 10.2.0.1 10.2.0.2\n" + routes);
+
+    services::slip_data& again = load().slip;
+    EXPECT_FALSE(again.enabled);
+    again.enabled = again.setup_cmd_changed = true;
+    save();
+    EXPECT_EQ(fileContent(SETUP),
+              "route -fh\necho last\nstart slip\nslipwait\nifconfig sl0 10.2.0.1 10.2.0.2\n" + routes);
+}
+
+class StackModel : public testing::Test {
+protected:
+    void load() { stack::read_setup_file(user, BIN, data); }
+    void save() { EXPECT_EQ(stack::write_setup_file(user, BIN, data), SaveResult::Saved); }
+
+    ScriptedUser user;
+    stack::stack_data data;
+};
+
+TEST_F(StackModel, SetupIsRegeneratedFromItsStatements) {
+    putFile(SETUP,
+            "echo unknown\nIFCONFIG LO 127.0.0.1\n"
+            "ifconfig lan0 10.1.1.5 trailers -arp netmask 255.255.255.0\n"
+            "ifconfig lan1 10.1.1.5  802.3\n"
+            "ifconfig lan2  broadcast 10.255.255.255 802.3\n"
+            "rem ifconfig lan3 inet 10.3.0.1 10.3.0.2 mtu 576 metric 123 canonical -icmpred -snap -bridge -allrs\n"
+            "ifconfig lan4 metric 0 mtu 1500 arp -trailers\nifconfig lan8 10.8.0.1\n"
+            "route add net 10.0.0.0 10.1.1.1\nroute add subnet 10.4.0.0 10.1.1.2 3\nREM route add host 1.1.1.1 2.2.2.2\n"
+            "route add default 10.1.1.1 2\nroute add default 10.1.1.1\nroute add default gateway\n");
+    for (int round = 0; round < 2; ++round) {
+        load();
+        save();
+        EXPECT_EQ(fileContent(SETUP),
+                  "route -fh\narp -f\nifconfig lo 127.0.0.1\n"
+                  "ifconfig lan0 10.1.1.5 netmask 255.255.255.0 -arp trailers\n"
+                  "ifconfig lan1 10.1.1.5  802.3\n"
+                  "ifconfig lan2  broadcast 10.255.255.255  802.3\n"
+                  "REM ifconfig lan3 10.3.0.1 10.3.0.2 metric 12 mtu 576 -allrs -bridge -snap -icmpred  canonical\n"
+                  "ifconfig lan4 \nREM ifconfig lan5 \nREM ifconfig lan6 \nREM ifconfig lan7 \nREM ifconfig sl0  \n"
+                  "route add net 10.0.0.0 10.1.1.1 1\nroute add subnet 10.4.0.0 10.1.1.2 3\n"
+                  "route add default 10.1.1.1 2\n");
+    }
+    EXPECT_TRUE(user.boxes.empty());
+}
+
+TEST_F(StackModel, SlipIsTakenFromTheFileAsItIsAtTheWrite) {
+    putFile(SETUP, "REM ifconfig sl0 10.2.0.1 10.2.0.2\n");
+    load();
+    putFile(SETUP, "start slip\nslipwait\n");
+    save();
+    EXPECT_TRUE(fileContent(SETUP).ends_with("lan7 \nstart slip\nslipwait\nifconfig sl0  \n"));
+}
+
+}  // namespace
+}  // namespace cfgpages
