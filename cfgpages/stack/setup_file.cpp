@@ -80,7 +80,8 @@ void readInterface(Owner& owner, LineScanner& line, bool disabled, stack_data& s
 }
 
 void get_route(Owner& owner, std::string_view text, std::vector<route_entry>& routes) {
-    const auto* kind = std::ranges::find_if(ROUTE_WORDS, [&](const RouteWord& one) { return contains(text, one.word); });
+    const auto* kind =
+        std::ranges::find_if(ROUTE_WORDS, [&](const RouteWord& one) { return contains(text, one.word); });
     LineScanner line(text);
     if (kind == std::end(ROUTE_WORDS) || !line.skipToDigit()) return;
 
@@ -93,8 +94,8 @@ void get_route(Owner& owner, std::string_view text, std::vector<route_entry>& ro
     if (!metric.empty() || contains(second, ".")) {
         appendUnique(routes, {kind->type, first, second, metric.empty() ? DEFAULT_ROUTE_METRIC : metric});
     } else {
-        appendUnique(routes,
-                     {kind->type, "", first, second.empty() ? DEFAULT_ROUTE_METRIC : second.substr(0, MAX_METRIC_LENGTH)});
+        appendUnique(routes, {kind->type, "", first,
+                              second.empty() ? DEFAULT_ROUTE_METRIC : second.substr(0, MAX_METRIC_LENGTH)});
     }
 }
 

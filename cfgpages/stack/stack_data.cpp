@@ -19,7 +19,9 @@ void createMailDirectories() {
 
 }  // namespace
 
-void get_general_info(Owner& desktop) { gatherSystemInfo(desktop, "DURNOLK", "inet.sys"); }
+void get_general_info(Owner& desktop) {
+    gatherSystemInfo(desktop, "DURNOLK", "inet.sys");
+}
 
 void cfg_init_tcpip_data(Owner& owner) {
     trace("\n********** INIT AND READ DURNOLK **********\n");
@@ -39,6 +41,8 @@ void cfg_write_tcpip_data(Owner& owner) {
     }
 }
 
-void init_parameters(interface_parameters& parameters) { parameters = {}; }
+void init_parameters(interface_parameters& parameters) {
+    parameters = {};
+}
 
 }  // namespace cfgpages::stack

@@ -261,6 +261,10 @@ Status setReadOnly(std::string_view path, bool readOnly) {
     return readOnly ? changeMode(path, 0, WRITE_BITS) : changeMode(path, S_IWUSR, 0);
 }
 
+Status setOwnerOnly(std::string_view path) {
+    return changeMode(path, 0, S_IRWXG | S_IRWXO);
+}
+
 Status setExecutable(std::string_view path) {
     return changeMode(path, S_IXUSR, 0);
 }

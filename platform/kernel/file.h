@@ -64,6 +64,7 @@ Status copyFile(std::string_view from, std::string_view to, IfExists ifExists);
 Status moveFile(std::string_view from, std::string_view to, IfExists ifExists);
 Status removeFile(std::string_view path);
 Status setReadOnly(std::string_view path, bool readOnly);
+Status setOwnerOnly(std::string_view path);
 Status setExecutable(std::string_view path);
 Status setModificationTime(std::string_view path, std::time_t time);
 

@@ -23,9 +23,17 @@ inline int numberFromEnvironment(std::string_view name, int fallback) {
     return parseNumber(getEnvironment(name).value_or("")).value_or(fallback);
 }
 
-inline int adapterType() { return numberFromEnvironment("PELORIN_ADAPTER_TYPE", ADAPTER_VGA); }
-inline int displayType() { return numberFromEnvironment("PELORIN_DISPLAY_TYPE", DISPLAY_COLOUR); }
-inline int countryCode() { return numberFromEnvironment("PELORIN_COUNTRY", DEFAULT_COUNTRY); }
-inline bool hasDoubleByteEnvironment() { return numberFromEnvironment("PELORIN_DBCS", 0) != 0; }
+inline int adapterType() {
+    return numberFromEnvironment("PELORIN_ADAPTER_TYPE", ADAPTER_VGA);
+}
+inline int displayType() {
+    return numberFromEnvironment("PELORIN_DISPLAY_TYPE", DISPLAY_COLOUR);
+}
+inline int countryCode() {
+    return numberFromEnvironment("PELORIN_COUNTRY", DEFAULT_COUNTRY);
+}
+inline bool hasDoubleByteEnvironment() {
+    return numberFromEnvironment("PELORIN_DBCS", 0) != 0;
+}
 
 }  // namespace kernel

@@ -9,12 +9,23 @@
 #include "platform/kernel/text.h"
 
 namespace kernel {
+namespace {
+
+std::string suiteLibrary(std::string_view name) {
+    return joinPath(libraryDirectory(), "lib" + toLower(name.substr(0, name.rfind('.'))) + ".so");
+}
+
+std::string libraryAt(std::string_view path) {
+    constexpr std::string_view REFERENCE = "module ";
+    const std::string content = readFile(path).valueOr("");
+    return content.starts_with(REFERENCE) ? suiteLibrary(fileName(trim(content.substr(REFERENCE.size()))))
+                                          : std::string(path);
+}
+
+}  // namespace
 
 Result<Module> Module::load(std::string_view name) {
-    std::string path(name);
-    if (fileName(name) == name) {
-        path = joinPath(libraryDirectory(), "lib" + toLower(name.substr(0, name.rfind('.'))) + ".so");
-    }
+    const std::string path = fileName(name) == name ? suiteLibrary(name) : libraryAt(name);
     if (!fileExists(path)) return Error::ModuleNotFound;
     void* library = ::dlopen(hostPath(path).valueOr(path).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library) return Error::BadFormat;

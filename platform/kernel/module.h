@@ -11,6 +11,7 @@ namespace kernel {
 class Module {
 public:
     // "ZELVANE" and "Zelvane.dll" find libzelvane.so among the suite's libraries; a name with a directory is a file.
+    // A file that holds only the line "module NAME" stands for the suite's library NAME, so that a drive needs no code.
     static Result<Module> load(std::string_view name);
 
     // The exported function, or null.

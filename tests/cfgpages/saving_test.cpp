@@ -54,7 +54,8 @@ TEST(Backups, FollowTheHighestDigitAndRotateAtNine) {
 TEST(Backups, WithoutOneTheRewriteStillSeesTheCurrentText) {
     ScriptedUser user;
     user.answers = {Answer::Yes, Answer::No};
-    for (const char* name : {"DATA.BK8", "DATA.BK9"}) {
+    for (int number = 1; number <= 9; ++number) {
+        const std::string name = "DATA.BK" + std::to_string(number);
         putFile(ETC + name, "older\n");
         ASSERT_TRUE(kernel::setReadOnly(ETC + name, true));
     }
@@ -66,7 +67,7 @@ TEST(Backups, WithoutOneTheRewriteStillSeesTheCurrentText) {
 }
 
 TEST_F(ServicesModel, RefusalsLeaveEveryFileAsItWas) {
-    const std::string files[] = {ETC + "TRUSERS",     ETC + "RESOLV",    ETC + "DBCSCONV.INI", ETC + "SENDMAIL.CF",
+    const std::string files[] = {ETC + "TRUSERS",      ETC + "RESOLV",    ETC + "DBCSCONV.INI", ETC + "SENDMAIL.CF",
                                  BIN + "TCPSTART.CMD", BIN + "SETUP.CMD", ETC + "SLIP.CFG",     CONFIG_SYS};
     for (const std::string& path : files) {
         putFile(path, "old\n");

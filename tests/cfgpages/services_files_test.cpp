@@ -5,7 +5,9 @@
 namespace cfgpages::services {
 namespace {
 
-std::string padded(std::string text, std::size_t width) { return text.append(width - text.size(), ' '); }
+std::string padded(std::string text, std::size_t width) {
+    return text.append(width - text.size(), ' ');
+}
 
 void markEverythingChanged(tcpip_data& data) {
     services_data& services = data.services;
@@ -35,7 +37,8 @@ TEST_F(ServicesModel, ListFilesAreRegeneratedFromWhatWasRead) {
         {"RHOSTS", "a.example.test a-long-user-name\na.example.test bob\nb\nb\n",
          "a.example.test a-long-user-name\na.example.test bob\nb\n"},
         {"TRUSERS",
-         "rd: lost\nUSER: ann pw\nrd: a\nrd^: " + longList + "\nwr: c:\\x\nuser: bob\nuser: ann again\nuser: anonymous\n",
+         "rd: lost\nUSER: ann pw\nrd: a\nrd^: " + longList +
+             "\nwr: c:\\x\nuser: bob\nuser: ann again\nuser: anonymous\n",
          "user: ann pw \nrd^: " + longList + "\nwr: c:\\x \n\nuser: anonymous  \nrd: \nwr: \n\n"},
         {"RESOLV", "domain One.Test x\ndomain two\nNAMESERVER  10.0.0.53\nnameserver 10.0.0.53\nnameserver none\n",
          "domain One.Test\nnameserver 10.0.0.53\n"},
@@ -64,7 +67,8 @@ TEST_F(ServicesModel, AnEmptiedResolverLeavesOnlyItsBackup) {
 }
 
 TEST_F(ServicesModel, CodeConversionsAreRecognisedByTheirBeginning) {
-    putFile(ETC + "DBCSCONV.INI", "default=euc\nEUC=Korea\n[telnet]\n default=VREL\n[ftp]\ndefault=jis7\n[lpr]\ndefault=jis\n");
+    putFile(ETC + "DBCSCONV.INI",
+            "default=euc\nEUC=Korea\n[telnet]\n default=VREL\n[ftp]\ndefault=jis7\n[lpr]\ndefault=jis\n");
     load().dbcs.changed = true;
     save();
     const std::string text = fileContent(ETC + "DBCSCONV.INI");

@@ -99,15 +99,16 @@ protected:
 };
 
 TEST_F(StackModel, SetupIsRegeneratedFromItsStatements) {
-    putFile(SETUP,
-            "echo unknown\nIFCONFIG LO 127.0.0.1\n"
-            "ifconfig lan0 10.1.1.5 trailers -arp netmask 255.255.255.0\n"
-            "ifconfig lan1 10.1.1.5  802.3\n"
-            "ifconfig lan2  broadcast 10.255.255.255 802.3\n"
-            "rem ifconfig lan3 inet 10.3.0.1 10.3.0.2 mtu 576 metric 123 canonical -icmpred -snap -bridge -allrs\n"
-            "ifconfig lan4 metric 0 mtu 1500 arp -trailers\nifconfig lan8 10.8.0.1\n"
-            "route add net 10.0.0.0 10.1.1.1\nroute add subnet 10.4.0.0 10.1.1.2 3\nREM route add host 1.1.1.1 2.2.2.2\n"
-            "route add default 10.1.1.1 2\nroute add default 10.1.1.1\nroute add default gateway\n");
+    putFile(
+        SETUP,
+        "echo unknown\nIFCONFIG LO 127.0.0.1\n"
+        "ifconfig lan0 10.1.1.5 trailers -arp netmask 255.255.255.0\n"
+        "ifconfig lan1 10.1.1.5  802.3\n"
+        "ifconfig lan2  broadcast 10.255.255.255 802.3\n"
+        "rem ifconfig lan3 inet 10.3.0.1 10.3.0.2 mtu 576 metric 123 canonical -icmpred -snap -bridge -allrs\n"
+        "ifconfig lan4 metric 0 mtu 1500 arp -trailers\nifconfig lan8 10.8.0.1\n"
+        "route add net 10.0.0.0 10.1.1.1\nroute add subnet 10.4.0.0 10.1.1.2 3\nREM route add host 1.1.1.1 2.2.2.2\n"
+        "route add default 10.1.1.1 2\nroute add default 10.1.1.1\nroute add default gateway\n");
     for (int round = 0; round < 2; ++round) {
         load();
         save();

@@ -129,7 +129,8 @@ Status makeBackup(const SaveTarget& target, const std::string& backupName) {
 
 std::optional<std::string> dosKitPath(const SaveTarget& target) {
     if (!systemInfo.dosbox_installed || target.kitFolder == KitFolder::None) return std::nullopt;
-    const std::string folder = joinPath(systemInfo.dosbox_directory, target.kitFolder == KitFolder::Bin ? "BIN" : "ETC");
+    const std::string folder =
+        joinPath(systemInfo.dosbox_directory, target.kitFolder == KitFolder::Bin ? "BIN" : "ETC");
     return joinPath(folder, kernel::fileName(target.path));
 }
 
@@ -152,7 +153,9 @@ bool readLines(std::string_view description, std::string_view path,
     return true;
 }
 
-std::string OutputFile::oldText() const { return open_read(target_.description, target_.path).value_or(""); }
+std::string OutputFile::oldText() const {
+    return open_read(target_.description, target_.path).value_or("");
+}
 
 SaveResult OutputFile::replaceWith(std::string_view text) {
     tracef("Begin writing %s. \n", target_.path);

@@ -53,8 +53,9 @@ void queryMachine() {
 [[noreturn]] void endWithoutStack(Owner& desktop, std::string_view landmark, Error error) {
     const bool missing = error == Error::FileNotFound;
     tracef(missing ? "Could not find %s" : "Could not find %s.  Error = %d \n", landmark, error);
-    desktop.show({kernel::format("Unable to locate the <tcpip>/bin directory.  QUENDRAL will end.  (Error Type %d)", error),
-                  "TCPIP SETUP"});
+    desktop.show(
+        {kernel::format("Unable to locate the <tcpip>/bin directory.  QUENDRAL will end.  (Error Type %d)", error),
+         "TCPIP SETUP"});
     std::exit(missing ? EXIT_STACK_MISSING : EXIT_SEARCH_FAILED);
 }
 
@@ -75,7 +76,9 @@ bool SystemInfo::hasStandardAdapter() const {
     return AdapterType >= kernel::ADAPTER_CGA && AdapterType <= kernel::ADAPTER_VGA;
 }
 
-bool SystemInfo::hasHighResolutionDisplay() const { return DisplayType == kernel::DISPLAY_HIGH_RESOLUTION; }
+bool SystemInfo::hasHighResolutionDisplay() const {
+    return DisplayType == kernel::DISPLAY_HIGH_RESOLUTION;
+}
 
 void gatherSystemInfo(Owner& desktop, std::string_view libraryName, std::string_view landmark) {
     tracef("\n********** %s GET_GENERAL_INFO **********\n", libraryName);

@@ -124,7 +124,9 @@ void init_start(start_data& start) {
     trace("Done start init. \n");
 }
 
-bool takesParameters(ServiceField service) { return std::ranges::count(SERVICES_WITH_PARAMETERS, service) != 0; }
+bool takesParameters(ServiceField service) {
+    return std::ranges::count(SERVICES_WITH_PARAMETERS, service) != 0;
+}
 
 void read_tcpstart_file(std::string_view binDirectory, start_data& start) {
     init_start(start);

@@ -47,7 +47,9 @@ constexpr ServiceField TRAILING_BLANK_SERVICES[] = {&start_data::newsReader, &st
 constexpr ServiceField SERVICES_WITHOUT_FOOTER[] = {&start_data::rshd, &start_data::xServer, &start_data::portmap,
                                                     &start_data::nfsServer};
 
-std::string activeIf(bool active, const std::string& line) { return active ? line : std::string(REM) + line; }
+std::string activeIf(bool active, const std::string& line) {
+    return active ? line : std::string(REM) + line;
+}
 
 // The settings as they take effect: inetd always runs minimized, and the NFS server needs the portmapper.
 start_data effectiveSettings(start_data start) {
@@ -59,7 +61,8 @@ start_data effectiveSettings(start_data start) {
 
 // The NFS client comes as a program or as a command file. The program is run without a verb unless it needs one.
 Block withInstalledProgram(Block block, const Service& service, std::string_view binDirectory) {
-    if (block.service != &start_data::nfsClient || !kernel::fileExists(joinPath(binDirectory, NFS_CLIENT_PROGRAM))) return block;
+    if (block.service != &start_data::nfsClient || !kernel::fileExists(joinPath(binDirectory, NFS_CLIENT_PROGRAM)))
+        return block;
     block.program = NFS_CLIENT_PROGRAM;
     block.verb = service.minimized || !service.prefix.empty() ? "start " : "";
     return block;
@@ -73,7 +76,8 @@ std::string startLine(const Block& block, const Service& service) {
     if (service.prefix.ends_with(' ')) line += ' ';
     line += block.program;
     if (takesParameters(block.service)) line += ' ' + service.parameters;
-    if (service.minimized && service.prefix.empty() && std::ranges::count(TRAILING_BLANK_SERVICES, block.service) != 0) {
+    if (service.minimized && service.prefix.empty() &&
+        std::ranges::count(TRAILING_BLANK_SERVICES, block.service) != 0) {
         line += ' ';
     }
     return line + '\n';

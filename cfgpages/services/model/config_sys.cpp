@@ -38,9 +38,13 @@ constexpr Variable VARIABLES[] = {
     {"SYSLOCATION", &services_data::location, Kind::FreeText},
 };
 
-std::string assignmentTo(std::string_view name) { return "SET " + std::string(name) + '='; }
+std::string assignmentTo(std::string_view name) {
+    return "SET " + std::string(name) + '=';
+}
 
-std::string setLine(std::string_view name, const std::string& value) { return assignmentTo(name) + value + '\n'; }
+std::string setLine(std::string_view name, const std::string& value) {
+    return assignmentTo(name) + value + '\n';
+}
 
 bool sets(std::string_view normalizedLine, std::string_view name) {
     return kernel::startsWithIgnoreCase(normalizedLine, assignmentTo(name));
@@ -53,7 +57,9 @@ const Variable* variableSetBy(std::string_view normalizedLine) {
     return nullptr;
 }
 
-std::string configPath() { return kernel::format("%c:\\CONFIG.SYS", systemInfo.chBootDrive); }
+std::string configPath() {
+    return kernel::format("%c:\\CONFIG.SYS", systemInfo.chBootDrive);
+}
 
 void readSetLine(std::string_view text, services_data& services) {
     LineScanner line(text);
@@ -106,7 +112,8 @@ private:
             const bool wanted = variable.kind == Kind::FreeText ? changed : !value.empty();
             if (wanted && !seen_.contains(variable.name)) text += setLine(variable.name, value);
         }
-        if (systemInfo.tavrow_installed && services_.hostName.changed && !seen_.contains(DISPLAY)) text += displayLine();
+        if (systemInfo.tavrow_installed && services_.hostName.changed && !seen_.contains(DISPLAY))
+            text += displayLine();
         return text;
     }
 
@@ -134,7 +141,8 @@ SaveResult write_config_file(Owner& owner, const services_data& services) {
                             .path = configPath(),
                             .backupPattern = kernel::format("%c:\\CONFIG.BK*", systemInfo.chBootDrive),
                             .secret = true};
-    return rewriteFile(owner, target, [&](std::string_view old) { return ConfigRewriter(owner, services).rewrite(old); });
+    return rewriteFile(owner, target,
+                       [&](std::string_view old) { return ConfigRewriter(owner, services).rewrite(old); });
 }
 
 SaveResult write_temp_config_file(Owner& owner, std::string_view baseDirectory, const services_data& services) {
@@ -144,7 +152,8 @@ SaveResult write_temp_config_file(Owner& owner, std::string_view baseDirectory, 
         if (changed && (variable.kind == Kind::FreeText || !value.empty())) text += setLine(variable.name, value);
     }
     return saveFile(
-        owner, {.description = WRITE_DESCRIPTION, .path = joinPath(baseDirectory, "TMP\\CONFIG.ADD"), .secret = true}, text);
+        owner, {.description = WRITE_DESCRIPTION, .path = joinPath(baseDirectory, "TMP\\CONFIG.ADD"), .secret = true},
+        text);
 }
 
 }  // namespace cfgpages::services

@@ -60,7 +60,9 @@ const Section* sectionNamedIn(std::string_view line) {
 
 }  // namespace
 
-void init_dbcs(dbcs_data& dbcs) { dbcs = {}; }
+void init_dbcs(dbcs_data& dbcs) {
+    dbcs = {};
+}
 
 void read_dbcs_cfg_file(std::string_view etcDirectory, dbcs_data& dbcs) {
     const Section* section = nullptr;

@@ -29,7 +29,9 @@ constexpr std::uint32_t NO_ANCHOR_BLOCK = 0;
 
 constexpr std::size_t MAX_SERAVIN_VALUE_LENGTH = 259;
 
-Profile stackProfile() { return Profile(kernel::joinPath(systemInfo.etc_directory, "tcpip.ini")); }
+Profile stackProfile() {
+    return Profile(kernel::joinPath(systemInfo.etc_directory, "tcpip.ini"));
+}
 
 // Without a value the key is deleted.
 bool IniWriteString(const Profile& profile, std::string_view application, std::string_view key,
@@ -37,7 +39,9 @@ bool IniWriteString(const Profile& profile, std::string_view application, std::s
     return static_cast<bool>(value ? profile.setText(application, key, *value) : profile.remove(application, key));
 }
 
-std::string portName(int number) { return kernel::format(LpdPipeFmt, number); }
+std::string portName(int number) {
+    return kernel::format(LpdPipeFmt, number);
+}
 
 int installPorts(const std::string& driverPath, int count) {
     const auto driver = kernel::Module::load(driverPath);

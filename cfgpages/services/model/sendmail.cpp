@@ -31,7 +31,9 @@ SaveTarget sendmailTarget(std::string_view description, std::string_view etcDire
             .kitFolder = kitFolder};
 }
 
-std::string commentedOut(std::string_view line) { return std::string(COMMENT).append(line); }
+std::string commentedOut(std::string_view line) {
+    return std::string(COMMENT).append(line);
+}
 
 Setting* settingOn(std::string_view line, std::span<Setting> settings) {
     for (Setting& setting : settings) {
@@ -100,8 +102,9 @@ std::string updateNames(std::string_view oldText, const services_data& services)
 
 // Such a file belongs to the mail application, which keeps the names itself.
 bool managedByMailApplication(std::string_view text) {
-    return std::ranges::any_of(terminatedLines(text),
-                               [](const std::string& line) { return line.starts_with("DZ") && line.ends_with("um\n"); });
+    return std::ranges::any_of(terminatedLines(text), [](const std::string& line) {
+        return line.starts_with("DZ") && line.ends_with("um\n");
+    });
 }
 
 }  // namespace

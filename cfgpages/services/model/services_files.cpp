@@ -54,8 +54,14 @@ constexpr ListFile<pinghost_entry> PINGHOST_FILE{
     .name = "PINGHOST.LST",
     .readDescription = "Retrieving PINGHOST Data",
     .writeDescription = "Pinghost List Data",
-    .parse = [](LineScanner& line) { return pinghost_entry{line.takeField(), line.takeWord()}; },
-    .format = [](const pinghost_entry& host) { return joinColumns({{host.address, ADDRESS_WIDTH}, {host.description}}); },
+    .parse =
+        [](LineScanner& line) {
+            return pinghost_entry{line.takeField(), line.takeWord()};
+        },
+    .format =
+        [](const pinghost_entry& host) {
+            return joinColumns({{host.address, ADDRESS_WIDTH}, {host.description}});
+        },
     .commentMark = "#",
 };
 
@@ -71,7 +77,8 @@ host_entry parseHost(LineScanner& line) {
 
 std::string formatHost(const host_entry& host) {
     const std::string comment = host.comment.empty() ? "" : '#' + host.comment;
-    return joinColumns({{host.address, ADDRESS_WIDTH}, {host.name, NAMES_WIDTH}, {host.aliases, NAMES_WIDTH}, {comment}});
+    return joinColumns(
+        {{host.address, ADDRESS_WIDTH}, {host.name, NAMES_WIDTH}, {host.aliases, NAMES_WIDTH}, {comment}});
 }
 
 constexpr ListFile<host_entry> HOSTS_FILE{"HOSTS", "Retrieving HOSTS Data", "Hosts Data", parseHost, formatHost};

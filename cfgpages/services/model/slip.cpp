@@ -128,7 +128,9 @@ std::string replaceSlipStatements(std::string_view oldText, const slip_data& sli
 
 }  // namespace
 
-void init_slip(slip_data& slip) { slip = {}; }
+void init_slip(slip_data& slip) {
+    slip = {};
+}
 
 void read_slip_cfg_file(std::string_view etcDirectory, slip_data& slip) {
     readLines("Retrieving Services Data", joinPath(etcDirectory, SLIP_FILE), [&](const std::string& line) {
@@ -141,7 +143,8 @@ SaveResult write_slip_cfg_file(Owner& owner, std::string_view etcDirectory, cons
                             .path = joinPath(etcDirectory, SLIP_FILE),
                             .backupPattern = joinPath(etcDirectory, "SLIP.BK*"),
                             .kitFolder = KitFolder::Etc};
-    return rewriteFile(owner, target, [&](std::string_view old) { return leadingComments(old) + interfaceBlock(slip); });
+    return rewriteFile(owner, target,
+                       [&](std::string_view old) { return leadingComments(old) + interfaceBlock(slip); });
 }
 
 void read_setup_file(Owner& owner, std::string_view binDirectory, slip_data& slip) {

@@ -23,7 +23,10 @@ constexpr ListFile<mib_entry> MIB_FILE{
     .name = "MIB2.TBL",
     .readDescription = "Retrieving Mib2tbl Data",
     .writeDescription = "Mib2tbl Data",
-    .parse = [](LineScanner& line) { return mib_entry{line.takeField(), line.takeField(), line.takeField()}; },
+    .parse =
+        [](LineScanner& line) {
+            return mib_entry{line.takeField(), line.takeField(), line.takeField()};
+        },
     .format =
         [](const mib_entry& entry) {
             return joinColumns({{entry.name, MIB_NAME_WIDTH}, {entry.asn1_name, MIB_ASN1_WIDTH}, {entry.syntax}});
@@ -66,7 +69,9 @@ void init_snmp2(snmp_data& snmp) {
     trace("Done snmp 2 init. \n");
 }
 
-void read_snmptrap_file(std::string_view etcDirectory, snmp_data& snmp) { TRAP_FILE.read(etcDirectory, snmp.traps); }
+void read_snmptrap_file(std::string_view etcDirectory, snmp_data& snmp) {
+    TRAP_FILE.read(etcDirectory, snmp.traps);
+}
 
 void read_mib2tbl_file(std::string_view etcDirectory, snmp_data& snmp) {
     MIB_FILE.read(etcDirectory, snmp.mib_entries);

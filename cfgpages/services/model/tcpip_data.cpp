@@ -118,7 +118,9 @@ void cfg_init_tcpip_data(Owner& owner) {
     read_dbcs_cfg_file(systemInfo.etc_directory, tcp_data->dbcs);
 }
 
-void free_tcpip_data() { tcp_data.reset(); }
+void free_tcpip_data() {
+    tcp_data.reset();
+}
 
 SaveResult cfg_write_tcpip_data(Owner& owner, std::string_view baseDirectory) {
     trace("\n********** WRITE DATA CALDERIN DLL **********\n");

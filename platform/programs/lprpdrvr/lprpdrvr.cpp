@@ -6,7 +6,9 @@
 
 namespace {
 
-std::uint32_t answer(const kernel::Status& status) { return status ? 0 : static_cast<std::uint32_t>(status.error()); }
+std::uint32_t answer(const kernel::Status& status) {
+    return status ? 0 : static_cast<std::uint32_t>(status.error());
+}
 
 }  // namespace
 
