@@ -52,4 +52,22 @@ std::string fromQt(const QString& text);
 
 QFont toQt(const FontSpec& spec);
 
+// Draws at the font's own advances, in the painter's pen.
+void drawGlyphs(QPainter& painter, QPoint baseline, const Font& font, std::string_view text);
+
+// A picture in memory, at `scale` dots to the pel.
+class MemoryDevice : public Device {
+public:
+    MemoryDevice(Size size, int scale, const QColor& ground, bool smooth);
+
+    DeviceCaps caps() const override { return {.size = size_}; }
+    void paint(const std::function<void(QPainter&, int height)>& draw) override;
+    QImage snapshot() override { return image_; }
+
+private:
+    Size size_;
+    QImage image_;
+    bool smooth_;
+};
+
 }  // namespace gfx

@@ -1,0 +1,184 @@
+#include "platform/graphics/bitmap.h"
+
+#include <cstring>
+
+#include "platform/graphics/device.h"
+#include "platform/kernel/path.h"
+
+namespace gfx {
+namespace {
+
+constexpr int TRUE_COLOUR_BITS = 24;
+constexpr int DRAWN_SCALE = 4;
+constexpr QRgb OPAQUE = 0xFF000000;
+
+constexpr Ink STANDARD_INKS[] = {
+    {'#', CLR_BLACK},   {'w', CLR_WHITE},     {'-', CLR_PALEGRAY}, {'+', CLR_DARKGRAY},
+    {'r', CLR_RED},     {'g', CLR_GREEN},     {'b', CLR_BLUE},     {'c', CLR_CYAN},
+    {'R', CLR_DARKRED}, {'G', CLR_DARKGREEN}, {'B', CLR_DARKBLUE}, {'C', CLR_DARKCYAN},
+    {'p', CLR_PINK},    {'P', CLR_DARKPINK},  {'y', CLR_YELLOW},   {'Y', CLR_BROWN},
+};
+
+size_t strideOf(int width, int bitsPerPel) {
+    return (static_cast<size_t>(width) * bitsPerPel + 31) / 32 * 4;
+}
+
+QImage::Format formatFor(int bitsPerPel) {
+    switch (bitsPerPel) {
+        case 1: return QImage::Format_Mono;
+        case 4:
+        case 8: return QImage::Format_Indexed8;
+        case TRUE_COLOUR_BITS: return QImage::Format_RGB32;
+        default: return QImage::Format_Invalid;
+    }
+}
+
+int nibbleShift(int x) {
+    return x % 2 == 0 ? 4 : 0;
+}
+
+void unpackRow(const std::uint8_t* row, int width, int bitsPerPel, uchar* line) {
+    if (bitsPerPel == TRUE_COLOUR_BITS) {
+        auto* pels = reinterpret_cast<QRgb*>(line);
+        for (int x = 0; x < width; ++x, row += 3) pels[x] = qRgb(row[2], row[1], row[0]);
+    } else if (bitsPerPel == 4) {
+        for (int x = 0; x < width; ++x) line[x] = row[x / 2] >> nibbleShift(x) & 0x0F;
+    } else {
+        std::memcpy(line, row, strideOf(width, bitsPerPel));
+    }
+}
+
+void packRow(const uchar* line, int width, int bitsPerPel, std::uint8_t* row) {
+    if (bitsPerPel == TRUE_COLOUR_BITS) {
+        for (QRgb pel : std::span(reinterpret_cast<const QRgb*>(line), width)) {
+            *row++ = qBlue(pel);
+            *row++ = qGreen(pel);
+            *row++ = qRed(pel);
+        }
+    } else if (bitsPerPel == 4) {
+        for (int x = 0; x < width; ++x) row[x / 2] |= line[x] << nibbleShift(x);
+    } else {
+        std::memcpy(row, line, (static_cast<size_t>(width) * bitsPerPel + 7) / 8);
+    }
+}
+
+// Indices that the palette lacks are black.
+QList<QRgb> colourTable(std::span<const Colour> palette, int bitsPerPel) {
+    QList<QRgb> table(1 << bitsPerPel, OPAQUE);
+    for (qsizetype i = 0; i < std::min(table.size(), qsizetype(palette.size())); ++i) table[i] |= palette[i];
+    return table;
+}
+
+QRgb inkOf(char letter, std::span<const Ink> moreInks) {
+    for (std::span<const Ink> inks : {moreInks, std::span(STANDARD_INKS, std::size(STANDARD_INKS))}) {
+        if (auto ink = std::ranges::find(inks, letter, &Ink::letter); ink != inks.end()) return OPAQUE | ink->colour;
+    }
+    return qRgba(0, 0, 0, 0);
+}
+
+Bitmap make(QImage image, int bitsPerPel) {
+    if (image.isNull()) return {};
+    return Bitmap(std::make_shared<Bitmap::Data>(Bitmap::Data{std::move(image), bitsPerPel}));
+}
+
+// At one dot to the pel.
+QImage plainImage(const Bitmap& bitmap) {
+    const QImage& image = bitmap.data()->image;
+    if (image.devicePixelRatio() == 1) return image;
+    return image.scaled(bitmap.width(), bitmap.height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+}  // namespace
+
+Bitmap bitmapOf(QImage image) {
+    image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    return make(std::move(image), TRUE_COLOUR_BITS);
+}
+
+Bitmap Bitmap::fromRows(Size size, int bitsPerPel, std::span<const Colour> palette,
+                        std::span<const std::uint8_t> rows) {
+    if (size.width <= 0 || size.height <= 0 || formatFor(bitsPerPel) == QImage::Format_Invalid) return {};
+    const size_t stride = strideOf(size.width, bitsPerPel);
+    if (rows.size() / stride < static_cast<size_t>(size.height)) return {};
+
+    QImage image(size.width, size.height, formatFor(bitsPerPel));
+    if (image.isNull()) return {};
+    if (bitsPerPel != TRUE_COLOUR_BITS) image.setColorTable(colourTable(palette, bitsPerPel));
+    for (int y = 0; y < size.height; ++y) {
+        unpackRow(&rows[y * stride], size.width, bitsPerPel, image.scanLine(size.height - 1 - y));
+    }
+    return make(std::move(image), bitsPerPel);
+}
+
+Bitmap Bitmap::fromArt(std::span<const std::string_view> rows, std::span<const Ink> moreInks) {
+    size_t width = 0;
+    for (std::string_view row : rows) width = std::max(width, row.size());
+    QImage image(static_cast<int>(width), static_cast<int>(rows.size()), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < std::ssize(rows[y]); ++x) image.setPixel(x, y, inkOf(rows[y][x], moreInks));
+    }
+    return bitmapOf(std::move(image));
+}
+
+Bitmap Bitmap::drawn(Size size, const std::function<void(PresentationSpace&)>& draw) {
+    PresentationSpace ps(std::make_shared<MemoryDevice>(size, DRAWN_SCALE, Qt::transparent, true));
+    draw(ps);
+    return ps.snapshot();
+}
+
+Bitmap Bitmap::fromShare(std::string_view name) {
+    return bitmapOf(QImage(QString::fromStdString(kernel::joinPath(kernel::shareDirectory(), name))));
+}
+
+Size Bitmap::size() const {
+    if (!data_) return {};
+    const QSize size = data_->image.deviceIndependentSize().toSize();
+    return {size.width(), size.height()};
+}
+
+int Bitmap::bitsPerPel() const {
+    return data_ ? data_->bitsPerPel : 0;
+}
+
+std::vector<Colour> Bitmap::palette() const {
+    std::vector<Colour> colours;
+    if (!data_) return colours;
+    for (QRgb entry : data_->image.colorTable()) colours.push_back(entry & RGB_MASK);
+    return colours;
+}
+
+std::vector<std::uint8_t> Bitmap::rows() const {
+    if (!data_) return {};
+    const QImage image = plainImage(*this);
+    const size_t stride = strideOf(image.width(), bitsPerPel());
+    std::vector<std::uint8_t> rows(stride * image.height());
+    for (int y = 0; y < image.height(); ++y) {
+        packRow(image.scanLine(image.height() - 1 - y), image.width(), bitsPerPel(), &rows[y * stride]);
+    }
+    return rows;
+}
+
+Colour Bitmap::pel(Point at) const {
+    if (!Rect::at({}, size()).contains(at)) return CLR_BLACK;
+    return data_->image.pixel(flipped(at, height()) * data_->image.devicePixelRatio()) & RGB_MASK;
+}
+
+Bitmap Bitmap::stretched(Size size) const {
+    if (!data_ || size.width <= 0 || size.height <= 0) return {};
+    const QImage& source = data_->image;
+    const bool hasPalette = bitsPerPel() != TRUE_COLOUR_BITS;
+    QImage image = source.scaled(QSize(size.width, size.height) * source.devicePixelRatio(), Qt::IgnoreAspectRatio,
+                                 hasPalette ? Qt::FastTransformation : Qt::SmoothTransformation);
+    if (hasPalette) image = image.convertToFormat(source.format(), source.colorTable());
+    return make(std::move(image), bitsPerPel());
+}
+
+Bitmap Bitmap::recoloured(Colour clear, Colour set) const {
+    if (bitsPerPel() != 1) return *this;
+    QImage image = data_->image;
+    image.setColorTable({OPAQUE | clear, OPAQUE | set});
+    return make(std::move(image), 1);
+}
+
+}  // namespace gfx

@@ -1,0 +1,170 @@
+#include "platform/window/dialog.h"
+
+#include <QLayout>
+#include <QPushButton>
+
+#include "platform/window/qt/control_view.h"
+#include "platform/window/qt/stand_in_user.h"
+
+namespace ui {
+namespace impl {
+namespace {
+
+class DialogView : public Canvas {
+public:
+    DialogView(Window parent, const Item& table, bool modal) : Canvas(parent, table.id, table.style), modal(modal) {}
+
+    void build(const Item& table, WindowProc procedure) {
+        // The procedure hears nothing before WM_INITDLG.
+        create([](Window, Message&) { return 0; }, Qt::Dialog);
+        setText(gfx::toQt(table.text));
+        setBackground(gfx::SYSCLR_DIALOGBACKGROUND);
+        if (table.picture) handle.setIcon(table.picture);
+        if (!table.fontName.empty()) handle.setFont(table.fontName);
+        buildDialog(*this, table);
+        fitToContents();
+        if (!parent) focusFirstControl();
+        replaceProcedure(std::move(procedure));
+        dispatch(WM_INITDLG);
+        if (!parent && !widget()->testAttribute(Qt::WA_Moved))
+            handle.centreOn(owner.load().isVisible() ? owner.load() : Window());
+    }
+
+    Reply standardProc(Message& message) override {
+        switch (message.id) {
+            case WM_CHAR: return navigate(message.get(WM_CHAR)) || Canvas::standardProc(message);
+            case WM_CLOSE: return handle.send(WM_COMMAND, {DID_CANCEL});
+            case WM_COMMAND:
+                if (!parent) dismiss(message.get(WM_COMMAND).id);
+                return 0;
+            default: return Canvas::standardProc(message);
+        }
+    }
+
+    void setFocus() override {
+        if (!widget()->isAncestorOf(widget()->focusWidget())) focusFirstControl();
+    }
+
+    void dismiss(Reply answer) {
+        if (result) return;
+        result = answer;
+        if (!modal) return destroy();
+        widget()->hide();
+        wakeLoop();
+    }
+
+    const bool modal;
+    std::optional<Reply> result;
+
+private:
+    void fitToContents() {
+        const auto onDesktop = has(style, Style::Resizable) ? QLayout::SetMinimumSize : QLayout::SetFixedSize;
+        const bool isPage = isNotebook(parent);
+        widget()->layout()->setSizeConstraint(!parent  ? onDesktop
+                                              : isPage ? QLayout::SetDefaultConstraint
+                                                       : QLayout::SetNoConstraint);
+        widget()->resize(widget()->sizeHint());
+        widget()->layout()->activate();
+        noteGeometry();
+    }
+
+    template <class Test>
+    QWidget* findControl(Test test) const {
+        for (Window child : handle.children()) {
+            QWidget* control = findAs<View>(child)->widget();
+            if (control->isEnabled() && control->isVisibleTo(widget()) && test(control)) return control;
+        }
+        return nullptr;
+    }
+
+    void focusFirstControl() {
+        QWidget* first = findControl([](QWidget* control) { return control->focusPolicy() & Qt::TabFocus; });
+        if (first) first->setFocus();
+    }
+
+    bool pressDefaultButton() {
+        auto* button = static_cast<QPushButton*>(findControl([](QWidget* control) {
+            const auto* push = qobject_cast<QPushButton*>(control);
+            return push && push->isDefault();
+        }));
+        if (button) button->click();
+        return button != nullptr;
+    }
+
+    bool navigate(const Key& key) {
+        if (!key.down() || key.has(KC_CTRL | KC_ALT)) return false;
+        if (key.isEnter()) return pressDefaultButton();
+        if (key.virtualKey == VK_TAB || key.virtualKey == VK_BACKTAB) {
+            moveFocus(key.virtualKey == VK_TAB && !key.has(KC_SHIFT));
+            return true;
+        }
+        if (key.virtualKey != VK_ESC || parent) return false;
+        handle.send(WM_COMMAND, {DID_CANCEL});
+        return true;
+    }
+};
+
+std::shared_ptr<DialogView> makeDialog(Window parent, Window owner, const Item& table, WindowProc procedure,
+                                       bool modal) {
+    const auto dialog = std::make_shared<DialogView>(parent, table, modal);
+    dialog->owner = owner;
+    dialog->build(table, std::move(procedure));
+    return dialog;
+}
+
+void handToStandInUser(DialogView& dialog) {
+    if (standInUser->dialogs.empty()) return dialog.dismiss(DID_CANCEL);
+    const auto act = std::move(standInUser->dialogs.front());
+    standInUser->dialogs.pop_front();
+    testing::settle();
+    act(dialog.handle);
+}
+
+std::optional<Reply> runModal(Window owner, const Item& table, WindowProc procedure, std::stop_token stop) {
+    const auto dialog = makeDialog({}, owner, table, std::move(procedure), true);
+    const auto ended = [&] { return dialog->result || dialog->isDying(); };
+    if (!ended()) {
+        // Modality cannot change while the window is shown, as its procedure may have it by now.
+        dialog->widget()->hide();
+        if (dialog->widget()->parentWidget()) dialog->widget()->setWindowModality(Qt::WindowModal);
+        dialog->handle.show();
+        dialog->handle.activate();
+        if (standInUser) handToStandInUser(*dialog);
+        runLoopUntil(ended, stop);
+    }
+    dialog->destroy();
+    return dialog->result;
+}
+
+}  // namespace
+}  // namespace impl
+
+using namespace impl;
+
+Reply runDialog(Window owner, const Item& dialog, WindowProc procedure, std::stop_token stop) {
+    ensureToolkit();
+    return onToolkit([&] { return runModal(owner, dialog, std::move(procedure), stop); }).value_or(DID_CANCEL);
+}
+
+Window openDialog(Window owner, const Item& dialog, WindowProc procedure) {
+    ensureToolkit();
+    return onToolkit([&] {
+        const Window window = makeDialog({}, owner, dialog, std::move(procedure), false)->handle;
+        if (!has(dialog.style, Style::Hidden)) window.show();
+        return window;
+    });
+}
+
+Window embedDialog(Window parent, const Item& dialog, WindowProc procedure) {
+    return query<View>(parent, [&](View&) {
+        const Window window = makeDialog(parent, {}, dialog, std::move(procedure), false)->handle;
+        if (!has(dialog.style, Style::Hidden) && !isNotebook(parent)) window.show();
+        return window;
+    });
+}
+
+void dismissDialog(Window dialog, Reply result) {
+    change<DialogView>(dialog, [=](DialogView& view) { view.dismiss(result); });
+}
+
+}  // namespace ui

@@ -1,0 +1,68 @@
+// The toolkit thread: getting work onto it, and running its loops.
+#pragma once
+
+#include "platform/window/qt/node.h"
+
+namespace ui::impl {
+
+// Null until the window system has been started.
+std::shared_ptr<Queue> toolkitQueue();
+
+// Starts the window system on this thread unless it runs already.
+void ensureToolkit();
+
+// Runs `work` at once on the toolkit thread, and queues it from any other.
+void onToolkitSoon(std::function<void()> work, Coalescing key = {});
+
+// Runs `work` on the toolkit thread and returns its result.
+template <class Work>
+auto onToolkit(Work work) {
+    decltype(work()) result{};
+    if (const auto queue = toolkitQueue()) queue->callAndWait([&] { result = work(); });
+    return result;
+}
+
+template <class T>
+std::shared_ptr<T> findAs(Window window) {
+    return std::dynamic_pointer_cast<T>(findNode(window));
+}
+
+// Changes a window that is a T. `work` must own what it captures.
+template <class T, class Work>
+void change(Window window, Work work, Coalescing key = {}) {
+    onToolkitSoon(
+        [window, work = std::move(work)]() mutable {
+            if (const auto node = findAs<T>(window)) std::invoke(work, *node);
+        },
+        key);
+}
+
+// The same for a change that makes its earlier, still queued, instances pointless.
+template <class T, class Work>
+void assign(Window window, Work work) {
+    static char property;
+    change<T>(window, std::move(work), {window, &property});
+}
+
+// Asks a window that is a T; any other gives the fallback.
+template <class T, class Work, class Result = std::decay_t<std::invoke_result_t<Work, T&>>>
+Result query(Window window, Work work, std::type_identity_t<Result> fallback = {}) {
+    if (const auto queue = toolkitQueue()) {
+        queue->callAndWait([&] {
+            if (const auto node = findAs<T>(window)) fallback = std::invoke(work, *node);
+        });
+    }
+    return fallback;
+}
+
+// On the toolkit thread: dispatches input and messages until `done` holds, WM_QUIT comes or a stop is requested.
+// Whoever makes `done` true outside a message calls wakeLoop.
+void runLoopUntil(const std::function<bool()>& done, std::stop_token stop = {});
+void wakeLoop();
+
+// Keeps a destroyed window's widgets until no code of theirs can be on the stack.
+void bury(std::shared_ptr<void> remains);
+
+void stopTimers(Window window);
+
+}  // namespace ui::impl
