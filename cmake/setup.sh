@@ -1,17 +1,37 @@
 # What ./run, ./test and .ci/run share. The caller sets $root to the top of the source tree.
 
+listed_in() {
+    grep -v '^#' "$root/$1" | xargs -n 1 | sort -u
+}
+
+as_root() {
+    if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
+}
+
 # Installs whatever of packages.txt is missing.
 install_packages() {
-    local wanted missing sudo=
-    wanted=$(grep -v '^#' "$root/packages.txt" | xargs -n 1 | sort -u)
+    local wanted missing
+    wanted=$(listed_in packages.txt)
     missing=$(comm -23 <(echo "$wanted") \
         <(dpkg-query -W -f '${db:Status-Status} ${Package}\n' $wanted 2>/dev/null | sed -n 's/^installed //p' | sort -u))
     [ -n "$missing" ] || return 0
-    [ "$(id -u)" = 0 ] || sudo=sudo
     echo "Installing" $missing >&2
-    $sudo apt-get -qq update >&2
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get -qq -y --no-install-recommends install $missing >&2
+    as_root apt-get -qq update >&2
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get -qq -y --no-install-recommends install $missing >&2
 }
+
+# Unpacks the servers of tests/e2e/peers.txt into build/peers, without installing them.
+unpack_peers() (
+    mkdir -p "$root/build/peers"
+    cd "$root/build/peers"
+    for peer in $(listed_in tests/e2e/peers.txt); do
+        [ ! -e ".$peer" ] || continue
+        apt-get -qq download "$peer" 2>/dev/null || { as_root apt-get -qq update && apt-get -qq download "$peer"; }
+        dpkg -x "$peer"_*.deb .
+        rm "$peer"_*.deb
+        touch ".$peer"
+    done
+)
 
 build_folder() {
     if [ "$1" = release ]; then echo "$root/build"; else echo "$root/build-$1"; fi
