@@ -15,6 +15,7 @@ namespace print {
 
 inline constexpr int TWIPS_PER_INCH = 1440;
 inline constexpr int PRINTER_DPI = 300;
+inline constexpr std::string_view PDF_QUEUE = "PDF";
 
 struct Queue {
     std::string name;
@@ -28,7 +29,7 @@ std::optional<Queue> defaultQueue();
 struct JobProperties {
     std::string form = "Letter";
     bool landscape = false;
-    std::string outputFile{};  // for the PDF queue; empty: named after the document
+    std::string outputFile{};  // for the PDF queue; empty: a new file in the current directory
 };
 
 JobProperties defaultJobProperties(const Queue& queue);
@@ -64,8 +65,5 @@ public:
     virtual void newFrame() = 0;
     virtual bool endDocument() = 0;
 };
-
-// Plain text in a fixed-pitch font on the default queue.
-bool printText(std::string_view title, std::string_view text);
 
 }  // namespace print

@@ -1,0 +1,134 @@
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "platform/graphics/device.h"
+#include "platform/kernel/file.h"
+#include "platform/kernel/path.h"
+#include "platform/print/print.h"
+
+namespace print {
+namespace {
+
+constexpr double DOTS_PER_TWIP = double{PRINTER_DPI} / TWIPS_PER_INCH;
+constexpr double PDF_MARGIN_INCHES = 0.25;
+
+QPageSize paperOf(std::string_view form) {
+    for (auto id : {QPageSize::Legal, QPageSize::A4, QPageSize::A5}) {
+        if (QPageSize::key(id) == gfx::toQt(form)) return QPageSize(id);
+    }
+    return QPageSize(QPageSize::Letter);
+}
+
+// The printable area of the sheet being printed, in twips.
+class Sheet : public gfx::Device {
+public:
+    QPrinter printer{QPrinter::HighResolution};
+    QPainter painter;
+    bool isEnded = false;
+    bool hasFailed = false;
+
+    gfx::Size dots() const {
+        QRect area = printer.pageLayout().paintRectPixels(PRINTER_DPI);
+        return {area.width(), area.height()};
+    }
+    gfx::Size twips() const {
+        return {dots().width * TWIPS_PER_INCH / PRINTER_DPI, dots().height * TWIPS_PER_INCH / PRINTER_DPI};
+    }
+
+    gfx::DeviceCaps caps() const override {
+        return {dots(), gfx::pelsPerMetre(PRINTER_DPI), gfx::pelsPerMetre(PRINTER_DPI), PRINTER_DPI, PRINTER_DPI};
+    }
+    int hairline() const override { return qRound(1 / DOTS_PER_TWIP); }
+
+    void paint(const std::function<void(QPainter&, int)>& draw) override {
+        if (!painter.isActive()) return;
+        if (std::exchange(isEnded, false) && !printer.newPage()) hasFailed = true;
+        draw(painter, twips().height);
+    }
+};
+
+// A PDF is written to a draft, so that only a finished document takes the place of the output file.
+class PrinterJob : public Job {
+public:
+    PrinterJob(std::string_view queue, JobProperties properties, int copies)
+        : properties_(std::move(properties)), writesFile_(queue == PDF_QUEUE) {
+        QPrinter& printer = sheet_->printer;
+        writesFile_ ? printer.setOutputFormat(QPrinter::PdfFormat) : printer.setPrinterName(gfx::toQt(queue));
+        printer.setResolution(PRINTER_DPI);
+        printer.setPageSize(paperOf(properties_.form));
+        printer.setPageOrientation(properties_.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        printer.setCopyCount(copies);
+        if (writesFile_) printer.setPageMargins(QMarginsF() + PDF_MARGIN_INCHES, QPageLayout::Inch);
+    }
+
+    ~PrinterJob() override {
+        if (sheet_->painter.isActive()) {
+            sheet_->printer.abort();
+            sheet_->painter.end();
+        }
+        if (!draft_.empty()) kernel::removeFile(draft_);
+    }
+
+    Form form() const override {
+        QPageLayout layout = sheet_->printer.pageLayout();
+        QSize paper = layout.fullRect(QPageLayout::Millimeter).size().toSize();
+        QMargins margins = layout.margins(QPageLayout::Millimeter).toMargins();
+        return {properties_.form,
+                paper.width(),
+                paper.height(),
+                margins.left(),
+                margins.bottom(),
+                paper.width() - margins.right(),
+                paper.height() - margins.top()};
+    }
+
+    gfx::Size pageSize() const override { return sheet_->twips(); }
+    gfx::PresentationSpace& presentationSpace() override { return presentationSpace_; }
+
+    bool startDocument(std::string_view title) override {
+        if (writesFile_ && !createDraft()) return false;
+        sheet_->printer.setDocName(gfx::toQt(title));
+        if (!sheet_->painter.begin(&sheet_->printer)) return false;
+        sheet_->painter.scale(DOTS_PER_TWIP, DOTS_PER_TWIP);
+        return true;
+    }
+
+    // A sheet that was ended before is a blank one within the document.
+    void newFrame() override {
+        sheet_->paint([](QPainter&, int) {});
+        sheet_->isEnded = true;
+    }
+
+    bool endDocument() override {
+        if (!sheet_->painter.isActive() || !sheet_->painter.end() || sheet_->hasFailed) return false;
+        if (sheet_->printer.printerState() == QPrinter::Error) return false;
+        bool isNamed = writesFile_ && !properties_.outputFile.empty();
+        if (isNamed && !kernel::moveFile(draft_, properties_.outputFile, kernel::IfExists::Replace)) return false;
+        draft_.clear();
+        return true;
+    }
+
+private:
+    bool createDraft() {
+        auto file = kernel::File::createTemporary(kernel::directoryOf(properties_.outputFile), "print-", ".pdf");
+        if (!file) return false;
+        draft_ = *kernel::hostPath(file->path());
+        sheet_->printer.setOutputFileName(QString::fromStdString(draft_));
+        return true;
+    }
+
+    JobProperties properties_;
+    bool writesFile_;
+    std::string draft_;
+    std::shared_ptr<Sheet> sheet_ = std::make_shared<Sheet>();
+    gfx::PresentationSpace presentationSpace_{sheet_};
+};
+
+}  // namespace
+
+std::unique_ptr<Job> Job::open(std::string_view queue, const JobProperties& properties, int copies) {
+    if (queue != PDF_QUEUE && QPrinterInfo::printerInfo(gfx::toQt(queue)).isNull()) return nullptr;
+    return std::make_unique<PrinterJob>(queue, properties, copies);
+}
+
+}  // namespace print

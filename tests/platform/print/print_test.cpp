@@ -1,0 +1,41 @@
+#include "platform/print/print.h"
+
+#include <gmock/gmock.h>
+
+#include "platform/kernel/path.h"
+#include "platform/kernel/process.h"
+#include "platform/window/testing.h"
+#include "tests/support/scratch_drive.h"
+
+namespace print {
+namespace {
+
+void printPages(const std::vector<std::string>& pages, bool finish) {
+    auto job = Job::open(PDF_QUEUE, {.outputFile = "C:\\TMP\\out.pdf"});
+    ASSERT_TRUE(job->startDocument("Title"));
+    EXPECT_EQ(job->pageSize().width, 8 * TWIPS_PER_INCH);
+    job->presentationSpace().setFont(gfx::Font({.size = 240}));
+    for (const auto& text : pages) {
+        job->presentationSpace().drawText({TWIPS_PER_INCH, TWIPS_PER_INCH}, text);
+        job->newFrame();
+    }
+    EXPECT_TRUE(!finish || job->endDocument());
+}
+
+TEST(Print, WritesEachPageOnceAndNoBlankLastOneFromAnotherThread) {
+    ui::testing::start();
+    kernel::Thread([](const std::stop_token&) { printPages({"first", "second"}, true); }).join();
+    kernel::Process::start("pdftotext", {*kernel::hostPath("C:\\TMP\\out.pdf")})->wait();
+    EXPECT_EQ(support::fileContent("C:\\TMP\\out.txt"), "first\n\n\fsecond\n\n\f");
+}
+
+TEST(Print, AnAbandonedJobLeavesTheOldFileAlone) {
+    ui::testing::start();
+    support::putFile("C:\\TMP\\out.pdf", "old");
+    printPages({"first"}, false);
+    EXPECT_EQ(support::fileContent("C:\\TMP\\out.pdf"), "old");
+    EXPECT_EQ(kernel::findFiles("C:\\TMP\\*")->size(), 1u);
+}
+
+}  // namespace
+}  // namespace print
