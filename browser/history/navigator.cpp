@@ -1,0 +1,88 @@
+#include "browser/history/navigator.h"
+
+#include "browser/messages.h"
+#include "platform/kernel/file.h"
+#include "platform/kernel/text.h"
+
+namespace browser {
+namespace {
+
+constexpr std::string_view SNAPSHOT_NOT_WRITTEN = "The file '%s' could not be opened to write the WebMap";
+
+// The fragment makes the viewer scroll to the current entry.
+Place mapPageAt(const std::string& path, NavigatorHost& host) {
+    const std::string escaped = kernel::replaceAll(kernel::replaceAll(path, "%", "%25"), "#", "%23");
+    const std::string address = "file:///" + escaped + "#here";
+    return {host.anchorOf(address), address};
+}
+
+}  // namespace
+
+Navigator::Navigator(NavigatorHost& host, std::span<const Favourite> saved)
+    : host_(host), pagePath_(TempFilePath("webmap.htm")), webMap_(mapPageAt(pagePath_, host)) {
+    for (const Favourite& favourite : saved) {
+        RecordVisitByAddress(favourite.address, favourite.title);
+        addCurrentDocument();
+        webMap_.ResetWebMapPosition();
+    }
+}
+
+std::vector<Favourite> Navigator::favourites() const {
+    std::vector<Favourite> favourites;
+    for (const Place& entry : quickList_.entries()) favourites.push_back({entry.title, entry.address});
+    return favourites;
+}
+
+void Navigator::RecordVisitByAddress(const std::string& address, const std::string& title) {
+    webMap_.RecordVisit({host_.anchorOf(address), address, title});
+}
+
+void Navigator::WebMapBackward() {
+    if (const auto place = webMap_.backward()) host_.load(*place);
+}
+
+void Navigator::WebMapForward() {
+    if (const auto place = webMap_.forward()) host_.load(*place);
+}
+
+void Navigator::ShowWebMap() {
+    if (webMap_.isPageShown()) {
+        WebMapBackward();
+    } else if (kernel::replaceFile(pagePath_, webMap_.pageText(quickList_), /*secret=*/true)) {
+        host_.loadMapPage(webMap_.page());
+    } else {
+        host_.warn(LoadMessage(MSG_MAP_NOT_CREATED));
+    }
+}
+
+void Navigator::SaveWebMapSnapshot(const std::string& path) {
+    if (!kernel::replaceFile(path, webMap_.snapshotText())) host_.warn(kernel::format(SNAPSHOT_NOT_WRITTEN, path));
+}
+
+void Navigator::AddToQuickList() {
+    if (!addCurrentDocument()) return;
+    host_.quickListChanged();
+    host_.saveSettings();
+}
+
+void Navigator::LoadQuickListItem(std::size_t index) {
+    if (const Place* entry = quickList_.nearestEntry(index)) host_.load(*entry);
+}
+
+void Navigator::DeleteQuickListItem(std::size_t index) {
+    quickList_.remove(index);
+    host_.quickListChanged();
+    host_.saveSettings();
+}
+
+void Navigator::renameQuickListItem(std::size_t index, const std::string& title) {
+    quickList_.rename(index, title);
+    host_.quickListChanged();
+}
+
+bool Navigator::addCurrentDocument() {
+    const auto current = webMap_.current();
+    return current && !webMap_.isPageShown() && quickList_.add(*current);
+}
+
+}  // namespace browser

@@ -1,0 +1,80 @@
+#include "browser/history/web_map_page.h"
+
+#include "platform/kernel/code_page.h"
+#include "platform/kernel/format.h"
+#include "platform/kernel/text.h"
+
+namespace browser {
+namespace {
+
+constexpr std::string_view PAGE =
+    "<HTML>\n<TITLE>%s</TITLE>\n"
+    "<center><font size=7><img align=middle internal=corvanelogo> <b>%s</b></font><p>\n"
+    "<font size=3>A personalized pathway through the World Wide Web</font></center><p><hr>\n"
+    "%s"
+    "\n<HR>\n<center><address>Charted by Corvane Vantrel</address></center>\n</HTML>\n";
+
+constexpr std::string_view ENTRY = "<li>\n<img align=middle internal=%s>\n<a href=\"%s\">\n%s\n</a>\n";
+constexpr std::string_view CURRENT_ENTRY =
+    "<li>\n<img align=middle internal=%s>\n<a name=\"here\" href=\"%s\">\n<b>%s</b>\n</a>\n"
+    "<img align=middle internal=left_arrow>\n";
+
+struct Marks {
+    const WebMapNode* current;
+    const QuickList& quickList;
+};
+
+char isoLatin1Of(char character) {
+    constexpr char END_OF_FILE = '\x1A';
+    constexpr char SOFT_HYPHEN = '\xAD';
+    constexpr char32_t LAST_LATIN1 = 0xFF;
+    if (character == END_OF_FILE) return ' ';
+    const char32_t codePoint = kernel::cp850ToUnicode(character);
+    return codePoint <= LAST_LATIN1 ? static_cast<char>(codePoint) : SOFT_HYPHEN;
+}
+
+std::string ToIsoLatin1(std::string_view text) {
+    std::string converted;
+    for (const char character : text) converted += isoLatin1Of(character);
+    return converted;
+}
+
+std::string escapedTitle(std::string_view title) {
+    std::string text = kernel::replaceAll(ToIsoLatin1(title), "&", "&amp;");
+    text = kernel::replaceAll(text, "<", "&lt;");
+    return kernel::replaceAll(text, ">", "&gt;");
+}
+
+std::string escapedAddress(std::string_view address) {
+    return kernel::replaceAll(ToIsoLatin1(address), "\"", "%22");
+}
+
+void WriteWebMapTree(std::string& out, const WebMapNode& start, const Marks& marks) {
+    if (start.children.empty()) return;
+    out += "<menu>";
+    for (const WebMapNode* node : start.children) {
+        const char* icon = marks.quickList.contains(node->place.anchor) ? "red_bullet" : "internal-gopher-menu";
+        out += kernel::format(node == marks.current ? CURRENT_ENTRY : ENTRY, icon, escapedAddress(node->place.address),
+                              escapedTitle(node->place.title));
+        WriteWebMapTree(out, *node, marks);
+    }
+    out += "\n</menu>\n";
+}
+
+std::string page(std::string_view title, std::string_view heading, const WebMapNode& root, const Marks& marks) {
+    std::string tree;
+    WriteWebMapTree(tree, root, marks);
+    return kernel::format(PAGE, title, heading, tree);
+}
+
+}  // namespace
+
+std::string webMapPage(const WebMapNode& root, const WebMapNode* current, const QuickList& quickList) {
+    return page("Web Map", "Web Map", root, {current, quickList});
+}
+
+std::string webMapSnapshot(const WebMapNode& root) {
+    return page("Saved WebMap SnapShot", " Web Map SnapShot", root, {nullptr, QuickList()});
+}
+
+}  // namespace browser
