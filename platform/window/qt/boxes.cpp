@@ -128,6 +128,7 @@ std::optional<std::string> showFileDialog(Window owner, const FileRequest& reque
     dialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
     dialog->setAcceptMode(saves ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(saves ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog->setViewMode(QFileDialog::List);
     dialog->setDirectory(QDir::current());
     startAt(*dialog, request.start);
     if (request.help) addHelpButton(*dialog, request.help);

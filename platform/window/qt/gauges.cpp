@@ -326,6 +326,8 @@ void Notebook::insertTab(int index, std::string_view text) const {
     change<NotebookView>(*this, [index, text = gfx::toQt(text)](NotebookView& view) {
         const QSignalBlocker quiet(view.tabs);
         view.tabs->setTabData(view.tabs->insertTab(index, withMnemonic(text)), text);
+        // A hidden tab bar does not tell its layout that it has grown.
+        view.tabs->updateGeometry();
     });
 }
 

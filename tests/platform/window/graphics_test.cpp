@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "platform/kernel/sync.h"
+#include "platform/window/testing.h"
+
+namespace gfx {
+namespace {
+
+TEST(Bitmaps, RowsOfEveryDepthRunFromTheBottomUp) {
+    constexpr Colour PALETTE[] = {CLR_BLUE, CLR_RED};
+    const std::pair<int, std::vector<std::uint8_t>> redLowerRight[] = {
+        {1, {0x40, 0, 0, 0, 0, 0, 0, 0}},
+        {4, {0x01, 0, 0, 0, 0, 0, 0, 0}},
+        {8, {0, 1, 0, 0, 0, 0, 0, 0}},
+        {24, {255, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0, 0}},
+    };
+    for (const auto& [bits, rows] : redLowerRight) {
+        SCOPED_TRACE(bits);
+        const Bitmap bitmap = Bitmap::fromRows({2, 2}, bits, PALETTE, rows);
+        EXPECT_EQ(bitmap.rows(), rows);
+        EXPECT_FALSE(Bitmap::fromRows({2, 3}, bits, PALETTE, rows));
+        auto ps = PresentationSpace::inMemory({4, 4});
+        ps.drawBitmap(Rect{0, 0, 4, 4}, bitmap);
+        EXPECT_EQ(ps.snapshot().pel({3, 0}), CLR_RED);
+        EXPECT_EQ(ps.snapshot().pel({3, 3}), CLR_BLUE);
+    }
+}
+
+TEST(Fonts, TextIsDrawnAtTheWidthsThatAnotherThreadMeasured) {
+    ui::testing::start();
+    const FontSpec spec{"Times New Roman Italic", 15};
+    const std::string_view text = "AVA To\x82 fi";
+    std::vector<int> starts;
+    kernel::Thread([&](std::stop_token) {
+        for (size_t i = 0; i < text.size(); ++i) starts.push_back(Font(spec).width(text.substr(0, i)));
+    }).join();
+
+    auto whole = PresentationSpace::inMemory({100, 20});
+    auto pieces = PresentationSpace::inMemory({100, 20});
+    const auto blank = whole.snapshot().rows();
+    whole.setFont(Font(spec));
+    pieces.setFont(Font(spec));
+    whole.drawText({0, 5}, text);
+    for (size_t i = 0; i < text.size(); ++i) pieces.drawText({starts[i], 5}, text.substr(i, 1));
+    EXPECT_NE(whole.snapshot().rows(), blank);
+    EXPECT_EQ(whole.snapshot().rows(), pieces.snapshot().rows());
+}
+
+TEST(Devices, ResolutionsSurviveTruncation) {
+    for (int dpi : {96, 300}) EXPECT_EQ(static_cast<int>(pelsPerMetre(dpi) * 0.0254), dpi);
+}
+
+}  // namespace
+}  // namespace gfx

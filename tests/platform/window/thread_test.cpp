@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "platform/kernel/sync.h"
+#include "platform/window/dialog.h"
+#include "platform/window/testing.h"
+
+namespace ui {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr MessageType<int> COUNT_DOWN{WM_USER};
+constexpr MessageType<std::shared_ptr<int>> PARCEL{WM_USER + 1};
+
+TEST(Threads, SendsCrossWithoutDeadlock) {
+    Window near, far;
+    const auto bounceTo = [](Window& other) {
+        return [&other](Window, Message& message) -> Reply {
+            if (message.id != COUNT_DOWN || message.get(COUNT_DOWN) == 0) return 0;
+            return 1 + other.send(COUNT_DOWN, message.get(COUNT_DOWN) - 1);
+        };
+    };
+    near = createObjectWindow("near", bounceTo(far));
+    kernel::Event ready;
+    kernel::Thread thread([&](std::stop_token) {
+        far = createObjectWindow("far", bounceTo(near));
+        ready.post();
+        EXPECT_EQ(near.send(COUNT_DOWN, 31), 31);
+        runMessageLoop();
+    });
+    ready.wait();
+    EXPECT_EQ(far.send(COUNT_DOWN, 20), 20);
+    far.post(WM_QUIT);
+    thread.join();
+    EXPECT_EQ(far.send(COUNT_DOWN, 5), 0) << "its thread has ended";
+}
+
+TEST(Threads, PostsToADestroyedWindowAreDroppedWithTheirPayload) {
+    int received = 0;
+    const Window window =
+        createObjectWindow("", [&](Window, Message& message) { return received += message.id == PARCEL; });
+    const auto parcel = std::make_shared<int>();
+    EXPECT_TRUE(window.post(PARCEL, parcel));
+    window.destroy();
+    EXPECT_FALSE(window.post(PARCEL, parcel));
+    pumpMessages();
+    EXPECT_EQ(received, 0);
+    EXPECT_EQ(parcel.use_count(), 1);
+}
+
+TEST(Threads, AWorkerUsesControlsAndABoxWhileTheToolkitThreadWaits) {
+    testing::start();
+    const Window window = createWindow({}, defaultProc);
+    const ScrollBar bar(createControl(window, layout::scrollBar(1)));
+    kernel::Event finished;
+    const kernel::Thread worker([&](std::stop_token) {
+        bar.setRange(1, 100'000, 1);
+        for (int position = 1; position <= 70'000; position += 100) bar.setPosition(position);
+        EXPECT_EQ(bar.position(), 69'901);
+        EXPECT_EQ(messageBox(window, {"Sure?", "Box", Buttons::YesNo}), Answer::Yes);
+        finished.post();
+    });
+    const kernel::Thread user([&](std::stop_token stop) {
+        while (kernel::sleep(5ms, stop)) {
+            for (Window top : topLevelWindows()) Button(top, static_cast<Id>(Answer::Yes)).click();
+        }
+    });
+    EXPECT_TRUE(finished.wait(20s));
+    window.destroy();
+}
+
+TEST(Threads, TimersRunInAModalLoopWhichAStopRequestEnds) {
+    testing::start();
+    std::stop_source source;
+    const Window clock = createObjectWindow(
+        "", [&](Window, Message& message) { return message.id == WM_TIMER && source.request_stop(); });
+    clock.startTimer(1, 5ms);
+    EXPECT_EQ(messageBox({}, {"Sure?", "Box", Buttons::YesNo}, source.get_token()), Answer::No);
+    clock.destroy();
+}
+
+TEST(Threads, QuitEndsTheDialogAndThenTheLoop) {
+    testing::start();
+    Reply result = 0;
+    const Window window = createObjectWindow("", [&](Window self, Message& message) {
+        if (message.id != COUNT_DOWN) return 0;
+        self.post(WM_QUIT);
+        result = runDialog({}, layout::dialog(1, "Waiting", {}));
+        return 0;
+    });
+    window.post(COUNT_DOWN, 0);
+    runMessageLoop();
+    EXPECT_EQ(result, DID_CANCEL);
+}
+
+}  // namespace
+}  // namespace ui
