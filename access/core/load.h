@@ -37,6 +37,7 @@ enum LoadStatus : int {
     HT_NO_DATA = -9999,  // handled without a document
     HT_FAILED = -1,
     HT_EMPTY_ADDRESS = -2,
+    HT_NO_ADDRESS = -3,
     HT_NO_ACCESS = -10,
     HT_NO_ANCHOR = -12,
 };

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/net/address.h"
+#include "platform/net/socket.h"
 
 namespace www {
 
@@ -21,5 +21,8 @@ void HTSocksInit();
 void HTSocksSetServer(std::string_view host);
 
 HTSocksConfig socksConfig();
+
+// Connects to the relay and has it connect to the destination.
+net::Status HTSocksConnect(net::Socket& socket, net::Endpoint destination, const HTSocksConfig& socks);
 
 }  // namespace www

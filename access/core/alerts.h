@@ -1,0 +1,21 @@
+// The library's questions and notices to the user. Each blocks the calling worker until it is answered.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "access/core/front_end.h"
+
+namespace www {
+
+void HTAlert(std::string_view message);
+void HTProgress(std::string_view message);
+bool HTConfirm(std::string_view question);
+// Empty on Cancel.
+std::string HTPrompt(std::string_view message, std::string_view reply);
+// These give nothing on Cancel.
+std::optional<std::string> HTPromptPassword(std::string_view message, std::string_view user);
+std::optional<Credentials> HTPromptUsernameAndPassword(std::string_view message, const Credentials& shown);
+
+}  // namespace www

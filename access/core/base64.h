@@ -1,0 +1,13 @@
+// Base64 with the standard alphabet and padding.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace www {
+
+std::string HTUU_encode(std::string_view bytes);
+// Skips leading blanks and tabs, and stops at the first character outside the alphabet.
+std::string HTUU_decode(std::string_view text, size_t maximum);
+
+}  // namespace www

@@ -1,0 +1,15 @@
+#include "access/core/temp_file.h"
+
+#include "platform/kernel/path.h"
+
+namespace www {
+
+kernel::Result<kernel::File> HTTempFileName(std::string_view suffix) {
+    constexpr size_t LONGEST_ENDING = 4;
+    // A host path, because outside programs are given the name.
+    auto directory = kernel::hostPath(kernel::tempDirectory());
+    if (!directory) return directory.error();
+    return kernel::File::createTemporary(*directory, "www", suffix.empty() ? ".tmp" : suffix.substr(0, LONGEST_ENDING));
+}
+
+}  // namespace www

@@ -1,0 +1,209 @@
+#include "access/protocol/http.h"
+
+#include <utility>
+
+#include "access/core/address.h"
+#include "access/core/load.h"
+#include "access/core/strings.h"
+#include "access/core/suffix.h"
+#include "access/protocol/authorization.h"
+#include "access/protocol/tcp.h"
+#include "access/stream/copy.h"
+#include "access/stream/input_socket.h"
+#include "access/stream/mime.h"
+#include "platform/kernel/format.h"
+#include "platform/kernel/text.h"
+
+namespace www {
+namespace {
+
+constexpr int MOST_REDIRECTIONS = 10;
+constexpr int STATUS_UNAUTHORIZED = 401;
+constexpr int CODES_PER_CLASS = 100;
+
+enum class StatusClass { Success = 2, Redirection = 3, ClientError = 4, ServerError = 5 };
+
+struct StatusMessage {
+    int status;
+    MessageId id;
+};
+
+constexpr StatusMessage STATUS_MESSAGES[] = {
+    {400, MSG_BAD_REQUEST}, {402, MSG_PAYMENT_REQUIRED},      {403, MSG_FORBIDDEN},
+    {404, MSG_NOT_FOUND},   {500, MSG_SERVER_INTERNAL_ERROR}, {501, MSG_NOT_IMPLEMENTED},
+};
+
+MessageId messageFor(int status, MessageId otherwise) {
+    auto found = std::ranges::find(STATUS_MESSAGES, status, &StatusMessage::status);
+    return found == std::end(STATUS_MESSAGES) ? otherwise : found->id;
+}
+
+int fail(HTRequest& request, int messageId, int status = HT_FAILED) {
+    request.messageId = messageId;
+    return status;
+}
+
+int failOnSocket(HTRequest& request, net::Error error) {
+    return fail(request, HTSocketErrorMessage(error));
+}
+
+// A follow-up load that the user stopped keeps its own message.
+int failFollowUp(HTRequest& request, MessageId id) {
+    return userHalt ? HT_FAILED : fail(request, id);
+}
+
+// A link can hold any bytes; none of them may end the request line or split it.
+std::string requestTarget(const HTRequest& request) {
+    std::string path = HTParse(request.physical, "", PARSE_PATH | PARSE_PUNCTUATION);
+    if (request.flags.viaProxy) path.erase(0, 1);
+    HTCleanURL(path);
+    return kernel::replaceAll(kernel::replaceAll(path, " ", "%20"), "\t", "%09");
+}
+
+std::string acceptLines(const Presentations& list) {
+    std::string lines;
+    for (const HTPresentation& record : list) {
+        if (record.output != WWW_PRESENT) continue;
+        lines += record.quality == 1 ? kernel::format("Accept: %s\r\n", record.input->name)
+                                     : kernel::format("Accept: %s; q=%.3f\r\n", record.input->name, record.quality);
+    }
+    return lines;
+}
+
+std::string requestText(HTRequest& request) {
+    HTMethod method = request.method == HTMethod::Invalid ? HTMethod::Get : request.method;
+    std::string text = kernel::format("%s %s HTTP/1.0\r\n", HTMethod_name(method), requestTarget(request));
+    text += acceptLines(HTConversions) + acceptLines(request.conversions);
+    text += kernel::format("User-Agent: %s/%s\r\n", messageText(MSG_PRODUCT_NAME), messageText(MSG_PRODUCT_VERSION));
+    if (auto authorization = HTAA_composeAuth(request)) text += kernel::format("Authorization: %s\r\n", *authorization);
+    if (method != HTMethod::Post) return text.append(CRLF);
+
+    text += "Content-type: application/x-www-form-urlencoded\r\n";
+    return text + kernel::format("Content-length: %ld\r\n\r\n", request.postData.size()) + request.postData;
+}
+
+Challenge parse_401_headers(HTInputSocket& in) {
+    Challenge challenge;
+    while (auto line = HTInputSocket_getHeaderLine(in)) {
+        if (line->empty()) break;
+        std::string_view rest = *line;
+        std::string_view name = HTNextField(rest).value_or("");
+        std::string_view word = HTNextField(rest).value_or("");
+        if (HTStrCaseCmp(name, "WWW-Authenticate:") == 0) {
+            HTAAScheme scheme = HTAAScheme_enum(word);
+            if (scheme != HTAAScheme::Unknown) challenge.schemes[scheme] = HTAA_parseArgList(rest);
+        } else if (HTStrCaseCmp(name, "WWW-Protection-Template:") == 0) {
+            challenge.protectionTemplate = word;
+        }
+    }
+    return challenge;
+}
+
+// The anchor that the reply's Location names, unless it would open a file on this machine.
+HTAnchor* HTTP_redirection(const HTRequest& request, HTInputSocket& in) {
+    constexpr std::string_view FIELD = "location:";
+    while (auto line = HTInputSocket_getHeaderLine(in)) {
+        std::string_view text = kernel::trimLeft(*line);
+        if (!kernel::startsWithIgnoreCase(text, FIELD)) continue;
+        text = kernel::trimLeft(text.substr(FIELD.size()));
+        if (text.empty()) break;
+        std::string address = HTParse(takeUntil(text, " "), HTAnchor_rawAddress(request.anchor), PARSE_ALL);
+        if (HTParse(address, "file:", PARSE_ACCESS) == "file") break;
+        return HTAnchor_findAddress(address);
+    }
+    return nullptr;
+}
+
+bool HTTP_loadRedirected(HTAnchor& target, HTRequest& request) {
+    if (++request.redirections > MOST_REDIRECTIONS) return false;
+    if (request.method == HTMethod::Post) request.method = HTMethod::Get;
+    HTAA_clearAuth(request);
+    HTBindAnchor(&target, request);
+    return loadPastCaches(request);
+}
+
+int followRedirection(HTRequest& request, HTInputSocket& in) {
+    HTAnchor* target = HTTP_redirection(request, in);
+    in.socket.close();
+    return target && HTTP_loadRedirected(*target, request) ? HT_LOADED : failFollowUp(request, MSG_BAD_REDIRECTION);
+}
+
+int retryWithAuthorization(HTRequest& request, HTInputSocket& in) {
+    Challenge challenge = parse_401_headers(in);
+    in.socket.close();
+    request.messageId = MSG_NONE;
+    bool loaded = HTAA_retryWithAuth(request, std::move(challenge)) && HTLoad(request) == HT_LOADED;
+    return loaded ? HT_LOADED : failFollowUp(request, MSG_NOT_AUTHORIZED);
+}
+
+StreamPtr streamFor(Atom format, HTRequest& request) {
+    if (format == WWW_MIME && request.outputFormat == WWW_ANY) {
+        return HTMIMEConvert(request, {}, format, request.outputFormat, request.outputStream);
+    }
+    StreamPtr stream = HTStreamStack(format, request);
+    bool isShownAsPage = format == WWW_HTML && request.outputFormat != WWW_SAVE && request.outputFormat != WWW_IMAGE;
+    return stream && isShownAsPage ? NetToText(stream) : stream;
+}
+
+// An error page is shown like any other; its status speaks only when the page cannot be shown.
+int readDocument(HTRequest& request, HTInputSocket& in, Atom format, MessageId pending = MSG_NONE) {
+    StreamPtr stream = streamFor(format, request);
+    if (!stream) return failWithoutStream(request, pending != MSG_NONE ? pending : MSG_NOT_IMPLEMENTED);
+
+    frontEnd().AddSlotBytes(request.progressKey, std::ssize(in.unread));
+    stream->write(std::exchange(in.unread, {}));
+    if (in.error) stream->sourceFailed(HTSocketErrorMessage(*in.error));
+    HTCopy(request.progressKey, in.socket, *stream);
+    stream->free();
+    if (request.messageId != MSG_NONE && pending != MSG_NONE) request.messageId = pending;
+    return HT_LOADED;
+}
+
+// The oldest servers send the bare document.
+int readHeaderlessReply(HTRequest& request, HTInputSocket& in) {
+    if (in.unread.empty())
+        return in.error ? failOnSocket(request, *in.error) : fail(request, MSG_CLOSED_WITHOUT_DOCUMENT);
+    if (!HTInputSocket_seemsBinary(in)) return readDocument(request, in, WWW_HTML);
+    std::string path = HTParse(request.physical, "", PARSE_PATH | PARSE_PUNCTUATION);
+    return readDocument(request, in, HTFileFormat(path, &request.encoding, &request.language));
+}
+
+int readReply(HTRequest& request, net::Socket& socket) {
+    HTInputSocket in(socket);
+    auto statusLine = HTInputSocket_getStatusLine(in);
+    if (!statusLine) return readHeaderlessReply(request, in);
+
+    std::string_view afterVersion = *statusLine;
+    HTNextField(afterVersion);
+    int status = kernel::leadingInt(afterVersion);
+    if (status == STATUS_UNAUTHORIZED) return retryWithAuthorization(request, in);
+    switch (static_cast<StatusClass>(status / CODES_PER_CLASS)) {
+        case StatusClass::Success: return readDocument(request, in, WWW_MIME);
+        case StatusClass::Redirection: return followRedirection(request, in);
+        case StatusClass::ClientError:
+            return readDocument(request, in, WWW_MIME, messageFor(status, MSG_OTHER_CLIENT_ERROR));
+        case StatusClass::ServerError:
+            return readDocument(request, in, WWW_MIME, messageFor(status, MSG_OTHER_SERVER_ERROR));
+    }
+    return fail(request, MSG_STRANGE_REPLY);
+}
+
+}  // namespace
+
+int HTLoadHTTP(HTRequest& request) {
+    if (!request.anchor) return fail(request, MSG_URL_WITHOUT_NAME, HT_NO_ADDRESS);
+    if (request.physical.empty()) return fail(request, MSG_EMPTY_URL, HT_EMPTY_ADDRESS);
+    auto server = HTParseInet(HTParse(request.physical, "", PARSE_HOST), HTTP_PORT);
+    if (!server) return fail(request, HTHostErrorMessage(server.error()));
+    std::string text = requestText(request);
+
+    auto socket = HTSocket();
+    if (!socket) return failOnSocket(request, socket.error());
+    frontEnd().SetSlotConnecting(request.progressKey);
+    if (auto connected = HTConnect(*socket, *server); !connected) return failOnSocket(request, connected.error());
+    if (auto sent = HTWriteSocket(*socket, text); !sent) return failOnSocket(request, sent.error());
+    frontEnd().SetSlotWaiting(request.progressKey);
+    return readReply(request, *socket);
+}
+
+}  // namespace www

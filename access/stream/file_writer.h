@@ -1,0 +1,20 @@
+// The streams that end in a file: one that the user names, or a temporary one for an outside viewer or the source
+// editor. Their questions block the thread of the load.
+#pragma once
+
+#include "access/stream/format.h"
+#include "platform/kernel/file.h"
+
+namespace www {
+
+StreamPtr SaveAndExecute(HTRequest& request, std::string_view viewer, Atom input, Atom output, StreamPtr sink);
+// When the user declines, it halts the load and gives the black hole.
+StreamPtr SaveLocally(HTRequest& request, std::string_view command, Atom input, Atom output, StreamPtr sink);
+StreamPtr HTViewSrc(HTRequest& request, std::string_view command, Atom input, Atom output, StreamPtr sink);
+
+// Writes into the open file, which is deleted if the load fails.
+StreamPtr HTFWriter_new(HTRequest& request, kernel::File file);
+// Swallows everything.
+StreamPtr HTBlackHole();
+
+}  // namespace www
