@@ -35,5 +35,9 @@ inline int countryCode() {
 inline bool hasDoubleByteEnvironment() {
     return numberFromEnvironment("PELORIN_DBCS", 0) != 0;
 }
+// $PELORIN_REMOTE_DRIVES holds the letters of the drives that belong to other machines.
+inline bool isLocalDrive(char letter) {
+    return !contains(toUpper(getEnvironment("PELORIN_REMOTE_DRIVES").value_or("")), toUpper(letter));
+}
 
 }  // namespace kernel

@@ -103,8 +103,12 @@ struct Process::Child {
     }
 };
 
+std::string driveSearchPath() {
+    return getEnvironment("PELORIN_PATH").value_or("C:\\TCPIP\\BIN");
+}
+
 std::vector<std::string> searchDirectories() {
-    auto directories = splitWords(getEnvironment("PELORIN_PATH").value_or("C:\\TCPIP\\BIN"), ";");
+    auto directories = splitWords(driveSearchPath(), ";");
     directories.push_back(programDirectory());
     for (auto& directory : splitWords(getEnvironment("PATH").value_or(""), ":")) {
         directories.push_back(std::move(directory));

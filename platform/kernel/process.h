@@ -14,7 +14,9 @@
 
 namespace kernel {
 
-// $PELORIN_PATH (separated by ';', by default C:\TCPIP\BIN), the suite's own programs, then the host's PATH.
+// The drives' search path: $PELORIN_PATH (separated by ';'), by default C:\TCPIP\BIN.
+std::string driveSearchPath();
+// The drives' search path, the suite's own programs, then the host's PATH.
 std::vector<std::string> searchDirectories();
 // Any file of that name on the search path, as "directory\name". "X.EXE" also finds the program `x`.
 std::optional<std::string> searchPath(std::string_view name);
