@@ -20,10 +20,10 @@ install_packages() {
     as_root env DEBIAN_FRONTEND=noninteractive apt-get -qq -y --no-install-recommends install $missing >&2
 }
 
-# Unpacks the servers of tests/e2e/peers.txt into build/peers, without installing them.
+# unpack_peers PRESET: unpacks the servers of tests/e2e/peers.txt into the build folder, without installing them.
 unpack_peers() (
-    mkdir -p "$root/build/peers"
-    cd "$root/build/peers"
+    mkdir -p "$(build_folder "$1")/peers"
+    cd "$(build_folder "$1")/peers"
     for peer in $(listed_in tests/e2e/peers.txt); do
         [ ! -e ".$peer" ] || continue
         apt-get -qq download "$peer" 2>/dev/null || { as_root apt-get -qq update && apt-get -qq download "$peer"; }
