@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include "access/protocol/socks.h"
+#include "platform/kernel/path.h"
+#include "platform/kernel/text.h"
+#include "tests/access/recorder.h"
+#include "tests/support/scratch_drive.h"
+#include "tests/support/scripted_server.h"
+
+namespace www {
+namespace {
+
+using namespace std::string_literals;
+using kernel::contains;
+using support::Connection;
+using support::fileContent;
+using support::ScriptedServer;
+using Load = Recorder;
+using Texts = std::vector<std::string>;
+
+const std::string HTML_REPLY = "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<b>hi";
+const std::string ZIP_HEADER = "HTTP/1.0 200 OK\r\nContent-Type: application/zip\r\n";
+
+ScriptedServer answering(std::function<std::string(const std::string& header)> answer) {
+    return ScriptedServer([answer](Connection& client) { client.send(answer(client.readThrough("\r\n\r\n"))); });
+}
+
+ScriptedServer serving(const std::string& reply) {
+    return answering([reply](auto&) { return reply; });
+}
+
+std::string at(const ScriptedServer& server, const std::string& path = "/") {
+    return "http://" + server.authority() + path;
+}
+
+std::string movedTo(const std::string& location) {
+    return "HTTP/1.0 302 Found\r\nLocation: " + location + "\r\n\r\n";
+}
+
+// Puts a program on the search path that writes down its arguments; gives the file that it writes.
+std::string installRecorder(const std::string& name) {
+    std::string record = support::scratchDirectory() + "/" + name + ".arguments";
+    std::string program = "C:\\TCPIP\\BIN\\" + name;
+    support::putFile(program,
+                     kernel::format("#!/bin/sh\nprintf '%%s|' \"$@\" >%s.new; mv %s.new %s\n", record, record, record));
+    EXPECT_TRUE(kernel::setExecutable(program));
+    return record;
+}
+
+Texts recordedArguments(const std::string& record) {
+    EXPECT_TRUE(support::eventually([&] { return kernel::fileExists(record); }));
+    return kernel::splitWords(fileContent(record), "|");
+}
+
+TEST_F(Load, SendsExactlyTheRequest) {
+    ScriptedServer server([](Connection& client) {
+        if (client.readThrough("\r\n\r\n").starts_with("POST")) client.read(7);
+        client.send(HTML_REPLY);
+    });
+    const std::string lines =
+        " HTTP/1.0\r\nAccept: */*; q=0.300\r\nAccept: application/octet-stream; q=0.100\r\nAccept: text/x-vanilla\r\n"
+        "Accept: text/plain\r\nAccept: text/html\r\nUser-Agent: Corvane Vantrel /v1.0 \r\n";
+    load(at(server, "/a b.html\r\nEvil: 1#s"));
+    load(at(server, ""), [](HTRequest& r) { r.method = HTMethod::Post, r.postData = "a=1&b=2"; });
+    EXPECT_EQ(server.received(),
+              (Texts{"GET /a%20b.html" + lines + "\r\n",
+                     "POST /" + lines +
+                         "Content-type: application/x-www-form-urlencoded\r\nContent-length: 7\r\n\r\na=1&b=2"}));
+}
+
+TEST_F(Load, TurnsEachReplyIntoAPageOrAMessage) {
+    const std::tuple<std::string, int, std::string> cases[] = {
+        {"HTTP/1.0 200 OK\r\ncontent-TYPE:\r\n TEXT/HTML; charset=x\r\n\r\n<b>hi", MSG_NONE, "<B>hi"},
+        {"HTTP/1.0 404 No\nContent-Typo: x\nContent-Type: text/html\n\ngone", MSG_NONE, "gone"},
+        {"HTTP/1.0 200 OK\r\n\r\na\r\n\xE9\rb", MSG_NONE, "[20]a[-102]\x82 b[21]"},
+        {"<b>a\r\nb\rc", MSG_NONE, "<B>a\nb\rc"},
+        {"", MSG_CLOSED_WITHOUT_DOCUMENT, ""},
+        {"HTTP/1.0 200 OK\r\nContent-Ty", MSG_CLOSED_WITHOUT_DOCUMENT, ""},
+        {"HTTP/1.0 503 Busy\r\n\r\n", MSG_OTHER_SERVER_ERROR, ""},
+        {"HTTP/1.0 100 Continue\r\n\r\n", MSG_STRANGE_REPLY, ""},
+        {"HTTP/1.0 302 Found\r\n\r\n", MSG_BAD_REDIRECTION, ""},
+        {movedTo("/again"), MSG_BAD_REDIRECTION, ""},
+        {movedTo("file:///etc/passwd"), MSG_BAD_REDIRECTION, ""},
+    };
+    for (const auto& [reply, message, ending] : cases) {
+        ScriptedServer server = serving(reply);
+        EXPECT_EQ(load(at(server)), message) << reply;
+        EXPECT_TRUE(page.ends_with(ending)) << page;
+    }
+}
+
+TEST_F(Load, ReportsWhyItFailed) {
+    EXPECT_EQ(load(kernel::format("http://127.0.0.1:%d/", support::closedPort())), MSG_CONNECTION_REFUSED);
+    EXPECT_EQ(load("xyz://joe:secret@h/"), MSG_NO_PHYSICAL_ADDRESS);
+    EXPECT_TRUE(log.ends_with(" local FAIL xyz://joe:****@h/\n")) << log;
+    EXPECT_EQ(load("mailto:joe"), MSG_NO_MAILTO);
+    EXPECT_EQ(load("file://" + support::scratchDirectory()), MSG_NO_DIRECTORY_BROWSING);
+    EXPECT_NE(load("file:///dev/zero"), MSG_NONE);
+
+    ScriptedServer silent([](Connection& client) { client.stall(); });
+    haltWhenWaiting = true;
+    EXPECT_EQ(load(at(silent)), MSG_USER_HALT);
+}
+
+TEST_F(Load, ReadsALocalFileAndKeepsItsSource) {
+    std::string path = support::scratchDirectory() + "/a b.txt";
+    support::putFile(path, "a\r\n\tb");
+    EXPECT_EQ(load("file:///" + path), MSG_NONE);
+    EXPECT_EQ(page, "[1]file:///" + path + "[2][20]a[-102][-103]b[21]");
+    EXPECT_EQ(fileContent(request->localFile), "a\r\n\tb");
+}
+
+TEST_F(Load, FollowsARelativeRedirectionPastTheCache) {
+    ScriptedServer server =
+        answering([](auto& h) { return h.starts_with("GET /d/new ") ? HTML_REPLY : movedTo("new"); });
+    static CachedDocument cached;
+    HTAnchor_setDocument(HTAnchor_findAddress(at(server, "/d/new"))->parent, &cached);
+    EXPECT_EQ(load(at(server, "/d/new")), MSG_NONE);
+    EXPECT_TRUE(server.received().empty());
+    EXPECT_EQ(load(at(server, "/d/old"), [](HTRequest& r) { r.method = HTMethod::Post; }), MSG_NONE);
+    EXPECT_EQ(page, "<B>hi");
+}
+
+TEST_F(Load, ReportsARedirectedPictureUnderThePagesAddress) {
+    const std::string gif = "GIF87a\0\0\0\0\0\0\0,\0\0\0\0\5\0\7\0\0\r\n"s;
+    ScriptedServer server = answering([&](auto& header) {
+        return contains(header, "/new") ? "HTTP/1.0 200 OK\nContent-Type: image/gif\n\n" + gif : movedTo("/new");
+    });
+    EXPECT_EQ(load(at(server, "/old"), [](HTRequest& r) { r.outputFormat = WWW_IMAGE; }), MSG_NONE);
+    EXPECT_EQ(shown, Texts{at(server, "/old") + " 5x7"});
+    EXPECT_EQ(fileContent(request->localFile), gif);
+}
+
+TEST_F(Load, KeepsEachSitesPasswordToItselfBehindAProxy) {
+    ScriptedServer proxy = answering([](const std::string& header) {
+        if (contains(header, "http://other/")) return HTML_REPLY;
+        if (!contains(header, "Authorization: Basic dXNlcjpwYXNz\r\n")) {
+            return "HTTP/1.0 401 No\r\nWWW-Authenticate: Basic realm=\"Staff\"\r\n\r\n"s;
+        }
+        return contains(header, "away") ? movedTo("http://other/docs/x") : HTML_REPLY;
+    });
+    HTProxyAddress.set(at(proxy));
+    logins = {{"user", "wrong"}, {"user", "pass"}};
+    EXPECT_EQ(load("http://site/docs/b.html"), MSG_NONE);
+    EXPECT_EQ(load("http://site/docs/away"), MSG_NONE);
+    EXPECT_EQ(shown, (Texts{"Document is protected. Enter username for Staff at site", "Authorization failed.  Retry?",
+                            "Authorization failed. Enter username for Staff at site"}));
+    EXPECT_TRUE(proxy.received().back().starts_with("GET http://other/docs/x HTTP/1.0"));
+    EXPECT_FALSE(contains(proxy.received().back(), "Authorization"));
+
+    EXPECT_EQ(load("http://third/docs/b.html"), MSG_NOT_AUTHORIZED);
+    EXPECT_EQ(load("http://third/docs/b.html"), MSG_NOT_AUTHORIZED);
+    EXPECT_FALSE(contains(proxy.received().back(), "Authorization"));
+}
+
+TEST_F(Load, GoesThroughTheSocksRelay) {
+    // The relay's port is fixed, so each run takes a loopback address of its own.
+    uint16_t unique = support::closedPort();
+    auto address = net::Address::fromOctets({127, 77, uint8_t(unique >> 8), uint8_t(unique)});
+    ScriptedServer relay(
+        [](Connection& client) {
+            bool granted = client.read(8) == "\4\1\0\x50\x0A\1\2\3"s;
+            client.readThrough("\0"s);
+            client.send((granted ? "\0Z"s : "\0["s) + std::string(6, 0));
+            client.readThrough("\r\n\r\n");
+            client.send(HTML_REPLY);
+        },
+        {address, 1080});
+    HTSocksSetServer(address.text());
+    EXPECT_EQ(load("http://10.1.2.3/"), MSG_NONE);
+    EXPECT_EQ(load("http://10.1.2.4/"), MSG_CONNECTION_REFUSED);
+    HTSocksSetServer("");
+}
+
+TEST_F(Load, SavesAWholeFileOrNone) {
+    const std::string name = support::scratchDirectory() + "/a b;c.zip";
+    const std::string body = "\r\n\0\xFF"s + std::string(100'000, 'x');
+    ScriptedServer whole = serving(ZIP_HEADER + "\r\n" + body);
+    fileNames = {"/no/such/folder/x", name};
+    EXPECT_EQ(load(at(whole, "/d/f.zip")), MSG_NONE);
+    EXPECT_EQ(shown.at(1), "f.zip");
+    EXPECT_EQ(fileContent(name), body);
+
+    ScriptedServer cutOff = serving(ZIP_HEADER + "Content-Length: 9\r\n\r\nabc");
+    fileNames = {name};
+    EXPECT_EQ(load(at(cutOff)), MSG_BROKEN_PIPE);
+    EXPECT_FALSE(kernel::fileExists(name));
+
+    EXPECT_EQ(load(at(whole)), MSG_SAVE_CANCELED);
+    confirms = false;
+    EXPECT_EQ(load(at(whole)), MSG_NO_VIEWER_NOT_SAVED);
+}
+
+TEST_F(Load, HandsAFileToItsViewerOrOffersACopy) {
+    std::string record = installRecorder("hollmark.exe");
+    installRecorder("reader");
+    ScriptedServer server = serving("HTTP/1.0 200 OK\nContent-Type: application/pdf\n\n%PDF\r\n");
+    auto viewedBy = [](const char* viewer) {
+        return [viewer](HTRequest& r) { HTSetPresentation(r.conversions, "application/*", viewer, 1); };
+    };
+    EXPECT_EQ(load(at(server), viewedBy("reader -x")), MSG_NONE);
+    Texts arguments = recordedArguments(record);
+    ASSERT_EQ(arguments.size(), 4U);
+    EXPECT_EQ(kernel::fileName(arguments[0]), "reader");
+    EXPECT_TRUE(arguments[1].ends_with(".pdf"));
+    EXPECT_EQ(arguments[2] + arguments[3], "#" + arguments[1]);
+    EXPECT_EQ(fileContent(arguments[1]), "%PDF\r\n");
+
+    std::string copy = support::scratchDirectory() + "/x; y";
+    fileNames = {copy};
+    EXPECT_EQ(load(at(server), viewedBy("nowhere")), MSG_NONE);
+    EXPECT_TRUE(shown.at(0).starts_with("Cannot find viewer nowhere."));
+    EXPECT_EQ(fileContent(copy), "%PDF\r\n");
+}
+
+TEST_F(Load, StartsTelnetOnlyForAFollowedLinkWithAPlainHost) {
+    std::string record = installRecorder("ardwyn");
+    for (const char* bad : {"telnet://-x", "telnet://", "telnet://a b", "telnet://h:2;x"}) {
+        EXPECT_EQ(load(bad), MSG_NO_TELNET_SESSION);
+    }
+    EXPECT_EQ(load("telnet://h", [](HTRequest& r) { r.outputFormat = WWW_IMAGE; }), MSG_NO_TELNET_SESSION);
+    EXPECT_EQ(load("telnet://joe@h:2323"), MSG_NONE);
+    EXPECT_EQ(shown, Texts{"When you are connected, log in as joe"});
+    EXPECT_EQ(recordedArguments(record), (Texts{"-p", "2323", "h"}));
+}
+
+}  // namespace
+}  // namespace www
