@@ -109,6 +109,21 @@ TEST_F(Dialog, TabFollowsTheTable) {
     EXPECT_THAT(visited, ElementsAre(FIELD, NOTES, FIRST));
 }
 
+TEST_F(Dialog, TabLeadsThroughANotebooksPageToTheButtons) {
+    const Window host = openDialog(form, dialog(2, "Host", {notebook(CHOICES), button(DID_OK, "OK")}), defaultProc);
+    const Notebook book(host, CHOICES);
+    book.appendTab("~One");
+    book.showPage(embedDialog(book, dialog(3, "", {entry(FIELD), spinButton(SIZE)}), defaultProc));
+    host.activate();
+    testing::settle();
+    std::vector<Id> visited;
+    for (int step = 0; step < 5; ++step) {
+        visited.push_back(focusWindow().id());
+        testing::press(focusWindow(), Key::of(VK_TAB));
+    }
+    EXPECT_THAT(visited, ElementsAre(CHOICES, FIELD, SIZE, DID_OK, CHOICES));
+}
+
 TEST_F(Dialog, AModalOneEndsByEnterOrEscapeAndAsksItsOwnerForHelp) {
     std::vector<Id> helped;
     setHelpHandler(form, [&](const HelpRequest& request) { helped.push_back(request.item); });
