@@ -1,0 +1,19 @@
+// The orders and data inside a write.
+#pragma once
+
+#include "tn5250/session.h"
+
+namespace tn5250 {
+
+// Runs up to the next command or the end of the data.
+void ProcessWriteToDisplay(Session& s, kernel::ByteReader& in);
+void InsertCursorOrder(Session& s, kernel::ByteReader& in);
+void putDataByte(Session& s, uint8_t byte);
+
+inline bool atNextCommand(const kernel::ByteReader& in) {
+    return in.peek().value_or(ESCAPE_BYTE) == ESCAPE_BYTE;
+}
+// The whole field, from its length on. It holds at least its class and type.
+kernel::ByteSpan takeStructuredField(kernel::ByteReader& in);
+
+}  // namespace tn5250

@@ -1,0 +1,225 @@
+#include "tn5250/datastream/replies.h"
+
+#include "tn5250/datastream/commands.h"
+#include "tn5250/datastream/records.h"
+#include "tn5250/keys/field_editing.h"
+
+namespace tn5250 {
+namespace {
+
+// clang-format off
+constexpr std::array<uint8_t, 59> QUERY_REPLY = {
+    0, 0, Aid::StructuredField,
+    0x00, 0x39, STRUCTURED_FIELD_CLASS, 0x70, 0x80,  // the length counts one byte more than is sent
+    0x06, 0x00, 0x01, 0x02, 0x00,                    // controller class and code level
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0x01, 0xF3, 0xF1, 0xF7, 0xF9, 0xF0, 0xF0, 0xF2,  // a display station, type 3179, model 002
+    0x01, 0x01, 0x00,                                // keyboard
+    0x00, 0x70, 0x12, 0x00,                          // serial number
+    0x01, 0xF4, 0, 0, 0, 0,                          // up to 500 input fields
+    0x31, 0xC8,                                      // capabilities
+};
+// clang-format on
+
+void appendPlace(Session& s, int position) {
+    const Place place = s.screen.size().placeOf(position);
+    AppendOutput(s, {static_cast<uint8_t>(place.row), static_cast<uint8_t>(place.column)});
+}
+
+void AppendCursorAndAid(Session& s, uint8_t aid) {
+    appendPlace(s, s.screen.cursor());
+    AppendOutput(s, {aid});
+}
+
+void AppendAddressOrder(Session& s, uint8_t order, int position) {
+    AppendOutput(s, {order});
+    appendPlace(s, position);
+}
+
+bool isSecret(const Session& s, int position) {
+    return isNonDisplay(s.screen.attributes[position]) ||
+           isNonDisplay(s.format[s.screen.fieldIndexes[position]].attribute);
+}
+
+void AppendCharacters(Session& s, int position, int count) {
+    for (int p = position; p < position + count; ++p) s.output.push(s.screen.characters[p], isSecret(s, p));
+}
+
+void SendFieldData(Session& s, int index, ReadStyle style) {
+    const FieldRecord& field = s.format[index];
+    if (style.withAddresses && field.startsGroup()) AppendAddressOrder(s, Order::SetBufferAddress, field.start);
+    if (field.scrollBar) return AppendOutput(s, {0, 0, 0, 0});  // no movement is ever reported
+
+    const auto stored = s.screen.characters.slice(field.start, field.dataEnd());
+    kernel::Bytes data(stored.begin(), stored.end());
+    if (field.format.isSigned() && !data.empty() && s.screen.characters[field.end - 1] == ebcdic::MINUS) {
+        data.back() = ebcdic::withNegativeZone(data.back());
+    }
+    if (style.stripTrailingNulls && lastFilledSegment(s, index) <= index) {
+        const auto end = std::find_if(data.rbegin(), data.rend(), [](uint8_t c) { return c != ebcdic::NUL; }).base();
+        if (style.nullsToBlanks || end == data.begin()) data.erase(end, data.end());
+    }
+    for (size_t i = 0; i < data.size(); ++i) {
+        if (style.nullsToBlanks && data[i] == ebcdic::NUL) data[i] = stored[i] = ebcdic::BLANK;
+        s.output.push(data[i], isSecret(s, field.start + static_cast<int>(i)));
+    }
+}
+
+void SendFields(Session& s, ReadStyle style) {
+    constexpr uint8_t ALWAYS_WITH_DATA[] = {Aid::Immediate, Aid::AutoEnter, Aid::Enter, Aid::RollDown, Aid::RollUp};
+    const uint8_t aid = s.screen.pendingAid;
+    AppendCursorAndAid(s, aid);
+    if ((std::ranges::count(ALWAYS_WITH_DATA, aid) || s.format.KeyReturnsData(aid)) && s.format.AnyFieldModified()) {
+        for (const int index : s.format.readingOrder()) {
+            const FieldRecord& field = s.format[index];
+            if (field.format.modified() || (style.allFields && !field.IsRemovedConstructField())) {
+                SendFieldData(s, index, style);
+            }
+        }
+    }
+    SendRecord(s);
+}
+
+bool checkFieldAtCursor(Session& s) {
+    if (s.screen.FieldIndexAtCursor() == NO_FIELD || !s.screen.fieldEntered) return true;
+    if (!MandatoryFillCheck(s, s.fieldAtCursor())) return false;
+    const FormatWord format = s.fieldAtCursor().format;
+    const bool plain = format.adjust() == Adjust::None;
+    const bool needsExit = format.rightAdjust() ||
+                           (format.isSigned() && (plain || format.adjust() == Adjust::MandatoryFill)) ||
+                           (format.exitRequired() && !plain);
+    if (needsExit && !s.screen.fieldExit) {
+        ReportOperatorError(s, OperatorError::FieldExitRequired);
+        return false;
+    }
+    s.screen.fieldExit = false;
+    return true;
+}
+
+bool passesSelfChecks(const Session& s, const FieldRecord& field) {
+    return std::ranges::all_of(field.controlWords, [&](ControlWord word) {
+        if (word.type != ControlWord::SelfCheck) return true;
+        return word.data == ControlWord::Modulus10 ? CheckModulus10(s, field) : CheckModulus11(s, field);
+    });
+}
+
+bool CheckFieldsBeforeAid(Session& s) {
+    if (!checkFieldAtCursor(s)) return false;
+    bool passed = true;
+    for (const int index : s.format.readingOrder()) {
+        const FieldRecord& field = s.format[index];
+        if (!field.startsGroup()) continue;
+        const bool missing = field.format.mandatoryEnter() && !field.format.modified();
+        if (missing) ReportOperatorError(s, OperatorError::MandatoryEnter);
+        const bool reported = missing || !MandatoryFillCheck(s, field);
+        if (!reported && passesSelfChecks(s, field)) continue;
+        s.screen.SetCursorAddress(field.start);
+        if (reported) return false;
+        passed = false;
+    }
+    return passed;
+}
+
+void lockKeyboard(Session& s) {
+    s.screen.SetKeyboardLocked(true);
+    s.screen.setInsertMode(false);
+}
+
+void AppendFieldDefinitions(Session& s) {
+    const int columns = s.screen.size().columns;
+    for (int i = 0; i < s.format.FieldCount(); ++i) {
+        const FieldRecord& field = s.format[i];
+        if (!field.IsOrdinaryField()) continue;
+        // Column 0 stands for the last column of the row before.
+        AppendOutput(s, {Order::SetBufferAddress, static_cast<uint8_t>(field.start / columns + 1),
+                         static_cast<uint8_t>(field.start % columns), Order::StartOfField});
+        if (FormatWord::startsWith(field.format.first)) AppendOutput(s, {field.format.first, field.format.second});
+        for (const ControlWord word : field.controlWords) AppendOutput(s, {word.type, word.data});
+        AppendOutput(s, {s.screen.characters[field.start - 1], static_cast<uint8_t>(field.FieldLength() >> 8),
+                         static_cast<uint8_t>(field.FieldLength())});
+    }
+}
+
+}  // namespace
+
+void ProcessAidKey(Session& s, uint8_t aid) {
+    if (!CheckFieldsBeforeAid(s)) return;
+    s.screen.pendingAid = aid;
+    s.screen.fieldEntered = false;
+    lockKeyboard(s);
+    const PendingRead read = s.pendingRead.value_or(PendingRead{});
+    switch (read.command) {
+        case Command::ReadInputFields: SendFields(s, ALL_FIELDS); break;
+        case Command::ReadMdtAlternate: SendFields(s, MODIFIED_FIELDS_WITH_NULLS); break;
+        default: SendFields(s, MODIFIED_FIELDS);
+    }
+    ApplyControlCharacter1(s, read.cc1);
+    ApplyControlCharacter2(s, read.cc2);
+    s.KeyboardUnlocked = false;
+}
+
+bool MandatoryFillCheck(Session& s, const FieldRecord& field) {
+    if (field.format.adjust() != Adjust::MandatoryFill) return true;
+    const auto data = s.screen.characters.slice(field.start, field.dataEnd());
+    const auto nulls = std::ranges::count(data, ebcdic::NUL);
+    if (nulls == 0 || nulls == std::ssize(data)) return true;
+    ReportOperatorError(s, OperatorError::MandatoryFill);
+    return false;
+}
+
+void ReportOperatorError(Session& s, OperatorError error) {
+    lockKeyboard(s);
+    s.display.SoundBell();
+    AppendOutput(s, {0, static_cast<uint8_t>(error)});
+    SendOutputRecord(s, RecordFlag::Help);
+}
+
+void SendHelpInError(Session& s, uint8_t aid) {
+    lockKeyboard(s);
+    const auto packed = [&](int at) -> uint8_t {
+        return ebcdic::digitOf(s.errorCode[at]) << 4 | ebcdic::digitOf(s.errorCode[at + 1]);
+    };
+    if (s.screen.errorLine) AppendOutput(s, {packed(0), packed(2)});
+    AppendCursorAndAid(s, aid);
+    SendRecord(s);
+}
+
+void readImmediate(Session& s, ReadStyle style) {
+    s.screen.pendingAid = Aid::Immediate;
+    SendFields(s, style);
+}
+
+void readScreen(Session& s) {
+    AppendCharacters(s, 0, s.screen.size().positions());
+    SendRecord(s);
+}
+
+void SaveScreen(Session& s, uint8_t restoreCommand) {
+    const ScreenModel& screen = s.screen;
+    AppendOutput(s, {ESCAPE_BYTE, restoreCommand, ESCAPE_BYTE});
+    if (screen.size() == ALTERNATE_SIZE) {
+        AppendOutput(s, {Command::ClearUnitAlternate, 0});
+    } else {
+        AppendOutput(s, {Command::ClearUnit});
+    }
+    const uint8_t cc2 = Cc2::KeepCursor | (screen.IsKeyboardLocked() ? 0 : Cc2::UnlockKeyboard) |
+                        (screen.messageWaiting() ? Cc2::MessageWaitingOn : Cc2::MessageWaitingOff);
+    AppendOutput(s, {ESCAPE_BYTE, Command::WriteToDisplay, 0, cc2});
+    AppendAddressOrder(s, Order::SetBufferAddress, 0);
+    AppendOutput(s, {Order::StartOfHeader, FormatTable::HEADER_SIZE});
+    s.output.append(s.format.GetHeader());
+    AppendFieldDefinitions(s);
+    AppendAddressOrder(s, Order::SetBufferAddress, 0);
+    AppendCharacters(s, 0, screen.size().positions());
+    if (!screen.homeUnset) AppendAddressOrder(s, Order::InsertCursor, screen.homeAddress);
+    AppendAddressOrder(s, Order::MoveCursor, screen.cursor());
+    if (const auto& read = s.pendingRead) AppendOutput(s, {ESCAPE_BYTE, read->command, read->cc1, read->cc2});
+    SendRecord(s);
+}
+
+void sendQueryReply(Session& s) {
+    s.output.append(QUERY_REPLY);
+    SendRecord(s);
+}
+
+}  // namespace tn5250

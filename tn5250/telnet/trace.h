@@ -1,0 +1,32 @@
+// The byte trace that -d asks for. Both threads write to it.
+#pragma once
+
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "platform/kernel/file.h"
+#include "tn5250/setup/translate_table.h"
+#include "tn5250/telnet/outbound.h"
+
+namespace tn5250 {
+
+// Sixteen bytes a line, in hexadecimal and as text. Those marked in `secret` show as asterisks.
+std::string TraceHexDump(kernel::ByteSpan bytes, const std::vector<bool>& secret, const TranslateTables& tables);
+
+// A trace that was not opened, or could not be, writes nothing.
+class Trace {
+public:
+    void open(std::string_view path, const TranslateTables& tables);
+    void received(kernel::ByteSpan bytes) { write("Received %d bytes:\n", bytes, {}); }
+    void sending(const Outbound& data) { write("Sending %d bytes:\n", data.bytes, data.secret); }
+
+private:
+    void write(std::string_view heading, kernel::ByteSpan bytes, const std::vector<bool>& secret);
+
+    std::mutex mutex_;
+    std::optional<kernel::File> file_;
+    TranslateTables tables_{};
+};
+
+}  // namespace tn5250
