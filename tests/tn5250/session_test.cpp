@@ -1,0 +1,206 @@
+#include <gmock/gmock.h>
+
+#include <random>
+
+#include "tests/support/hex.h"
+#include "tests/support/scratch_drive.h"
+#include "tn5250/datastream/records.h"
+#include "tn5250/fatal_error.h"
+#include "tn5250/keys/key_map.h"
+#include "tn5250/keys/normal_keys.h"
+#include "tn5250/telnet/telnet.h"
+#include "tn5250/telnet/trace.h"
+
+namespace tn5250 {
+namespace {
+
+using kernel::Bytes;
+using support::fromHex;
+using support::toHex;
+using testing::EndsWith;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+const std::string SIGN_ON =
+    "04 40 04 11 00 08 11 01 24 22 E2 89 87 95 40 D6 95 20 11 06 11 E4 A2 85 99 11 06 34 1D 40 20 24 00 0A "
+    "11 07 11 D7 81 A2 A2 A6 96 99 84 11 07 34 1D 40 00 27 00 0A 04 52 00 00";
+
+// A session between a scripted host and a screen that the test reads.
+struct Station : DisplayDevice, RecordSink {
+    void resize(ScreenSize size) override { cells.assign(size.positions(), {}); }
+    void showCells(int first, std::span<const Cell> shown) override { std::ranges::copy(shown, cells.begin() + first); }
+    void showCursor(int) override {}
+    void showIndicators(Indicators) override {}
+    void beep() override {}
+    void sendRecord(kernel::ByteSpan, const Outbound& data) override { sent = data; }
+
+    void host(Bytes data, uint8_t opcode = 3) {
+        Bytes record;
+        kernel::appendU16be(record, data.size() + 10);
+        kernel::append(record, Bytes{0x12, 0xA0, 0, 0, 4, 0, 0, opcode});
+        kernel::append(record, data);
+        ProcessGdsRecord(session, std::span(record).first(4));
+        ProcessGdsRecord(session, std::span(record).subspan(4));
+        EndOfRecord(session);
+    }
+    void host(const std::string& hex, uint8_t opcode = 3) { host(fromHex(hex), opcode); }
+    // Words are key functions or text to type.
+    std::string keys(std::initializer_list<std::string_view> words) {
+        for (const auto word : words) {
+            if (const auto function = FindKeyFunction(word)) {
+                QueueKeyFunction(session, Bytes{*function});
+            } else {
+                for (const uint8_t c : word) QueueKeyFunction(session, Bytes{STRING, c});
+            }
+        }
+        return toHex(sent.bytes);
+    }
+    std::string text(int row, int column, int count) {
+        session.display.FlushDisplay();
+        std::string shown;
+        for (int i = 0; i < count; ++i) shown += cells[STANDARD_SIZE.at(row, column) + i].character;
+        return shown;
+    }
+
+    std::vector<Cell> cells{size_t(STANDARD_SIZE.positions())};
+    Outbound sent;
+    Session session{TranslateTables::builtIn(), *this, *this};
+};
+
+TEST(Session, SignOnHidesThePasswordOnScreenAndInTheTrace) {
+    Station s;
+    s.host(SIGN_ON);
+    EXPECT_EQ(s.keys({"alice", "TAB", "pw1", "ENTER"}), "07 38 F1 11 06 35 C1 D3 C9 C3 C5 11 07 35 97 A6 F1");
+    EXPECT_EQ(s.text(1, 37, 7) + s.text(6, 53, 5) + s.text(7, 53, 3), "Sign OnALICE   ");
+    const std::string dump = TraceHexDump(s.sent.bytes, s.sent.secret, s.session.tables);
+    EXPECT_THAT(dump, HasSubstr("ALICE"));
+    EXPECT_THAT(dump, HasSubstr("35 ** **"));
+
+    s.keys({"bob"});
+    s.host(SIGN_ON);
+    EXPECT_EQ(s.text(6, 53, 5), "BOB  ");
+}
+
+TEST(Session, SavedScreenComesBack) {
+    Station s;
+    s.host(SIGN_ON);
+    s.keys({"alice"});
+    s.host("", 4);
+    const Bytes saved = s.sent.bytes;
+    EXPECT_THAT(toHex(saved), StartsWith("04 12 04 40 04 11 00 4A 11 01 01 01 07 00 00 00 18 00 00 00"));
+    EXPECT_THAT(toHex(saved), EndsWith("14 06 3A 04 52 00 00"));
+    s.host("04 40");
+    s.host(saved, 5);
+    s.host("", 1);
+    EXPECT_EQ(s.keys({"ENTER"}), "06 3A F1 11 06 35 C1 D3 C9 C3 C5");
+}
+
+TEST(Session, FieldRules) {
+    const auto reply = [](const std::string& fields, std::initializer_list<std::string_view> keys) {
+        Station s;
+        s.host("04 40 04 11 00 08 11 05 09 " + fields + " 04 52 00 00");
+        return s.keys(keys);
+    };
+    EXPECT_EQ(reply("1D 47 00 24 00 03", {"12", "FIELDMINUS", "ENTER"}), "05 0A F1 11 05 0A F1 D2");
+    EXPECT_EQ(reply("1D 40 85 24 00 04", {"12", "FIELDEXIT"}), "05 0C F1 11 05 0A F0 F0 F1 F2");
+    EXPECT_EQ(reply("1D 40 05 24 00 04", {"12", "ENTER"}), "00 18");
+    EXPECT_EQ(reply("1D 43 00 24 00 04", {"x"}), "00 09");
+    EXPECT_EQ(reply("1D 40 08 24 00 04", {"PF10"}), "00 07");
+    EXPECT_EQ(reply("1D 40 07 24 00 04", {"1", "UP"}), "00 14");
+    EXPECT_EQ(reply("1D 40 00 24 00 04", {"UP", "x"}), "00 05");
+    EXPECT_EQ(reply("1D 40 00 B1 40 24 00 06", {"123454", "ENTER"}), "");
+    EXPECT_THAT(reply("1D 40 00 B1 A0 24 00 0B", {"79927398713", "ENTER"}), StartsWith("05 0A F1"));
+    const std::string continued = "1D 40 00 86 01 24 00 02 1D 40 00 86 02 24 00 02";
+    EXPECT_THAT(reply(continued, {"1", "RIGHT", "RIGHT", "2", "ENTER"}), EndsWith("11 05 0A F1 40 F2"));
+    EXPECT_THAT(reply(continued, {"123", "BACKTAB", "INSERT", "4", "ENTER"}), EndsWith("0A F4 F1 F2 F3"));
+}
+
+TEST(Session, FaultsAreAnsweredWithTheirSenseCode) {
+    for (const auto& [data, sense] : {std::pair{"99", "10 05 01 21"},
+                                      {"04 20 01", "10 03 01 01"},
+                                      {"04 F3 00 09 D9 70", "10 05 01 21"},
+                                      {"04 11 00 00 1D 47 00 24 00 01", "10 05 01 25"},
+                                      {"04 11 00 00 15 00 0A D9 51 00 00 00 02 02 00", "10 05 01 10"}}) {
+        Station s;
+        EXPECT_THROW(s.host(data), FatalError) << data;
+        EXPECT_EQ(toHex(s.sent.bytes), sense);
+    }
+}
+
+// Its worth is in the sanitizer builds.
+TEST(Session, DamagedScreensAndRandomKeysEndInAScreenOrAnError) {
+    const Bytes intact = fromHex("04 40 04 11 00 00 01 04 10 00 00 18 11 02 01 1D 47 00 24 00 05 1D 40 00 86 01 24 00 03 "
+                                 "1D 40 00 86 02 24 00 03 11 17 46 15 00 11 D9 51 00 00 00 01 08 08 10 00 00 22 00 C1 C2 "
+                                 "11 09 09 15 00 0F D9 53 01 00 00 00 00 09 00 00 00 01 05 11 18 50 27 C1 "
+                                 "04 22 01 09 F1 04 23 02 03 09 04 11 00 08 04 42 00 08");
+    std::mt19937 random;
+    int screens = 0;
+    for (int round = 0; round < 1500; ++round) {
+        Bytes data = intact;
+        for (int i = 0; i < round % 4; ++i) data[random() % data.size()] = random();
+        Station s;
+        try {
+            s.host(data);
+            ++screens;
+            for (int i = 0; i < 60; ++i) {
+                QueueKeyFunction(s.session, Bytes{uint8_t(i % 2 ? 1 : random() % KEY_FUNCTION_COUNT), '1'});
+                s.keys({"UNLOCK"});
+                s.host("", 1);
+            }
+        } catch (const FatalError&) {
+        }
+    }
+    EXPECT_GT(screens, 375);
+}
+
+TEST(TypeAhead, AFullRingRefusesAndLosesNothing) {
+    TypeAheadRing ring;
+    for (uint8_t i = 0; i < 133; ++i) ASSERT_TRUE(ring.PutTypeAhead(Bytes{STRING, i}));
+    EXPECT_FALSE(ring.PutTypeAhead(Bytes{STRING, 0}));
+    for (uint8_t i = 0; i < 133; ++i) ASSERT_EQ(ring.GetTypeAhead(), (Bytes{STRING, i}));
+    EXPECT_TRUE(ring.PutTypeAhead(Bytes{ENTER}));
+    EXPECT_EQ(ring.GetTypeAhead(), Bytes{ENTER});
+}
+
+TEST(KeyMap, FileRebindsKeysAndReportsItsFaults) {
+    support::putFile("C:\\TCPIP\\ETC\\tn5250.key", "alt-'M' FIELDMINUS ; note\ncontrol- PF1\nF1\n");
+    KeyMap map;
+    std::vector<std::string> faults;
+    ASSERT_TRUE(map.ReadKeyMapFile([&](const std::string& fault) { faults.push_back(fault); }));
+    EXPECT_THAT(faults, testing::ElementsAre("Error on line 2: Unrecognized Pelorin key.",
+                                             "Error on line 3: Incorrect syntax; 5250 function name not found."));
+    EXPECT_EQ(map.TranslateCharMessage(ui::Key::of('m', ui::KC_ALT)), std::vector<Bytes>{{FIELDMINUS}});
+    map.TranslateCharMessage(ui::Key::of(ui::VK_CTRL));
+    EXPECT_EQ(map.TranslateCharMessage(ui::Key::of(ui::VK_CTRL, ui::KC_KEYUP)), std::vector<Bytes>{{ENTER}});
+}
+
+// Delivers its script one byte at a time.
+struct Wire : Transport {
+    explicit Wire(std::string_view hex) : script(fromHex(hex)) {}
+    Received receive(Bytes& buffer) override {
+        if (next == script.size()) return Received::Closed;
+        buffer = {script[next++]};
+        return Received::Data;
+    }
+    void TelnetSend(const Outbound& data) override { kernel::append(sent, data.bytes); }
+    void stopBlocking() override {}
+
+    Bytes script, sent;
+    size_t next = 0;
+};
+
+TEST(Telnet, NegotiatesThenDeliversRecords) {
+    Wire wire("FF FD 18 FF FA 18 01 FF F0 FF FD 19 FF FB 19 FF FD 00 FF FB 00 FF FB 01 07 FF FF 08 FF EF");
+    Telnet telnet(wire);
+    EXPECT_EQ(telnet.NegotiateTerminal(ALTERNATE_SIZE), ALTERNATE_SIZE);
+    EXPECT_THAT(toHex(wire.sent), EndsWith("33 31 38 30 2D 32 FF F0 FF FB 19 FF FD 19 FF FB 00 FF FD 00 FF FE 01"));
+    std::string seen;
+    telnet.TelnetReceiveLoop({[&](kernel::ByteSpan piece) { seen += toHex(piece); }, [&] { seen += "."; }});
+    EXPECT_EQ(seen, "07FF08.");
+
+    Wire plain("6C 6F 67 69 6E");
+    EXPECT_THROW(Telnet(plain).NegotiateTerminal(STANDARD_SIZE), FatalError);
+}
+
+}  // namespace
+}  // namespace tn5250

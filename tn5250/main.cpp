@@ -1,0 +1,163 @@
+// The 5250 emulator's entry and its three threads: the window's, the communications thread, and the one that asks about
+// transmission errors while another sits in a retry loop.
+
+#include <atomic>
+
+#include "platform/kernel/exit_list.h"
+#include "platform/kernel/file.h"
+#include "platform/kernel/system.h"
+#include "platform/window/system.h"
+#include "tn5250/datastream/records.h"
+#include "tn5250/fatal_error.h"
+#include "tn5250/window/dialogs.h"
+#include "tn5250/window/main_window.h"
+
+namespace tn5250 {
+namespace {
+
+using namespace std::chrono_literals;
+
+enum ExitCode { ENDED = 0, FAILED = 1, CANCELLED = 2 };
+enum class StartupState { Running, Connected, Failed, Connecting };
+
+constexpr int MOST_ARGUMENTS = 48;
+constexpr size_t LOGGED_TEXT_LENGTH = 15;
+constexpr auto RETRY_PAUSE = 200ms, RECEIVE_INTERVAL = 50ms, STARTUP_TICK = 1000ms, SETUP_POLL = 500ms;
+constexpr ui::Id STARTUP_TIMER = 5;
+constexpr uint8_t PATIENT_TICKS = 8;
+constexpr ui::MessageType<Direction> TRANSMISSION_ERROR{ui::WM_USER + 0x120};
+
+// It lives until the process ends, since its threads may be waiting on the network then.
+class Emulator : RetryControl {
+public:
+    Emulator(std::string programPath, Options options)
+        : programPath_(std::move(programPath)),
+          options_(std::move(options)),
+          window_(options_, std::bind_front(&Emulator::guarded, this)) {}
+
+    [[noreturn]] void run() {
+        if (options_.trace) trace_.open("tn5250.log", options_.tables);
+        const kernel::Thread errorThread([this](auto) { ErrorDialogThread(); });
+        errorWindowMade_.wait();
+        const kernel::Thread commThread([this](auto) { guarded([this] { CommThread(); }); });
+        ui::createObjectWindow("TN5250STARTUP", std::bind_front(&Emulator::StartUpWndProc, this))
+            .startTimer(STARTUP_TIMER, STARTUP_TICK);
+        ui::runMessageLoop();
+        window_.saveSettings();
+        connection_.CloseSocket();
+        kernel::exitProcess(state_ == StartupState::Failed ? FAILED : ENDED);
+    }
+
+private:
+    void guarded(const std::function<void()>& work) {
+        try {
+            work();
+        } catch (const FatalError& error) {
+            ReportFatalError(error.what());
+        } catch (const ExitRequested&) {
+            EndCommThread();
+        }
+    }
+
+    [[noreturn]] void ReportFatalError(std::string_view text) {
+        state_ = StartupState::Failed;
+        (void)kernel::appendFile("tn5250.err", kernel::format("%s %s\n\r", programPath_, text.substr(0, LOGGED_TEXT_LENGTH)));
+        connection_.CloseSocket();
+        ShowMessageBox(text);
+        kernel::exitProcess(FAILED);
+    }
+
+    // A fatal error closes the socket too, and its box must stay up.
+    void EndCommThread() {
+        if (state_ != StartupState::Failed) window_.frame().post(ui::WM_QUIT);
+    }
+
+    void StartSession() {
+        connection_.TelnetConnect(options_.host, options_.port);
+        telnet_.NegotiateTerminal(options_.wide ? ALTERNATE_SIZE : STANDARD_SIZE);
+        session_ = std::make_unique<Session>(options_.tables, window_.device(), telnet_);
+    }
+
+    void CommThread() {
+        StartSession();
+        state_ = StartupState::Connected;
+        while (state_ != StartupState::Running) kernel::sleep(SETUP_POLL);
+        const RecordHandler handler{[this](kernel::ByteSpan piece) { ProcessGdsRecord(*session_, piece); },
+                                    [this] { EndOfRecord(*session_); }};
+        for (Received pass; (pass = telnet_.TelnetReceiveLoop(handler)) != Received::Closed;) {
+            if (pass == Received::Data) RefreshDisplay(*session_);
+            kernel::sleep(RECEIVE_INTERVAL);
+        }
+        EndCommThread();
+    }
+
+    ui::Reply StartUpWndProc(ui::Window window, ui::Message& message) {
+        if (message.id != ui::WM_TIMER) return ui::defaultProc(window, message);
+        const auto settled = [this] { return state_ != StartupState::Connecting; };
+        if (settled()) {
+            window.stopTimer(STARTUP_TIMER);
+            if (state_ != StartupState::Connected) return 0;
+            window_.SetupMainWindow(*session_);
+            state_ = StartupState::Running;
+        } else if (++waitedTicks_ == PATIENT_TICKS && !askToKeepConnecting(window_.frame(), settled)) {
+            kernel::exitProcess(CANCELLED);
+        }
+        return 0;
+    }
+
+    void ErrorDialogThread() {
+        errorWindow_ = ui::createObjectWindow("SENDRECEIVE", [this](ui::Window window, ui::Message& message) {
+            if (message.id != TRANSMISSION_ERROR) return ui::defaultProc(window, message);
+            const Direction direction = message.get(TRANSMISSION_ERROR);
+            if (!askToKeepTrying(mainFrame_, direction)) exitRequested_ = true;
+            errorShown(direction) = false;
+            return ui::Reply{0};
+        });
+        errorWindowMade_.post();
+        ui::runMessageLoop();
+    }
+
+    std::atomic<bool>& errorShown(Direction direction) {
+        return direction == Direction::Sending ? sendErrorShown_ : receiveErrorShown_;
+    }
+
+    void RequestErrorDialog(Direction direction) override {
+        if (!errorShown(direction).exchange(true)) errorWindow_.post(TRANSMISSION_ERROR, direction);
+    }
+
+    // Nothing is dispatched: a key's send holds the screen mutex, and the next key must not run inside it.
+    bool PumpThreadMessages() override {
+        kernel::sleep(RETRY_PAUSE);
+        return exitRequested_;
+    }
+
+    const std::string programPath_;
+    const Options options_;
+    MainWindow window_;
+    const ui::Frame mainFrame_ = window_.frame();
+    Trace trace_;
+    Connection connection_{*this, trace_};
+    Telnet telnet_{connection_};
+    std::unique_ptr<Session> session_;
+
+    std::atomic<StartupState> state_ = StartupState::Connecting;
+    uint8_t waitedTicks_ = 0;  // wraps, so that the question comes back after a long while
+    ui::Window errorWindow_;
+    kernel::Event errorWindowMade_;
+    std::atomic<bool> sendErrorShown_ = false;
+    std::atomic<bool> receiveErrorShown_ = false;
+    std::atomic<bool> exitRequested_ = false;
+};
+
+}  // namespace
+}  // namespace tn5250
+
+int main(int argc, char** argv) {
+    using namespace tn5250;
+    if (argc > MOST_ARGUMENTS) return FAILED;
+    ui::initialize("tn5250");
+    StartupDialogs dialogs;
+    auto options = ParseCommandLine(kernel::argumentsOf(argc, argv), dialogs);
+    if (!options) kernel::exitProcess(FAILED);
+    Emulator(argv[0], *std::move(options)).run();
+}
