@@ -61,7 +61,8 @@ private:
 
     [[noreturn]] void ReportFatalError(std::string_view text) {
         state_ = StartupState::Failed;
-        (void)kernel::appendFile("tn5250.err", kernel::format("%s %s\n\r", programPath_, text.substr(0, LOGGED_TEXT_LENGTH)));
+        (void)kernel::appendFile("tn5250.err",
+                                 kernel::format("%s %s\n\r", programPath_, text.substr(0, LOGGED_TEXT_LENGTH)));
         connection_.CloseSocket();
         ShowMessageBox(text);
         kernel::exitProcess(FAILED);

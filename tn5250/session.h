@@ -33,7 +33,7 @@ struct Session {
     TypeAheadRing typeAhead;
     kernel::Bytes currentKey;  // the entry whose handler is running
 
-    kernel::Bytes incoming;                // the record being gathered
+    kernel::Bytes incoming;               // the record being gathered
     std::optional<GdsHeader> keptHeader;  // the last one received; replies are built from it
     Outbound output;
     bool KeyboardUnlocked = false;  // the host has invited input and has had no answer

@@ -129,10 +129,11 @@ TEST(Session, FaultsAreAnsweredWithTheirSenseCode) {
 
 // Its worth is in the sanitizer builds.
 TEST(Session, DamagedScreensAndRandomKeysEndInAScreenOrAnError) {
-    const Bytes intact = fromHex("04 40 04 11 00 00 01 04 10 00 00 18 11 02 01 1D 47 00 24 00 05 1D 40 00 86 01 24 00 03 "
-                                 "1D 40 00 86 02 24 00 03 11 17 46 15 00 11 D9 51 00 00 00 01 08 08 10 00 00 22 00 C1 C2 "
-                                 "11 09 09 15 00 0F D9 53 01 00 00 00 00 09 00 00 00 01 05 11 18 50 27 C1 "
-                                 "04 22 01 09 F1 04 23 02 03 09 04 11 00 08 04 42 00 08");
+    const Bytes intact = fromHex(
+        "04 40 04 11 00 00 01 04 10 00 00 18 11 02 01 1D 47 00 24 00 05 1D 40 00 86 01 24 00 03 "
+        "1D 40 00 86 02 24 00 03 11 17 46 15 00 11 D9 51 00 00 00 01 08 08 10 00 00 22 00 C1 C2 "
+        "11 09 09 15 00 0F D9 53 01 00 00 00 00 09 00 00 00 01 05 11 18 50 27 C1 "
+        "04 22 01 09 F1 04 23 02 03 09 04 11 00 08 04 42 00 08");
     std::mt19937 random;
     int screens = 0;
     for (int round = 0; round < 1500; ++round) {

@@ -68,7 +68,8 @@ template <class Write>
 void writeOnErrorLine(Session& s, int column, Write write) {
     ScreenModel& screen = s.screen;
     const auto home = std::pair(screen.homeAddress, screen.homeUnset);
-    const auto row = screen.characters.slice(s.format.ErrorRowStart(), s.format.ErrorRowStart() + screen.size().columns);
+    const auto row =
+        screen.characters.slice(s.format.ErrorRowStart(), s.format.ErrorRowStart() + screen.size().columns);
     if (!screen.errorLine) s.SavedErrorRow.assign(row.begin(), row.end());
     screen.SetBufferAddress(s.format.ErrorRowStart() + column - 1);
     BlankErrorLine(s);
@@ -76,7 +77,8 @@ void writeOnErrorLine(Session& s, int column, Write write) {
     write();
 
     std::tie(screen.homeAddress, screen.homeUnset) = home;
-    if (screen.insertCursorAddress) require(screen.SetCursorAddress(*screen.insertCursorAddress), Sense::CursorOffScreen);
+    if (screen.insertCursorAddress)
+        require(screen.SetCursorAddress(*screen.insertCursorAddress), Sense::CursorOffScreen);
     screen.showAll();
     const auto code = row.first(s.errorCode.size());
     s.errorCode = {};

@@ -110,7 +110,8 @@ void SendOutputRecord(Session& s, uint8_t flags) {
     GdsHeader header = *s.keptHeader;
     if (wordAt(header, RECORD_TYPE) != GDS_TYPE) {
         const bool isSignal = flags & ~RecordFlag::Error;
-        throw FatalError(isSignal ? "Send data failed, GDS Header corrupted." : "Send data failed, GDS header corrupted.");
+        throw FatalError(isSignal ? "Send data failed, GDS Header corrupted."
+                                  : "Send data failed, GDS header corrupted.");
     }
     const size_t length = HEADER_SIZE + data.size();
     if (length > UINT16_MAX) throw FatalError("Not enough memory");

@@ -60,7 +60,8 @@ void moveHorizontally(Session& s, int step) {
     if (origin.highlightedNumeric) target = step < 0 ? origin.start - 2 : origin.end + 1;
     target = s.screen.size().wrapped(target);
     if (s.screen.fieldIndexes[target] == NO_FIELD && s.format.HeaderFlag10()) {
-        const FieldRecord& field = s.format[step < 0 ? s.format.FieldAtOrBefore(target) : s.format.FieldAtOrAfter(target)];
+        const FieldRecord& field =
+            s.format[step < 0 ? s.format.FieldAtOrBefore(target) : s.format.FieldAtOrAfter(target)];
         target = std::max(step < 0 ? field.end - 1 : field.start, 0);
     }
     const FieldRecord& reached = s.format[s.screen.fieldIndexes[target]];
@@ -128,7 +129,8 @@ void BackTabKey(Session& s) {
     if (!inInputField(s)) {
         target = s.format.PreviousInputField(cursor);
     } else if (field.highlightedNumeric || (field.IsOrdinaryField() && field.startsGroup() && cursor == field.start)) {
-        target = field.progressionSource != NO_FIELD ? field.progressionSource : s.format.PreviousTabField(index, cursor);
+        target =
+            field.progressionSource != NO_FIELD ? field.progressionSource : s.format.PreviousTabField(index, cursor);
     }
     LeaveFieldTo(s, startOrHome(s, target));
 }

@@ -45,7 +45,8 @@ void showGroup(Session& s, int index) {
 
 bool MakeRoomForInsert(Session& s, int index) {
     if (!s.screen.insertMode()) return true;
-    const auto positions = positionsFromCursor(s, std::min(lastFilledSegment(s, index) + 1, s.format.LastSegment(index)));
+    const auto positions =
+        positionsFromCursor(s, std::min(lastFilledSegment(s, index) + 1, s.format.LastSegment(index)));
     if (positions.empty()) return false;
     const uint8_t last = s.screen.characters[positions.back()];
     if (last != ebcdic::NUL && last != ebcdic::BLANK) return false;

@@ -68,6 +68,12 @@ std::string_view NextKeyMapToken(std::string_view& line) {
     return token;
 }
 
+std::optional<int> modifierRowOf(const Key& key) {
+    if (key.virtualKey == VK_CTRL) return key.scanCode == SCAN_LEFT_CTRL ? LEFT_CONTROL : RIGHT_CONTROL;
+    if (key.virtualKey == VK_ALT) return key.scanCode == SCAN_LEFT_ALT ? LEFT_ALT : RIGHT_ALT;
+    return std::nullopt;
+}
+
 bool takePrefix(std::string_view& token, std::string_view prefix) {
     if (token.size() <= prefix.size() || !kernel::startsWithIgnoreCase(token, prefix)) return false;
     token.remove_prefix(prefix.size());
@@ -103,16 +109,15 @@ std::vector<kernel::Bytes> KeyMap::TranslateCharMessage(const Key& key) {
 }
 
 kernel::Bytes KeyMap::entryForRelease(const Key& key) {
-    if (!key.has(KC_VIRTUALKEY) || !std::exchange(loneModifier_, false)) return {};
-    if (key.virtualKey == VK_CTRL) return {keys_[key.scanCode == SCAN_LEFT_CTRL ? LEFT_CONTROL : RIGHT_CONTROL].plain};
-    if (key.virtualKey == VK_ALT) return {keys_[key.scanCode == SCAN_LEFT_ALT ? LEFT_ALT : RIGHT_ALT].plain};
-    return {};
+    if (!key.has(KC_VIRTUALKEY)) return {};
+    const auto row = std::exchange(loneModifier_, std::nullopt);
+    return row && modifierRowOf(key) ? kernel::Bytes{keys_[*row].plain} : kernel::Bytes{};
 }
 
 kernel::Bytes KeyMap::entryForPress(const Key& key) {
     if (key.has(KC_INVALIDCHAR | KC_INVALIDCOMP)) return {};
     const bool isVirtual = key.has(KC_VIRTUALKEY);
-    loneModifier_ = isVirtual && (key.virtualKey == VK_CTRL || key.virtualKey == VK_ALT);
+    loneModifier_ = modifierRowOf(key);
     const auto chosen = [&](const Row& row) -> kernel::Bytes {
         return {key.has(KC_CTRL) ? row.control : key.has(KC_ALT) ? row.alt : key.has(KC_SHIFT) ? row.shift : row.plain};
     };
@@ -120,7 +125,8 @@ kernel::Bytes KeyMap::entryForPress(const Key& key) {
         return key.has(KC_VIRTUALKEY | KC_SCANCODE) ? kernel::Bytes{STRING, key.character} : kernel::Bytes{};
     }
     if (isVirtual) {
-        const bool ignored = loneModifier_ || key.virtualKey >= KEY_ROWS || std::ranges::count(IGNORED_KEYS, key.virtualKey);
+        const bool ignored =
+            loneModifier_ || key.virtualKey >= KEY_ROWS || std::ranges::count(IGNORED_KEYS, key.virtualKey);
         return ignored ? kernel::Bytes{} : chosen(keys_[key.virtualKey]);
     }
     if (key.has(KC_CTRL | KC_ALT) && key.character < CHARACTER_ROWS) return chosen(characters_[key.character]);

@@ -21,7 +21,7 @@ public:
 
     std::vector<kernel::Bytes> TranslateCharMessage(const ui::Key& key);
     // A Control or Alt key that took part in something else no longer counts as pressed alone.
-    void forgetLoneModifier() { loneModifier_ = false; }
+    void forgetLoneModifier() { loneModifier_.reset(); }
 
     // False when there is no file. Keys that it does not name keep their bindings.
     bool ReadKeyMapFile(const ReportKeyMapError& report);
@@ -41,7 +41,7 @@ private:
 
     std::array<Row, KEY_ROWS> keys_{};
     std::array<Row, CHARACTER_ROWS> characters_{};
-    bool loneModifier_ = false;
+    std::optional<int> loneModifier_;  // the row of the Control or Alt key that went down last, if nothing followed
 };
 
 }  // namespace tn5250

@@ -48,7 +48,8 @@ void ScreenModel::PutCharacter(uint8_t ebcdic) {
 
 void ScreenModel::carryAttributeForward(int position) {
     const uint8_t before = attributes[position - 1];
-    for (; position < size_.positions() && !isAttribute(characters[position]); ++position) attributes[position] = before;
+    for (; position < size_.positions() && !isAttribute(characters[position]); ++position)
+        attributes[position] = before;
 }
 
 void ScreenModel::PutAttribute(uint8_t attributeByte) {

@@ -1,4 +1,5 @@
-// Bytes on their way to the host. Each remembers whether it came from a hidden field, so that the trace can leave it out.
+// Bytes on their way to the host. Each remembers whether it came from a hidden field, so that the trace can leave it
+// out.
 #pragma once
 
 #include <vector>

@@ -28,15 +28,17 @@ ui::Item mouseDialog() {
         cells.push_back(scrollBar(IDC_FIRST_BAR + row));
     }
     return dialog(IDD_MOUSE, "Bind Action to Mouse Event",
-                  {grid(3, cells),
-                   buttons({button(IDC_SAVE, "Save"), defaultButton(IDC_APPLY, "Apply"), button(IDC_CANCEL, "Cancel")})});
+                  {grid(3, cells), buttons({button(IDC_SAVE, "Save"), defaultButton(IDC_APPLY, "Apply"),
+                                            button(IDC_CANCEL, "Cancel")})});
 }
 
 void showBindings(ui::Window window, const MouseSettings& settings) {
     for (int row = 0; row < MOUSE_ROWS; ++row) {
         const int value = settings.bindings[row + 1];
         window.item(IDC_FIRST_TEXT + row)
-            .setText(value == 0 ? "Def" : value == ENTER_BINDING ? "Enter" : kernel::format("F%d", value));
+            .setText(value == 0               ? "Def"
+                     : value == ENTER_BINDING ? "Enter"
+                                              : kernel::format("F%d", value));
         ui::ScrollBar(window, IDC_FIRST_BAR + row).setRange(0, ENTER_BINDING, value);
     }
     window.item(IDC_SAVE).enable(settings.unsaved);
@@ -67,7 +69,8 @@ std::string StartupDialogs::AskHostName() {
                                    buttons({defaultButton(IDC_ENTER, "Enter"), button(IDC_EXIT, "Exit")})});
     std::string host;
     const auto HostNameDlgProc = [&](ui::Window window, ui::Message& message) {
-        if (message.id == ui::WM_COMMAND && message.get(ui::WM_COMMAND).id == IDC_ENTER) host = window.item(IDC_HOST).text();
+        if (message.id == ui::WM_COMMAND && message.get(ui::WM_COMMAND).id == IDC_ENTER)
+            host = window.item(IDC_HOST).text();
         return ui::defaultProc(window, message);
     };
     ui::runDialog({}, table, HostNameDlgProc);
@@ -95,7 +98,7 @@ bool askToKeepTrying(ui::Window owner, Direction direction) {
     const char* what = direction == Direction::Sending ? "Sending Data to" : "Receiving Data from";
     const ui::Item table =
         dialog(IDD_TRANSMISSION, "TN5250 Transmission Error!",
-               {label(kernel::format("Error %s Host.", what), IDD_TRANSMISSION),
+               {label(kernel::format("Error %s Host.", what), IDD_TRANSMISSION).chars(55),
                 buttons({defaultButton(IDC_CONTINUE, "~Continue"), button(IDC_END_SESSION, "~Exit TN5250")})});
     return ui::runDialog(owner, table) != IDC_END_SESSION;
 }

@@ -30,12 +30,14 @@ constexpr size_t SHORTEST_TITLE = 2;
 ui::MenuTable mainMenu() {
     ui::MenuTable fonts;
     for (const ui::Size size : ui::TextCells::cellSizes()) {
-        fonts.push_back({IDM_FIRST_FONT + static_cast<int>(fonts.size()), kernel::format("%d X %d", size.width, size.height)});
+        fonts.push_back(
+            {IDM_FIRST_FONT + static_cast<int>(fonts.size()), kernel::format("%d X %d", size.width, size.height)});
     }
-    return {{IDM_MARK, "~Mark", {{IDM_COPY, "~Copy to Clipboard"}, {IDM_UNMARK, "~UnMark"}}},
-            {IDM_CONFIGURATION, "C~onfiguration", {{IDM_MOUSE, "~Mouse..."}, {IDM_REFRESH_KEYS, "~Refresh Key Mapping"}}},
-            {IDM_FONTS, "~Fonts", fonts},
-            {IDM_EXIT_MENU, "E~xit", {{IDM_EXIT, "E~xit TN5250"}, {IDM_RESUME, "~Resume "}}}};
+    return {
+        {IDM_MARK, "~Mark", {{IDM_COPY, "~Copy to Clipboard"}, {IDM_UNMARK, "~UnMark"}}},
+        {IDM_CONFIGURATION, "C~onfiguration", {{IDM_MOUSE, "~Mouse..."}, {IDM_REFRESH_KEYS, "~Refresh Key Mapping"}}},
+        {IDM_FONTS, "~Fonts", fonts},
+        {IDM_EXIT_MENU, "E~xit", {{IDM_EXIT, "E~xit TN5250"}, {IDM_RESUME, "~Resume "}}}};
 }
 
 // A terminal on its foot, with three lines of text.
@@ -44,7 +46,8 @@ gfx::Bitmap programIcon() {
         ps.fillRect({8, 1, 24, 6}, gfx::CLR_DARKGRAY);
         ps.fillRect({1, 6, 31, 31}, gfx::CLR_PALEGRAY);
         ps.fillRect({3, 8, 29, 29}, gfx::CLR_BLACK);
-        for (const ui::Rect line : {ui::Rect{6, 23, 26, 25}, {6, 18, 20, 20}, {6, 13, 11, 15}}) ps.fillRect(line, gfx::CLR_GREEN);
+        for (const ui::Rect line : {ui::Rect{6, 23, 26, 25}, {6, 18, 20, 20}, {6, 13, 11, 15}})
+            ps.fillRect(line, gfx::CLR_GREEN);
     });
 }
 
@@ -141,7 +144,8 @@ void MainWindow::MenuCommand(ui::Id item) {
         case IDM_EXIT: return confirmExit();
         case IDM_REFRESH_KEYS:
             if (readKeyMap()) return;
-            ui::messageBox(frame_, {"Unable to find and open TN5250.KEY.", frame_.text(), ui::Buttons::Ok, ui::Icon::Warning});
+            ui::messageBox(frame_,
+                           {"Unable to find and open TN5250.KEY.", frame_.text(), ui::Buttons::Ok, ui::Icon::Warning});
             return;
         default:
             if (item < IDM_FIRST_FONT || item >= IDM_FIRST_FONT + std::ssize(sizes)) return;

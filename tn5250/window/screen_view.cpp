@@ -24,7 +24,10 @@ void setBar(ui::ScrollBar bar, int origin, int visible, int total) {
 }  // namespace
 
 ScreenView::ScreenView(ui::Frame frame, const Options& options)
-    : frame_(frame), client_(frame.client()), options_(options), statusHeight_(ui::systemMetrics().characterHeight + 2) {
+    : frame_(frame),
+      client_(frame.client()),
+      options_(options),
+      statusHeight_(ui::systemMetrics().characterHeight + 2) {
     status_ = ui::createWindow({.parent = client_, .id = STATUS_ID, .className = "STATUS"},
                                std::bind_front(&ScreenView::StatusProc, this));
     status_.setBackground(gfx::CLR_BLUE);
@@ -59,7 +62,9 @@ void ScreenView::showCells(int first, std::span<const Cell> cells) {
 }
 
 void ScreenView::showCursor(int position) {
-    client_.post(DRAW, [this, position] { cells_->setCursor({position / cells_->columns(), position % cells_->columns()}); });
+    client_.post(DRAW, [this, position] {
+        cells_->setCursor({position / cells_->columns(), position % cells_->columns()});
+    });
 }
 
 void ScreenView::showIndicators(Indicators indicators) {
@@ -133,8 +138,9 @@ GridPoint ScreenView::WindowPointToCell(ui::Point point) const {
 }
 
 void ScreenView::ScrollView(int columns, int rows) {
-    const ui::CellPosition origin{std::clamp(cells_->origin().row + rows, 0, cells_->rows() - visible_.rows),
-                                  std::clamp(cells_->origin().column + columns, 0, cells_->columns() - visible_.columns)};
+    const ui::CellPosition origin{
+        std::clamp(cells_->origin().row + rows, 0, cells_->rows() - visible_.rows),
+        std::clamp(cells_->origin().column + columns, 0, cells_->columns() - visible_.columns)};
     cells_->setOrigin(origin);
     setBar(frame_.verticalScrollBar(), origin.row, visible_.rows, cells_->rows());
     setBar(frame_.horizontalScrollBar(), origin.column, visible_.columns, cells_->columns());
@@ -148,7 +154,9 @@ void ScreenView::scroll(const ui::Scroll& request, bool vertical) {
         case ui::SB_LINEDOWN: delta = 1; break;
         case ui::SB_PAGEUP: delta = -page; break;
         case ui::SB_PAGEDOWN: delta = page; break;
-        case ui::SB_SLIDERPOSITION: delta = request.position - (vertical ? cells_->origin().row : cells_->origin().column); break;
+        case ui::SB_SLIDERPOSITION:
+            delta = request.position - (vertical ? cells_->origin().row : cells_->origin().column);
+            break;
         default: return;
     }
     vertical ? ScrollView(0, delta) : ScrollView(delta, 0);
@@ -158,7 +166,8 @@ void ScreenView::scrollTowards(GridPoint cell) {
     const auto step = [](int offset, int visible) {
         return offset < 0 ? -DRAG_SCROLL_STEP : offset >= visible - 1 ? DRAG_SCROLL_STEP : 0;
     };
-    ScrollView(step(cell.column - cells_->origin().column, visible_.columns), step(cell.row - cells_->origin().row, visible_.rows));
+    ScrollView(step(cell.column - cells_->origin().column, visible_.columns),
+               step(cell.row - cells_->origin().row, visible_.rows));
 }
 
 }  // namespace tn5250

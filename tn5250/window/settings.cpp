@@ -69,7 +69,8 @@ void saveFramePlace(ui::Frame frame) {
     const ui::Rect place = frame.normalRect();
     kernel::Bytes value;
     kernel::appendU32le(value, frame.state() == ui::FrameState::Maximized ? SWP_MAXIMIZE : 0);
-    for (const int number : {place.height(), place.width(), place.bottom, place.left}) kernel::appendU32le(value, number);
+    for (const int number : {place.height(), place.width(), place.bottom, place.left})
+        kernel::appendU32le(value, number);
     value.resize(SIZEINFO_SIZE);
     save("SIZEINFO", value);
 }
