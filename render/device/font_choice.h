@@ -1,0 +1,55 @@
+// The font family and size that the user has chosen for documents. The main thread sets them; any thread may read.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "render/model/style.h"
+
+namespace render {
+
+enum class FontChoice { TimesRoman = 143, Helvetica, Courier, Small = 147, Normal, Large, ExtraLarge };
+
+struct FontFamily {
+    FontChoice choice;
+    std::string_view name;  // in the settings file and the dialog
+    std::string_view bitmapFaceName;
+    std::string_view outlineFaceName;
+};
+
+struct FontScale {
+    FontChoice choice;
+    std::string_view name;
+    std::array<int, FontFlags::LARGEST_SIZE> pointSizes;
+};
+
+inline constexpr std::array<FontFamily, 3> FONT_FAMILIES{{
+    {FontChoice::Helvetica, "Helvetica", "Helv", "Helvetica"},
+    {FontChoice::TimesRoman, "Times Roman", "Tms Rmn", "Times New Roman"},
+    {FontChoice::Courier, "Courier", "Courier", "Courier"},
+}};
+
+inline constexpr std::array<FontScale, 4> FONT_SCALES{{
+    {FontChoice::Small, "Small", {4, 6, 8, 9, 10, 11, 12}},
+    {FontChoice::Normal, "Normal", {6, 8, 10, 11, 12, 14, 18}},
+    {FontChoice::Large, "Large", {6, 8, 14, 15, 16, 18, 20}},
+    {FontChoice::ExtraLarge, "Extra Large", {8, 10, 18, 20, 22, 24, 36}},
+}};
+
+struct FontSettings {
+    int fontFaceChoice = 0;
+    int fontSizeChoice = 1;
+
+    const FontFamily& family() const { return FONT_FAMILIES[fontFaceChoice]; }
+    const FontScale& scale() const { return FONT_SCALES[fontSizeChoice]; }
+};
+
+// The settings file takes its fontfamily and fontsize from here.
+FontSettings fontSettings();
+void ApplyFontChoice(FontChoice choice);
+
+// An unknown name gives Helvetica, and Normal.
+FontChoice FaceChoiceOfName(std::string_view name);
+FontChoice SizeChoiceOfName(std::string_view name);
+
+}  // namespace render

@@ -1,0 +1,56 @@
+// What the builder and the viewer need of the program around them. The program fills it in once, before the viewer
+// is created and before any load, and keeps it alive until its threads have ended.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "render/model/image_rc.h"
+
+namespace render {
+
+// Indices into ColorTable.
+struct PageColours {
+    int text = 1;
+    int link = 2;
+    int visitedLink = 11;
+    int background = 15;
+
+    bool operator==(const PageColours&) const = default;
+};
+
+struct DisplaySettings {
+    PageColours colours;
+    bool underlineLinks = true;
+    bool inlineImages = true;
+    bool customAnimations = true;
+};
+
+// Any thread may call these.
+class FrontEnd {
+public:
+    virtual ~FrontEnd() = default;
+
+    virtual DisplaySettings displaySettings() = 0;
+    virtual void warningBox(std::string_view text) = 0;
+    [[noreturn]] virtual void fatalBox(std::string_view text) = 0;
+    virtual void statusMessage(std::string_view text) = 0;
+    virtual void log(std::string_view line) = 0;
+
+    // The builder calls these on the document worker, and each returns when its work is done.
+    virtual void showDoc(const DocPtr& doc) = 0;
+    virtual void makeControl(const DocPtr& doc, int rcIndex) = 0;
+    virtual void queueImage(const ImageRC& rc) = 0;
+    virtual void loadInlineImage(const ImageRC& rc) = 0;
+    virtual void makeCustomAnimation(const std::vector<Picture>& frames) = 0;
+    virtual bool queryImages() = 0;
+
+    // On the thread that decodes the picture.
+    virtual void setJpegProgress(int percent) = 0;
+};
+
+void setFrontEnd(FrontEnd* frontEnd);
+FrontEnd& frontEnd();
+
+}  // namespace render

@@ -1,0 +1,266 @@
+#include "render/layout/formatter.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "render/layout/placing.h"
+
+namespace render {
+namespace {
+
+// Positions stop here, far enough from the end of their range for any one box to be added.
+constexpr int MAX_POSITION = 1'000'000'000;
+
+bool isText(const Comp& comp) {
+    return comp.rc->kind == RCKind::Text;
+}
+
+// How far the continuation lines of a list item hang in, in indent steps.
+double hangingSteps(const Style& style) {
+    if (style.listItem == 0 || style.listType == ListType::Plain) return 0;
+    if (style.listType == ListType::Unordered) return 1;
+    return style.listItem < 10 ? 2.25 : style.listItem < 100 ? 3.25 : style.listItem < 1000 ? 4.25 : 5.25;
+}
+
+void SetBandeMargins(Bande& bande, const Style& style, bool hangs, const DevInfo& device) {
+    const int base = TwipsToDevX(PAGE_MARGIN_TWIPS, device);
+    const int step = PelsToDevX(normalPointSize(device), device);
+    bande.leftMargin = base + step * style.leftIndent + (hangs ? static_cast<int>(step * hangingSteps(style)) : 0);
+    bande.rightMargin = base + step * style.rightIndent;
+    bande.align = style.align;
+}
+
+bool EndsWithNonBlank(const Bande& bande) {
+    const Comp& last = bande.comps.back();
+    return last.rc->kind == RCKind::Bullet || (!last.text().empty() && last.text().back() != ' ');
+}
+
+// The line can end after `kept` characters of a Comp.
+struct BreakPoint {
+    std::size_t comp;
+    int kept;
+};
+
+std::optional<BreakPoint> FindBreakPoint(const Bande& bande) {
+    std::optional<BreakPoint> found;
+    bool separated = false;
+    for (std::size_t index = 0; index < bande.comps.size(); ++index) {
+        const Comp& comp = bande.comps[index];
+        if (!comp.rc->style->collapseBlanks) continue;
+        if (!isText(comp)) {
+            if (index > 0) found = {index, 0};
+            separated = comp.rc->kind != RCKind::Bullet;
+            continue;
+        }
+        const int afterBlank = static_cast<int>(comp.text().rfind(' ') + 1);
+        if (afterBlank > 0 || separated) found = {index, afterBlank};
+        separated = afterBlank == comp.count;
+    }
+    return found;
+}
+
+Align verticalAlignment(const RC& rc) {
+    if (const InlineImage* image = ImageOfRC(rc)) return image->align;
+    const bool isCentred = rc.kind == RCKind::Bullet || (rc.field() && rc.field()->kind != FieldKind::Text);
+    return isCentred ? Align::Middle : Align::Bottom;
+}
+
+// Sets the Bande's height and, relative to its top, its baseline and its Comps' bottoms. True when it has text.
+bool stackComps(Bande& bande) {
+    int ascent = 0;
+    int descent = 0;
+    int tallest = 0;
+    for (Comp& comp : bande.comps) {
+        tallest = std::max(tallest, comp.height);
+        if (!isText(comp)) continue;
+        ascent = std::max(ascent, comp.height - comp.bottom);
+        descent = std::max(descent, comp.bottom);
+        comp.bottom = 0;
+    }
+
+    const int lineHeight = ascent + descent != 0 ? ascent + descent : tallest;
+    int above = ascent;
+    int below = descent;
+    for (Comp& comp : bande.comps) {
+        if (isText(comp)) continue;
+        switch (verticalAlignment(*comp.rc)) {
+            case Align::Top: comp.bottom = comp.height - ascent; break;
+            case Align::Middle:
+                comp.bottom = (comp.height - lineHeight) / 2 + descent;
+                above = std::max(above, (comp.height + lineHeight) / 2 - descent);
+                break;
+            default: comp.bottom = descent; above = std::max(above, comp.height);
+        }
+        below = std::max(below, comp.bottom);
+    }
+
+    bande.baseline = above;
+    bande.height = above + below;
+    if (bande.height > ascent + descent) bande.height += (ascent + 4) / 5;
+    return ascent > 0;
+}
+
+void AlignBande(Bande& bande, int layoutWidth) {
+    const RC& first = *bande.comps.front().rc;
+    if (first.kind == RCKind::Rule) bande.align = first.rule().align;
+    const int slack = bande.rightMargin + layoutWidth + bande.leftMargin - bande.extent;
+    if (slack <= 0) return;
+
+    int shift = 0;
+    if (bande.align == Align::Right) {
+        shift = slack - bande.leftMargin - bande.rightMargin;
+        bande.extent = layoutWidth;
+    } else if (bande.align == Align::Centre) {
+        shift = slack / 2 - bande.leftMargin;
+        bande.extent += shift;
+    }
+    for (Comp& comp : bande.comps) comp.x += shift;
+}
+
+class LineFormatter {
+public:
+    LineFormatter(LayoutCursor& cursor, DevInfo& device) : cursor_(cursor), device_(device) {}
+
+    // False when no RC follows the line.
+    bool formatLine() {
+        auto doc = cursor_.doc.lock();
+        line_.bande.comps.clear();
+        line_.x = 0;
+        line_.layoutWidth = cursor_.layout.view.width;
+        afterLabel_ = false;
+
+        const RC* rc = nullptr;
+        while ((rc = GetRC(doc, cursor_.rcIndex, cursor_.abort)) && place(*rc)) continue;
+        if (!line_.bande.comps.empty()) FinishBande();
+        if (!rc) cursor_.layout.isWhole = !cursor_.abort;
+        return rc != nullptr;
+    }
+
+private:
+    // False when the line has to end.
+    bool place(const RC& rc) {
+        if (RCSkippedByLayout(rc)) return nextRC();
+        if (cursor_.offset == 0 && !afterLabel_ && !HandleLineBreaks(rc)) return false;
+        if (line_.bande.comps.empty()) startLine(rc);
+
+        const Measure measure = MeasureRC(rc, device_);
+        const Placement placement = PlaceRC(line_, rc, cursor_.offset, device_);
+        switch (placement.fit) {
+            case Fit::Whole:
+                NewComp(rc, measure, placement);
+                afterLabel_ = rc.isLabel;
+                return nextRC();
+            case Fit::Part:
+                NewComp(rc, measure, placement);
+                cursor_.offset += placement.count;
+                return false;
+            case Fit::BreakBefore:
+                if (rc.kind == RCKind::Text && EndsWithNonBlank(line_.bande)) takeBackStartOfWord();
+                return false;
+            default: return nextRC();
+        }
+    }
+
+    bool nextRC() {
+        ++cursor_.rcIndex;
+        cursor_.offset = 0;
+        return true;
+    }
+
+    // A break that ends a line is met again at the start of the next, where it sets the distance between the two.
+    bool HandleLineBreaks(const RC& rc) {
+        if (line_.x > 0) return rc.lineBreaks == 0;
+        cursor_.lineBreaks = std::max<int>(cursor_.lineBreaks, rc.lineBreaks);
+        return true;
+    }
+
+    void startLine(const RC& rc) {
+        SetBandeMargins(line_.bande, *rc.style, !rc.isLabel && !cursor_.layout.bandes.empty(), device_);
+        if (!rc.style->collapseBlanks) return;
+        const TextBuf text = rc.text();
+        cursor_.offset = static_cast<int>(std::min(text.find_first_not_of(' ', cursor_.offset), text.size()));
+    }
+
+    void NewComp(const RC& rc, Measure measure, Placement placement) {
+        line_.bande.comps.push_back({.rc = &rc,
+                                     .rcIndex = cursor_.rcIndex,
+                                     .first = cursor_.offset,
+                                     .count = placement.count,
+                                     .x = line_.bande.leftMargin + line_.x,
+                                     .height = measure.height,
+                                     .width = placement.width,
+                                     .bottom = measure.descent});
+        line_.x = std::min(line_.x + placement.width, MAX_POSITION);
+    }
+
+    // A word that spans several RCs moves to the next line as a whole.
+    void takeBackStartOfWord() {
+        const auto point = FindBreakPoint(line_.bande);
+        if (!point) return;
+        Comp& comp = line_.bande.comps[point->comp];
+        cursor_.rcIndex = comp.rcIndex;
+        cursor_.offset = comp.first + point->kept;
+        comp.count = point->kept;
+        comp.width = textWidth(comp.text(), device_.fonts->metricsOf(comp.rc->style->flags));
+        line_.x = comp.x + comp.width - line_.bande.leftMargin;
+        line_.bande.comps.resize(point->comp + (point->kept > 0 ? 1 : 0));
+    }
+
+    int distanceFromPrevious(bool hasText) const {
+        const int points = normalPointSize(device_);
+        const int paragraphGap = std::max(cursor_.lineBreaks - 1, 0) * points * 6 / 5;
+        return PelsToDevY(paragraphGap, device_) + (hasText ? 0 : PelsToDevY(points / 2, device_));
+    }
+
+    void FinishBande() {
+        Layout& layout = cursor_.layout;
+        Bande& bande = line_.bande;
+        bande.extent = bande.leftMargin + line_.x + bande.rightMargin;
+        const bool hasText = stackComps(bande);
+        bande.top = cursor_.y + (layout.bandes.empty() ? 0 : distanceFromPrevious(hasText));
+        bande.baseline += bande.top;
+        for (Comp& comp : bande.comps) comp.bottom += bande.baseline;
+        AlignBande(bande, line_.layoutWidth);
+
+        layout.bandes.push_back(bande);
+        layout.height = cursor_.y = std::min(bande.bottom(), MAX_POSITION);
+        layout.widestLine = std::max(layout.widestLine, bande.extent);
+        cursor_.lineBreaks = 0;
+        if (cursor_.onBande) cursor_.onBande(bande);
+    }
+
+    LayoutCursor& cursor_;
+    DevInfo& device_;
+    OpenLine line_;
+    bool afterLabel_ = false;
+};
+
+int viewHeight(LayoutCursor& cursor) {
+    const auto doc = cursor.doc.lock();
+    return cursor.layout.view.height;
+}
+
+}  // namespace
+
+bool FormatBandes(LayoutCursor& cursor, DevInfo& device) {
+    LineFormatter formatter(cursor, device);
+    const int stepEnd = cursor.y + viewHeight(cursor);
+    do {
+        if (cursor.halt || !formatter.formatLine()) return false;
+    } while (cursor.y < stepEnd);
+    return true;
+}
+
+void FormatDoc(LayoutCursor& cursor, DevInfo& device, const std::function<void(int percent)>& reportProgress) {
+    const int margin = TwipsToDevY(PAGE_MARGIN_TWIPS, device);
+    cursor.y = margin;
+    for (bool more = true; more;) {
+        more = FormatBandes(cursor, device);
+        const int count = cursor.doc.rcCount();
+        reportProgress(count > 0 ? static_cast<int>(std::int64_t{cursor.rcIndex} * 100 / count) : 0);
+    }
+    const auto doc = cursor.doc.lock();
+    cursor.layout.height = cursor.y + margin;
+}
+
+}  // namespace render

@@ -1,0 +1,118 @@
+// A loaded page. The document worker builds it, the formatter lays it out, image workers fill in its pictures and
+// the main thread paints it, all at the same time.
+//
+// A Doc is shared: the viewer, the document cache, a format pass, a print job and each picture job hold a DocPtr,
+// and the last of them frees it. It owns everything that its RCs point at and frees none of it before then.
+// One lock guards all that changes in it; nobody waits for another thread while holding that lock.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "render/model/layout.h"
+#include "render/model/rc.h"
+#include "render/model/text_pool.h"
+
+namespace www {
+struct HTAnchor;
+}
+
+namespace render {
+
+enum class DocState : std::uint8_t {
+    New,
+    InAnimate = 2,
+    InSelect = 4,
+    InTextArea,
+    Building,
+    LoadingImages,
+    Complete,
+};
+
+// The completed RCs. They keep their addresses as the array grows.
+using RCArray = std::deque<RC>;
+
+// What a Doc's lock guards.
+struct DocContent {
+    DocState state = DocState::New;
+    RCArray rcs;
+    Layout layout;
+    std::optional<std::string> title;
+    std::optional<std::string> fragment;  // still to be scrolled into view
+    bool hasFormFields = false;
+    bool searchableIndex = false;
+    bool imagesOnAtBuild = false;
+};
+
+// What RCs and Styles point at. Only the builder adds to it.
+struct DocStorage {
+    TextPool text;
+    std::deque<Style> styles;
+    std::deque<LinkRef> links;
+    std::deque<InlineImage> images;
+    std::deque<FormInfo> forms;
+    std::deque<FormField> fields;
+    std::deque<OptionInfo> options;
+};
+
+class Doc {
+public:
+    // Holds the Doc's lock for as long as it lives.
+    class Locked {
+    public:
+        explicit Locked(Doc& doc) : lock_(doc.rcArrayMutex_), doc_(&doc) {}
+        DocContent* operator->() const { return &doc_->content_; }
+        DocContent& operator*() const { return doc_->content_; }
+
+        // Lets go of the lock until Doc::wakeReaders is called.
+        void waitForChange() { doc_->rcReadyEvent_.wait(lock_); }
+
+    private:
+        std::unique_lock<std::mutex> lock_;
+        Doc* doc_;
+    };
+
+    Doc(www::HTAnchor* anchor, std::string address) : anchor_(anchor), address_(std::move(address)) {}
+
+    Locked lock() { return Locked(*this); }
+    // To be called after every change that GetRC may be waiting for.
+    void wakeReaders() { rcReadyEvent_.notify_all(); }
+
+    www::HTAnchor* anchor() const { return anchor_; }
+    const std::string& address() const { return address_; }
+    DocStorage& storage() { return storage_; }
+
+    // Each of these takes the lock itself.
+    DocState state();
+    void setState(DocState state);
+    std::optional<std::string> title();
+    int rcCount();
+    void setFragment(std::optional<std::string> name);
+
+private:
+    www::HTAnchor* const anchor_;
+    const std::string address_;
+    DocStorage storage_;
+    std::mutex rcArrayMutex_;
+    std::condition_variable rcReadyEvent_;
+    DocContent content_;
+};
+
+using DocPtr = std::shared_ptr<Doc>;
+
+DocPtr NewDoc(www::HTAnchor* anchor, std::string address);
+
+// Waits until RC number `index` exists and is ready for layout; null when there will be none, or once `abort` is
+// set. Whoever sets `abort` then takes the Doc's lock and calls wakeReaders.
+const RC* GetRC(Doc::Locked& doc, int index, const std::atomic<bool>& abort);
+
+// Puts every fetched picture back to unloaded and gives back its cache reference. With `forgetSizes` only the sizes
+// that the page gave remain.
+void releaseImages(Doc& doc, bool forgetSizes);
+
+}  // namespace render

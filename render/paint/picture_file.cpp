@@ -1,0 +1,136 @@
+#include "render/paint/picture_file.h"
+
+#include "platform/kernel/file.h"
+#include "platform/kernel/format.h"
+#include "render/device/device.h"
+#include "render/front_end.h"
+#include "render/images/colour_reduction.h"
+#include "render/images/image_library.h"
+
+namespace render {
+namespace {
+
+using namespace images;
+
+// The BMP reader exchanges the two colours of a 1-bit picture unless it is told not to.
+constexpr std::string_view READ_OPTIONS = "inv";
+constexpr int VGA_BITS = 4;
+constexpr int CUBE_BITS = 8;
+
+struct Image {
+    ImageHeader header;
+    Palette palette{};
+    PixelBlock pixels;
+};
+
+std::nullopt_t failure(std::string_view pattern, const auto&... arguments) {
+    frontEnd().log(kernel::format(pattern, arguments...));
+    return std::nullopt;
+}
+
+Rgb pageBackground() {
+    const gfx::Colour colour = colourOfIndex(frontEnd().displaySettings().colours.background);
+    return {static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
+            static_cast<std::uint8_t>(colour)};
+}
+
+std::optional<ImageFormat> formatOf(const std::string& name, const ImageFile& file) {
+    if (const auto byExtension = image_guess_format(name)) return byExtension;
+    for (int row = 0; row < image_format_count(); ++row) {
+        ImageHeader scratch;
+        const auto format = static_cast<ImageFormat>(row);
+        if (image_read_header(file, format, scratch, READ_OPTIONS) == ImageError{}) return format;
+    }
+    return std::nullopt;
+}
+
+std::optional<Image> ReadImageFile(const std::string& name) {
+    const auto content = kernel::readFile(name);
+    if (!content) return failure("Can't open file: %s", name);
+    const ImageFile file{.bytes = {reinterpret_cast<const std::uint8_t*>(content->data()), content->size()},
+                         .backgroundColour = pageBackground,
+                         .reportJpegProgress = [](int percent) { frontEnd().setJpegProgress(percent); }};
+    const auto format = formatOf(name, file);
+    if (!format) return failure("Can't deduce format of image in %s", name);
+
+    const auto failed = [&](std::string_view part, ImageError error) {
+        if (error != ImageError{}) failure("Can't read file %s of %s: %s", part, name, image_error_text(error));
+        return error != ImageError{};
+    };
+    Image image;
+    if (failed("header", image_read_header(file, *format, image.header, READ_OPTIONS))) return std::nullopt;
+    if (failed("palette", image_read_palette(file, *format, image.header, image.palette))) return std::nullopt;
+    auto pixels = PixelBlock::allocate(image.header.blockSize());
+    if (!pixels) return failure("Out of memory requesting %ld bytes", image.header.blockSize());
+    if (failed("data", image_read_data(file, *format, image.header, pixels->bytes()))) return std::nullopt;
+    image.pixels = std::move(*pixels);
+    return image;
+}
+
+bool ExpandTo24(Image& image) {
+    ImageHeader& header = image.header;
+    if (header.bitsPerPixel == TRUE_COLOUR_BITS) return true;
+    if (!isAcceptableSize(TRUE_COLOUR_BITS, header.width, header.height)) return false;
+    const auto stride = static_cast<std::size_t>(rowStride(TRUE_COLOUR_BITS, header.width));
+    auto expanded = PixelBlock::allocate(stride * header.height);
+    if (!expanded) return false;
+    for (int y = 0; y < header.height; ++y) {
+        const auto row = image.pixels.bytes().subspan(y * header.stride());
+        auto out = expanded->bytes().subspan(y * stride).begin();
+        for (int x = 0; x < header.width; ++x) {
+            const Rgb colour = image.palette[pixelAt(row, header.bitsPerPixel, x)];
+            out = std::ranges::copy(std::array{colour.blue, colour.green, colour.red}, out).out;
+        }
+    }
+    image.pixels = std::move(*expanded);
+    header.bitsPerPixel = TRUE_COLOUR_BITS;
+    return true;
+}
+
+void reduceForDisplay(Image& image, int displayBits) {
+    const bool isVga = displayBits == VGA_BITS;
+    if (image.header.bitsPerPixel == 1 || !(isVga || displayBits == CUBE_BITS) || !ExpandTo24(image)) return;
+    (isVga ? errdiff_vga_palette : errdiff_cube_palette)(image.palette);
+    const auto reduce = isVga ? errdiff_to_vga : errdiff_to_cube;
+    if (reduce(image.header, image.pixels.bytes(), image.pixels.bytes())) image.header.bitsPerPixel = displayBits;
+}
+
+Picture MakeBitmap(const Image& image) {
+    const int bits = image.header.bitsPerPixel;
+    std::vector<gfx::Colour> colours;
+    for (const Rgb entry : std::span(image.palette).first(bits == TRUE_COLOUR_BITS ? 0 : 1 << bits)) {
+        colours.push_back(entry.red << 16 | entry.green << 8 | entry.blue);
+    }
+    const Size size{image.header.width, image.header.height};
+    const gfx::Bitmap bitmap = gfx::Bitmap::fromRows(size, bits, colours, image.pixels.bytes());
+    if (!bitmap) return {};
+    return bits == 1 ? Picture{bitmap, size, colours[0], colours[1]} : Picture{bitmap, size};
+}
+
+}  // namespace
+
+Picture LoadImageBitmap(const std::string& fileName) {
+    image_init();
+    auto image = ReadImageFile(fileName);
+    image_term();
+    if (!image) return {};
+    reduceForDisplay(*image, gfx::screenCaps().bitsPerPel);
+    return MakeBitmap(*image);
+}
+
+// Bitmaps never change and suit every device, so a copy can share the pixels.
+gfx::Bitmap CopyBitmapForDevice(const gfx::Bitmap& bitmap) {
+    return bitmap;
+}
+
+void PrintBitmap(gfx::PresentationSpace& ps, const gfx::Bitmap& bitmap, gfx::Point corner, const DevInfo& printer) {
+    const auto target =
+        gfx::Rect::at(corner, {PelsToDevX(bitmap.width(), printer), PelsToDevY(bitmap.height(), printer)});
+    frontEnd().log(
+        kernel::format("Showing bitmap %ld,%ld to %ld,%ld", target.left, target.bottom, target.right, target.top));
+    frontEnd().log(kernel::format("  (size is w=%ld by h=%ld)", bitmap.width(), bitmap.height()));
+    ps.drawBitmap(target, CopyBitmapForDevice(bitmap));
+    ps.drawBox(target, gfx::Shape::Outline);
+}
+
+}  // namespace render

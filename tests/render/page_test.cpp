@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "access/core/anchor.h"
+#include "render/build/builder.h"
+#include "render/forms/submission.h"
+#include "render/layout/formatter.h"
+#include "tests/render/recording_front_end.h"
+
+namespace render {
+namespace {
+
+using enum TokenCode;
+using Lines = std::vector<std::string>;
+
+// Every character is 10 pels wide and 15 high.
+struct FixedFonts : FontEngine {
+    FixedFonts() { metrics.advances.fill(10); }
+    const gfx::FontMetrics& metricsOf(FontFlags) override { return metrics; }
+    void SelectStyleFont(gfx::PresentationSpace&, FontFlags) override {}
+    gfx::FontMetrics metrics{.maxAscender = 12, .maxDescender = 3, .maxBaselineExtent = 15};
+};
+
+class Page : public testing::Test {
+protected:
+    static void put(const Token& token) { PutToken(token); }
+    static void put(TokenCode code) { PutToken({code}); }
+    static void put(std::string_view text) {
+        for (const char c : text) put(c == '\n' ? Token{LineEnd} : c == '\t' ? Token{Tab} : Token{Character, c});
+    }
+    static void write(const auto&... pieces) { (put(pieces), ...); }
+    static Token with(TokenCode code, auto payload) { return {.code = code, .payload = payload}; }
+
+    FormField* field(FormField value) { return &doc->storage().fields.emplace_back(std::move(value)); }
+    Token option(OptionInfo value) { return with(Option, &doc->storage().options.emplace_back(std::move(value))); }
+
+    const Layout& layOut(Size view) {
+        DevInfo device{.controls = {2, 16, 20, 16}, .fonts = std::make_unique<FixedFonts>()};
+        layout.view = view;
+        LayoutCursor cursor{*doc, layout, abort, abort};
+        FormatDoc(cursor, device, [](int) {});
+        return layout;
+    }
+
+    // With room for this many characters between the margins.
+    Lines lines(int columns) {
+        Lines texts;
+        for (const Bande& bande : layOut({48 + 10 * columns, 0}).bandes) {
+            texts.emplace_back();
+            for (const Comp& comp : bande.comps) texts.back() += comp.text();
+        }
+        return texts;
+    }
+
+    RecordingFrontEnd browser;
+    DocPtr doc = BeginDoc(nullptr, "http://host/");
+    Layout layout;
+    std::atomic<bool> abort = false;
+};
+
+TEST_F(Page, BlanksCollapseExceptInPreformattedText) {
+    write(Title, std::string(5000, 't'), TitleEnd, "  a  b\n\tc", Paragraph, Preformatted, "abc\td  e\n\n\nf");
+    EndDoc();
+    EXPECT_EQ(lines(5), (Lines{"a b c", "abc     d  e", "f"}));
+    EXPECT_EQ(layout.bandes[1].top - layout.bandes[0].bottom(), 12);
+    EXPECT_EQ(layout.bandes[2].top - layout.bandes[1].bottom(), 24);
+    EXPECT_EQ(doc->title()->size(), 1024u);
+    EXPECT_EQ(browser.shown, 1);
+}
+
+TEST_F(Page, AWordThatSpansRCsWrapsAsAWhole) {
+    write("one two thr", Bold, "ee", BoldEnd, " unbreakableword x");
+    EndDoc();
+    EXPECT_EQ(lines(12), (Lines{"one two ", "three ", "unbreakableword ", "x"}));
+    EXPECT_TRUE(layout.isWhole);
+}
+
+TEST_F(Page, EachEndTagRestoresTheStyleBeforeItsStartTag) {
+    write(Bold, with(Font, 0), "a", FontEnd, "b", BoldEnd, Quotation, DefinitionList, Term, "t", Definition, "d",
+          DefinitionListEnd, QuotationEnd, "z", UnorderedListEnd);
+    EndDoc();
+    EXPECT_EQ(lines(40), (Lines{"ab", "t", "d", "z"}));
+    EXPECT_TRUE(layout.bandes[0].comps[1].rc->style->flags.has(FontFlags::Bold));
+    EXPECT_EQ(layout.bandes[2].comps[0].x, 64);
+    EXPECT_EQ(layout.bandes[3].comps[0].x, 24);
+}
+
+TEST_F(Page, NumberedItemsHangTheirContinuationLines) {
+    write(OrderedList, ListItem, "aaa bbb ccc", ListItem, "d", OrderedListEnd);
+    EndDoc();
+    EXPECT_EQ(lines(16), (Lines{"1. aaa bbb ", "ccc", "2. d"}));
+    EXPECT_EQ(layout.bandes[1].comps[0].x, 64 + 22);
+}
+
+TEST_F(Page, RulesAndFieldsHaveTheirSizes) {
+    FormField* entry = field({.columns = 20});
+    write(with(Rule, RuleInfo{.width = 50}), Rule, with(Input, entry));
+    EndDoc();
+    layOut({640, 400});
+    EXPECT_EQ(layout.bandes[0].comps[0].width, 296);
+    EXPECT_EQ(layout.bandes[0].comps[0].x, 172);
+    EXPECT_EQ(layout.bandes[1].comps[0].width, 254);
+    EXPECT_EQ(entry->screenSize, (Size{252, 22}));
+}
+
+TEST_F(Page, AFormSendsItsOwnFieldsOnly) {
+    const FormInfo* form = &doc->storage().forms.emplace_back();
+    FormField* go = field({.kind = FieldKind::Submit, .name = "go", .pageValue = "Go"});
+    write(with(Form, form), with(Input, field({.name = "a", .value = "a b\x82\xC4"})),
+          with(Input, field({.kind = FieldKind::CheckBox, .name = "c", .checked = true})),
+          with(Input, field({.kind = FieldKind::Hidden, .name = "h", .pageValue = "\xE9"})), with(Input, go),
+          with(Select, field({.kind = FieldKind::Select, .name = "s"})), option({.value = "1"}), "x",
+          option({.value = "2", .selected = true}), "x", FormEnd, with(TextArea, field({.kind = FieldKind::MultiLine})),
+          "\nleft\nopen  ");
+    EndDoc();
+    const auto content = doc->lock();
+    EXPECT_EQ(FormQueryString(fieldsOfForm(content->rcs, form), {go}), "a=a+b%E9%AD&c=on&h=%E9&go=Go&s=2");
+    EXPECT_EQ(FormQueryString(fieldsOfForm(content->rcs, nullptr), {}), "left%0D%0Aopen");
+}
+
+TEST_F(Page, LayoutWaitsForTheBuilderAndForPictures) {
+    www::HTParentAnchor anchor("http://host/a.gif");
+    InlineImage* image = &doc->storage().images.emplace_back(InlineImage{.altText = "alt", .anchor = &anchor});
+    Lines result;
+    std::jthread formatter([&] { result = lines(40); });
+    write("a ", with(Image, image), " b");
+    EndDoc();
+    browser.queued.at(0).showAltText();
+    formatter.join();
+    EXPECT_EQ(result, Lines{"a alt b"});
+}
+
+TEST_F(Page, AnAbortEndsAWaitingPass) {
+    std::jthread formatter([&] { layOut({640, 400}); });
+    write("a", Paragraph, "b");
+    abort = true;
+    doc->setState(DocState::Building);
+    formatter.join();
+    EXPECT_FALSE(layout.isWhole);
+}
+
+TEST_F(Page, DeepNestingDoesNotWrapRound) {
+    for (int level = 0; level < 10'000; ++level) write(UnorderedList, ListItem, "x");
+    EndDoc();
+    EXPECT_GT(layOut({640, 400}).bandes.back().comps[0].x, 300'000);
+}
+
+}  // namespace
+}  // namespace render

@@ -1,0 +1,37 @@
+// Stands in for the browser: it notes what the builder asks for and gives every field a control.
+#pragma once
+
+#include <cstdlib>
+
+#include "render/front_end.h"
+
+namespace render {
+
+struct RecordingFrontEnd : FrontEnd {
+    RecordingFrontEnd() { setFrontEnd(this); }
+
+    DisplaySettings displaySettings() override { return {}; }
+    void warningBox(std::string_view text) override { warnings.emplace_back(text); }
+    void fatalBox(std::string_view) override { std::abort(); }
+    void statusMessage(std::string_view text) override { status = text; }
+    void log(std::string_view line) override { logged += line; }
+    void showDoc(const DocPtr&) override { ++shown; }
+    void makeControl(const DocPtr& doc, int index) override {
+        const auto content = doc->lock();
+        FormField& field = *content->rcs[index].field();
+        field.hasControl = field.kind != FieldKind::Hidden;
+    }
+    void queueImage(const ImageRC& rc) override { queued.push_back(rc); }
+    void loadInlineImage(const ImageRC&) override {}
+    void makeCustomAnimation(const std::vector<Picture>&) override {}
+    bool queryImages() override { return !queued.empty(); }
+    void setJpegProgress(int) override {}
+
+    int shown = 0;
+    std::vector<std::string> warnings;
+    std::string status;
+    std::string logged;
+    std::vector<ImageRC> queued;
+};
+
+}  // namespace render
