@@ -1,5 +1,7 @@
 #include "render/model/doc.h"
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace render {
@@ -11,6 +13,15 @@ bool isReadyForLayout(const RC& rc) {
 }
 
 }  // namespace
+
+// The layout is faster than the builder. Were it to come back at once, the two would trade the lock for every RC.
+void Doc::Locked::waitForChange() {
+    constexpr std::chrono::microseconds HEAD_START{500};
+    doc_->rcReadyEvent_.wait(lock_);
+    lock_.unlock();
+    std::this_thread::sleep_for(HEAD_START);
+    lock_.lock();
+}
 
 DocState Doc::state() {
     return lock()->state;

@@ -70,7 +70,7 @@ public:
         DocContent& operator*() const { return doc_->content_; }
 
         // Lets go of the lock until Doc::wakeReaders is called.
-        void waitForChange() { doc_->rcReadyEvent_.wait(lock_); }
+        void waitForChange();
 
     private:
         std::unique_lock<std::mutex> lock_;

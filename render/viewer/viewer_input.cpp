@@ -189,7 +189,8 @@ void Viewer::SubmitForm(const FormInfo* form, const Pressed& pressed) {
 
 void Viewer::JumpToAnchor(const std::string& name) {
     if (const auto comp = compOfLabel(*doc_, name)) return ScrollToComp(*comp);
-    frontEnd().statusMessage(kernel::format(STATUS_LABEL_NOT_FOUND, name));
+    idleStatus_ = kernel::format(STATUS_LABEL_NOT_FOUND, name);
+    frontEnd().statusMessage(*idleStatus_);
 }
 
 void Viewer::ScrollToComp(const Comp& comp) {

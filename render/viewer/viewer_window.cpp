@@ -88,6 +88,7 @@ void Viewer::loadUrl(LoadOrder order) {
     if (doc_ && !order.item && host_.isReloadRequested()) host_.releaseDocImages(doc_);
     www::userHalt = false;
     deferredOrder_.reset();
+    idleStatus_.reset();
     LoadItem item = MakeLoadItem(order.item.value_or(LoadItem{}), order.address, doc_ ? doc_->address() : "");
     if (!host_.postLoadUrl(std::move(item))) return frontEnd().warningBox(MSG_OBJECT_WINDOW_DEAF);
     SetBusy(true);
@@ -191,7 +192,7 @@ void Viewer::SetIdle() {
     setPointer(PointerState::Arrow);
     controls_.EnableFormControls(true);
     www::userHalt = false;
-    frontEnd().statusMessage(statusShown_ = " ");
+    frontEnd().statusMessage(statusShown_ = idleStatus_.value_or(" "));
 }
 
 void Viewer::showTitle(std::string_view untitled) {
@@ -235,7 +236,7 @@ void Viewer::RequestFormat() {
 void Viewer::formatDone() {
     runningFormat_.reset();
     if (std::exchange(formatAgain_, false)) return RequestFormat();
-    // The jump waits for the idle state, which would wipe its report of a missing label from the status line.
+    // Pictures may still be loading; otherwise the page is shown on the way to the idle state.
     if (host_.queryBusy()) showLayout();
 }
 

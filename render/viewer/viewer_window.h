@@ -90,6 +90,7 @@ private:
     std::optional<ui::Message> deferredOrder_;
     PointerState pointerState_ = PointerState::Arrow;
     std::string statusShown_;
+    std::optional<std::string> idleStatus_;  // a report that the end of the load must not wipe out
     bool networkStarted_ = false;
     bool shuttingDown_ = false;
 };

@@ -6,6 +6,7 @@
 #include "render/build/builder.h"
 #include "render/forms/submission.h"
 #include "render/layout/formatter.h"
+#include "tests/render/fixed_fonts.h"
 #include "tests/render/recording_front_end.h"
 
 namespace render {
@@ -13,14 +14,6 @@ namespace {
 
 using enum TokenCode;
 using Lines = std::vector<std::string>;
-
-// Every character is 10 pels wide and 15 high.
-struct FixedFonts : FontEngine {
-    FixedFonts() { metrics.advances.fill(10); }
-    const gfx::FontMetrics& metricsOf(FontFlags) override { return metrics; }
-    void SelectStyleFont(gfx::PresentationSpace&, FontFlags) override {}
-    gfx::FontMetrics metrics{.maxAscender = 12, .maxDescender = 3, .maxBaselineExtent = 15};
-};
 
 class Page : public testing::Test {
 protected:
