@@ -9,7 +9,7 @@
 namespace shell {
 
 using kernel::IfExists;
-using Object = std::unique_ptr<WPObject>;
+using Object = std::shared_ptr<WPObject>;
 
 // Fails unless the module can construct the class.
 Status registerClass(std::string_view name, std::string_view module);

@@ -5,6 +5,7 @@
 #include "platform/kernel/text.h"
 #include "platform/shell/desktop.h"
 #include "platform/shell/program_view.h"
+#include "platform/shell/settings_view.h"
 #include "platform/shell/setup_string.h"
 #include "platform/shell/store.h"
 
@@ -40,11 +41,17 @@ Status WPObject::wpSaveState() {
     });
 }
 
-Status WPObject::wpOpen(View) {
-    return Failure::NoSuchView;
+Status WPObject::wpOpen(View view) {
+    if (view != View::Settings) return Failure::NoSuchView;
+    return openSettingsView(shared_from_this());
 }
 
-Result<std::unique_ptr<WPObject>> WPObject::wpCopyObject(std::string_view title, std::string_view location) {
+bool WPObject::wpAddSettingsPages(SettingsNotebook& notebook) {
+    notebook.insertFirst(generalPage(*this));
+    return true;
+}
+
+Result<std::shared_ptr<WPObject>> WPObject::wpCopyObject(std::string_view title, std::string_view location) {
     Record copy = record_;
     copy.id.clear();
     copy.title = title;
@@ -76,6 +83,14 @@ bool WPProgram::wpSetup(std::string_view setup) {
     if (auto parameters = setupValue(setup, "PARAMETERS")) program().parameters = *parameters;
     if (auto session = setupValue(setup, "SESSION")) program().category = categoryOf(*session);
     return WPObject::wpSetup(setup);
+}
+
+bool WPProgram::wpAddSettingsPages(SettingsNotebook& notebook) {
+    WPObject::wpAddSettingsPages(notebook);
+    wpAddProgramAssociationPage(notebook);
+    wpAddProgramSessionPage(notebook);
+    wpAddProgramPage(notebook);
+    return true;
 }
 
 Status WPProgram::wpOpen(View view) {

@@ -11,7 +11,13 @@ namespace shell {
 
 enum class View { Default = 0, Settings = 2 };
 
-class WPObject {
+class SettingsNotebook;
+
+using PageId = int;
+// The answer for a page that a class does not want.
+inline constexpr PageId PAGE_REMOVED = -1;
+
+class WPObject : public std::enable_shared_from_this<WPObject> {
 public:
     WPObject(M_WPObject& objectClass, Record record) : class_(objectClass), record_(std::move(record)) {}
     WPObject(const WPObject&) = delete;
@@ -19,6 +25,8 @@ public:
 
     const Record& record() const { return record_; }
     const std::string& title() const { return record_.title; }
+    void setTitle(std::string title) { record_.title = std::move(title); }
+    M_WPObject& objectClass() const { return class_; }
     bool isTemplate() const { return record_.style & STYLE_TEMPLATE; }
 
     // A new object gets wpInitData, wpSetup and wpSaveState; a stored one wpInitData and wpRestoreState.
@@ -30,8 +38,10 @@ public:
     virtual bool wpRestoreState() { return true; }
 
     virtual Status wpOpen(View view);
+    // Inserts the page "General", which has the title.
+    virtual bool wpAddSettingsPages(SettingsNotebook& notebook);
     // The copy has no id and is no template.
-    virtual Result<std::unique_ptr<WPObject>> wpCopyObject(std::string_view title, std::string_view location);
+    virtual Result<std::shared_ptr<WPObject>> wpCopyObject(std::string_view title, std::string_view location);
     virtual void wpCopiedFromTemplate() {}
 
     virtual Icon wpQueryIcon() const { return icon_.empty() ? class_.wpclsQueryIcon() : icon_; }
@@ -60,6 +70,12 @@ public:
     // Also takes PROGRAM, PARAMETERS and SESSION=WINDOW or FULLSCREEN for a text program.
     bool wpSetup(std::string_view setup) override;
     Status wpOpen(View view) override;
+    bool wpAddSettingsPages(SettingsNotebook& notebook) override;
+
+    // For derived classes: a plain program object is set up by its setup string and has none of these pages.
+    virtual PageId wpAddProgramAssociationPage(SettingsNotebook&) { return PAGE_REMOVED; }
+    virtual PageId wpAddProgramSessionPage(SettingsNotebook&) { return PAGE_REMOVED; }
+    virtual PageId wpAddProgramPage(SettingsNotebook&) { return PAGE_REMOVED; }
 
     const ProgramDetails& wpQueryProgDetails() const { return record().program; }
     void wpSetProgDetails(ProgramDetails details) { program() = std::move(details); }
