@@ -65,11 +65,13 @@ struct Column {
 // Left-aligns the texts in their columns. Empty ones are left out; a full one is still followed by a blank.
 std::string joinColumns(std::initializer_list<Column> columns);
 
-// Lists hold no two entries with the same key; the first one read wins.
+// Lists hold no two entries with the same key; the first one wins. False for one that is dropped.
 template <typename Entry>
-void appendUnique(std::vector<Entry>& list, Entry entry) {
+bool appendUnique(std::vector<Entry>& list, Entry entry) {
     const auto sameKey = [&](const Entry& other) { return other.key() == entry.key(); };
-    if (std::none_of(list.begin(), list.end(), sameKey)) list.push_back(std::move(entry));
+    if (std::ranges::any_of(list, sameKey)) return false;
+    list.push_back(std::move(entry));
+    return true;
 }
 
 }  // namespace cfgpages

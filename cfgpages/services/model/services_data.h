@@ -13,6 +13,7 @@ inline constexpr std::size_t MAX_TEXT_LENGTH = 255;
 inline constexpr std::size_t MAX_HOST_NAME_LENGTH = 75;
 inline constexpr std::size_t MAX_DIRECTORIES_LENGTH = 300;
 inline constexpr std::size_t MAX_CODE_PAGE_LENGTH = 8;
+inline constexpr std::size_t MAX_LOGIN_LENGTH = 12;
 
 inline constexpr int DEFAULT_LPD_PORT_COUNT = 8;
 

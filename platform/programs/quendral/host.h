@@ -1,0 +1,14 @@
+// The configuration notebook. It shows the pages of the page libraries and tells them what the user does; reading,
+// checking and writing the configuration is all theirs. One thread.
+#pragma once
+
+#include "platform/window/layout.h"
+
+namespace quendral {
+
+enum : ui::Id { IDD_NOTEBOOK = 1000, IDC_PAGES, IDC_PREVIOUS, IDC_NEXT, IDC_SAVE };
+
+// Runs until the user saves or cancels. False, after a box, when a page library cannot be loaded.
+bool runNotebook(bool debug);
+
+}  // namespace quendral
