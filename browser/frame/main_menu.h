@@ -1,0 +1,29 @@
+// The frame's menu bar: its items, keys, help lines and greying. Any thread.
+#pragma once
+
+#include <span>
+
+#include "browser/history/place.h"
+#include "browser/resource_ids.h"
+#include "platform/window/menu.h"
+
+namespace browser {
+
+ui::MenuTable mainMenuTable();
+std::span<const ui::Accelerator> mainAccelerators();
+
+// `window` is the frame or any window inside it.
+void SetMenuCheck(ui::Window window, MenuId item, bool on);
+void EnableMenuItem(ui::Window window, MenuId item, bool enable);
+// While a load runs, little but Halt, Exit and Help can be chosen.
+void setMenuBusy(ui::Window window, bool busy);
+void RebuildQuickListMenu(ui::Window window, std::span<const Place> quickList);
+
+// Explains a fixed item in the status line.
+void MenuHelpLine(ui::Id item);
+
+constexpr bool isQuickListItem(ui::Id item) {
+    return item >= IDM_QUICKLIST_FIRST && item <= IDM_QUICKLIST_LAST;
+}
+
+}  // namespace browser

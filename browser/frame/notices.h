@@ -1,0 +1,39 @@
+// How the browser speaks to the user: message boxes, the status line and the window title. Any thread.
+//
+// Until the main window is shown, boxes have no owner and a fixed caption, string ids are not looked up, and the status
+// line and the title are left alone.
+#pragma once
+
+#include <stop_token>
+#include <string>
+#include <string_view>
+
+#include "browser/messages.h"
+#include "platform/window/boxes.h"
+
+namespace browser {
+
+void attachNotices(ui::Window frame, ui::Window statusText);
+bool mainWindowShown();
+// The owner of dialogs, and the window they are centred on; no window before the main window is shown.
+ui::Window mainClient();
+ui::Window viewerWindow();
+
+// At shutdown: closes the boxes and prompts that loads are waiting on, and refuses new ones.
+void cancelPrompts();
+std::stop_token promptCancellation();
+
+// True on OK. An empty text shows nothing and gives false.
+bool ConfirmBox(std::string_view text);
+bool ConfirmBoxById(MessageId id);
+ui::Answer WarningBox(std::string_view text);
+ui::Answer WarningBoxById(MessageId id);
+[[noreturn]] void FatalBox(std::string_view text);
+[[noreturn]] void FatalBoxById(MessageId id);
+void NotImplementedBox();
+
+void StatusMessage(std::string_view text);
+void StatusMessageById(MessageId id);
+void SetWindowTitle(std::string_view text);
+
+}  // namespace browser
