@@ -7,6 +7,7 @@
 #include "tn5250/keys/type_ahead.h"
 #include "tn5250/screen/format_table.h"
 #include "tn5250/telnet/outbound.h"
+#include "tn5250/text/text_state.h"
 
 namespace tn5250 {
 
@@ -40,7 +41,8 @@ struct Session {
     std::optional<PendingRead> pendingRead;
 
     std::optional<int> chainingAddress;  // the last position of the field just defined
-    kernel::Bytes SavedErrorRow;
+    TextState text;
+    SavedRow SavedErrorRow;
     std::array<uint8_t, 4> errorCode{};
 };
 

@@ -154,6 +154,52 @@ TEST(Session, DamagedScreensAndRandomKeysEndInAScreenOrAnError) {
     EXPECT_GT(screens, 375);
 }
 
+const std::string READ_TEXT = " 00 08 D9 32 00 80 00 00";
+
+std::string textScreen(const std::string& scale = "00 0F D9 35 00 00 00 00 07 00 01 02 01 14 02") {
+    return "04 40 04 F3 00 07 D9 34 00 00 C0 00 07 D9 33 00 80 00 " + scale +
+           " 00 2A D9 36 00 80 00 08 00 03 00 02 00 0F 00 02 00 03 00 00 00 00 01 00 00 00 01"
+           " 00 0F 00 02 00 04 00 00 00 00 02 00 00 00 01 00 0C D9 31 01 07 05 01 C7 96 7A 40" +
+           READ_TEXT;
+}
+const std::string DECIMAL_TAB = "00 11 D9 35 00 00 00 00 09 00 01 02 01 28 06 46 02";
+
+TEST(TextAssist, EditsAreReported) {
+    Station s;
+    s.host(textScreen());
+    EXPECT_EQ(s.text(2, 1, 21) + s.text(1, 76, 1), " <...:....1....:...>21");
+    EXPECT_EQ(s.keys({"HI", "ENTER"}),
+              "03 04 F1 00 1E D9 32 00 D0 00 00 00 03 00 02 00 12 18 02 00 03 00 00 00 00 01 00 00 00 01 00 C8 C9 "
+              "00 10 D9 38 00 80 00 00 00 00 00 00 00 00 00 00 00 00");
+    s.host(textScreen());
+    EXPECT_THAT(s.keys({"INSERT", "AAAAAAAAAAAA BBBBBB", "ENTER"}),
+                testing::AllOf(StartsWith("04 08 F1"), HasSubstr("C1 40 03")));
+    s.host(textScreen(DECIMAL_TAB));
+    s.keys({"TAB", "12.5", "DELETE"});
+    EXPECT_EQ(s.text(3, 38, 4) + s.text(24, 1, 6), "12.5 0077 ");
+    EXPECT_THAT(s.keys({"RESET", "PF5", "7", "ENTER"}), StartsWith("18 06 35"));
+    EXPECT_EQ(s.text(24, 1, 6), "Go: 7 ");
+    EXPECT_THROW(s.host("04 F3 00 0A D9 34 00 00 C0 00 15 00"), FatalError);
+    EXPECT_EQ(toHex(s.sent.bytes), "10 05 01 10");
+}
+
+TEST(TextAssist, WhateverWasTypedSurvivesASaveAndRestore) {
+    std::mt19937 random;
+    for (int round = 0; round < 40; ++round) {
+        Station s;
+        s.host(round % 2 ? textScreen() : textScreen(DECIMAL_TAB));
+        for (int i = 0; i < 80; ++i) {
+            QueueKeyFunction(s.session, Bytes{uint8_t(random() % KEY_FUNCTION_COUNT)});
+            s.host("04 F3 00 08 D9 36 00 80 00 48" + READ_TEXT);
+            s.keys({"RESET", i % 3 ? "ab " : "TAB"});
+        }
+        const std::string before = s.text(3, 1, 22 * 80);
+        s.host("", 4);
+        s.host(s.sent.bytes, 5);
+        ASSERT_EQ(s.text(3, 1, 22 * 80), before) << round;
+    }
+}
+
 TEST(TypeAhead, AFullRingRefusesAndLosesNothing) {
     TypeAheadRing ring;
     for (uint8_t i = 0; i < 133; ++i) ASSERT_TRUE(ring.PutTypeAhead(Bytes{STRING, i}));

@@ -6,6 +6,7 @@
 #include "tn5250/datastream/replies.h"
 #include "tn5250/datastream/sense.h"
 #include "tn5250/keys/field_editing.h"
+#include "tn5250/text/text_mode.h"
 
 namespace tn5250 {
 namespace {
@@ -29,7 +30,14 @@ constexpr Cc1Action CC1_ACTIONS[] = {
 
 constexpr size_t PARTIAL_SAVE_OPERANDS = 5;
 
+void TextAssistOff(Session& s) {
+    s.text.TextFormatDefined = false;
+    s.display.SetInsertMode(s.screen.insertMode());
+    s.screen.dropControlBytes();
+}
+
 void clearUnit(Session& s, ScreenSize size) {
+    TextAssistOff(s);
     s.screen.errorLine = s.screen.fieldExit = false;
     s.screen.homeUnset = true;
     SetScreenSize(s, size);
@@ -70,7 +78,9 @@ void writeOnErrorLine(Session& s, int column, Write write) {
     const auto home = std::pair(screen.homeAddress, screen.homeUnset);
     const auto row =
         screen.characters.slice(s.format.ErrorRowStart(), s.format.ErrorRowStart() + screen.size().columns);
-    if (!screen.errorLine) s.SavedErrorRow.assign(row.begin(), row.end());
+    const int errorRow = screen.size().rowOf(s.format.ErrorRowStart());
+    const bool covered = s.text.TextFormatDefined ? std::exchange(s.text.ErrorLineShown, true) : screen.errorLine;
+    if (!covered) s.SavedErrorRow = SaveRow(s, errorRow);
     screen.SetBufferAddress(s.format.ErrorRowStart() + column - 1);
     BlankErrorLine(s);
     screen.insertCursorAddress.reset();
@@ -108,11 +118,12 @@ void writeErrorCodeToWindow(Session& s, ByteReader& in) {
 
 void WriteStructuredField(Session& s, ByteReader& in) {
     enum : uint8_t { QUERY = 0x70, LAST_IGNORED_QUERY = 0x72 };
+    const uint8_t type = in.peek(3).value_or(QUERY);
+    if (in.peek(2) == STRUCTURED_FIELD_CLASS && (type < QUERY || type > LAST_IGNORED_QUERY)) {
+        return ProcessTextStructuredField(s, in);
+    }
     ByteReader field(takeStructuredField(in).subspan(2));
-    if (field.u8() != STRUCTURED_FIELD_CLASS) return;
-    const uint8_t type = need(field.u8());
-    require(type >= QUERY && type <= LAST_IGNORED_QUERY, Sense::StructuredFieldType);
-    if (type == QUERY && field.u8() == 0) sendQueryReply(s);
+    if (field.u8() == STRUCTURED_FIELD_CLASS && field.u8() == QUERY && field.u8() == 0) sendQueryReply(s);
 }
 
 void rememberRead(Session& s, uint8_t command, ByteReader& in) {
@@ -133,7 +144,7 @@ void runCommand(Session& s, ByteReader& in) {
         case Command::RestorePartialScreen: return;
         case Command::ClearUnit: return clearUnit(s, STANDARD_SIZE);
         case Command::ClearUnitAlternate: return clearUnitAlternate(s, in);
-        case Command::ClearFormatTable: clearFormat(s); return s.screen.dropControlBytes();
+        case Command::ClearFormatTable: clearFormat(s); return TextAssistOff(s);
         case Command::WriteErrorCode: return writeErrorCode(s, in);
         case Command::WriteErrorCodeToWindow: return writeErrorCodeToWindow(s, in);
         case Command::Roll: return roll(s, in);
@@ -205,7 +216,7 @@ void clearFormat(Session& s) {
 
 void RestoreErrorLine(Session& s) {
     int position = s.format.ErrorRowStart();
-    for (const uint8_t byte : s.SavedErrorRow) {
+    for (const uint8_t byte : s.SavedErrorRow.text) {
         isAttribute(byte) ? s.screen.storeAttribute(position++, byte) : s.screen.store(position++, byte);
     }
     s.screen.showAll();

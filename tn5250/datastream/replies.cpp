@@ -3,6 +3,7 @@
 #include "tn5250/datastream/commands.h"
 #include "tn5250/datastream/records.h"
 #include "tn5250/keys/field_editing.h"
+#include "tn5250/text/text_mode.h"
 
 namespace tn5250 {
 namespace {
@@ -201,6 +202,11 @@ void SaveScreen(Session& s, uint8_t restoreCommand) {
         AppendOutput(s, {Command::ClearUnitAlternate, 0});
     } else {
         AppendOutput(s, {Command::ClearUnit});
+    }
+    if (s.text.TextFormatDefined) {
+        AppendOutput(s, {ESCAPE_BYTE, Command::WriteStructuredField});
+        SaveTextScreen(s);
+        return SendRecord(s);
     }
     const uint8_t cc2 = Cc2::KeepCursor | (screen.IsKeyboardLocked() ? 0 : Cc2::UnlockKeyboard) |
                         (screen.messageWaiting() ? Cc2::MessageWaitingOn : Cc2::MessageWaitingOff);

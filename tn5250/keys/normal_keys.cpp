@@ -7,6 +7,7 @@
 #include "tn5250/datastream/replies.h"
 #include "tn5250/keys/cursor_keys.h"
 #include "tn5250/keys/field_editing.h"
+#include "tn5250/text/text_mode.h"
 
 namespace tn5250 {
 namespace {
@@ -205,7 +206,7 @@ constexpr auto NormalKeyTable = [] {
 
 void runKey(Session& s, kernel::Bytes entry) {
     s.currentKey = std::move(entry);
-    NormalKeyTable[s.currentKey.front()](s);
+    s.text.TextFormatDefined ? runTextKey(s) : NormalKeyTable[s.currentKey.front()](s);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/window/clipboard.h"
 #include "platform/window/system.h"
 #include "tn5250/keys/normal_keys.h"
+#include "tn5250/text/text_mode.h"
 #include "tn5250/window/dialogs.h"
 
 namespace tn5250 {
@@ -55,7 +56,8 @@ gfx::Bitmap programIcon() {
 
 void RefreshDisplay(Session& session) {
     const std::lock_guard lock(session.mutex);
-    session.screen.showAll();
+    if (!session.text.TextFormatDefined) session.screen.showAll();
+    if (session.text.TextFormatDefined) ShowTextRange(session, 0, session.screen.size().positions());
     session.display.FlushDisplay();
 }
 

@@ -1,0 +1,432 @@
+// Changing the text: typing, word wrap, opening lines, tab fields, deletion, centring and attributes.
+
+#include "tn5250/text/text_editor.h"
+
+namespace tn5250::text {
+
+void Editor::TypeTextCharacter(uint8_t c) {
+    const bool inPrefix = IsInPrefixArea(cursor());
+    const bool inAnswer =
+        row() == format.PromptRow && cursor() >= t.PromptInputStart && cursor() < margins(row()).lastColumn;
+    if (refuse(t.PromptLineActive ? !inAnswer : !inPrefix && !inBodyText(false), Refusal::BadPosition)) return;
+    if (t.PromptLineActive || inPrefix) {
+        ReplaceCharacter(c);
+    } else if (t.FindMode) {
+        findNext(c);
+    } else {
+        t.TextInsertMode ? InsertCharacter(c) : ReplaceCharacter(c);
+    }
+    AfterMoveUpdate();
+}
+
+void Editor::ReplaceCharacter(uint8_t c) {
+    const int p = cursor(), r = row();
+    const Margins m = margins(r);
+    if (refuse(!t.PromptLineActive && blocksTyping(at(p)), Refusal::Protected)) return;
+    if (!t.PromptLineActive && at(p) == PAGE_END) return InsertCharacter(c);
+    const SavedRow saved = SaveRow(s, r);
+    at(p) = c;
+    FillGapWithBlanks(p);
+    MarkLineModified(p);
+    SetTextCursor(p + 1);
+    if (IsInPrefixArea(p) && size.columnOf(p) == format.PrefixWidth) SetTextCursor(size.rowStart(NextTextRow(r, 1)));
+    if (p != m.right) return;
+    if (format.HostCursorControl && !m.hasRight) {
+        SetTextCursor(p);
+        SendTextAid(TYPED_PAST_END);
+        SetTextCursor(p + 1);
+    } else if (!WrapAfterOverflow(r, p)) {
+        RestoreRow(r, saved);
+        SetTextCursor(p);
+        refuse(!t.ErrorLineShown, Refusal::NoRoom);
+    }
+}
+
+void Editor::answerPromptWith(uint8_t symbol) {
+    if (!refuse(cursor() < t.PromptInputStart || cursor() >= margins(format.PromptRow).right, Refusal::BadPosition))
+        ReplaceCharacter(symbol);
+}
+
+std::optional<Editor::TabField> Editor::TabContext(int position) const {
+    const int r = size.rowOf(position);
+    const Margins m = margins(r);
+    int symbol = position - 1;
+    while (symbol >= m.indented && !isTab(at(symbol))) --symbol;
+    if (symbol < m.indented && (m.hasLeft || !line(r).has(Line::InTabField | Line::InRequiredTabField)))
+        return std::nullopt;
+    int limit = position;
+    while (limit < m.right && !isTab(at(limit))) ++limit;
+    TabField field{symbol, limit, stopAfter(symbol, limit)};
+    const bool required = symbol < m.indented ? line(r).has(Line::InRequiredTabField) : at(symbol) == REQUIRED_TAB;
+    if (field.stop && required) field.stop->code = FormatPair::LeftTab;
+    return field;
+}
+
+void Editor::FillGapWithBlanks(int p) {
+    const Margins m = margins(size.rowOf(p));
+    if (p <= m.left) return;
+    const auto blank = [&](int from, int to) { s.screen.characters.fill(from, to, ebcdic::BLANK); };
+    const int q = lastFilled(m.indented, p - 1);
+    if (const auto field = TabContext(p)) {
+        if (q > field->symbol) blank(q + 1, p);
+        const int last = lastFilled(p, field->limit - 1);
+        std::ranges::replace(s.screen.characters.slice(p, last), EMPTY, ebcdic::BLANK);
+    } else {
+        blank(q >= m.indented && at(q) == CARRIER_RETURN && !format.Restricted && !t.PromptLineActive ? q : q + 1, p);
+    }
+}
+
+void Editor::InsertCharacter(uint8_t c) {
+    const auto field = TabContext(cursor());
+    const uint8_t code = field && field->stop ? field->stop->code : uint8_t{FormatPair::LeftTab};
+    const bool growsLeft = code == FormatPair::RightTab || code == FormatPair::OtherTab ||
+                           (code >= FormatPair::PeriodTab && size.columnOf(cursor()) <= field->stop->column);
+    if (((growsLeft && PushLeft(c)) || InsertShiftRight(c)) && field) RealignTabs(cursor());
+}
+
+bool Editor::PushLeft(uint8_t c) {
+    const int p = cursor(), left = margins(row()).left;
+    int gap = p - 1;
+    while (gap > left && at(gap) != EMPTY && !isTab(at(gap))) --gap;
+    if (gap <= left || at(gap) != EMPTY) return false;
+    MoveTextBytes(gap + 1, p - gap - 1, -1);
+    at(p - 1) = c;
+    FillGapWithBlanks(p - 1);
+    MarkLineModified(p);
+    return true;
+}
+
+// False when the character was refused or the host has been asked.
+bool Editor::InsertShiftRight(uint8_t c) {
+    const int p = cursor(), r = row();
+    const Margins m = margins(r);
+    const auto isSoft = [&](int q) { return at(q) == CARRIER_RETURN || at(q) == SYLLABLE_HYPHEN; };
+    int end = p;
+    while (end < m.right && at(end) != EMPTY) ++end;
+    const bool hasRoom = end < m.right || (p < m.right && isSoft(m.right - 1));
+    // A character in the margin's own column is pushed past it rather than lost.
+    if (!hasRoom && at(end) != EMPTY && !isSoft(end)) ++end;
+    if (refuse((!hasRoom && format.Restricted) || (end > m.right && at(end) != EMPTY), Refusal::NoRoom)) return false;
+
+    const SavedRow saved = SaveRow(s, r);
+    MoveTextBytes(p, end - p, 1);
+    at(p) = c;
+    FillGapWithBlanks(p);
+    MarkLineModified(p);
+    SetTextCursor(p + 1);
+    if (hasRoom || WrapAfterOverflow(r, end)) return true;
+    if (format.HostCursorControl && !m.hasRight && p + 1 >= m.lastColumn) {
+        SendTextAid(c == TAB_SYMBOL ? TAB_PAST_END : c == REQUIRED_TAB ? REQUIRED_TAB_PAST_END : TYPED_PAST_END);
+    } else if (format.HostCursorControl && !line(r).has(Line::NoWrap) && !(m.hasLeft && m.hasRight)) {
+        SendTextAid(p + 1 > m.lastColumn ? NEED_LINE : OVERFLOW_LINE);
+    } else {
+        RestoreRow(r, saved);
+        SetTextCursor(p);
+        refuse(!t.ErrorLineShown, Refusal::NoRoom);
+    }
+    return false;
+}
+
+// `end` is the last position of the overflowing text.
+bool Editor::WrapAfterOverflow(int r, int end) {
+    if (format.Restricted) return SetTextCursor(margins(NextTextRow(r, 1)).left), true;
+    const Margins m = margins(r);
+    const auto field = TabContext(std::clamp(cursor(), m.left, m.right));
+    const bool aligned = field && field->stop && field->stop->code != FormatPair::LeftTab && m.hasLeft;
+    if (!m.hasRight || line(r).has(Line::NoWrap) || aligned) return false;
+    return t.TextInsertMode ? ReflowIntoNextLine(r, FindLastWord(r, end)) : WrapLastWord(r, FindLastWord(r, end));
+}
+
+Editor::Word Editor::FindLastWord(int r, int end) const {
+    const Margins m = margins(r);
+    if (at(end) == CARRIER_RETURN) --end;
+    if (isTab(at(end))) return {end + 1, 0, false};
+    const auto isGap = [&](int p) { return at(p) == EMPTY || at(p) == ebcdic::BLANK; };
+    int start = end + 1;
+    while (start > m.indented && isGap(start - 1)) --start;
+    while (start > m.indented && !isGap(start - 1) && !isTab(at(start - 1))) --start;
+    const bool wholeLine = start <= m.indented;
+    if (wholeLine) start = std::min(m.right, end);
+    return {start, end - start + 1, wholeLine};
+}
+
+bool Editor::WrapLastWord(int r, Word word) {
+    const Margins next = margins(r + 1);
+    const int last = next.indented + word.length - 1;
+    if (!line(r + 1).isBody() || !next.hasLeft || last > next.right || holds(next.indented, last, blocksTyping))
+        return false;
+    if (holds(next.indented, last, [](uint8_t c) { return c == PAGE_END; })) return ReflowIntoNextLine(r, word);
+    MoveWordToNextLine(r, word);
+    return true;
+}
+
+bool Editor::ReflowIntoNextLine(int r, Word word) {
+    const Margins m = margins(r), next = margins(r + 1);
+    if (!m.hasLeft && line(r).Indent2 == 0) return false;
+    const int nextLast = lastFilled(next.indented, next.right);
+    const bool sameParagraph =
+        line(r + 1).isBody() && line(r + 1).FormatId == line(r).FormatId && !line(r).has(Line::NewLineOnWrap) &&
+        next.hasLeft && next.indented == m.indented + RequiredTabOffset(r) + size.columns &&
+        !std::ranges::count(s.screen.characters.slice(word.start, word.start + word.length), t.RequiredCarrierReturn);
+    if (sameParagraph && next.right - nextLast >= word.length && !isTab(at(next.left)) &&
+        !holds(next.indented, next.indented + word.length - 1, [](uint8_t c) { return c == PAGE_END; })) {
+        MoveTextBytes(next.indented, nextLast - next.indented + 1, word.length);
+    } else if (const auto now = LineSplitFits(r, word.length) ? OpenNewLine(r) : std::nullopt) {
+        word.start += (*now - r) * size.columns;
+        r = *now;
+    } else {
+        return false;
+    }
+    MoveWordToNextLine(r, word);
+    return true;
+}
+
+// A cursor in the word, or behind it, goes along.
+void Editor::MoveWordToNextLine(int r, Word word) {
+    const Margins m = margins(r);
+    const int destination = margins(r + 1).indented;
+    const uint8_t shown = t.cells[word.start].ScreenAttribute;
+    MoveTextBytes(word.start, word.length, destination - word.start);
+    erase(word.start, m.right);
+    if (shown != attribute::NORMAL) startAttribute(destination, shown);
+    if (cursor() >= word.start) SetTextCursor(destination + std::min(cursor() - word.start, word.length));
+    word.wholeLine ? void(at(m.right) = SYLLABLE_HYPHEN) : MarkLineEnd(r);
+    for (const int changed : {r, r + 1}) RecheckAttributeEnd(changed), MarkLineModified(margins(changed).left);
+}
+
+void Editor::MarkLineEnd(int r) {
+    const Margins m = margins(r);
+    const int last = lastFilled(m.left, m.right);
+    if (last < m.left || last == m.right || endsLine(at(last))) return;
+    at(std::max(isTab(at(last)) ? NextTabStop(last) : 0, last + 1)) = CARRIER_RETURN;
+}
+
+int Editor::RequiredTabOffset(int r) const {
+    const int start = margins(r).indented;
+    int position = start;
+    for (auto n = std::ranges::count(s.screen.characters.slice(start, cursor()), REQUIRED_TAB); n > 0; --n) {
+        position = std::max(NextTabStop(position), position + 1);
+    }
+    return position - start;
+}
+
+bool Editor::LineSplitFits(int r, int length) const {
+    const Margins m = margins(r);
+    const int start = m.indented + RequiredTabOffset(r);
+    return m.right - (start > m.right ? m.indented : start) >= length;
+}
+
+// Gives the row in which the line stands afterwards; the new one is below it.
+std::optional<int> Editor::OpenNewLine(int r) {
+    const auto isStuck = [&](int edge) { return r == edge || line(edge).has(Line::Modified); };
+    const bool up = isStuck(format.LastTextRow);
+    if (refuse(up && isStuck(format.FirstTextRow), Refusal::NoLine)) return std::nullopt;
+    const Margins m = margins(r);
+    const int indent = RequiredTabOffset(r), step = up ? 1 : -1, opened = up ? r : r + 1;
+    const int from = format.MarginBoundText ? std::max(m.left - m.start - (format.LeftTagArea ? 3 : 0), 0) : 0;
+    const int to = format.MarginBoundText ? std::min(m.right - m.start + (format.RightTagArea ? 5 : 1), size.columns)
+                                          : size.columns;
+    if (up) t.LineNumberBase += line(format.FirstTextRow).LineSpacing(), SetTextCursor(cursor() - size.columns);
+    for (int target = up ? format.FirstTextRow : format.LastTextRow; (opened - target) * step > 0; target += step) {
+        MoveTextBytes(size.rowStart(target + step) + from, to - from, -step * size.columns);
+        line(target) = line(target + step);
+    }
+    erase(size.rowStart(opened) + from, size.rowStart(opened) + to - 1);
+    Line& added = line(opened) = line(opened - 1);
+    added.Indent1 += indent + std::exchange(added.Indent2, 0);
+    RenumberInsertedLine(opened);
+    return opened - 1;
+}
+
+void Editor::RenumberInsertedLine(int r) {
+    int below = r + 1;
+    while (below <= format.LastTextRow && !line(below).isBody()) ++below;
+    const int above = line(r - 1).number();
+    const int number =
+        below > format.LastTextRow ? above + (line(r - 1).DocLineSub < UINT8_MAX) : (above + line(below).number()) / 2;
+    line(r).DocLineNumber = number >> 8;
+    line(r).DocLineSub = number;
+    if (number != above) return;
+    // No number is free between the neighbours, so the sub-numbers of the whole run are spread out.
+    const auto inRun = [&](int other) {
+        return line(other).isBody() && line(other).DocLineNumber == line(r).DocLineNumber;
+    };
+    int first = r, last = r;
+    while (inRun(first - 1)) --first;
+    while (inRun(last + 1)) ++last;
+    for (int i = first + 1; i <= last; ++i) line(i).DocLineSub = (i - first) * (UINT8_MAX / (last - first + 2));
+}
+
+void Editor::RealignTabs(int from) {
+    for (const int right = margins(size.rowOf(from)).right; from <= right; ++from) {
+        const auto field = TabContext(from);
+        if (!field) continue;
+        if (!field->stop || !alignField(*field)) return;
+        from = TabContext(field->symbol + 1)->limit;
+    }
+}
+
+// False when there is nothing more to align on the line.
+bool Editor::alignField(const TabField& field) {
+    const int r = size.rowOf(field.limit), right = margins(r).right, last = lastFilled(field.symbol + 1, field.limit);
+    int first = field.symbol + 1;
+    while (first <= last && at(first) == EMPTY) ++first;
+    if (first > last) return false;
+    const int end = endsLine(at(last)) || isTab(at(last)) ? last : last + 1, code = field.stop->code;
+    int point = code == FormatPair::LeftTab ? first : code == FormatPair::CentreTab ? first + (end - first) / 2 : end;
+    if (code >= FormatPair::PeriodTab && code <= FormatPair::ColonTab) {
+        const uint8_t separator =
+            std::array{ebcdic::PERIOD, ebcdic::COMMA, ebcdic::COLON}[code - FormatPair::PeriodTab];
+        for (point = first; point < end && at(point) != separator;) ++point;
+    }
+    const auto shift = [&](int through, int by) {
+        MoveTextBytes(first, through - first + 1, by);
+        if (cursor() >= first && cursor() <= through + 1) SetTextCursor(cursor() + by);
+    };
+    const int distance = size.at(r, field.stop->column) - point;
+    if (distance < 0) shift(last, std::max(distance, field.symbol + 1 - first));
+    for (int moved = 0; moved < distance; ++moved, ++first) {
+        int gap = last + moved + 1;
+        while (gap <= right && at(gap) != EMPTY) ++gap;
+        if (gap > right && at(right) != CARRIER_RETURN) {
+            if (refuse(!WrapAfterOverflow(r, right) && !t.ErrorLineShown, Refusal::NoRoom) || row() != r ||
+                at(right) != EMPTY || first >= right)
+                return false;
+        }
+        shift(std::min(gap, right) - 1, 1);
+    }
+    return true;
+}
+
+// True when the key's own action is to follow.
+bool Editor::InsertSymbolAtCursor(uint8_t symbol) {
+    if (t.PromptLineActive) return answerPromptWith(symbol), false;
+    if (t.FindMode && !IsInPrefixArea(cursor()) && !line(row()).has(Line::NonTextLine)) return findNext(symbol), false;
+    if (refuse(!inBodyText(false), Refusal::BadPosition)) return false;
+    if (format.Restricted) TypeTextCharacter(symbol);
+    return !format.Restricted;
+}
+
+void Editor::InsertTabSymbol(uint8_t symbol) {
+    if (!InsertSymbolAtCursor(symbol) || refuse(symbol == REQUIRED_TAB && format.MarginBoundText, Refusal::NotAllowed))
+        return;
+    const int r = row(), tab = cursor();
+    const Margins m = margins(r);
+    if (!t.TextInsertMode && at(tab) != PAGE_END) {
+        if (symbol == REQUIRED_TAB) return SetTextCursor(NextTabStop(tab));
+        ReplaceCharacter(symbol);
+    } else if (InsertShiftRight(symbol) && row() == r) {
+        const bool textFollows = lastFilled(tab + 1, m.right) > tab, stopFollows = NextTabStop(tab) != tab;
+        RealignTabs(cursor());
+        if (format.HostCursorControl && !m.hasRight) {
+            const bool onLastStop = cursor() >= m.right && stopAfter(m.right - 1, m.right);
+            if (onLastStop || !(textFollows || stopFollows))
+                return SendTextAid(symbol == TAB_SYMBOL ? TAB_PAST_END : REQUIRED_TAB_PAST_END);
+        } else if (!textFollows && stopFollows) {
+            SetTextCursor(NextTabStop(tab));
+        }
+    }
+    if (!t.ErrorLineShown) MarkLineEnd(r);
+}
+
+void Editor::InsertLineEndSymbol(uint8_t symbol) {
+    if (!InsertSymbolAtCursor(symbol)) return;
+    const Margins m = margins(row());
+    const uint8_t hidden = FindFormatLine(row()).flags;
+    const bool local = m.hasLeft && m.hasRight && !(hidden & FormatLine::HideLeft) &&
+                       (format.MarginBoundText ? !(hidden & FormatLine::HideRight) : !line(row()).has(Line::NoWrap));
+    if (!local) return SendTextAid(symbol == CARRIER_RETURN ? CARRIER_RETURN_KEY : REQUIRED_RETURN_KEY);
+    const int length = lastFilled(cursor(), m.right) - cursor() + 1;
+    if (refuse(holds(m.left, m.right, [](uint8_t c) { return c == LINE_GUARD; }) || !LineSplitFits(row(), length),
+               Refusal::NoRoom))
+        return;
+    if (refuse(!t.TextInsertMode && blocksTyping(at(cursor())), Refusal::Protected)) return;
+    const auto r = OpenNewLine(row());
+    if (!r) return;
+    if (symbol != CARRIER_RETURN) line(*r + 1).Indent1 = 0;
+    const int split = cursor();
+    MoveWordToNextLine(*r, {split, length, false});
+    erase(split, margins(*r).right);
+    at(split) = symbol;
+    FillGapWithBlanks(split);
+    RealignTabs(cursor());
+    MarkLineEnd(row());
+}
+
+// Moves [from, last] left onto a position, which is deleted with whatever lies between.
+void Editor::DeleteSpan(int onto, int from, int last) {
+    if (refuse(!t.PromptLineActive && isGuard(at(onto)), Refusal::Protected)) return;
+    erase(onto, from - 1);
+    MoveTextBytes(from, last - from + 1, onto - from);
+    SetTextCursor(onto);
+    MarkLineModified(onto);
+    RemoveAddedAttributeEnd(row());
+}
+
+void Editor::deleteOnRowAbove(bool inPrefix) {
+    for (int r = row() - 1; r >= format.FirstTextRow; --r) {
+        const Margins m = margins(r);
+        const int first = inPrefix ? m.start : m.left,
+                  last = lastFilled(first, inPrefix ? m.start + format.PrefixWidth - 1 : m.right);
+        if (last >= first && (inPrefix ? !line(r).has(Line::NonTextLine) : line(r).isBody()))
+            return DeleteSpan(last, last + 1, last);
+    }
+    ShowTextOperatorError(Refusal::BadPosition);
+}
+
+void Editor::DeleteLeft() {
+    const int c = cursor();
+    const Margins m = margins(row());
+    if (refuse(t.FindMode && !t.PromptLineActive, Refusal::NotAllowed)) return;
+    if (refuse(t.PromptLineActive ? c <= t.PromptInputStart || !m.contain(c) : !IsInPrefixArea(c) && !inBodyText(false),
+               Refusal::BadPosition))
+        return;
+    if (t.PromptLineActive) return DeleteSpan(c - 1, c, m.right);
+    if (IsInPrefixArea(c))
+        return c == m.start ? deleteOnRowAbove(true) : DeleteSpan(c - 1, c, m.start + format.PrefixWidth - 1);
+    if (c == m.indented) return deleteOnRowAbove(false);
+    const int q = lastFilled(m.left, c - 1);
+    if (refuse(q < m.left && !m.hasLeft, Refusal::BadPosition)) return;
+    const auto field = t.TextInsertMode ? TabContext(c) : std::nullopt;
+    DeleteSpan(std::max(q, m.left), c, field ? field->limit : m.right);
+    if (t.TextInsertMode && !t.ErrorLineShown) RealignTabs(cursor());
+}
+
+void Editor::CentreLine() {
+    const Margins m = margins(row());
+    if (refuse(t.PromptLineActive, Refusal::InPrompt) || refuse(t.FindMode, Refusal::NotAllowed)) return;
+    if (refuse(!m.contain(cursor()) || (isTab(at(m.left)) && stopAfter(m.start, m.right)) || m.indented != m.left,
+               Refusal::BadPosition))
+        return;
+    if (!m.hasLeft || !m.hasRight) return SendTextAid(CENTRE_KEY);
+    const auto isPadding = [&](uint8_t c) {
+        return c == EMPTY || c == ebcdic::BLANK || c == CARRIER_RETURN || c == t.RequiredCarrierReturn;
+    };
+    const bool endsParagraph = at(lastFilled(m.left, m.right)) == t.RequiredCarrierReturn;
+    int first = m.left, end = m.right + 1;
+    while (end > first && isPadding(at(end - 1))) --end;
+    while (first < end && isPadding(at(first))) ++first;
+    if (first == end) return SetTextCursor(end);
+    const int length = end - first,
+              target = std::clamp(m.left + (m.right - m.left + 1) / 2 - length / 2, m.left, m.right + 1 - length);
+    s.screen.characters.fill(end, m.right + 1, EMPTY);
+    s.screen.characters.fill(m.left, first, EMPTY);
+    MoveTextBytes(first, length, target - first);
+    if (endsParagraph && target + length <= m.right) at(target + length) = t.RequiredCarrierReturn;
+    MarkLineEnd(row());
+    FillGapWithBlanks(target);
+    MarkLineModified(target);
+    SetTextCursor(target + length);
+}
+
+void Editor::SetAttributeAtCursor(uint8_t attributeByte) {
+    if (t.FindMode) return findNext(attributeByte, true);
+    if (refuse(line(row()).has(Line::HeaderLine) || !margins(row()).contain(cursor()), Refusal::BadPosition)) return;
+    if (refuse(isGuard(at(cursor())) && !t.TextInsertMode && !t.PromptLineActive, Refusal::Protected)) return;
+    const TextCellRecord cell = t.cells[cursor()];
+    startAttribute(cursor(), attributeByte | (cell.HasScreenAttribute ? cell.ScreenAttribute : 0));
+    RecheckAttributeEnd(row());
+    MarkLineModified(cursor());
+}
+
+}  // namespace tn5250::text
