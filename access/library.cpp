@@ -3,6 +3,7 @@
 #include "access/core/icons.h"
 #include "access/core/load.h"
 #include "access/core/suffix.h"
+#include "access/protocol/ftp.h"
 #include "access/protocol/gopher.h"
 #include "access/protocol/http.h"
 #include "access/protocol/local_file.h"
@@ -22,6 +23,7 @@ constexpr HTProtocol PROTOCOLS[] = {
     {"telnet", HTLoadTelnet},     {"tn3270", HTLoadTelnet},
     {"rlogin", HTLoadTelnet},     {"mailto", HTLoadMailto},
     {"newspost", HTLoadNewsPost}, {"gopher", HTLoadGopher},
+    {"ftp", HTLoadFTP},
 };
 
 StreamPtr presentHtml(HTRequest& request, std::string_view, Atom input, Atom output, StreamPtr sink) {
