@@ -68,7 +68,7 @@ class Probe:
         """A program that writes down its arguments, one a line, and copies the file that it was given."""
         record = self.folder / f"{name}.record"
         self.install(name, f'printf "%s\\n" "$@" >{record}.new\ncp "$1" {record}.file 2>/dev/null\n'
-                     f"mv {record}.new {record}\nexit {exit_code}\n")
+                     f'stat -c %a "$1" >{record}.mode 2>/dev/null\nmv {record}.new {record}\nexit {exit_code}\n')
         return record
 
     def temporary_files(self):
@@ -84,10 +84,10 @@ def test_the_request_is_exactly_the_specified_bytes(recorder, probe):
     peers = [recorder() for _ in range(3)]
     probe(f"http://{LOOPBACK}:{peers[0].port}/a/b.html#s")
     probe("--post", "a=1&b=2", f"http://{LOOPBACK}:{peers[1].port}/f")
-    probe(f"http://{LOOPBACK}:{peers[2].port}/x\r\nEvil: 1\ty")
+    probe(f"http://{LOOPBACK}:{peers[2].port}/x y\tz\r\nEvil: 1")
     assert peers[0].request() == b"GET /a/b.html HTTP/1.0\r\n" + ACCEPT + b"\r\n"
     assert peers[1].request().endswith(b"Content-length: 7\r\n\r\na=1&b=2")
-    assert peers[2].request() == b"GET /x HTTP/1.0\r\n" + ACCEPT + b"\r\n"
+    assert peers[2].request() == b"GET /x%20y%09z HTTP/1.0\r\n" + ACCEPT + b"\r\n"
 
 
 def test_pages_text_and_error_bodies_from_nginx(nginx, probe):
@@ -254,9 +254,35 @@ def test_a_saved_file_is_whole_or_gone(nginx, probe, tmp_path):
 
     target.unlink()
     assert probe("--refuse", server.url("/r.zip")).messages() == [2108]
+    assert probe("--file", "/dev/full", server.url("/r.zip")).messages() == [2104]
     outcome = probe("--file", str(target), "--halt-after", "500", server.url("/slow/r.zip"))
     assert outcome.messages() == [1042]
     assert not target.exists()
+
+
+class PacedServer:
+    """Sends its reply in the pieces given, each after the client's request and a pause."""
+
+    def __init__(self, *pieces):
+        self.socket = socket.socket()
+        self.socket.bind((LOOPBACK, 0))
+        self.socket.listen()
+        self.port = self.socket.getsockname()[1]
+        threading.Thread(target=self.answer, args=(pieces,), daemon=True).start()
+
+    def answer(self, pieces):
+        client, _ = self.socket.accept()
+        with client:
+            client.recv(4096)
+            for piece in pieces:
+                threading.Event().wait(0.2)
+                client.sendall(piece)
+
+
+def test_a_status_line_that_arrives_in_pieces_is_still_one(probe):
+    server = PacedServer(b"HTTP/1.", b"0 200 OK\r\nContent-Type: text/html\r\n\r\n<b>paced")
+    outcome = probe(f"http://{LOOPBACK}:{server.port}/")
+    assert (outcome.messages(), outcome.pages()) == ([0], [b"<B>paced"])
 
 
 def test_a_reset_connection_leaves_no_file(probe, tmp_path):
@@ -290,6 +316,7 @@ def test_a_viewer_gets_its_file_which_is_gone_when_it_ends(nginx, probe):
     arguments = record.read_text().splitlines()
     assert len(arguments) == 1 and arguments[0].endswith(".pdf")
     assert (probe.folder / "reader.record.file").read_bytes() == document
+    assert (probe.folder / "reader.record.mode").read_text() == "600\n"
     wait_until(lambda: not os.path.exists(arguments[0]), "the starter to delete the file")
 
     copy = probe.folder / "copy.pdf"
