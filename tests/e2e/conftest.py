@@ -7,6 +7,7 @@ import contextlib
 import ctypes
 import os
 import pathlib
+import pwd
 import re
 import shutil
 import signal
@@ -258,13 +259,14 @@ def danted(processes, tmp_path):
     """start(rules) runs a SOCKS server; `rules` replaces the rule that lets every loopback client connect anywhere."""
     program = peer_program("danted")
     allow = "socks pass { from: 127.0.0.0/8 to: 0.0.0.0/0 log: connect error }"
+    user = pwd.getpwuid(os.geteuid()).pw_name
 
     def start(rules=allow, port=None):
         folder = tmp_path / "danted"
         folder.mkdir(exist_ok=True)
         port = port or free_port()
         lines = [f"logoutput: {folder}/log", f"internal: {LOOPBACK} port = {port}", f"external: {LOOPBACK}",
-                 "socksmethod: none", "clientmethod: none", "user.privileged: root", "user.unprivileged: root",
+                 "socksmethod: none", "clientmethod: none", f"user.privileged: {user}", f"user.unprivileged: {user}",
                  "client pass { from: 127.0.0.0/8 to: 0.0.0.0/0 log: connect error }", rules]
         (folder / "danted.conf").write_text("\n".join(lines) + "\n")
         process = processes.start([program, "-f", folder / "danted.conf", "-p", folder / "pid", "-N", "1"],
