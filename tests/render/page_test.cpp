@@ -97,6 +97,16 @@ TEST_F(Page, RulesAndFieldsHaveTheirSizes) {
     EXPECT_EQ(entry->screenSize, (Size{252, 22}));
 }
 
+TEST_F(Page, TextKeepsOutOfTheRightMarginButPreformattedTextDoesNot) {
+    write("aaaa bbbb cccc dddd eeee ffff\n", Preformatted, "0123456789 0123456789", PreformattedEnd);
+    EndDoc();
+    EXPECT_EQ(lines(10), (Lines{"aaaa bbbb ", "cccc dddd ", "eeee ffff ", "0123456789 0123456789"}));
+    const auto rightEdge = [](const Bande& bande) { return bande.comps.back().x + bande.comps.back().width; };
+    for (std::size_t index = 0; index + 1 < layout.bandes.size(); ++index)
+        EXPECT_LE(rightEdge(layout.bandes[index]), 24 + 100);
+    EXPECT_EQ(rightEdge(layout.bandes.back()), 24 + 210);
+}
+
 TEST_F(Page, AFormSendsItsOwnFieldsOnly) {
     const FormInfo* form = &doc->storage().forms.emplace_back();
     FormField* go = field({.kind = FieldKind::Submit, .name = "go", .pageValue = "Go"});
