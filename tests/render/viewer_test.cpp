@@ -200,6 +200,37 @@ TEST_F(ViewerWindow, AHostilePageEndsIdle) {
     EXPECT_EQ(title.size(), 1024u);
 }
 
+TEST_F(ViewerWindow, TextShowsWhileThePageStillArrives) {
+    www::HTRequest request;
+    request.anchor = www::HTAnchor_findAddress("http://h/slow")->parent;
+    std::atomic<bool> stalled = true;
+    std::jthread worker([&] {
+        BeginDoc(request.anchor, "http://h/slow");
+        const auto parser = www::SGML_begin(www::HTMLDocType, HTML_new(request, nullptr, www::WWW_PRESENT, nullptr));
+        for (int line = 0; line < 60; ++line) parser->write("<p>A line of text that arrives early.");
+        stalled.wait(true);
+        parser->write("<p>The rest.");
+        EndDoc();
+    });
+    const auto hasText = [&] {
+        const gfx::Bitmap shot = user::screenshot(viewer);
+        for (int x = 24; x < 200; ++x) {
+            for (int y = shot.height() - 40; y < shot.height() - 20; ++y) {
+                if (shot.pel({x, y}) == gfx::CLR_BLACK) return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(user::waitUntil(hasText));
+    EXPECT_TRUE(busy);
+    stalled = false;
+    stalled.notify_one();
+    worker.join();
+    viewer.post(WORKDONE, WorkDone::AllLoads);
+    waitUntilIdle();
+    EXPECT_TRUE(shownDoc()->lock()->layout.isWhole);
+}
+
 TEST_F(ViewerWindow, SearchesAnIndexWithEnter) {
     load("http://h/s", "<isindex>");
     user::type(control(0), "x");
@@ -246,6 +277,21 @@ TEST_F(ViewerWindow, ClicksOnAMapOrAnImageFieldGiveThePointInThePicture) {
 
     loadWithPictures("http://h/f", "<form action=go><input name=q value=v><input type=image name=map src=red.gif>");
     EXPECT_EQ(clickInPicture(RCKind::Field, {10, 20}), "http://h/go?q=v&map.x=10&map.y=20");
+}
+
+TEST_F(ViewerWindow, TabGoesThroughTheControlsInPageOrder) {
+    load("http://h/", "<input name=a><input name=b disabled><p><input type=checkbox name=c>");
+    ui::testing::User person;
+    const auto tab = [&](ui::VirtualKey key) {
+        viewer.send(ui::WM_CHAR, ui::Key::of(key));
+        return ui::focusWindow();
+    };
+    EXPECT_EQ(tab(ui::VK_TAB), control(0));
+    EXPECT_EQ(tab(ui::VK_TAB), control(2));
+    EXPECT_EQ(tab(ui::VK_TAB), control(0));
+    EXPECT_TRUE(person.beeps.empty());
+    EXPECT_EQ(tab(ui::VK_BACKTAB), control(0));
+    EXPECT_EQ(person.beeps, std::vector{ui::WA_NOTE});
 }
 
 TEST_F(ViewerWindow, TheFontsAndColoursDialogsChangeThePage) {
