@@ -63,9 +63,9 @@ TEST_F(Page, BlanksCollapseExceptInPreformattedText) {
 }
 
 TEST_F(Page, AWordThatSpansRCsWrapsAsAWhole) {
-    write("one two thr", Bold, "ee", BoldEnd, " unbreakableword x");
+    write("one two thr", Bold, "ee", BoldEnd, " unbreakableword x ", std::string(70, 'w'), " y");
     EndDoc();
-    EXPECT_EQ(lines(12), (Lines{"one two ", "three ", "unbreakableword ", "x"}));
+    EXPECT_EQ(lines(12), (Lines{"one two ", "three ", "unbreakableword ", "x ", std::string(70, 'w') + " ", "y"}));
     EXPECT_TRUE(layout.isWhole);
 }
 
