@@ -392,5 +392,5 @@ def display(processes, tmp_path):
                                capture_output=True, text=True)
         return "window id" in check.stdout
 
-    wait_until(managed, "openbox to manage the display")
+    wait_until(managed, "openbox to manage the display", timeout=30)
     return screen
