@@ -169,8 +169,11 @@ def protected(nginx, tmp_path):
         access_log {tmp_path / "auth.log"} withauth;
         location /docs {{ auth_basic "Staff"; auth_basic_user_file {tmp_path / "users"};
             location = /docs/away {{ return 302 {other.url("/x.html")}; }} }}
+        location /more {{ auth_basic "Staff"; auth_basic_user_file {tmp_path / "users"}; }}
     """)
     (server.root / "docs/a").mkdir(parents=True)
+    (server.root / "more").mkdir()
+    (server.root / "more/m.html").write_text("<b>more")
     for name in ("b.html", "c.html"):
         (server.root / "docs/a" / name).write_text(f"<b>{name}")
     server.other = other
@@ -178,14 +181,17 @@ def protected(nginx, tmp_path):
 
 
 def test_a_password_is_asked_once_for_its_realm_and_kept_to_its_server(protected, probe, tmp_path):
-    outcome = probe("--login", "user:wrong", "--login", "user:pass", protected.url("/docs/a/b.html"),
-                    protected.url("/docs/a/c.html"), protected.url("/docs/away"))
-    assert outcome.messages() == [0, 0, 0]
+    outcome = probe("--login", "user:wrong", "--login", "user:pass", "--login", "user:pass",
+                    protected.url("/docs/a/b.html"), protected.url("/docs/a/c.html"), protected.url("/docs/away"),
+                    protected.url("/more/m.html"))
+    assert outcome.messages() == [0, 0, 0, 0]
     assert outcome.all("login") == [
         "Document is protected. Enter username for Staff at 127.0.0.1",
         "Authorization failed. Enter username for Staff at 127.0.0.1",
+        "Authorization failed. Enter username for Staff at 127.0.0.1",
     ]
     assert outcome.all("confirm") == ["Authorization failed.  Retry?"]
+    assert outcome.all("warning") == ["Access without authorization denied -- retrying."]
     credentials = base64.b64encode(b"user:pass").decode()
     assert f"GET /docs/a/c.html HTTP/1.0|Basic {credentials}" in (tmp_path / "auth.log").read_text()
     assert (tmp_path / "other.log").read_text() == "GET /x.html HTTP/1.0|-\n"
