@@ -83,10 +83,11 @@ def probe(processes, tmp_path):
 def test_the_request_is_exactly_the_specified_bytes(recorder, probe):
     peers = [recorder() for _ in range(3)]
     probe(f"http://{LOOPBACK}:{peers[0].port}/a/b.html#s")
-    probe("--post", "a=1&b=2", f"http://{LOOPBACK}:{peers[1].port}/f")
+    posted = probe("--post", "a=1&b=2", f"http://{LOOPBACK}:{peers[1].port}/f")
     probe(f"http://{LOOPBACK}:{peers[2].port}/x y\tz\r\nEvil: 1")
     assert peers[0].request() == b"GET /a/b.html HTTP/1.0\r\n" + ACCEPT + b"\r\n"
     assert peers[1].request().endswith(b"Content-length: 7\r\n\r\na=1&b=2")
+    assert posted.all("log")[0].endswith(f" local GET http://{LOOPBACK}:{peers[1].port}/f")
     assert peers[2].request() == b"GET /x%20y%09z HTTP/1.0\r\n" + ACCEPT + b"\r\n"
 
 
@@ -220,9 +221,9 @@ def test_a_proxy_carries_all_but_local_files_until_it_is_cleared(nginx, tinyprox
 def test_failures_give_their_message(nginx, probe, tmp_path, dnsmasq):
     resolver = dnsmasq({"known.example": LOOPBACK})
     outcome = probe("--name-server", f"{LOOPBACK}:{resolver.port}", f"http://{LOOPBACK}:{free_port()}/",
-                    "http://unknown.example/", "xyz://h/", "mailto:joe@example.org", f"file://{tmp_path}")
-    assert outcome.messages() == [1035, 1201, 2017, 2401, 2100]
-    assert outcome.all("log")[3].endswith(" local FAIL mailto:joe@example.org")
+                    "http://unknown.example/", "xyz://h/", "HTTP://h/", "mailto:joe@example.org", f"file://{tmp_path}")
+    assert outcome.messages() == [1035, 1201, 2017, 2017, 2401, 2100]
+    assert outcome.all("log")[4].endswith(" local FAIL mailto:joe@example.org")
 
 
 def test_a_name_that_only_the_name_server_knows_loads(nginx, probe, dnsmasq):
