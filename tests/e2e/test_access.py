@@ -220,9 +220,13 @@ def test_a_proxy_carries_all_but_local_files_until_it_is_cleared(nginx, tinyprox
 
 def test_failures_give_their_message(nginx, probe, tmp_path, dnsmasq):
     resolver = dnsmasq({"known.example": LOOPBACK})
+    os.mkfifo(tmp_path / "fifo")
     outcome = probe("--name-server", f"{LOOPBACK}:{resolver.port}", f"http://{LOOPBACK}:{free_port()}/",
-                    "http://unknown.example/", "xyz://h/", "HTTP://h/", "mailto:joe@example.org", f"file://{tmp_path}")
-    assert outcome.messages() == [1035, 1201, 2017, 2017, 2401, 2100]
+                    "http://unknown.example/", "xyz://h/", "HTTP://h/", "mailto:joe@example.org", f"file://{tmp_path}",
+                    f"file://{tmp_path}/fifo")
+    *messages, fifo = outcome.messages()
+    assert messages == [1035, 1201, 2017, 2017, 2401, 2100]
+    assert fifo != 0, "only regular files are read"
     assert outcome.all("log")[4].endswith(" local FAIL mailto:joe@example.org")
 
 
