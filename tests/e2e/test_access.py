@@ -388,3 +388,12 @@ def test_a_relay_that_denies_fails_the_load(private_network, danted, nginx, prob
     danted("socks block { from: 0.0.0.0/0 to: 0.0.0.0/0 log: connect error }", port=SOCKS_PORT)
     assert probe("--socks", LOOPBACK, server.url("/")).messages() != [0]
     assert not server.log.read_text()
+
+
+def test_the_root_of_a_protected_server_asks_once(nginx, probe, tmp_path):
+    (tmp_path / "users").write_text("user:{PLAIN}pass\n")
+    server = nginx(server=f'auth_basic "Staff"; auth_basic_user_file {tmp_path / "users"};')
+    (server.root / "index.html").write_text("<b>root")
+    outcome = probe("--login", "user:pass", server.url("/"), server.url("/"), server.url("/index.html"))
+    assert outcome.messages() == [0, 0, 0]
+    assert len(outcome.all("login")) == 1
