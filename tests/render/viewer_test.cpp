@@ -220,6 +220,7 @@ TEST_F(ViewerWindow, AHostilePageEndsIdle) {
     waitUntilIdle();
     EXPECT_TRUE(doc->lock()->layout.isWhole);
     EXPECT_TRUE(control(2).exists());
+    EXPECT_EQ(control(0).text(), "");
     EXPECT_EQ(title.size(), 1024u);
 }
 
