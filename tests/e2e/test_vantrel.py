@@ -54,7 +54,11 @@ class Vantrel:
         return self
 
     def wait_for_title(self, text, timeout=20):
-        self.window = self.display.window("^" + literally(text) + "$", timeout)
+        try:
+            self.window = self.display.window("^" + literally(text) + "$", timeout)
+        except TimeoutError:
+            self.display.screenshot(self.folder / "timed-out.png")
+            raise
         return self.window
 
     def title(self):
@@ -411,3 +415,27 @@ def test_exit_during_a_load_ends_cleanly(stalling_server, vantrel):
     vantrel.wait_for_title(titled("Slow"))
     assert vantrel.exit() == 0
     assert [name for name in os.listdir(vantrel.drive / "TMP") if name.startswith("www")] == []
+
+
+def test_quicklist_is_saved_at_once_and_loads_from_the_menu_after_a_restart(nginx, vantrel):
+    site = nginx()
+    (site.root / "q.html").write_text("<title>T</title><p>a favourite")
+    (site.root / "r.html").write_text("<title>R</title><p>another")
+    # The line of blanks is reported and skipped; nothing after it is lost.
+    vantrel.settings("[quicklist]\nquicklist= Old\nhttp://old.example/\n =damaged\nquicklist= Older\nhttp://older.example/\n")
+    vantrel.start(site.url("/q.html"))
+    vantrel.answer_box("expecting valid section marker or tag")
+    vantrel.wait_for_title(titled("T"))
+    vantrel.keys("ctrl+a")
+    expected = f"quicklist= T\n{site.url('/q.html')}\n"
+    wait_until(lambda: expected in vantrel.ini.read_text(), "the new entry in the settings file")
+    text = vantrel.ini.read_text()
+    assert "quicklist= Old\nhttp://old.example/\n" in text and "quicklist= Older\nhttp://older.example/\n" in text
+    assert vantrel.exit() == 0
+
+    vantrel.start(site.url("/r.html"))
+    vantrel.wait_for_title(titled("R"))
+    # Add, then the three entries in the order of the file.
+    vantrel.keys("alt+q", "Down", "Down", "Down", "Return")
+    vantrel.wait_for_title(titled("T"))
+    assert vantrel.exit() == 0
