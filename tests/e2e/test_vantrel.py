@@ -439,3 +439,64 @@ def test_quicklist_is_saved_at_once_and_loads_from_the_menu_after_a_restart(ngin
     vantrel.keys("alt+q", "Down", "Down", "Down", "Return")
     vantrel.wait_for_title(titled("T"))
     assert vantrel.exit() == 0
+
+
+def copying_stub(folder, name):
+    """A program that copies the file it is given to NAME.copy, and notes the file's name in NAME.name."""
+    stub = folder / name
+    stub.write_text(f'#!/bin/sh\necho "$1" > {folder}/{name}.name\ncp "$1" {folder}/{name}.copy\n')
+    stub.chmod(0o755)
+    return stub
+
+
+def test_outside_viewers_and_the_source_editor_get_the_bytes(nginx, vantrel, tmp_path):
+    site = nginx(server="location ~ \\.ps$ { types { application/postscript ps; } }")
+    postscript = b"%!PS-Adobe-3.0\n/Helvetica findfont 12 scalefont setfont\n(\xe9t\xe9) show showpage\n"
+    (site.root / "doc.ps").write_bytes(postscript)
+    page = b"<title>S</title>\n<p>caf\xe9 &amp; <b>source</b>\n"
+    (site.root / "s.html").write_bytes(page)
+    viewer, editor = copying_stub(tmp_path, "viewer"), copying_stub(tmp_path, "editor")
+    vantrel.settings(f"[viewers]\nviewer=postscript, {viewer}\nviewer=editor, {editor}\n")
+    vantrel.start(site.url("/s.html"))
+    vantrel.wait_for_title(titled("S"))
+
+    vantrel.keys("ctrl+v")
+    copy = wait_until(lambda: (tmp_path / "editor.copy").exists() and (tmp_path / "editor.copy"), "the editor")
+    wait_until(lambda: copy.read_bytes() == page, "the raw page in the editor")
+
+    vantrel.keys("ctrl+d")
+    vantrel.display.window("^Open document")
+    vantrel.display.xdotool("type", site.url("/doc.ps"))
+    vantrel.display.xdotool("key", "Return")
+    copy = wait_until(lambda: (tmp_path / "viewer.copy").exists() and (tmp_path / "viewer.copy"), "the viewer")
+    wait_until(lambda: copy.read_bytes() == postscript, "the whole file in the viewer")
+    handed = pathlib.Path((tmp_path / "viewer.name").read_text().strip())
+    wait_until(lambda: not handed.exists(), "the viewer's file to be deleted once the viewer has ended")
+    assert vantrel.exit() == 0
+
+
+def save_as(vantrel, path):
+    vantrel.keys("F2")
+    vantrel.display.window("^Enter filename for saving this document")
+    time.sleep(0.5)
+    vantrel.display.xdotool("type", str(path))
+    vantrel.display.xdotool("key", "Return")
+
+
+def test_save_as_copies_the_source_and_never_overwrites(nginx, vantrel, tmp_path):
+    site = nginx()
+    page = b"<title>K</title>\n<p>kept \xe9 as it came\n"
+    (site.root / "k.html").write_bytes(page)
+    vantrel.settings("")
+    vantrel.start(site.url("/k.html"))
+    vantrel.wait_for_title(titled("K"))
+    target = tmp_path / "saved.html"
+    save_as(vantrel, target)
+    wait_until(lambda: target.exists() and target.read_bytes() == page, "the saved copy")
+
+    existing = tmp_path / "existing.html"
+    existing.write_bytes(b"mine")
+    save_as(vantrel, existing)
+    vantrel.answer_box("I got an error while trying to save the document.  Sorry.")
+    assert existing.read_bytes() == b"mine"
+    assert vantrel.exit() == 0
