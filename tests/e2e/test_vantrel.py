@@ -500,3 +500,32 @@ def test_save_as_copies_the_source_and_never_overwrites(nginx, vantrel, tmp_path
     vantrel.answer_box("I got an error while trying to save the document.  Sorry.")
     assert existing.read_bytes() == b"mine"
     assert vantrel.exit() == 0
+
+
+def test_through_a_proxy_and_with_a_password(nginx, tinyproxy, vantrel):
+    site = nginx(server='location /locked/ { auth_basic "Locked"; auth_basic_user_file htpasswd; }')
+    (site.folder / "htpasswd").write_text("reader:{PLAIN}secret\n")
+    (site.root / "locked").mkdir()
+    (site.root / "locked" / "in.html").write_text("<title>Inside</title><p>welcome")
+    (site.root / "x.html").write_text("<title>X</title><p>by proxy")
+
+    proxy = tinyproxy()
+    vantrel.settings(f"[network]\nProxy=http://127.0.0.1:{proxy.port}/\n")
+    vantrel.start(f"http://localhost:{site.port}/x.html")
+    vantrel.wait_for_title(titled("X"))
+    assert wait_until(lambda: re.search(rf"GET http://localhost:{site.port}/x.html HTTP/1.0",
+                                        proxy.log.read_text(errors="replace")), "the request in the proxy's log")
+    assert vantrel.exit() == 0
+
+    vantrel.settings("")
+    vantrel.start(site.url("/locked/in.html"))
+    dialog = vantrel.display.window("^Document is protected. Enter username for Locked at ")
+    vantrel.display.xdotool("windowactivate", "--sync", dialog)
+    vantrel.display.xdotool("type", "reader")
+    vantrel.display.xdotool("key", "Tab")
+    vantrel.display.xdotool("type", "secret")
+    vantrel.display.xdotool("key", "Return")
+    vantrel.wait_for_title(titled("Inside"))
+    assert wait_until(lambda: [line for line in requests(site) if '"GET /locked/in.html HTTP/1.0" 200' in line],
+                      "the answer 200 in the server's log")
+    assert vantrel.exit() == 0
