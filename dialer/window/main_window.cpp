@@ -58,13 +58,19 @@ MainWindow::MainWindow(const CommandLine& line, kernel::NamedEvent* readyEvent)
     if (registration_) frame_.setState(ui::FrameState::Minimized);
     frame_.show();
     trace_.setFocus();
+    instance_ = std::make_unique<account::DialerInstance>([this](std::string_view word) {
+        frame_.activate();
+        if (word == account::WORD_DIAL) client_.post(ui::WM_COMMAND, {IDM_DIAL});
+    });
     if (helpAtStart_) client_.post(WM_SHOW_START_HELP);
     const account::PhoneData phone = account::RestorePhoneData();
     if ((phone.dialAtStart && !account::RestoreLastUserData().userId.empty()) || registration_)
         client_.post(ui::WM_COMMAND, {IDM_DIAL});
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    instance_.reset();
+}
 
 // --- FrontEnd
 
