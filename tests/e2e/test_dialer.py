@@ -3,6 +3,7 @@ to slirp after the login. The dialer runs in a network namespace of its own and 
 import os
 import pathlib
 import shutil
+import signal
 import socket
 import subprocess
 import time
@@ -91,7 +92,12 @@ class Call:
         (self.root / "TCPIP" / "ETC" / "zorvat.ini").write_text(SETTINGS)
         peers = os.environ | {"PATH": f"{BUILD}/peers/usr/bin:{os.environ['PATH']}"}
         self.peer = subprocess.Popen(
-            ["python3", PEER], env=peers, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True
+            ["python3", PEER],
+            env=peers,
+            stdout=subprocess.PIPE,
+            stderr=subprocess.DEVNULL,
+            text=True,
+            start_new_session=True,
         )
         self.tty = self.peer.stdout.readline().strip()
         self.env = os.environ | {
@@ -121,10 +127,24 @@ class Call:
         subprocess.run(["xdotool", "windowactivate", "--sync", found[0]], env=self.env, check=True)
         subprocess.run(["xdotool", "key", *keys], env=self.env, check=True)
 
+    def windows(self):
+        found = subprocess.run(["xdotool", "search", "--name", "^Corvane Internet Dialer$"], env=self.env,
+                               capture_output=True, text=True)
+        return found.stdout.split()
+
+    def hang_up_line(self):
+        """The provider's end goes away, slirp and all."""
+        os.killpg(self.peer.pid, signal.SIGKILL)
+        self.peer.wait()
+
+    def connected(self):
+        wait_for(lambda: "assigned" in self.log() and self.has_interface(), "connection")
+
     def end(self):
-        for process in (self.dialer, self.peer):
-            process.kill()
-            process.wait()
+        self.dialer.kill()
+        self.dialer.wait()
+        if self.peer.poll() is None:
+            self.hang_up_line()
 
 
 @pytest.fixture
@@ -139,7 +159,7 @@ def call(tmp_path, display):
 
 
 def test_a_dial_brings_up_a_link_that_carries_ip_and_hangs_up_clean(call, web):
-    wait_for(lambda: "assigned" in call.log() and call.has_interface(), "connection")
+    call.connected()
     assert "acct user  dialed 9,5550100  9600" in call.log()
     assert "GW1 10.0.2.2  assigned 10.0.2.15" in call.log()
     assert PASSWORD not in pathlib.Path(f"/proc/{call.dialer.pid}/cmdline").read_text(errors="replace").lower()
@@ -150,10 +170,27 @@ def test_a_dial_brings_up_a_link_that_carries_ip_and_hangs_up_clean(call, web):
 
     time.sleep(3)  # the counters have something to show, so the hang-up asks first
     call.keys("^Corvane Internet Dialer$", "h")
-    wait_for(lambda: subprocess.run(["xdotool", "search", "--name", "^Corvane Internet Dialer$"], env=call.env,
-                                    capture_output=True, text=True).stdout.count("\n") >= 2, "question")
+    wait_for(lambda: len(call.windows()) >= 2, "question")
     subprocess.run(["xdotool", "key", "Return"], env=call.env, check=True)
     wait_for(lambda: "Disconnected after" in call.log() and not call.has_interface(), "hang-up")
     for path in call.root.rglob("*"):
         if path.is_file():
             assert PASSWORD.encode() not in path.read_bytes().lower(), path
+
+
+def test_a_lost_line_asks_whether_to_dial_again_and_hangs_up(call):
+    call.connected()
+    call.hang_up_line()
+    wait_for(lambda: len(call.windows()) >= 2, "question")
+    subprocess.run(["xdotool", "key", "Escape"], env=call.env, check=True)
+    wait_for(lambda: "Disconnected after" in call.log() and not call.has_interface(), "hang-up")
+    wait_for(lambda: len(call.windows()) == 1, "no question")
+
+
+def test_an_ended_slip_driver_hangs_up_and_says_so(call):
+    call.connected()
+    driver = subprocess.run(["pgrep", "-P", str(call.dialer.pid), "slip"], capture_output=True, text=True)
+    assert driver.stdout.split(), "no SLIP driver"
+    os.kill(int(driver.stdout.split()[0]), signal.SIGKILL)
+    wait_for(lambda: "Disconnected after" in call.log() and not call.has_interface(), "hang-up")
+    wait_for(lambda: len(call.windows()) >= 2, "box")
