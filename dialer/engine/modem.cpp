@@ -235,7 +235,7 @@ int Session::InitializeModem(std::stop_token stop) {
         }
     }
     (void)ModemCommand("ATZ\r", "OK", 2000, stop);
-    TraceDetail("%s", modem_.name);
+    if (!modem_.name.empty()) TraceDetail("%s", modem_.name);
     for (const std::string* init : {&modem_.init1, &modem_.init2})
         if (!init->empty()) (void)ModemCommand(*init + "\r", "OK", 2000, stop);
     return ANSWERED;
