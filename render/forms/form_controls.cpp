@@ -15,6 +15,11 @@ namespace {
 
 constexpr ui::Id FIRST_CONTROL_ID = 1001;
 
+ui::Style justified(Align align) {
+    if (align == Align::Right) return ui::Style::Right;
+    return align == Align::Centre ? ui::Style::Centre : ui::Style::None;
+}
+
 ui::Item controlFor(const FormField& field, ui::Id id) {
     using namespace ui::layout;
     using enum ui::Style;
@@ -29,7 +34,7 @@ ui::Item controlFor(const FormField& field, ui::Id id) {
                                                                                     : MULTI_LINE_LIMIT);
         case FieldKind::Select:
             if (field.isListBox()) return list(id).with(field.multiple ? Multiple : None);
-            return spinButton(id).with(ReadOnly);
+            return spinButton(id).with(ReadOnly | justified(field.align));
         default: return entry(id).with(field.password ? Masked : None).limit(field.maxLength);
     }
 }
@@ -104,7 +109,12 @@ void FormControls::CreateFormControl(const DocPtr& doc, int rcIndex) {
     if (!field) frontEnd().fatalBox(MSG_WINDOW_FOR_NON_INPUT);
     if (field->kind == FieldKind::Hidden || field->kind == FieldKind::Image || controls_.contains(field)) return;
 
-    const ui::Id id = FIRST_CONTROL_ID + nextId_++;
+    ui::Id id = FIRST_CONTROL_ID + nextId_;
+    if (freeIds_.empty()) {
+        ++nextId_;
+    } else {
+        id = freeIds_.extract(freeIds_.begin()).value();
+    }
     const ui::Window window = ui::createControl(viewer_, controlFor(*field, id).with(ui::Style::Hidden));
     showValue(*field, window);
     window.enable(enabled_ && !field->disabled);
@@ -122,9 +132,13 @@ void FormControls::DestroyFormControls(const Doc* kept) {
         if (control.doc.get() == kept) return false;
         SaveFieldValue(*field);
         control.window.destroy();
+        freeIds_.insert(control.id);
         return true;
     });
-    if (controls_.empty()) nextId_ = 0;
+    if (controls_.empty()) {
+        nextId_ = 0;
+        freeIds_.clear();
+    }
 }
 
 void FormControls::EnableFormControls(bool enable) {

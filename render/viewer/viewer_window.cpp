@@ -158,7 +158,8 @@ void Viewer::allLoadsDone() {
     host_.runHaltAnimation(false);
     window_.invalidate();
     if (!doc_) return;
-    if (doc_->state() == DocState::LoadingImages) doc_->setState(DocState::Complete);
+    // Whatever became of the load, nothing more will arrive, so no RC is waited for any longer.
+    doc_->setState(DocState::Complete);
     showTitle(TITLE_UNTITLED);
     finishLayoutWhenIdle_ = true;
 
