@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QScopedValueRollback>
 #include <QShortcutEvent>
+#include <QTabBar>
 
 #include "platform/window/qt/control_view.h"
 #include "platform/window/qt/frame_view.h"
@@ -79,6 +80,15 @@ private:
     static bool pressesSharedMnemonic(QWidget& receiver, const QShortcutEvent& event) {
         if (!event.isAmbiguous()) return false;
         QWidget* window = receiver.window();
+        const auto tabs = window->findChildren<QTabBar*>();
+        const bool sharedWithTab = std::ranges::any_of(tabs, [&](const QTabBar* bar) {
+            if (!bar->isVisibleTo(window)) return false;
+            for (int tab = 0; tab < bar->count(); ++tab) {
+                if (QKeySequence::mnemonic(bar->tabText(tab)) == event.key()) return true;
+            }
+            return false;
+        });
+        if (!sharedWithTab) return false;
         QAbstractButton* chosen = nullptr;
         for (auto* button : window->findChildren<QAbstractButton*>()) {
             if (!button->isVisibleTo(window) || !button->isEnabled()) continue;
