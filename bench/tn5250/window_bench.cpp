@@ -38,6 +38,16 @@ std::vector<gfx::Colour> cellPels(const gfx::Bitmap& picture, ui::Size cell, int
     return pels;
 }
 
+// Serves the window without pausing between looks, so that the time is the window's and not the polling's.
+bool waitFor(const std::function<bool()>& done) {
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (Clock::now() > deadline) return false;
+        ui::testing::settle();
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,12 +87,12 @@ int main(int argc, char** argv) {
         const auto before = shown(1, 2);
         wire.pieces.push_back(telnetRecord(round));
         const auto arrived = Clock::now();
-        std::jthread communications([&] {
+        std::jthread([&] {
             telnet.TelnetReceiveLoop(handler);
             RefreshDisplay(session);
             passes.add(Clock::now() - arrived);
-        });
-        if (!ui::testing::waitUntil([&] { return shown(1, 2) != before; })) return 1;
+        }).join();
+        if (!waitFor([&] { return shown(1, 2) != before; })) return 1;
         screens.add(Clock::now() - arrived);
     }
 
@@ -99,7 +109,7 @@ int main(int argc, char** argv) {
         const auto before = shown(4, column);
         const auto pressed = Clock::now();
         ui::testing::press(client, ui::Key::of('a' + round % 26));
-        if (!ui::testing::waitUntil([&] { return shown(4, column) != before; })) return 1;
+        if (!waitFor([&] { return shown(4, column) != before; })) return 1;
         keys.add(Clock::now() - pressed);
         const auto picture = Clock::now();
         shown(4, column);

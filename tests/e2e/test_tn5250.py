@@ -34,14 +34,20 @@ def shows(display, window, colour):
     return at >= 0
 
 
-def test_a_session_signs_on_and_off(display, processes, tmp_path):
+def start_session(display, processes, tmp_path, *options):
+    """The example host and a terminal that shows its sign-on screen; the window has the focus."""
     host = Host(processes)
     environment = {**display.environment, "PELORIN_ROOT": str(tmp_path / "c")}
-    terminal = processes.start([built("tn5250"), "127.0.0.1", "-p", host.port, "-d"], env=environment, cwd=tmp_path,
-                               log="tn5250.out")
+    terminal = processes.start([built("tn5250"), "127.0.0.1", "-p", host.port, *options], env=environment,
+                               cwd=tmp_path, log="tn5250.out")
     window = display.window("^127.0.0.1$")
     wait_until(lambda: shows(display, window, LIGHT_GREEN), "the sign-on screen", timeout=20)
     display.xdotool("windowactivate", "--sync", window)
+    return host, terminal
+
+
+def test_a_session_signs_on_and_off(display, processes, tmp_path):
+    host, terminal = start_session(display, processes, tmp_path, "-d")
     display.xdotool("type", "--delay", 30, "alice")
     display.xdotool("key", "Tab")
     display.xdotool("type", "--delay", 30, "pw1")
@@ -57,3 +63,20 @@ def test_a_session_signs_on_and_off(display, processes, tmp_path):
     assert log.stat().st_mode & 0o777 == 0o600
     trace = log.read_text()
     assert "ALICE" in trace and "**" in trace and "pw1" not in trace
+
+
+def test_text_assist_sends_the_edited_lines(display, processes, tmp_path):
+    host, terminal = start_session(display, processes, tmp_path)
+    display.xdotool("key", "F5")
+    assert host.line().split()[AID] == "35"
+    display.xdotool("type", "--delay", 30, "Hi")
+    display.xdotool("key", "Control_R")
+    # Enter at row 3, column 4; the Read Text Screen field with the home position; line 3, modified, from its first
+    # column: a blank, "Hi" and the host's text; then the pending data, which says that insert mode is on.
+    assert host.line() == (
+        "00 49 12 A0 00 00 04 00 00 03 03 04 F1 00 2A D9 32 00 D0 00 00 00 03 00 02 "
+        "00 1E 18 02 00 03 00 00 00 00 01 00 00 00 01 40 C8 89 C4 85 81 99 40 99 85 81 84 85 99 6B "
+        "00 10 D9 38 00 80 00 00 00 00 00 00 00 00 00 00 00 00 FF EF")
+    display.xdotool("key", "F3")
+    host.line()
+    assert terminal.wait(20) == 0

@@ -83,6 +83,16 @@ TEST(Session, FieldRules) {
     EXPECT_THAT(reply(continued, {"123", "BACKTAB", "INSERT", "4", "ENTER"}), EndsWith("0A F4 F1 F2 F3"));
 }
 
+TEST(Session, QueryIsAnsweredAndTheNextCommandRuns) {
+    Station s;
+    s.host(SIGN_ON);
+    s.host("04 F3 00 05 D9 70 00 04 11 00 00 11 02 02 C1");
+    EXPECT_EQ(toHex(s.sent.bytes),
+              "00 00 88 00 39 D9 70 80 06 00 01 02 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 01 F3 F1 F7 F9 "
+              "F0 F0 F2 01 01 00 00 70 12 00 01 F4 00 00 00 00 31 C8 00 00 00 00 00 00 00");
+    EXPECT_EQ(s.text(2, 2, 1), "A");
+}
+
 TEST(Session, FaultsAreAnsweredWithTheirSenseCode) {
     for (const auto& [data, sense] : {std::pair{"99", "10 05 01 21"},
                                       {"04 20 01", "10 03 01 01"},

@@ -441,7 +441,8 @@ void SaveTextScreen(Session& s) {
     }
     appendField(e, SCALE_LINE, scale);
     appendField(e, SPECIAL_CHARACTERS, {0, 0, 0, 1, t.RequiredCarrierReturn});
-    if (!t.ErrorLineShown) appendField(e, WRITE_SCREEN, write(0, RELEASE));
+    // A locked keyboard stays locked, as it would have without the save, until the host releases it.
+    if (!t.ErrorLineShown && !s.screen.IsKeyboardLocked()) appendField(e, WRITE_SCREEN, write(0, RELEASE));
 }
 
 }  // namespace tn5250

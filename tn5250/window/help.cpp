@@ -1,5 +1,6 @@
 #include "tn5250/window/help.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/window/boxes.h"

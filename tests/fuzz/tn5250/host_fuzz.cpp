@@ -7,6 +7,7 @@
 // received piece; a higher one presses key function (byte - 0x80) modulo the count, and for STRING the next byte is
 // the character.
 #include <cstdlib>
+#include <set>
 
 #include "tests/tn5250/station.h"
 #include "tn5250/fatal_error.h"
@@ -23,6 +24,13 @@ constexpr uint8_t KEY_CHUNK = 0x80;
 void saveAndRestore(Station& station) {
     Session& session = station.session;
     if (!session.text.TextFormatDefined || !session.incoming.empty() || !session.keptHeader) return;
+    // A host that numbers its lines downwards can have inserted lines numbered alike, and a screen with two lines of
+    // one number is refused, also when it comes back.
+    std::set<int> numbers;
+    for (int row = 1; row <= session.display.size().rows; ++row) {
+        const auto& line = session.text.lines[row];
+        if (line.isBody() && !numbers.insert(line.number()).second) return;
+    }
     EndOfRecord(session);
     const int positions = session.display.size().positions();
     const std::string before = station.text(1, 1, positions);
