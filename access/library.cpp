@@ -7,6 +7,7 @@
 #include "access/protocol/gopher.h"
 #include "access/protocol/http.h"
 #include "access/protocol/local_file.h"
+#include "access/protocol/news.h"
 #include "access/protocol/remote_session.h"
 #include "access/protocol/wais_source.h"
 #include "access/stream/file_writer.h"
@@ -23,7 +24,7 @@ constexpr HTProtocol PROTOCOLS[] = {
     {"telnet", HTLoadTelnet},     {"tn3270", HTLoadTelnet},
     {"rlogin", HTLoadTelnet},     {"mailto", HTLoadMailto},
     {"newspost", HTLoadNewsPost}, {"gopher", HTLoadGopher},
-    {"ftp", HTLoadFTP},
+    {"ftp", HTLoadFTP},           {"news", HTLoadNews},
 };
 
 StreamPtr presentHtml(HTRequest& request, std::string_view, Atom input, Atom output, StreamPtr sink) {

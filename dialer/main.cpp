@@ -7,6 +7,7 @@
 #include "dialer/command_line.h"
 #include "dialer/window/main_window.h"
 #include "platform/account/account.h"
+#include "platform/account/settings_object.h"
 #include "platform/kernel/exit_list.h"
 #include "platform/kernel/named_event.h"
 #include "platform/kernel/system.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
         return NO_ETC;
     }
     account::InitializeData(dialer::PROGRAM_TITLE);
+    account::RegisterDialerObject();
     const dialer::CommandLine line = dialer::parseCommandLine(words);
     for (auto& word : words) std::fill(word.begin(), word.end(), '\0');
 

@@ -122,7 +122,8 @@ void measureDownload(uint16_t port, const std::string& path) {
 
 int main(int argc, char** argv) {
     www::HTLibInit();
+    // First, so that the peak memory is the download's own.
+    if (argc == 3) www::measureDownload(kernel::leadingInt(argv[1]), argv[2]);
     www::measureParser();
     for (int count : {5'000, 50'000, 100'000}) www::measureLinks(count);
-    if (argc == 3) www::measureDownload(kernel::leadingInt(argv[1]), argv[2]);
 }

@@ -31,15 +31,6 @@ namespace {
 constexpr int DEFAULT_LOGO_TIME = -1;
 constexpr std::size_t MAX_PATH_LENGTH = 255;
 
-// What an address may carry into the settings file or a line of the log: no control bytes.
-std::string printable(std::string_view text) {
-    std::string clean;
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= ' ') clean += c;
-    }
-    return clean;
-}
-
 // A file name as the path of a file: address, with the two characters that would end or escape the path escaped.
 std::string fileAddress(std::string_view path) {
     const std::string escaped = kernel::replaceAll(kernel::replaceAll(std::string(path), "%", "%25"), "#", "%23");
@@ -99,6 +90,7 @@ int Shell::run() {
         www::HTSetPresentation(www::HTConversions, line.mimeType, line.command, 1.0);
     }
     navigator_ = std::make_unique<Navigator>(*this, startup.contents.quickList);
+    quickListDialog_ = std::make_unique<QuickListDialog>(*navigator_);
     loader_ = std::make_unique<Loader>(*this, commandLine_.imageWorkerCount);
     loader_->saveNextLoad = config_.get(&IniSettings::SaveToDisk);
 
@@ -198,9 +190,13 @@ ui::Reply Shell::MainWndProc(ui::Window window, ui::Message& message) {
                 window.post(render::SHUTDOWN);
             return 0;
         case render::SHUTDOWN: shutDown(); return 0;
-        case render::SETBUSY: setMenuBusy(window, true); return 0;
+        case render::SETBUSY:
+            setMenuBusy(window, true);
+            quickListDialog_->setBusy(true);
+            return 0;
         case render::SETIDLE:
             setMenuBusy(window, false);
+            quickListDialog_->setBusy(false);
             RebuildQuickListMenu(window, navigator_->quickList().menuEntries());
             return 0;
         default: return ui::defaultProc(window, message);
@@ -269,8 +265,8 @@ void Shell::command(ui::Id id) {
         case IDM_FIND_NEXT:
         case IDM_SERVERS:
         case IDM_VIEWERS:
-        case IDM_CACHING:
-        case IDM_QUICKLIST_EDIT: return NotImplementedBox();
+        case IDM_CACHING: return NotImplementedBox();
+        case IDM_QUICKLIST_EDIT: return quickListDialog_->open(frame_);
         default: return;
     }
 }
@@ -393,12 +389,7 @@ void Shell::shutDown() {
 }
 
 void Shell::saveSettings() {
-    IniContents contents{config_.settings(), config_.viewerTable(), navigator_->favourites()};
-    contents.settings.HomePage = printable(contents.settings.HomePage);
-    for (Favourite& favourite : contents.quickList) {
-        favourite.title = printable(favourite.title);
-        favourite.address = printable(favourite.address);
-    }
+    const IniContents contents{config_.settings(), config_.viewerTable(), navigator_->favourites()};
     if (const auto failure = SaveSettings(commandLine_.settingsPath, contents)) browser::WarningBox(*failure);
 }
 
@@ -631,6 +622,7 @@ void Shell::warn(const std::string& text) {
 
 void Shell::quickListChanged() {
     RebuildQuickListMenu(client_, navigator_->quickList().menuEntries());
+    if (quickListDialog_) quickListDialog_->refresh();
 }
 
 // ---- LoaderHost

@@ -11,6 +11,7 @@
 #include "browser/config/command_line.h"
 #include "browser/config/configuration.h"
 #include "browser/config/settings_file.h"
+#include "browser/dialogs/quick_list_dialog.h"
 #include "browser/frame/halt_button.h"
 #include "browser/history/navigator.h"
 #include "browser/loader/loader.h"
@@ -146,6 +147,7 @@ private:
     Configuration config_;
     std::vector<Favourite> savedQuickList_;
     std::unique_ptr<Navigator> navigator_;
+    std::unique_ptr<QuickListDialog> quickListDialog_;
     std::unique_ptr<Loader> loader_;
     HaltButton haltButton_;
 

@@ -172,8 +172,8 @@ ui::Reply MainWindow::DialerWindowProc(ui::Window window, ui::Message& message) 
             return 0;
         case WM_OPEN_ASSISTANCE: runAssistance(); return 0;
         case WM_SHOW_START_HELP: help_->showPanel(account::HELP_COMMAND_LINE); return 0;
-        case WM_CHANGE_LIMIT: {
-            const auto& change = message.get(WM_CHANGE_LIMIT);
+        case account::WM_LIMIT_CHANGED: {
+            const auto& change = message.get(account::WM_LIMIT_CHANGED);
             session_.changeLimit(change.which, change.seconds);
             return 0;
         }

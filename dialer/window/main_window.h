@@ -7,6 +7,7 @@
 
 #include "dialer/command_line.h"
 #include "dialer/engine/session.h"
+#include "platform/account/resources.h"
 #include "platform/help/help.h"
 #include "platform/window/frame.h"
 
@@ -16,11 +17,6 @@ inline constexpr ui::MessageType<> WM_STATUS_CHANGED{ui::WM_USER + 1};
 inline constexpr ui::MessageType<> WM_OPEN_ASSISTANCE{ui::WM_USER + 2};
 inline constexpr ui::MessageType<> WM_STOP_CLOCK{ui::WM_USER + 4};
 inline constexpr ui::MessageType<> WM_SHOW_START_HELP{ui::WM_USER + 5};
-struct LimitChange {
-    int which = 0;
-    int seconds = 0;
-};
-inline constexpr ui::MessageType<LimitChange> WM_CHANGE_LIMIT{ui::WM_USER + 100};
 
 enum : ui::Id {
     IDC_STATUS_LINE = 501,

@@ -57,6 +57,13 @@ enum : ui::Id {
 // Help panels beside those named by dialog identifiers.
 enum : help::Panel { HELP_DIALER = 26387, HELP_COMMAND_LINE = 9094, HELP_SETTINGS = 9100 };
 
+// To the dialer's main window: a time limit has changed. `which` is 1 call duration, 2 inactivity, 3 warning lead.
+struct LimitChange {
+    int which = 0;
+    int seconds = 0;
+};
+inline constexpr ui::MessageType<LimitChange> WM_LIMIT_CHANGED{ui::WM_USER + 100};
+
 inline constexpr std::string_view HELP_LIBRARY = "Dialer.hlp";
 inline constexpr std::string_view HELP_TITLE = "Corvane Telvessa Help";
 

@@ -59,9 +59,10 @@ void FillListBox(ui::List list, const std::vector<OptionInfo*>& entries) {
     }
 }
 
-// With no option selected it stays on the entry that it shows.
+// With no option selected it stays on the entry that it shows. A SELECT without an option it can offer shows an
+// empty entry, not a number.
 void FillSpinButton(ui::SpinButton spin, const std::vector<OptionInfo*>& entries) {
-    if (entries.empty()) return;
+    if (entries.empty()) return spin.setTexts({""});
     const auto selected = std::ranges::find_if(entries, &OptionInfo::selected);
     const int position = selected != entries.end() ? static_cast<int>(selected - entries.begin()) : spin.value();
     spin.setTexts(textsOf(entries));

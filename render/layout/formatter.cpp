@@ -35,6 +35,14 @@ bool EndsWithNonBlank(const Bande& bande) {
     return last.rc->kind == RCKind::Bullet || (!last.text().empty() && last.text().back() != ' ');
 }
 
+// Nothing but the start of one word, after the bullet of a list item.
+bool holdsOneWord(const Bande& bande) {
+    return std::ranges::all_of(bande.comps, [&](const Comp& comp) {
+        if (comp.rc->kind == RCKind::Bullet) return &comp == &bande.comps.front();
+        return isText(comp) && comp.rc->style->collapseBlanks && comp.text().find(' ') == std::string_view::npos;
+    });
+}
+
 // The line can end after `kept` characters of a Comp.
 struct BreakPoint {
     std::size_t comp;
@@ -146,7 +154,7 @@ private:
         const Measure measure = MeasureRC(rc, device_);
         Placement placement = PlaceRC(line_, rc, cursor_.offset, device_);
         if (placement.fit == Fit::BreakBefore && rc.kind == RCKind::Text && EndsWithNonBlank(line_.bande)) {
-            if (takeBackStartOfWord()) return false;
+            if (takeBackStartOfWord() || !holdsOneWord(line_.bande)) return false;
             // The word began the line, so like any word wider than a line it stays whole and overflows.
             line_.continuesWord = true;
             placement = PlaceRC(line_, rc, cursor_.offset, device_);

@@ -79,6 +79,7 @@ TEST_F(Load, TurnsEachReplyIntoAPageOrAMessage) {
         {"", MSG_CLOSED_WITHOUT_DOCUMENT, ""},
         {"HTTP/1.0 200 OK\r\nContent-Ty", MSG_CLOSED_WITHOUT_DOCUMENT, ""},
         {"HTTP/1.0 503 Busy\r\n\r\n", MSG_OTHER_SERVER_ERROR, ""},
+        {"HTTP/1.0 404 No\r\nContent-Type: text/plain\r\n\r\n", MSG_NOT_FOUND, ""},
         {"HTTP/1.0 100 Continue\r\n\r\n", MSG_STRANGE_REPLY, ""},
         {"HTTP/1.0 302 Found\r\n\r\n", MSG_BAD_REDIRECTION, ""},
         {movedTo("/again"), MSG_BAD_REDIRECTION, ""},

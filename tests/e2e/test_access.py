@@ -83,10 +83,11 @@ def probe(processes, tmp_path):
 def test_the_request_is_exactly_the_specified_bytes(recorder, probe):
     peers = [recorder() for _ in range(3)]
     probe(f"http://{LOOPBACK}:{peers[0].port}/a/b.html#s")
-    probe("--post", "a=1&b=2", f"http://{LOOPBACK}:{peers[1].port}/f")
+    posted = probe("--post", "a=1&b=2", f"http://{LOOPBACK}:{peers[1].port}/f")
     probe(f"http://{LOOPBACK}:{peers[2].port}/x y\tz\r\nEvil: 1")
     assert peers[0].request() == b"GET /a/b.html HTTP/1.0\r\n" + ACCEPT + b"\r\n"
     assert peers[1].request().endswith(b"Content-length: 7\r\n\r\na=1&b=2")
+    assert posted.all("log")[0].endswith(f" local GET http://{LOOPBACK}:{peers[1].port}/f")
     assert peers[2].request() == b"GET /x%20y%09z HTTP/1.0\r\n" + ACCEPT + b"\r\n"
 
 
@@ -169,8 +170,11 @@ def protected(nginx, tmp_path):
         access_log {tmp_path / "auth.log"} withauth;
         location /docs {{ auth_basic "Staff"; auth_basic_user_file {tmp_path / "users"};
             location = /docs/away {{ return 302 {other.url("/x.html")}; }} }}
+        location /more {{ auth_basic "Staff"; auth_basic_user_file {tmp_path / "users"}; }}
     """)
     (server.root / "docs/a").mkdir(parents=True)
+    (server.root / "more").mkdir()
+    (server.root / "more/m.html").write_text("<b>more")
     for name in ("b.html", "c.html"):
         (server.root / "docs/a" / name).write_text(f"<b>{name}")
     server.other = other
@@ -178,14 +182,17 @@ def protected(nginx, tmp_path):
 
 
 def test_a_password_is_asked_once_for_its_realm_and_kept_to_its_server(protected, probe, tmp_path):
-    outcome = probe("--login", "user:wrong", "--login", "user:pass", protected.url("/docs/a/b.html"),
-                    protected.url("/docs/a/c.html"), protected.url("/docs/away"))
-    assert outcome.messages() == [0, 0, 0]
+    outcome = probe("--login", "user:wrong", "--login", "user:pass", "--login", "user:pass",
+                    protected.url("/docs/a/b.html"), protected.url("/docs/a/c.html"), protected.url("/docs/away"),
+                    protected.url("/more/m.html"))
+    assert outcome.messages() == [0, 0, 0, 0]
     assert outcome.all("login") == [
         "Document is protected. Enter username for Staff at 127.0.0.1",
         "Authorization failed. Enter username for Staff at 127.0.0.1",
+        "Authorization failed. Enter username for Staff at 127.0.0.1",
     ]
     assert outcome.all("confirm") == ["Authorization failed.  Retry?"]
+    assert outcome.all("warning") == ["Access without authorization denied -- retrying."]
     credentials = base64.b64encode(b"user:pass").decode()
     assert f"GET /docs/a/c.html HTTP/1.0|Basic {credentials}" in (tmp_path / "auth.log").read_text()
     assert (tmp_path / "other.log").read_text() == "GET /x.html HTTP/1.0|-\n"
@@ -213,10 +220,14 @@ def test_a_proxy_carries_all_but_local_files_until_it_is_cleared(nginx, tinyprox
 
 def test_failures_give_their_message(nginx, probe, tmp_path, dnsmasq):
     resolver = dnsmasq({"known.example": LOOPBACK})
+    os.mkfifo(tmp_path / "fifo")
     outcome = probe("--name-server", f"{LOOPBACK}:{resolver.port}", f"http://{LOOPBACK}:{free_port()}/",
-                    "http://unknown.example/", "xyz://h/", "mailto:joe@example.org", f"file://{tmp_path}")
-    assert outcome.messages() == [1035, 1201, 2017, 2401, 2100]
-    assert outcome.all("log")[3].endswith(" local FAIL mailto:joe@example.org")
+                    "http://unknown.example/", "xyz://h/", "HTTP://h/", "mailto:joe@example.org", f"file://{tmp_path}",
+                    f"file://{tmp_path}/fifo")
+    *messages, fifo = outcome.messages()
+    assert messages == [1035, 1201, 2017, 2017, 2401, 2100]
+    assert fifo != 0, "only regular files are read"
+    assert outcome.all("log")[4].endswith(" local FAIL mailto:joe@example.org")
 
 
 def test_a_name_that_only_the_name_server_knows_loads(nginx, probe, dnsmasq):
@@ -377,3 +388,12 @@ def test_a_relay_that_denies_fails_the_load(private_network, danted, nginx, prob
     danted("socks block { from: 0.0.0.0/0 to: 0.0.0.0/0 log: connect error }", port=SOCKS_PORT)
     assert probe("--socks", LOOPBACK, server.url("/")).messages() != [0]
     assert not server.log.read_text()
+
+
+def test_the_root_of_a_protected_server_asks_once(nginx, probe, tmp_path):
+    (tmp_path / "users").write_text("user:{PLAIN}pass\n")
+    server = nginx(server=f'auth_basic "Staff"; auth_basic_user_file {tmp_path / "users"};')
+    (server.root / "index.html").write_text("<b>root")
+    outcome = probe("--login", "user:pass", server.url("/"), server.url("/"), server.url("/index.html"))
+    assert outcome.messages() == [0, 0, 0]
+    assert len(outcome.all("login")) == 1

@@ -63,9 +63,11 @@ TEST_F(Page, BlanksCollapseExceptInPreformattedText) {
 }
 
 TEST_F(Page, AWordThatSpansRCsWrapsAsAWhole) {
-    write("one two thr", Bold, "ee", BoldEnd, " unbreakableword x ", std::string(70, 'w'), " y");
+    write("one two thr", Bold, "ee", BoldEnd, " unbreakableword x ", std::string(70, 'w'), " y\n", Preformatted, "pre",
+          PreformattedEnd, std::string(20, 'v'));
     EndDoc();
-    EXPECT_EQ(lines(12), (Lines{"one two ", "three ", "unbreakableword ", "x ", std::string(70, 'w') + " ", "y"}));
+    EXPECT_EQ(lines(12), (Lines{"one two ", "three ", "unbreakableword ", "x ", std::string(70, 'w') + " ", "y ", "pre",
+                                std::string(20, 'v')}));
     EXPECT_TRUE(layout.isWhole);
 }
 

@@ -66,6 +66,7 @@ protected:
     bool StartObjectThread() override { return true; }
     bool postLoadUrl(LoadItem item) override { return ordered = std::move(item), true; }
     void postFormatDoc() override {
+        ++formatPasses;
         formatter = std::jthread([] {
             ReformatCurrentDoc();
             hwndViewer().post(WORKDONE, WorkDone::Format);
@@ -100,6 +101,7 @@ protected:
     LoadItem ordered;
     std::string title;
     bool busy = false;
+    int formatPasses = 0;
 };
 
 TEST_F(ViewerWindow, PaintsAPageAndFollowsItsLink) {
@@ -141,6 +143,27 @@ TEST_F(ViewerWindow, FormStateSurvivesAResizeAndRadioGroupsStayInTheirForm) {
     EXPECT_EQ(order().address, "http://h/r?t=kept&r=3&d=");
     EXPECT_TRUE(ui::Button(control(0)).isChecked());
     EXPECT_FALSE(control(5).isEnabled());
+}
+
+TEST_F(ViewerWindow, ALayoutSurvivesAResizeOfUpToFivePercent) {
+    const auto showWidth = [&](int width) {
+        frame.resize({frame.size().width + width - viewer.size().width, 480});
+        user::settle();
+        viewer.post(RESIZEVIEW);
+        waitUntilIdle();
+        EXPECT_EQ(viewer.size().width, width);
+    };
+    showWidth(1000);
+    load("http://h/", "<p>Some text");
+    const struct {
+        int width;
+        bool laidOutAgain;
+    } steps[]{{1059, false}, {1000, false}, {941, false}, {940, true}, {1000, true}};
+    for (const auto [width, laidOutAgain] : steps) {
+        const int before = formatPasses;
+        showWidth(width);
+        EXPECT_EQ(formatPasses > before, laidOutAgain) << width;
+    }
 }
 
 TEST_F(ViewerWindow, ScrollsByKeysAndToLabels) {
@@ -197,6 +220,7 @@ TEST_F(ViewerWindow, AHostilePageEndsIdle) {
     waitUntilIdle();
     EXPECT_TRUE(doc->lock()->layout.isWhole);
     EXPECT_TRUE(control(2).exists());
+    EXPECT_EQ(control(0).text(), "");
     EXPECT_EQ(title.size(), 1024u);
 }
 

@@ -68,13 +68,13 @@ int Updater::InstallPackage(const PackageEntry& entry, const std::string& fileNa
 // The directory carries no digest and no signature, so only the user can vouch for the exit.
 int Updater::installExit(const PackageEntry& entry, const std::string& exitFile, bool isScript,
                          const Environment& environment) {
-    if (UpdateWarning("The package \"%s\" from \"%s\" has the install program \"%s\", which will run with your "
-                      "rights.  Nothing shows who made it.  Do you wish to run it?",
-                      entry.displayText, entry.host, exitFile) != ANSWER_OK) {
-        return ANSWER_CANCEL;
-    }
     const auto path = kernel::hostPath(exitFile);
     if (!path) return RESULT_FAILED;
+    if (UpdateWarning("The package \"%s\" from \"%s\" has the install program \"%s\", which will run with your "
+                      "rights.  Nothing shows who made it.  Do you wish to run it?",
+                      entry.displayText, entry.host, *path) != ANSWER_OK) {
+        return ANSWER_CANCEL;
+    }
     int result = 0;
     if (isScript) {
         ShowStatus("Running the install script...");

@@ -57,7 +57,10 @@ const ui::Item& packageDialog() {
         dialog(IDD_PACKAGES, "Retrieve Software Updates v0.0",
                {label("~Packages offered by the server:"),
                 list(IDC_PACKAGE_LIST).chars(LIST_CHARS).lines(LIST_LINES).with(ui::Style::Grow),
-                row({label("Target directory:"), text(IDC_TARGET).chars(PATH_CHARS).with(ui::Style::Grow)}), status(),
+                // A read-only entry, so that a long path can be scrolled instead of being cut off.
+                row({label("Target directory:"),
+                     entry(IDC_TARGET).chars(PATH_CHARS).with(ui::Style::ReadOnly | ui::Style::Grow)}),
+                status(),
                 buttons({defaultButton(IDC_INSTALL, "~Install").with(ui::Style::Disabled), button(IDC_CANCEL, "Cancel"),
                          helpButton(IDC_HELP)})});
     return table;
@@ -67,7 +70,7 @@ const ui::Item& progressDialog() {
     static const ui::Item table = dialog(IDD_PROGRESS, "Retrieve Software Updates -- Progress",
                                          {packageName(), slider(IDC_PROGRESS).chars(LIST_CHARS),
                                           row({label("Received:"), text(IDC_BYTES_RECEIVED).chars(24)}), status(),
-                                          buttons({button(IDC_CANCEL, "Cancel")})});
+                                          buttons({button(IDC_CANCEL, "~Cancel")})});
     return table;
 }
 

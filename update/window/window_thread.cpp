@@ -163,7 +163,6 @@ void WindowSide::showPackageDialog() {
         switch (message.id) {
             case ui::WM_INITDLG:
                 dialog.item(IDC_TARGET).setText("");
-                dialog.activate();
                 done();
                 return 0;
             case ui::WM_COMMAND: {
@@ -246,10 +245,7 @@ void WindowSide::showTargetDialog() {
     slot_.target.reset();
     runModal(targetDirectoryDialog(), [this](ui::Window dialog, ui::Message& message) -> ui::Reply {
         switch (message.id) {
-            case ui::WM_INITDLG:
-                dialog.item(IDC_TARGET_ENTRY).setText("");
-                dialog.activate();
-                return 0;
+            case ui::WM_INITDLG: dialog.item(IDC_TARGET_ENTRY).setText(""); return 0;
             case ui::WM_COMMAND: {
                 const ui::Id command = message.get(ui::WM_COMMAND).id;
                 if (command == ui::DID_CANCEL) {

@@ -6,7 +6,9 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "platform/kernel/file.h"
 #include "platform/kernel/path.h"
+#include "platform/kernel/system.h"
 #include "platform/window/dialog.h"
 #include "platform/window/qt/stand_in_user.h"
 #include "platform/window/qt/view.h"
@@ -151,6 +153,10 @@ std::optional<std::string> showFileDialog(Window owner, const FileRequest& reque
 
 Answer messageBox(Window owner, const Box& box, std::stop_token stop) {
     ensureToolkit();
+    if (const auto log = kernel::getEnvironment("PELORIN_BOX_LOG")) {
+        // Each box as one line "CAPTION<tab>TEXT", for tests that cannot read the screen; a failure must not matter.
+        static_cast<void>(kernel::appendFile(*log, box.caption + '\t' + box.text + '\n'));
+    }
     return onToolkit([&] { return std::optional(showBox(owner, box, stop)); }).value_or(answersOf(box.buttons).back());
 }
 
