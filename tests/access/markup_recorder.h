@@ -1,8 +1,9 @@
-// A structured stream that writes down what it is given, as markup that a test can compare.
+// A structured stream that writes the parser's events down as text, for tests to compare.
 #pragma once
 
 #include <string>
 
+#include "access/sgml/html_dtd.h"
 #include "access/sgml/structured.h"
 #include "platform/kernel/format.h"
 
