@@ -1,0 +1,13 @@
+// The dialer's desktop object, whose settings notebook edits the account library's settings. The toolkit thread.
+#pragma once
+
+#include <string_view>
+
+namespace account {
+
+inline constexpr std::string_view DIALER_OBJECT = "<ZORVAT_DIALER>";
+
+// Makes the object's class known to this process, and creates the object when the desktop lacks it.
+void RegisterDialerObject();
+
+}  // namespace account
