@@ -1,16 +1,12 @@
 """The SNMP tools against a real agent, and against a scripted one for the answers that no real agent gives."""
-import ctypes
 import os
-import pathlib
 import re
-import shutil
 import socket
 import subprocess
 
 import pytest
+from conftest import built, peer_program
 
-BUILD = pathlib.Path(os.environ.get("SUITE_BUILD", pathlib.Path(__file__).parents[2] / "build"))
-CLONE_NEWNET = 0x40000000
 TRAP_ADDRESS = ("127.0.0.1", 162)
 GET, GET_NEXT, RESPONSE = 0xA0, 0xA1, 0xA2
 NO_SUCH_NAME, GEN_ERR = 2, 5
@@ -72,17 +68,19 @@ class ScriptedAgent:
 
 
 class Tools:
-    def __init__(self, folder):
+    def __init__(self, folder, processes):
         self.environment = {**os.environ, "ETC": str(folder), "PELORIN_ROOT": str(folder / "c")}
         self.environment.pop("SNMP_COMMUNITY", None)
         self.port = 161
+        self.processes = processes
         self.started = []
 
     def start(self, line, **settings):
         program, *arguments = line.split()
-        command = [BUILD / "bin" / program, "-p", str(self.port), *arguments]
-        self.started.append(subprocess.Popen(command, env=self.environment | settings, stdout=subprocess.PIPE, text=True))
-        return self.started[-1]
+        command = [built(program), "-p", str(self.port), *arguments]
+        process = self.processes.start(command, env=self.environment | settings, stdout=subprocess.PIPE, text=True)
+        self.started.append(process)
+        return process
 
     def finish(self):
         output = self.started[-1].communicate(timeout=30)[0]
@@ -93,29 +91,9 @@ class Tools:
         return self.finish()
 
 
-def cannot_run(reason):
-    (pytest.fail if os.environ.get("CI") else pytest.skip)(reason)
-
-
 @pytest.fixture
-def private_network():
-    """Moves the test, and what it starts, to a network of its own, where the trap port is free."""
-    libc = ctypes.CDLL(None)
-    with open("/proc/thread-self/ns/net") as home:
-        if libc.unshare(CLONE_NEWNET) != 0:
-            cannot_run("a network namespace needs root")
-        subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
-        yield
-        libc.setns(home.fileno(), CLONE_NEWNET)
-
-
-@pytest.fixture
-def tools(tmp_path):
-    tools = Tools(tmp_path)
-    yield tools
-    for process in tools.started:
-        process.kill()
-        process.wait()
+def tools(tmp_path, processes):
+    return Tools(tmp_path, processes)
 
 
 @pytest.fixture
@@ -127,24 +105,18 @@ def agent(tools):
 
 
 @pytest.fixture
-def start_snmpd(private_network, tmp_path):
-    program = shutil.which("snmpd", path=f"{BUILD}/peers/usr/sbin:{os.environ['PATH']}:/usr/sbin")
-    if not program:
-        cannot_run("snmpd is missing")
-    daemons = []
+def start_snmpd(private_network, tmp_path, processes):
+    """The trap port 162 is free only in a network of the test's own."""
+    program = peer_program("snmpd")
 
     def start(*extra):
         lines = ["agentaddress udp:127.0.0.1:161", "rwcommunity tamrix 127.0.0.1", "sysDescr probe", "sysLocation lab"]
         (tmp_path / "conf").write_text("\n".join([*lines, "sysServices 72", *extra, ""]))
         settings = {"MIBS": "", "SNMP_PERSISTENT_DIR": str(tmp_path / "state")}
         command = [program, "-f", "-Lo", "-I", "-smux", "-C", "-c", tmp_path / "conf"]
-        daemons.append(subprocess.Popen(command, env=os.environ | settings, stdout=subprocess.PIPE, text=True))
-        read_until(daemons[-1], "SNMP version")
+        read_until(processes.start(command, env=os.environ | settings, stdout=subprocess.PIPE, text=True), "SNMP version")
 
-    yield start
-    for daemon in daemons:
-        daemon.kill()
-        daemon.wait()
+    return start
 
 
 def read_until(process, wanted):

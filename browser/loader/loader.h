@@ -1,0 +1,153 @@
+// The loader: the object thread, which routes the viewer's orders, and the worker threads that carry them out. Slot 0
+// loads documents and source, slot 1 lays out, the others fetch inline pictures. One picture address is fetched once
+// however many RCs show it: later RCs join the chain of the first and get the result by copy.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "access/core/front_end.h"
+#include "access/core/request.h"
+#include "browser/config/settings.h"
+#include "browser/config/viewer_table.h"
+#include "browser/loader/caches.h"
+#include "browser/loader/slot_status.h"
+#include "platform/kernel/sync.h"
+#include "platform/window/window.h"
+#include "render/model/image_rc.h"
+#include "render/viewer/load_item.h"
+#include "render/viewer/messages.h"
+
+namespace browser {
+
+// What the loader needs of the program around it. Called on the loader's threads.
+class LoaderHost {
+public:
+    virtual ~LoaderHost() = default;
+
+    virtual IniSettings settings() = 0;
+    virtual ViewerTable viewerTable() = 0;
+    virtual void recordVisit(www::HTAnchor* anchor, const std::string& address, const std::string& title) = 0;
+    // A load has ended without a visit.
+    virtual void recordFailure(bool partlyShown) = 0;
+    virtual void statusLine(const std::string& text) = 0;
+};
+
+// How the fetch of a picture ended; the RCs that wait for the same picture get the same.
+struct ImageOutcome {
+    enum class Kind { Picture, Icon, AltText, Cleared, Frame };
+    Kind kind = Kind::Frame;
+    render::Picture picture;
+    render::InternalIcon icon = render::InternalIcon::None;
+    render::Size size;
+    ImageCacheNode* node = nullptr;  // with a picture; the finished RC holds it
+};
+
+struct WorkerReport {
+    render::WorkDone code;
+    std::size_t slot = 0;
+    ImageOutcome outcome;
+};
+
+class Loader {
+public:
+    Loader(LoaderHost& host, int imageWorkerCount);
+    Loader(const Loader&) = delete;
+    ~Loader();
+
+    // ---- Main thread
+
+    // Returns once every worker is ready. False when a thread could not be started.
+    bool start();
+    bool postLoadUrl(render::LoadItem item);
+    void postViewSource(www::HTAnchor* anchor);
+    void postFormatDoc();
+    void postHaltLoad();
+    void postShutdown();
+    // Waits for the loader's threads, which end after the shutdown.
+    void join();
+
+    // ---- Any thread
+
+    bool queryBusy() const;
+    bool queryImages() const;
+    Caches& caches() { return caches_; }
+    SlotStatus& status() { return status_; }
+    // Before a reload: the pictures of the Doc are fetched anew.
+    void releaseDocImages(const render::DocPtr& doc);
+
+    // The next load bypasses the caches; cleared when all loading has ended.
+    std::atomic<bool> reloadRequested = false;
+    // The next document load is saved to a file instead of shown.
+    std::atomic<bool> saveNextLoad = false;
+
+    // The worker slot of the calling thread, or nothing on other threads.
+    static std::optional<std::size_t> currentSlot();
+
+    // ---- The builder and the access library, on a worker
+
+    void queueImage(const render::ImageRC& rc);
+    // For the pictures of an ANIMATE group, which the document worker fetches itself.
+    void loadInlineImageHere(const render::ImageRC& rc);
+    void putPagePicture(www::HTRequest& request);
+    void pictureSizeKnown(www::HTParentAnchor& anchor, www::PictureSize size);
+
+private:
+    struct Slot {
+        ui::Window window;
+        std::atomic<bool> idle = true;
+        std::optional<render::ImageRC> current;
+    };
+
+    // The object window.
+    ui::Reply ObjectWndProc(ui::Window window, ui::Message& message);
+    void workDone(const WorkerReport& report);
+    void imageDone(const WorkerReport& report);
+    void EmptyImageQueue();
+    void dispatch(std::size_t slot, const render::ImageRC& rc);
+    void endIfAllDone();
+    bool anyImageSlotBusy() const;
+
+    // The workers.
+    void WorkerThread(std::size_t slot, kernel::Event& ready);
+    ui::Reply WorkerWndProc(std::size_t slot, ui::Window window, ui::Message& message);
+    void LoadDocument(render::LoadItem item);
+    void showCached(const render::LoadItem& item, const render::DocPtr& doc);
+    void EditSource(www::HTAnchor* anchor);
+    void LoadSource(www::HTAnchor* anchor);
+    ImageOutcome LoadInlineImage(const render::ImageRC& rc);
+    ImageOutcome LoadImage(const render::ImageRC& rc);
+    void RegisterViewers(www::Presentations& list, const IniSettings& settings);
+    void reportTo(ui::Window window, WorkerReport report);
+
+    LoaderHost& host_;
+    const std::size_t slotCount_;
+    Caches caches_;
+    SlotStatus status_;
+
+    mutable std::mutex slotMutex_;
+    std::vector<std::unique_ptr<Slot>> slots_;
+    std::deque<render::ImageRC> imageQueue_;
+    std::unordered_map<www::HTParentAnchor*, std::vector<render::ImageRC>> chains_;
+
+    // The document worker's: the picture of a one-picture page, which is fetched by the page's own load.
+    www::HTParentAnchor* pagePicture_ = nullptr;
+    render::CacheReference pagePictureReference_;
+    std::vector<render::ImageRC> heldForPage_;
+
+    ui::Window objectWindow_;
+    std::atomic<int> runningWorkers_ = 0;
+    kernel::Event objectReady_;
+    std::atomic<bool> startFailed_ = false;
+    kernel::Thread objectThread_;
+    std::vector<kernel::Thread> workers_;
+};
+
+}  // namespace browser

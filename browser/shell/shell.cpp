@@ -1,0 +1,646 @@
+#include "browser/shell/shell.h"
+
+#include <algorithm>
+
+#include "access/core/address.h"
+#include "access/core/load.h"
+#include "access/core/messages.h"
+#include "access/library.h"
+#include "access/protocol/socks.h"
+#include "browser/dialogs/product_info.h"
+#include "browser/dialogs/prompts.h"
+#include "browser/frame/bars.h"
+#include "browser/frame/help.h"
+#include "browser/frame/icons.h"
+#include "browser/frame/main_menu.h"
+#include "browser/frame/notices.h"
+#include "browser/resource_ids.h"
+#include "platform/kernel/file.h"
+#include "platform/kernel/path.h"
+#include "platform/kernel/text.h"
+#include "platform/profile/profile.h"
+#include "platform/window/system.h"
+#include "render/build/builder.h"
+#include "render/build/html_stream.h"
+#include "render/device/device.h"
+#include "render/viewer/viewer.h"
+
+namespace browser {
+namespace {
+
+constexpr int DEFAULT_LOGO_TIME = -1;
+constexpr std::size_t MAX_PATH_LENGTH = 255;
+
+// A file name as the path of a file: address, with the two characters that would end or escape the path escaped.
+std::string fileAddress(std::string_view path) {
+    const std::string escaped = kernel::replaceAll(kernel::replaceAll(std::string(path), "%", "%25"), "#", "%23");
+    return "file:///" + escaped.substr(escaped.starts_with('/') ? 1 : 0);
+}
+
+}  // namespace
+
+// ---- The debug log
+
+void DebugLog::open(const std::string& path) {
+    if (path.size() <= 1) return;
+    file_ = std::fopen(kernel::hostPath(path).valueOr(path).c_str(), "w");
+    browser::WarningBox(formatMessage(file_ ? MSG_LOG_OPENED : MSG_LOG_NOT_OPENED, path));
+}
+
+void DebugLog::write(std::string_view line) {
+    const std::scoped_lock lock(mutex_);
+    if (!file_) return;
+    std::fwrite(line.data(), 1, line.size(), file_);
+    if (!line.ends_with('\n')) std::fputc('\n', file_);
+    std::fflush(file_);
+}
+
+void DebugLog::close() {
+    const std::scoped_lock lock(mutex_);
+    if (file_) std::fclose(std::exchange(file_, nullptr));
+}
+
+// ---- Start-up and shutdown
+
+Shell::Shell(CommandLine commandLine)
+    : commandLine_(std::move(commandLine)), haltButton_([this] { viewer_.post(render::HALTLOAD); }) {}
+
+int Shell::run() {
+    const int logoTime =
+        profile::Profile::user()
+            .number("PM_ControlPanel", "LogoDisplayTime")
+            .value_or(
+                profile::Profile::system().number("PM_ControlPanel", "LogoDisplayTime").value_or(DEFAULT_LOGO_TIME));
+    ShowProductInfo({}, std::chrono::milliseconds(logoTime));
+    if (commandLine_.settingsPath.size() > MAX_PATH_LENGTH) commandLine_.settingsPath.resize(MAX_PATH_LENGTH);
+    if (commandLine_.logPath.size() > MAX_PATH_LENGTH) commandLine_.logPath.resize(MAX_PATH_LENGTH);
+    log_.open(commandLine_.logPath);
+
+    www::setFrontEnd(this);
+    render::setFrontEnd(this);
+    www::HTSocksInit();
+    www::HTLibInit();
+
+    const ui::Size screen = ui::systemMetrics().screen;
+    StartupSettings startup = ReadSettings(commandLine_.settingsPath, {screen.width, screen.height});
+    for (const std::string& warning : startup.warnings) browser::WarningBox(warning);
+    config_.setSettings(startup.contents.settings);
+    config_.setViewerTable(startup.contents.viewerTable);
+    for (const MailcapLine& line : startup.extraViewers) {
+        www::HTSetPresentation(www::HTConversions, line.mimeType, line.command, 1.0);
+    }
+    navigator_ = std::make_unique<Navigator>(*this, startup.contents.quickList);
+    quickListDialog_ = std::make_unique<QuickListDialog>(*navigator_);
+    loader_ = std::make_unique<Loader>(*this, commandLine_.imageWorkerCount);
+    loader_->saveNextLoad = config_.get(&IniSettings::SaveToDisk);
+
+    createWindows();
+    RestoreWindowPos();
+    ApplyNetworkSettings();
+    InitHelp(frame_);
+
+    const IniSettings settings = config_.settings();
+    if (commandLine_.startAddress) {
+        viewer_.post(render::LOADURL, {.address = commandLine_.startAddress});
+    } else if (settings.AutoLoad && !settings.HomePage.empty()) {
+        viewer_.post(render::LOADURL, {.address = settings.HomePage});
+    }
+
+    attachNotices(frame_, statusBar_.item(IDC_STATUS_TEXT));
+    frame_.show();
+    viewer_.setFocus();
+    ui::runMessageLoop();
+
+    DestroyHelp();
+    frame_.destroy();
+    loader_->join();
+    loader_->caches().closeDown();
+    log_.close();
+    return 0;
+}
+
+void Shell::createWindows() {
+    const IniSettings settings = config_.settings();
+    frame_ = ui::createFrame({.id = ID_MAIN_FRAME,
+                              .title = LoadMessage(MSG_PRODUCT_NAME),
+                              .className = "Vantrel",
+                              .menu = mainMenuTable(),
+                              .accelerators = mainAccelerators(),
+                              .icon = programIcon(),
+                              .size = {settings.width, settings.height}},
+                             [this](ui::Window window, ui::Message& message) { return MainWndProc(window, message); });
+    if (!frame_) FatalBoxById(MSG_NO_FRAME);
+    frame_.setMinimumSize({MINIMUM_FRAME_SIZE.width, MINIMUM_FRAME_SIZE.height});
+    client_ = frame_.client();
+
+    toolBar_ = CreateToolBar(frame_, navigator_->webMap());
+    if (!toolBar_ || !haltButton_.CreateHaltButton(frame_)) FatalBoxById(MSG_NO_FRAME_CONTROLS);
+
+    statusBar_ = CreateStatusBar(client_);
+    urlBar_ = CreateUrlBar(client_, [this](std::string address) { openAddress(std::move(address)); });
+    const ui::Window vertical = ui::createControl(client_, ui::layout::scrollBar(ID_VERTICAL_SCROLL));
+    const ui::Window horizontal =
+        ui::createControl(client_, ui::layout::scrollBar(ID_HORIZONTAL_SCROLL).with(ui::Style::Horizontal));
+    if (!statusBar_ || !urlBar_ || !vertical || !horizontal) FatalBoxById(MSG_NO_CLIENT_WINDOWS);
+    if (settings.ShowURL) urlBar_.send(SHOWURLBAR, true);
+    viewer_ = render::CreateViewer(client_, *this);
+    if (!viewer_) FatalBoxById(MSG_NO_CLIENT_WINDOWS);
+    layoutClient();
+}
+
+void Shell::ApplyNetworkSettings() {
+    const IniSettings settings = config_.settings();
+    www::HTProxyAddress.set(settings.Proxy);
+    www::HTNewsHost.set(settings.News);
+    www::HTSocksSetServer(settings.Socks);
+}
+
+// ---- The main window
+
+ui::Reply Shell::MainWndProc(ui::Window window, ui::Message& message) {
+    switch (message.id) {
+        case ui::WM_CREATE: {
+            const IniSettings settings = config_.settings();
+            SetMenuCheck(window, IDM_SAVE_TO_DISK, settings.SaveToDisk);
+            SetMenuCheck(window, IDM_LOAD_GRAPHICS, settings.InlineImages);
+            SetMenuCheck(window, IDM_UNDERLINE_LINKS, settings.UnderlineLinks);
+            SetMenuCheck(window, IDM_INTERNAL_VIEWER, settings.InternalViewer);
+            SetMenuCheck(window, IDM_CUSTOM_ANIMATIONS, settings.CustomAnimations);
+            SetMenuCheck(window, IDM_SHOW_URL, settings.ShowURL);
+            SetMenuCheck(window, IDM_PRESENTATION, false);
+            for (const MenuId item : {IDM_BACKWARD, IDM_FORWARD, IDM_HALT, IDM_FIND_NEXT})
+                EnableMenuItem(window, item, false);
+            RebuildQuickListMenu(window, navigator_->quickList().menuEntries());
+            return 0;
+        }
+        case ui::WM_COMMAND: command(message.get(ui::WM_COMMAND).id); return 0;
+        case ui::WM_MENUSELECT: MenuHelpLine(message.get(ui::WM_MENUSELECT)); return 0;
+        case ui::WM_MOVE: trackWindowPos(); return 0;
+        case ui::WM_SIZE: layoutClient(); return 0;
+        case ui::WM_PAINT: {
+            ui::Paint& paint = message.get(ui::WM_PAINT);
+            paint.ps.fillRect(paint.area, render::colourOfIndex(config_.get(&IniSettings::backcolor)));
+            return 0;
+        }
+        case ui::WM_CHAR:
+        case ui::WM_VSCROLL:
+        case ui::WM_HSCROLL: return viewer_.send(message);
+        case ui::WM_CLOSE:
+            if (!commandLine_.confirmExit || browser::ConfirmBox("Do you really want to exit the Vantrel?"))
+                window.post(render::SHUTDOWN);
+            return 0;
+        case render::SHUTDOWN: shutDown(); return 0;
+        case render::SETBUSY:
+            setMenuBusy(window, true);
+            quickListDialog_->setBusy(true);
+            return 0;
+        case render::SETIDLE:
+            setMenuBusy(window, false);
+            quickListDialog_->setBusy(false);
+            RebuildQuickListMenu(window, navigator_->quickList().menuEntries());
+            return 0;
+        default: return ui::defaultProc(window, message);
+    }
+}
+
+void Shell::command(ui::Id id) {
+    if (isQuickListItem(id)) return navigator_->LoadQuickListItem(static_cast<std::size_t>(id - IDM_QUICKLIST_FIRST));
+    switch (id) {
+        case IDM_OPEN_DOCUMENT:
+            if (auto address = OpenUrlDialog()) openAddress(std::move(*address));
+            return;
+        case IDM_OPEN_FILE: return OpenFile();
+        case IDM_SAVE_AS: return SaveDocumentAs();
+        case IDM_VIEW_SOURCE:
+            StatusMessageById(MSG_REQUESTING_SOURCE);
+            viewer_.post(render::VIEWSOURCE);
+            return;
+        case IDM_HALT: viewer_.post(render::HALTLOAD); return;
+        case IDM_EXIT:
+            StatusMessageById(MSG_EXITING);
+            client_.post(ui::WM_CLOSE);
+            return;
+        case IDM_UNDERLINE_LINKS:
+            toggle(&IniSettings::UnderlineLinks, IDM_UNDERLINE_LINKS);
+            viewer_.invalidate();
+            return;
+        case IDM_LOAD_GRAPHICS: return toggle(&IniSettings::InlineImages, IDM_LOAD_GRAPHICS);
+        case IDM_INTERNAL_VIEWER: return toggle(&IniSettings::InternalViewer, IDM_INTERNAL_VIEWER);
+        case IDM_PRESENTATION: return togglePresentation();
+        case IDM_CUSTOM_ANIMATIONS:
+            if (config_.get(&IniSettings::CustomAnimations)) haltButton_.RestoreDefaultAnimation();
+            return toggle(&IniSettings::CustomAnimations, IDM_CUSTOM_ANIMATIONS);
+        case IDM_SHOW_URL:
+            toggle(&IniSettings::ShowURL, IDM_SHOW_URL);
+            urlBar_.send(SHOWURLBAR, config_.get(&IniSettings::ShowURL));
+            return layoutClient();
+        case IDM_SAVE_TO_DISK:
+            toggle(&IniSettings::SaveToDisk, IDM_SAVE_TO_DISK);
+            loader_->saveNextLoad = config_.get(&IniSettings::SaveToDisk);
+            return;
+        case IDM_FONTS:
+        case IDM_COLORS: viewer_.send(ui::WM_COMMAND, {id}); return;
+        case IDM_BACKWARD: return navigator_->WebMapBackward();
+        case IDM_FORWARD: return navigator_->WebMapForward();
+        case IDM_HOME: {
+            const std::string home = config_.get(&IniSettings::HomePage);
+            if (home.empty()) return (void)browser::WarningBox(formatMessage(MSG_NO_HOME_DOCUMENT, PROVIDER_HOME_PAGE));
+            navigator_->webMap().noteDirectEntry();
+            viewer_.post(render::LOADURL, {.address = home});
+            return;
+        }
+        case IDM_RELOAD: return reload();
+        case IDM_WEBMAP: return navigator_->ShowWebMap();
+        case IDM_QUICKLIST_ADD: return navigator_->AddToQuickList();
+        case IDM_HELP_INDEX:
+        case IDM_GENERAL_HELP:
+        case IDM_USING_HELP:
+        case IDM_KEYS_HELP:
+        case IDM_GETTING_STARTED: return HelpMenu(id);
+        case IDM_PRODUCT_INFO: return ShowProductInfo(client_, UNTIL_OK);
+        // These come with the configuration dialogs, printing and finding.
+        case IDM_PRINT:
+        case IDM_PRINTER_SETUP:
+        case IDM_FIND:
+        case IDM_FIND_NEXT:
+        case IDM_SERVERS:
+        case IDM_VIEWERS:
+        case IDM_CACHING: return NotImplementedBox();
+        case IDM_QUICKLIST_EDIT: return quickListDialog_->open(frame_);
+        default: return;
+    }
+}
+
+void Shell::toggle(bool IniSettings::*flag, MenuId item) {
+    SetMenuCheck(client_, item, config_.toggle(flag));
+    saveSettings();
+}
+
+void Shell::openAddress(std::string address) {
+    if (address.empty()) return;
+    navigator_->webMap().noteDirectEntry();
+    viewer_.post(render::LOADURL, {.address = std::move(address)});
+}
+
+void Shell::OpenFile() {
+    if (const auto path = browser::FileDialog("Open file", "*.htm*", ui::FileRequest::Mode::Open))
+        openAddress(fileAddress(*path));
+}
+
+void Shell::reload() {
+    const auto current = navigator_->webMap().current();
+    if (!current) return (void)WarningBoxById(MSG_NO_DOCUMENT);
+    loader_->reloadRequested = true;
+    viewer_.post(render::LOADURL, {.address = current->address});
+}
+
+void Shell::SaveDocumentAs() {
+    WebMap& webMap = navigator_->webMap();
+    if (webMap.isPageShown()) {
+        if (const auto path = browser::FileDialog("Save WebMap snapshot", "*.htm"))
+            navigator_->SaveWebMapSnapshot(*path);
+        return;
+    }
+    const auto current = webMap.current();
+    if (!current) return (void)WarningBoxById(MSG_NO_DOCUMENT);
+    www::HTParentAnchor* parent = www::HTAnchor_parent(current->anchor);
+    std::optional<std::string> source;
+    std::string pattern;
+    std::string title = "Enter filename for saving this document";
+    if (const render::DocPtr doc = loader_->caches().cachedDoc(parent)) {
+        const auto images = render::fetchedImages(doc);
+        if (doc->rcCount() == 1 && images.size() == 1) {
+            source = loader_->caches().withNode(images.front().anchor(), [](ImageCacheNode* node) {
+                return node && !node->tempFile.empty() ? std::optional(node->tempFile) : std::nullopt;
+            });
+            const std::string path = www::HTParse(images.front().source(), "", www::PARSE_PATH);
+            const auto dot = path.rfind('.');
+            pattern = dot == std::string::npos ? "*.*" : "*" + path.substr(dot, 32);
+            title = "Enter filename for saving this image";
+        } else {
+            source = loader_->caches().sourceFile(parent);
+        }
+    }
+    if (!source) {
+        loader_->reloadRequested = true;
+        loader_->saveNextLoad = true;
+        viewer_.post(render::LOADURL, {.address = current->address});
+        return;
+    }
+    const auto target = browser::FileDialog(title, pattern);
+    if (target && !kernel::copyFile(*source, *target, kernel::IfExists::Fail))
+        browser::WarningBox("I got an error while trying to save the document.  Sorry.");
+}
+
+void Shell::layoutClient() {
+    if (frame_.state() == ui::FrameState::Minimized) return;
+    const ui::Size size = client_.size();
+    statusBar_.send(PLACEBAR, size);
+    urlBar_.send(PLACEBAR, size);
+    LayoutScrollBars();
+    if (viewer_) viewer_.post(render::RESIZEVIEW);
+    trackWindowPos();
+}
+
+void Shell::LayoutScrollBars() {
+    const int bar = ui::systemMetrics().scrollBarWidth;
+    const ui::Size client = client_.size();
+    const int status = statusBarHeight();
+    const int url = urlBarHeight();
+    client_.item(ID_VERTICAL_SCROLL).setRect({client.width - bar, status, client.width, client.height - url});
+    client_.item(ID_HORIZONTAL_SCROLL).setRect({0, status, client.width - bar, status + bar});
+}
+
+void Shell::trackWindowPos() {
+    if (!frame_ || presentation_ || frame_.state() == ui::FrameState::Minimized) return;
+    const ui::Rect place = frame_.rect();
+    config_.set(&IniSettings::xleft, place.left);
+    config_.set(&IniSettings::ybottom, place.bottom);
+    config_.set(&IniSettings::width, place.width());
+    config_.set(&IniSettings::height, place.height());
+}
+
+void Shell::RestoreWindowPos() {
+    const IniSettings settings = config_.settings();
+    frame_.setRect(ui::Rect::at({settings.xleft, settings.ybottom}, {settings.width, settings.height}));
+}
+
+// Full screen with the bars hidden, since window managers refuse a frame that is moved off the screen.
+void Shell::togglePresentation() {
+    presentation_ = !presentation_;
+    SetMenuCheck(client_, IDM_PRESENTATION, presentation_);
+    if (presentation_) {
+        frame_.setState(ui::FrameState::FullScreen);
+        WarningBoxById(MSG_PRESENTATION_MODE);
+    } else {
+        frame_.setState(ui::FrameState::Normal);
+        RestoreWindowPos();
+    }
+}
+
+void Shell::shutDown() {
+    if (std::exchange(shutDown_, true)) return;
+    StatusMessageById(MSG_SAVING_CONFIGURATION);
+    trackWindowPos();
+    frame_.hide();
+    saveSettings();
+    cancelPrompts();
+    viewer_.send(render::SHUTDOWN);
+}
+
+void Shell::saveSettings() {
+    const IniContents contents{config_.settings(), config_.viewerTable(), navigator_->favourites()};
+    if (const auto failure = SaveSettings(commandLine_.settingsPath, contents)) browser::WarningBox(*failure);
+}
+
+// ---- render::ViewerHost
+
+bool Shell::StartObjectThread() {
+    return loader_->start();
+}
+bool Shell::postLoadUrl(render::LoadItem item) {
+    return loader_->postLoadUrl(std::move(item));
+}
+void Shell::postViewSource(www::HTAnchor* anchor) {
+    loader_->postViewSource(anchor);
+}
+void Shell::postFormatDoc() {
+    loader_->postFormatDoc();
+}
+void Shell::postPrintDoc(render::DocPtr) {
+    NotImplementedBox();
+    viewer_.post(render::WORKDONE, render::WorkDone::Printed);
+}
+void Shell::postHaltLoad() {
+    loader_->postHaltLoad();
+}
+void Shell::postShutdown() {
+    loader_->postShutdown();
+}
+bool Shell::queryBusy() {
+    return loader_->queryBusy();
+}
+bool Shell::isReloadRequested() {
+    return loader_->reloadRequested;
+}
+void Shell::requestReload() {
+    loader_->reloadRequested = true;
+}
+void Shell::allLoadsDone() {
+    loader_->status().ShowSlotStatus();
+}
+void Shell::setFormatProgress(int percent) {
+    loader_->status().SetFormatProgress(percent);
+}
+void Shell::showSlotStatus() {
+    loader_->status().ShowSlotStatus();
+}
+void Shell::releaseDocImages(const render::DocPtr& doc) {
+    loader_->releaseDocImages(doc);
+}
+void Shell::trimImageCache() {
+    loader_->caches().TrimImageCache();
+}
+
+// The WebMap alone says where Backward and Forward lead; becoming busy changes nothing there.
+void Shell::showBusy(bool busy) {
+    client_.post(busy ? render::SETBUSY : render::SETIDLE);
+    toolBar_.post(SETBARBUSY, busy);
+    urlBar_.post(SETBARBUSY, busy);
+}
+
+void Shell::runHaltAnimation(bool running) {
+    if (running) {
+        haltButton_.StartHaltAnimation();
+    } else {
+        haltButton_.StopHaltAnimation();
+    }
+}
+
+void Shell::showAddress(std::string_view address) {
+    urlBar_.item(IDC_URL_ENTRY).setText(address);
+}
+
+void Shell::setWindowTitle(std::string_view text) {
+    SetWindowTitle(text);
+}
+
+int Shell::statusBarHeight() {
+    return STATUS_BAR_HEIGHT;
+}
+
+int Shell::urlBarHeight() {
+    return config_.get(&IniSettings::ShowURL) ? URL_BAR_HEIGHT : 0;
+}
+
+void Shell::setColours(const render::PageColours& colours) {
+    config_.set(&IniSettings::textcolor, colours.text);
+    config_.set(&IniSettings::linkcolor, colours.link);
+    config_.set(&IniSettings::visitcolor, colours.visitedLink);
+    config_.set(&IniSettings::backcolor, colours.background);
+    saveSettings();
+    client_.invalidate();
+}
+
+ui::Reply Shell::otherViewerMessage(ui::Window viewer, ui::Message& message) {
+    return ui::defaultProc(viewer, message);
+}
+
+// ---- render::FrontEnd
+
+render::DisplaySettings Shell::displaySettings() {
+    const IniSettings settings = config_.settings();
+    return {.colours = {settings.textcolor, settings.linkcolor, settings.visitcolor, settings.backcolor},
+            .underlineLinks = settings.UnderlineLinks,
+            .inlineImages = settings.InlineImages,
+            .customAnimations = settings.CustomAnimations};
+}
+
+void Shell::warningBox(std::string_view text) {
+    browser::WarningBox(text);
+}
+void Shell::fatalBox(std::string_view text) {
+    browser::FatalBox(text);
+}
+void Shell::statusMessage(std::string_view text) {
+    browser::StatusMessage(text);
+}
+void Shell::log(std::string_view line) {
+    log_.write(line);
+}
+void Shell::showDoc(const render::DocPtr& doc) {
+    viewer_.send(render::SHOWDOC, doc);
+}
+void Shell::makeControl(const render::DocPtr& doc, int rcIndex) {
+    viewer_.send(render::MAKECONTROL, {doc, rcIndex});
+}
+void Shell::queueImage(const render::ImageRC& rc) {
+    loader_->queueImage(rc);
+}
+void Shell::loadInlineImage(const render::ImageRC& rc) {
+    loader_->loadInlineImageHere(rc);
+}
+void Shell::makeCustomAnimation(const std::vector<render::Picture>& frames) {
+    std::vector<gfx::Bitmap> bitmaps;
+    for (const render::Picture& picture : frames) bitmaps.push_back(picture.bitmap);
+    haltButton_.MakeCustomAnimation(bitmaps);
+}
+bool Shell::queryImages() {
+    return loader_->queryImages();
+}
+void Shell::setJpegProgress(int percent) {
+    if (const auto slot = Loader::currentSlot()) loader_->status().SetSlotJpegProgress(*slot, percent);
+}
+
+// ---- www::FrontEnd
+
+void Shell::PutToken(www::PageToken token, char character) {
+    render::PutToken({.code = static_cast<render::TokenCode>(token), .character = character});
+}
+std::shared_ptr<www::HTStructured> Shell::HTML_new(www::HTRequest& request, www::Atom input, www::Atom output,
+                                                   www::StreamPtr sink) {
+    return render::HTML_new(request, input, output, std::move(sink));
+}
+www::StreamPtr Shell::HTML_present(www::HTRequest& request, www::Atom input, www::Atom output, www::StreamPtr sink) {
+    return render::HTML_present(request, input, output, std::move(sink));
+}
+void Shell::putPagePicture(www::HTRequest& request) {
+    loader_->putPagePicture(request);
+}
+void Shell::pictureSizeKnown(www::HTParentAnchor& picture, www::PictureSize size) {
+    loader_->pictureSizeKnown(picture, size);
+}
+
+std::size_t Shell::slotOf(www::ProgressKey key) const {
+    return key == 0 ? DOCUMENT_SLOT : static_cast<std::size_t>(key - 1);
+}
+void Shell::SetSlotConnecting(www::ProgressKey key) {
+    loader_->status().SetSlotConnecting(slotOf(key));
+}
+void Shell::SetSlotWaiting(www::ProgressKey key) {
+    loader_->status().SetSlotWaiting(slotOf(key));
+}
+void Shell::SetSlotLoadLength(www::ProgressKey key, int64_t total) {
+    loader_->status().SetSlotLoadLength(slotOf(key), total);
+}
+void Shell::AddSlotBytes(www::ProgressKey key, int64_t count) {
+    loader_->status().AddSlotBytes(slotOf(key), count);
+}
+void Shell::SetSlotLoadDone(www::ProgressKey key, int64_t count) {
+    loader_->status().SetSlotLoadDone(slotOf(key), count);
+}
+void Shell::StatusMessage(std::string_view text) {
+    browser::StatusMessage(text);
+}
+void Shell::WarningBox(std::string_view text) {
+    browser::WarningBox(text);
+}
+bool Shell::ConfirmBox(std::string_view text) {
+    return browser::ConfirmBox(text);
+}
+std::optional<std::string> Shell::InputDialog(std::string_view prompt, std::string_view reply) {
+    return browser::InputDialog("", prompt, reply);
+}
+std::optional<www::Credentials> Shell::AuthDialog(std::string_view title, const www::Credentials& shown) {
+    const auto login = browser::AuthDialog(title, {shown.user, shown.password});
+    if (!login) return std::nullopt;
+    return www::Credentials{login->user, login->password};
+}
+std::optional<std::string> Shell::FileDialog(std::string_view title, std::string_view name) {
+    return browser::FileDialog(title, name);
+}
+void Shell::writeLog(std::string_view line) {
+    log_.write(line);
+}
+std::string Shell::sourceEditor() {
+    return config_.viewerTable().sourceEditor();
+}
+std::string Shell::emailAddress() {
+    return config_.get(&IniSettings::Email);
+}
+
+// ---- NavigatorHost
+
+www::HTAnchor* Shell::anchorOf(const std::string& address) {
+    return www::HTAnchor_findAddress(address);
+}
+
+void Shell::load(const Place& place) {
+    viewer_.post(render::LOADURL, {.address = place.address});
+}
+
+void Shell::loadMapPage(const Place& page) {
+    loader_->reloadRequested = true;
+    loader_->saveNextLoad = false;
+    viewer_.post(render::LOADURL,
+                 {.address = page.address, .item = render::LoadItem{.doNotCache = true, .anchor = page.anchor}});
+}
+
+void Shell::warn(const std::string& text) {
+    browser::WarningBox(text);
+}
+
+void Shell::quickListChanged() {
+    RebuildQuickListMenu(client_, navigator_->quickList().menuEntries());
+    if (quickListDialog_) quickListDialog_->refresh();
+}
+
+// ---- LoaderHost
+
+IniSettings Shell::settings() {
+    return config_.settings();
+}
+ViewerTable Shell::viewerTable() {
+    return config_.viewerTable();
+}
+void Shell::recordVisit(www::HTAnchor* anchor, const std::string& address, const std::string& title) {
+    navigator_->webMap().RecordVisit({anchor, address, title});
+}
+void Shell::recordFailure(bool partlyShown) {
+    navigator_->webMap().recordFailure(partlyShown);
+}
+void Shell::statusLine(const std::string& text) {
+    browser::StatusMessage(text);
+}
+
+}  // namespace browser

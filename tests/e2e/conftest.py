@@ -1,0 +1,396 @@
+"""What the end-to-end tests share: the built programs, the test peers from build/peers, a display, and waiting.
+
+Every process is started through `processes`, which ends exactly those processes, by id, when the test is over.
+Peers listen on free loopback ports and keep their configuration, logs and state in the test's own temporary folder.
+"""
+import contextlib
+import ctypes
+import os
+import pathlib
+import pwd
+import re
+import shutil
+import signal
+import socket
+import subprocess
+import time
+
+import pytest
+
+BUILD = pathlib.Path(os.environ.get("SUITE_BUILD", pathlib.Path(__file__).parents[2] / "build"))
+PEERS = BUILD / "peers"
+LOOPBACK = "127.0.0.1"
+CLONE_NEWNET = 0x40000000
+POLL_INTERVAL = 0.02
+
+
+def cannot_run(reason):
+    """Skips for a developer who lacks what the test needs; in CI the same lack is a failure."""
+    (pytest.fail if os.environ.get("CI") else pytest.skip)(reason)
+
+
+def needs_root(what):
+    if os.geteuid() != 0:
+        cannot_run(f"{what} needs root")
+
+
+def built(name):
+    """A program of the suite, or a test driver, from the build folder."""
+    for folder in ("bin", "testbin"):
+        path = BUILD / folder / name
+        if path.exists():
+            return path
+    cannot_run(f"{name} is not built in {BUILD}")
+
+
+def peer_program(name):
+    """A server unpacked by ./test into build/peers, else one that the machine already has."""
+    unpacked = ":".join(str(PEERS / folder) for folder in ("usr/sbin", "usr/bin", "sbin", "bin"))
+    path = shutil.which(name, path=f"{unpacked}:{os.environ.get('PATH', '')}:/usr/sbin:/sbin")
+    if not path:
+        cannot_run(f"{name} is missing: list its package in tests/e2e/peers.txt")
+    return path
+
+
+def free_port(kind=socket.SOCK_STREAM, host=LOOPBACK):
+    with socket.socket(socket.AF_INET, kind) as probe:
+        probe.bind((host, 0))
+        return probe.getsockname()[1]
+
+
+def wait_until(condition, what, timeout=10):
+    """Polls `condition` until it returns something true, and returns that."""
+    deadline = time.monotonic() + timeout
+    while True:
+        result = condition()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise TimeoutError(f"waited {timeout} s for {what}")
+        time.sleep(POLL_INTERVAL)
+
+
+def listens(port, host=LOOPBACK):
+    with contextlib.suppress(OSError), socket.create_connection((host, port), timeout=1):
+        return True
+    return False
+
+
+def wait_for_port(port, host=LOOPBACK, timeout=10, process=None):
+    def ready():
+        if process is not None and process.poll() is not None:
+            raise RuntimeError(f"{process.args[0]} exited with {process.returncode} before listening on {port}")
+        return listens(port, host)
+
+    wait_until(ready, f"a listener on {host}:{port}", timeout)
+
+
+def wait_for_line(path, pattern, timeout=10):
+    """Waits for a line of the file that matches the regular expression, and returns its match."""
+    path, expression = pathlib.Path(path), re.compile(pattern)
+
+    def found():
+        with contextlib.suppress(FileNotFoundError):
+            for line in path.read_text(errors="replace").splitlines():
+                if match := expression.search(line):
+                    return match
+        return None
+
+    return wait_until(found, f"/{pattern}/ in {path.name}", timeout)
+
+
+class Processes:
+    """Starts processes in groups of their own, and at the end ends each group that it started, by its id."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.started = []
+
+    def start(self, command, log=None, **options):
+        """Output goes to the file `log` in the test's folder when one is named, else to a pipe when asked."""
+        if log is not None:
+            output = open(self.folder / log, "ab")
+            options.setdefault("stdout", output)
+            options.setdefault("stderr", subprocess.STDOUT)
+        process = subprocess.Popen([str(part) for part in command], start_new_session=True, **options)
+        if log is not None:
+            output.close()
+        self.started.append(process)
+        return process
+
+    def run(self, command, timeout=60, **options):
+        """Runs a command to its end, with its output as text."""
+        process = self.start(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, **options)
+        output, errors = process.communicate(timeout=timeout)
+        return subprocess.CompletedProcess(process.args, process.returncode, output, errors)
+
+    def stop(self, process, timeout=5):
+        if process.poll() is None:
+            with contextlib.suppress(ProcessLookupError):
+                os.killpg(process.pid, signal.SIGTERM)
+            try:
+                process.wait(timeout)
+            except subprocess.TimeoutExpired:
+                pass
+        # Children that a daemon forked stay in its group after it ends.
+        with contextlib.suppress(ProcessLookupError, PermissionError):
+            os.killpg(process.pid, signal.SIGKILL)
+        process.wait()
+        for stream in (process.stdout, process.stderr, process.stdin):
+            if stream:
+                stream.close()
+
+    def stop_all(self):
+        for process in reversed(self.started):
+            self.stop(process)
+
+
+@pytest.fixture
+def processes(tmp_path):
+    started = Processes(tmp_path)
+    yield started
+    started.stop_all()
+
+
+@pytest.fixture
+def private_network():
+    """Moves the test, and what it starts afterwards, to a network of its own, where every port is free."""
+    needs_root("a network namespace")
+    libc = ctypes.CDLL(None)
+    with open("/proc/thread-self/ns/net") as home:
+        if libc.unshare(CLONE_NEWNET) != 0:
+            cannot_run("a network namespace could not be made")
+        subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
+        yield
+        libc.setns(home.fileno(), CLONE_NEWNET)
+
+
+# The peers. Each factory writes the configuration into a folder of the test's own and returns once the peer listens.
+
+
+class Peer:
+    def __init__(self, folder, port, process, log):
+        self.folder, self.port, self.process, self.log = folder, port, process, log
+
+    def url(self, path="/", scheme="http"):
+        return f"{scheme}://{LOOPBACK}:{self.port}{path}"
+
+
+NGINX_CONFIG = """\
+daemon off;
+master_process off;
+worker_processes 1;
+pid {folder}/nginx.pid;
+error_log {folder}/error.log info;
+events {{ worker_connections 64; }}
+http {{
+    access_log {folder}/access.log;
+    client_body_temp_path {folder}/body;
+    proxy_temp_path {folder}/proxy;
+    fastcgi_temp_path {folder}/fastcgi;
+    uwsgi_temp_path {folder}/uwsgi;
+    scgi_temp_path {folder}/scgi;
+    types {{
+        text/html html htm;
+        text/plain txt;
+        image/gif gif;
+        image/jpeg jpg;
+        image/bmp bmp;
+        application/pdf pdf;
+        application/zip zip;
+    }}
+    default_type application/octet-stream;
+{http}
+    server {{
+        listen {host}:{port};
+        root {root};
+{server}
+    }}
+}}
+"""
+
+
+@pytest.fixture
+def nginx(processes, tmp_path):
+    """start(server="", http="") runs nginx over the folder .root; `server` and `http` add lines to those blocks."""
+    program = peer_program("nginx")
+    count = 0
+
+    def start(server="", http="", root=None):
+        nonlocal count
+        count += 1
+        folder = tmp_path / f"nginx{count}"
+        root = pathlib.Path(root or folder / "root")
+        root.mkdir(parents=True, exist_ok=True)
+        port = free_port()
+        config = NGINX_CONFIG.format(folder=folder, host=LOOPBACK, port=port, root=root, server=server, http=http)
+        (folder / "nginx.conf").write_text(config)
+        process = processes.start([program, "-p", folder, "-c", folder / "nginx.conf"], log=f"nginx{count}.out")
+        wait_for_port(port, process=process)
+        peer = Peer(folder, port, process, folder / "access.log")
+        peer.root = root
+        return peer
+
+    return start
+
+
+@pytest.fixture
+def tinyproxy(processes, tmp_path):
+    program = peer_program("tinyproxy")
+
+    def start(*extra):
+        folder = tmp_path / "tinyproxy"
+        folder.mkdir(exist_ok=True)
+        port = free_port()
+        lines = [f"Port {port}", f"Listen {LOOPBACK}", "Timeout 30", "LogLevel Info", f"LogFile \"{folder}/log\"",
+                 f"PidFile \"{folder}/pid\"", "MaxClients 20", f"Allow {LOOPBACK}", "DisableViaHeader Yes", *extra]
+        if os.geteuid() == 0:
+            lines += ["User root", "Group root"]
+        (folder / "tinyproxy.conf").write_text("\n".join(lines) + "\n")
+        process = processes.start([program, "-d", "-c", folder / "tinyproxy.conf"], log="tinyproxy.out")
+        wait_for_port(port, process=process)
+        return Peer(folder, port, process, folder / "log")
+
+    return start
+
+
+@pytest.fixture
+def danted(processes, tmp_path):
+    """start(rules) runs a SOCKS server; `rules` replaces the rule that lets every loopback client connect anywhere."""
+    program = peer_program("danted")
+    allow = "socks pass { from: 127.0.0.0/8 to: 0.0.0.0/0 log: connect error }"
+    user = pwd.getpwuid(os.geteuid()).pw_name
+
+    def start(rules=allow, port=None):
+        folder = tmp_path / "danted"
+        folder.mkdir(exist_ok=True)
+        port = port or free_port()
+        lines = [f"logoutput: {folder}/log", f"internal: {LOOPBACK} port = {port}", f"external: {LOOPBACK}",
+                 "socksmethod: none", "clientmethod: none", f"user.privileged: {user}", f"user.unprivileged: {user}",
+                 "client pass { from: 127.0.0.0/8 to: 0.0.0.0/0 log: connect error }", rules]
+        (folder / "danted.conf").write_text("\n".join(lines) + "\n")
+        process = processes.start([program, "-f", folder / "danted.conf", "-p", folder / "pid", "-N", "1"],
+                                  log="danted.out")
+        wait_for_port(port, process=process)
+        return Peer(folder, port, process, folder / "log")
+
+    return start
+
+
+@pytest.fixture
+def dnsmasq(processes, tmp_path):
+    """start({name: address}) answers DNS for those names, and nothing else, on a free UDP and TCP port."""
+    program = peer_program("dnsmasq")
+
+    def start(names, port=None, address=LOOPBACK):
+        # Other names of the same domains do not exist, rather than being asked of a server that is not there.
+        folder = tmp_path / "dnsmasq"
+        folder.mkdir(exist_ok=True)
+        port = port or free_port(socket.SOCK_DGRAM, address)
+        (folder / "hosts").write_text("".join(f"{ip} {name}\n" for name, ip in names.items()))
+        domains = sorted({name.rpartition(".")[2] for name in names})
+        command = [program, "--keep-in-foreground", "--no-resolv", *[f"--local=/{domain}/" for domain in domains], "--no-hosts", "--no-daemon", "--log-queries",
+                   f"--listen-address={address}", "--bind-interfaces", f"--port={port}", f"--addn-hosts={folder}/hosts",
+                   f"--pid-file={folder}/pid", f"--log-facility={folder}/log"]
+        if os.geteuid() == 0:
+            command.append("--user=root")
+        process = processes.start(command, log="dnsmasq.out")
+        wait_for_line(folder / "log", "started, version")
+        peer = Peer(folder, port, process, folder / "log")
+        peer.address = address
+        return peer
+
+    return start
+
+
+@pytest.fixture
+def recorder(processes, tmp_path):
+    """start(reply) runs socat on a free port: it keeps the bytes of one connection in .request and answers `reply`."""
+    program = peer_program("socat")
+    count = 0
+
+    def start(reply=b"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nrecorded\n", port=None):
+        nonlocal count
+        count += 1
+        folder = tmp_path / f"recorder{count}"
+        folder.mkdir()
+        (folder / "reply").write_bytes(reply)
+        port = port or free_port()
+        listen = f"TCP-LISTEN:{port},bind={LOOPBACK},reuseaddr"
+        # After the reply socat closes its side, and waits up to 5 s for the rest of what the client sends.
+        command = [program, "-t", "5", "-r", folder / "request", listen, f"EXEC:cat {folder / 'reply'}"]
+        process = processes.start(command, log=f"recorder{count}.out")
+        wait_for_port_listening(port, process)
+        peer = Peer(folder, port, process, folder / "request")
+        peer.request = lambda: (process.wait(10), (folder / "request").read_bytes())[1]
+        return peer
+
+    return start
+
+
+def wait_for_port_listening(port, process, timeout=10):
+    """Waits for a listener without connecting to it, for servers that take a single connection."""
+    wanted = f":{port:04X} "
+
+    def bound():
+        if process.poll() is not None:
+            raise RuntimeError(f"{process.args[0]} exited with {process.returncode}")
+        with open("/proc/net/tcp") as table:
+            return any(wanted in line and line.split()[3] == "0A" for line in table)
+
+    wait_until(bound, f"a listener on port {port}", timeout)
+
+
+# The display.
+
+
+class Display:
+    def __init__(self, number, processes):
+        self.number, self.processes = number, processes
+        self.name = f":{number}"
+        self.environment = {**os.environ, "DISPLAY": self.name, "QT_QPA_PLATFORM": "xcb"}
+
+    def xdotool(self, *arguments):
+        return subprocess.run(["xdotool", *map(str, arguments)], env=self.environment, capture_output=True, text=True)
+
+    def window(self, title, timeout=20):
+        """Waits for a visible window whose title matches the regular expression, and returns its id."""
+
+        def found():
+            result = self.xdotool("search", "--onlyvisible", "--name", title)
+            return result.stdout.split()[0] if result.returncode == 0 and result.stdout.split() else None
+
+        return wait_until(found, f"a window titled /{title}/", timeout)
+
+    def title(self, window):
+        return self.xdotool("getwindowname", window).stdout.rstrip("\n")
+
+    def screenshot(self, path):
+        subprocess.run(["import", "-display", self.name, "-window", "root", str(path)], check=True)
+        return path
+
+
+@pytest.fixture
+def display(processes, tmp_path):
+    """Xvfb on a display that no one uses, with openbox as window manager."""
+    for tool in ("Xvfb", "openbox", "xdotool", "xprop"):
+        if not shutil.which(tool):
+            cannot_run(f"{tool} is missing: see packages.txt")
+    read, write = os.pipe()
+    server = processes.start(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                             log="xvfb.out", pass_fds=(write,))
+    os.close(write)
+    with os.fdopen(read) as announced:
+        number = announced.readline().strip()
+    if not number:
+        raise RuntimeError(f"Xvfb exited with {server.wait()}")
+    screen = Display(int(number), processes)
+    processes.start(["openbox", "--sm-disable"], log="openbox.out", env=screen.environment)
+
+    def managed():
+        check = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=screen.environment,
+                               capture_output=True, text=True)
+        return "window id" in check.stdout
+
+    wait_until(managed, "openbox to manage the display", timeout=30)
+    return screen

@@ -1,0 +1,531 @@
+"""The browser as a user meets it: the real program under Xvfb and openbox, against nginx and small servers of our own
+on loopback. Pages are found by the frame's title, pixels by screenshots, requests by the servers' logs, and boxes by
+the lines that PELORIN_BOX_LOG collects."""
+import http.server
+import os
+import pathlib
+import re
+import socketserver
+import subprocess
+import threading
+import time
+
+import pytest
+
+from conftest import built, wait_until
+
+PRODUCT = "Corvane Vantrel "
+BACKGROUND, LINK, VISITED = "CCCCCC", "0000FF", "8024AA"
+
+
+def literally(text):
+    """A pattern for xdotool's extended regular expressions that matches exactly the text."""
+    return "".join("\\" + c if c in ".*+?()[]{}^$|\\" else c for c in text)
+
+
+def titled(text):
+    return f"{PRODUCT} - {text}"
+
+
+class Vantrel:
+    """One run of the browser on a drive of the test's own, with -i, -l and the box log in the test's folder."""
+
+    def __init__(self, processes, display, folder):
+        self.processes, self.display, self.folder = processes, display, folder
+        self.drive = folder / "c"
+        self.ini = folder / "vantrel.ini"
+        self.debug = folder / "debug.log"
+        self.boxes = folder / "boxes.log"
+        self.process = self.window = None
+        self.answered = set()
+
+    def settings(self, text):
+        self.ini.write_text(text)
+
+    def start(self, *arguments, confirm_exit=False, environment=None, own_ini=True):
+        self.boxes.unlink(missing_ok=True)
+        self.answered = set()
+        options = [*(["-i", self.ini] if own_ini else []), "-l", self.debug, *([] if confirm_exit else ["-q"])]
+        command = [built("vantrel"), *options, *arguments]
+        env = {**self.display.environment, "PELORIN_ROOT": str(self.drive), "ETC": "C:\\TCPIP\\ETC", "TMP": "C:\\TMP",
+               "PELORIN_BOX_LOG": str(self.boxes), **(environment or {})}
+        self.process = self.processes.start(command, log="vantrel.out", env=env)
+        self.answer_box("opened for debugging information")
+        return self
+
+    def wait_for_title(self, text, timeout=20):
+        try:
+            self.window = self.display.window("^" + literally(text) + "$", timeout)
+        except TimeoutError:
+            self.display.screenshot(self.folder / "timed-out.png")
+            raise
+        return self.window
+
+    def title(self):
+        return self.display.title(self.window)
+
+    def box_lines(self):
+        return self.boxes.read_text().splitlines() if self.boxes.exists() else []
+
+    def wait_for_box(self, pattern, timeout=20):
+        return wait_until(lambda: next((line for line in self.box_lines() if re.search(pattern, line)), None),
+                          f"a box /{pattern}/", timeout)
+
+    def answer_box(self, pattern, key="Return"):
+        """Waits for the box, and for its window, presses the key in it and waits until it has gone."""
+        line = self.wait_for_box(pattern)
+        caption = f"^{literally(line.split(chr(9))[0])}$"
+
+        def newest():
+            found = self.display.xdotool("search", "--onlyvisible", "--name", caption).stdout.split()
+            return [window for window in found if window not in self.answered]
+
+        box = wait_until(lambda: (windows := newest()) and windows[-1], f"the window of the box /{pattern}/")
+
+        def pressed():
+            if box not in self.display.xdotool("search", "--onlyvisible", "--name", caption).stdout.split():
+                return True
+            self.display.xdotool("windowactivate", "--sync", box)
+            self.display.xdotool("key", key)
+            time.sleep(0.3)
+            return False
+
+        wait_until(pressed, "the box to close")
+        self.answered.add(box)
+        return line
+
+    def keys(self, *names):
+        self.display.xdotool("windowactivate", "--sync", self.window)
+        for name in names:
+            self.display.xdotool("key", name)
+
+    def click(self, point):
+        self.display.xdotool("mousemove", *point)
+        self.display.xdotool("click", "1")
+
+    def pels(self):
+        """The colours of the screen, as {(x, y): "RRGGBB"}, from the top left corner."""
+        shot = self.display.screenshot(self.folder / "screen.png")
+        text = subprocess.run(["convert", shot, "-crop", "900x700+0+0", "+repage", "-depth", "8", "txt:-"],
+                              capture_output=True, text=True, check=True).stdout
+        pels = {}
+        for match in re.finditer(r"^(\d+),(\d+): .*?#([0-9A-F]{6})", text, re.M):
+            pels[(int(match[1]), int(match[2]))] = match[3]
+        return pels
+
+    def exit(self, timeout=20):
+        self.keys("F3")
+        return self.process.wait(timeout)
+
+
+@pytest.fixture
+def vantrel(processes, display, tmp_path):
+    return Vantrel(processes, display, tmp_path)
+
+
+def requests(peer):
+    return peer.log.read_text().splitlines() if peer.log.exists() else []
+
+
+def request_lines(peer, path):
+    return [line for line in requests(peer) if f'"GET {path} HTTP/1.0"' in line]
+
+
+def near(found, colour, tolerance=80):
+    """Text is smoothed at its edges: the cores of its strokes come within a few steps of its colour."""
+    return sum(abs(int(found[i:i + 2], 16) - int(colour[i:i + 2], 16)) for i in (0, 2, 4)) < tolerance
+
+
+def first_pel(pels, colour):
+    return min((point for point, found in pels.items() if near(found, colour)), key=lambda p: (p[1], p[0]),
+               default=None)
+
+
+def test_page_and_link_then_back_from_the_cache(nginx, vantrel):
+    site = nginx()
+    (site.root / "a.html").write_text('<title>T</title><h1>H</h1><a href="b.html">xxxxxxxx</a>')
+    (site.root / "b.html").write_text("<title>B</title><p>second page")
+    vantrel.settings("")
+    vantrel.start(site.url("/a.html"))
+    vantrel.wait_for_title(titled("T"))
+    pels = vantrel.pels()
+    link = first_pel(pels, LINK)
+    assert link, "no pel in the link colour"
+    assert pels[(link[0], link[1] - 40)] == BACKGROUND
+
+    vantrel.click(link)
+    vantrel.wait_for_title(titled("B"))
+    wait_until(lambda: request_lines(site, "/b.html"), "the request for b.html")
+    before = len(requests(site))
+    vantrel.keys("ctrl+b")
+    vantrel.wait_for_title(titled("T"))
+    pels = wait_until(lambda: (found := vantrel.pels()) and first_pel(found, VISITED) and found, "a visited link")
+    assert first_pel(pels, LINK) is None
+    assert len(requests(site)) == before
+    assert vantrel.exit() == 0
+
+
+def test_first_run_asks_and_writes_the_settings_then_keeps_them(vantrel, tmp_path):
+    page = tmp_path / "first.html"
+    page.write_text("<title>First</title><p>hello")
+    ini = vantrel.drive / "TCPIP" / "ETC" / "vantrel.ini"
+    vantrel.start(f"file://{page}", confirm_exit=True, own_ini=False)
+    vantrel.answer_box("^Vantrel\tCould not open INI file")
+    vantrel.wait_for_title(titled("First"))
+    vantrel.keys("F3")
+    assert "Do you really want to exit the Vantrel?" in vantrel.answer_box("Do you really want to exit")
+    assert vantrel.process.wait(20) == 0
+    text = ini.read_text()
+    assert text.startswith("; Vantrel INI file")
+    assert "cachedocs=16" in text and "ShowURL=No" in text
+    rectangle = [line for line in text.splitlines() if re.match(r"(xleft|ybottom|width|height)=", line)]
+    temporary = vantrel.drive / "TMP"
+    assert [name for name in os.listdir(temporary) if name.startswith("www")] == []
+
+    vantrel.start(f"file://{page}", own_ini=False)
+    vantrel.wait_for_title(titled("First"))
+    assert vantrel.exit() == 0
+    assert [line for line in vantrel.box_lines() if "opened for debugging" not in line] == []
+    kept = [line for line in ini.read_text().splitlines() if re.match(r"(xleft|ybottom|width|height)=", line)]
+    assert kept == rectangle
+
+
+def write_chain(root):
+    (root / "a.html").write_text('<title>A &lt;img&gt;</title><a href="b.html">bbbbbbbb</a>')
+    (root / "b.html").write_text('<title>B</title><a href="c.html">cccccccc</a>')
+    (root / "c.html").write_text("<title>C</title><p>the end")
+
+
+def follow_first_link(vantrel, title):
+    link = wait_until(lambda: first_pel(vantrel.pels(), LINK), "a link")
+    vantrel.click(link)
+    vantrel.wait_for_title(titled(title))
+
+
+def test_history_cache_reload_and_webmap(nginx, vantrel):
+    site = nginx()
+    write_chain(site.root)
+    vantrel.settings("[cache]\ncachedocs=16\n")
+    vantrel.start(site.url("/a.html"))
+    vantrel.wait_for_title(titled("A <img>"))
+    follow_first_link(vantrel, "B")
+    follow_first_link(vantrel, "C")
+    before = len(requests(site))
+    vantrel.keys("ctrl+b")
+    vantrel.wait_for_title(titled("B"))
+    vantrel.keys("ctrl+b")
+    vantrel.wait_for_title(titled("A <img>"))
+    assert len(requests(site)) == before
+    vantrel.keys("F5")
+    wait_until(lambda: len(request_lines(site, "/a.html")) == 2, "one more request for a.html")
+    vantrel.wait_for_title(titled("A <img>"))
+
+    vantrel.keys("ctrl+w")
+    vantrel.wait_for_title(titled("Web Map"))
+    page = (vantrel.drive / "TMP" / "webmap.htm").read_text(encoding="latin-1")
+    assert page.count("<menu>") == 3
+    assert re.search(r'<a name="here" href="[^"]*a\.html"', page)
+    assert "&lt;img&gt;" in page
+    vantrel.keys("ctrl+w")
+    vantrel.wait_for_title(titled("A <img>"))
+    assert vantrel.exit() == 0
+
+
+def test_a_cache_of_one_document_fetches_again_on_backward(nginx, vantrel):
+    site = nginx()
+    write_chain(site.root)
+    vantrel.settings("[cache]\ncachedocs=1\n")
+    vantrel.start(site.url("/a.html"))
+    vantrel.wait_for_title(titled("A <img>"))
+    follow_first_link(vantrel, "B")
+    vantrel.keys("ctrl+b")
+    vantrel.wait_for_title(titled("A <img>"))
+    wait_until(lambda: len(request_lines(site, "/a.html")) == 2, "a second request for a.html")
+    assert vantrel.exit() == 0
+
+
+class SlowPictures(http.server.BaseHTTPRequestHandler):
+    """Each picture takes a while; the server notes when each request began and ended."""
+    protocol_version = "HTTP/1.0"
+    delay = 0.6
+    log = []
+    pages = {}
+
+    def do_GET(self):
+        began = time.monotonic()
+        if self.path in self.pages:
+            body, kind = self.pages[self.path], "text/html"
+        elif self.path.endswith(".gif"):
+            time.sleep(self.delay)
+            body, kind = GIF, "image/gif"
+        else:
+            self.send_error(404)
+            self.log.append((self.path, began, time.monotonic()))
+            return
+        self.send_response(200)
+        self.send_header("Content-Type", kind)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+        self.log.append((self.path, began, time.monotonic()))
+
+    def log_message(self, *arguments):
+        pass
+
+
+# A 2 by 2 red GIF.
+GIF = bytes.fromhex("47494638396102000200800000ff000000000021f90400000000002c00000000020002000002028451003b")
+
+
+@pytest.fixture
+def picture_server():
+    class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
+        daemon_threads = True
+
+    SlowPictures.log = []
+    server = Server(("127.0.0.1", 0), SlowPictures)
+    thread = threading.Thread(target=server.serve_forever, daemon=True)
+    thread.start()
+    yield server
+    server.shutdown()
+    server.server_close()
+
+
+def overlaps(log):
+    spans = sorted((began, ended) for path, began, ended in log if path.endswith(".gif"))
+    return any(later[0] < earlier[1] for earlier, later in zip(spans, spans[1:]))
+
+
+@pytest.mark.parametrize("workers, overlapping", [(1, False), (4, True)])
+def test_pictures_are_fetched_once_each_by_the_image_workers(picture_server, vantrel, workers, overlapping):
+    SlowPictures.pages = {"/p.html": b'<title>P</title><img src="1.gif"><img src="2.gif"><img src="3.gif">'
+                                     b'<img src="1.gif"><img src="1.gif">'}
+    vantrel.settings("")
+    vantrel.start("-t", str(workers), f"http://127.0.0.1:{picture_server.server_port}/p.html")
+    vantrel.wait_for_title(titled("P"))
+    wait_until(lambda: len(SlowPictures.log) == 4, "the page and three pictures")
+    assert sorted(path for path, *_ in SlowPictures.log) == ["/1.gif", "/2.gif", "/3.gif", "/p.html"]
+    assert overlaps(SlowPictures.log) == overlapping
+    assert vantrel.exit() == 0
+
+
+def test_missing_and_switched_off_pictures_and_sessions_in_pictures(picture_server, vantrel, tmp_path):
+    stub = tmp_path / "bin" / "ardwyn"
+    stub.parent.mkdir()
+    stub.write_text(f"#!/bin/sh\ntouch {tmp_path}/ardwyn-ran\n")
+    stub.chmod(0o755)
+    SlowPictures.pages = {"/m.html": b'<title>M</title><img src="nope.png" width=40 height=30>'
+                                     b'<img src="telnet://127.0.0.1/"><p>text after'}
+    vantrel.settings("")
+    environment = {"PATH": f"{stub.parent}:{os.environ['PATH']}", "PELORIN_PATH": str(stub.parent)}
+    vantrel.start(f"http://127.0.0.1:{picture_server.server_port}/m.html", environment=environment)
+    vantrel.wait_for_title(titled("M"))
+    wait_until(lambda: any(path == "/nope.png" for path, *_ in SlowPictures.log), "the request for the picture")
+    assert vantrel.exit() == 0
+    assert not (tmp_path / "ardwyn-ran").exists()
+
+    SlowPictures.log.clear()
+    vantrel.settings("[options]\nInlineImages=No\n")
+    SlowPictures.pages["/n.html"] = b'<title>N</title><img src="1.gif" width=10 height=10><img src="2.gif" alt=two>'
+    vantrel.start(f"http://127.0.0.1:{picture_server.server_port}/n.html")
+    vantrel.wait_for_title(titled("N"))
+    assert vantrel.exit() == 0
+    assert [path for path, *_ in SlowPictures.log] == ["/n.html"]
+
+
+class Stalling(http.server.BaseHTTPRequestHandler):
+    """Sends three screens of text, or with `silent` nothing at all, and then waits until the test lets it go."""
+    protocol_version = "HTTP/1.0"
+    release = threading.Event()
+    silent = False
+
+    def do_GET(self):
+        if not self.silent:
+            self.send_response(200)
+            self.send_header("Content-Type", "text/html")
+            self.end_headers()
+            self.wfile.write(b"<title>Slow</title>" + b"<p>Some words of a slow page, shown before it ends." * 300)
+            self.wfile.flush()
+        self.release.wait(30)
+
+    def log_message(self, *arguments):
+        pass
+
+
+@pytest.fixture
+def stalling_server():
+    class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
+        daemon_threads = True
+
+    Stalling.release = threading.Event()
+    Stalling.silent = False
+    server = Server(("127.0.0.1", 0), Stalling)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    yield server
+    Stalling.release.set()
+    server.shutdown()
+    server.server_close()
+
+
+def text_pels(vantrel):
+    return sum(1 for colour in vantrel.pels().values() if near(colour, "000000"))
+
+
+def test_a_page_that_stalls_is_shown_early_and_halted_with_esc(stalling_server, vantrel):
+    vantrel.settings("")
+    vantrel.start(f"http://127.0.0.1:{stalling_server.server_port}/slow.html")
+    vantrel.wait_for_title(titled("Slow"))
+    wait_until(lambda: text_pels(vantrel) > 500, "text painted while the server holds the connection")
+    # While a load runs, the WebMap cannot be chosen.
+    vantrel.keys("ctrl+w")
+    time.sleep(0.5)
+    assert vantrel.title() == titled("Slow")
+    vantrel.keys("Escape")
+
+    def map_shown():
+        vantrel.keys("ctrl+w")
+        time.sleep(0.5)
+        return vantrel.title() == titled("Web Map")
+
+    wait_until(map_shown, "the WebMap once the halted load has ended")
+    vantrel.keys("ctrl+b")
+    vantrel.wait_for_title(titled("Slow"))
+    assert text_pels(vantrel) > 500
+    assert not [line for line in vantrel.box_lines() if "abandoned" in line]
+    assert vantrel.exit() == 0
+
+
+def test_a_server_that_never_answers_is_abandoned_with_esc(stalling_server, vantrel):
+    Stalling.silent = True
+    address = f"http://127.0.0.1:{stalling_server.server_port}/silent.html"
+    vantrel.settings("")
+    vantrel.start(address)
+    vantrel.wait_for_title(PRODUCT)
+    time.sleep(1)
+    vantrel.keys("Escape")
+    line = vantrel.answer_box("has been abandoned")
+    assert line.endswith(f"We've stopped transferring the document per your request.'{address}' has been abandoned.")
+    assert re.search(r"local FAIL", vantrel.debug.read_text())
+    assert vantrel.exit() == 0
+
+
+def test_exit_during_a_load_ends_cleanly(stalling_server, vantrel):
+    vantrel.settings("")
+    vantrel.start(f"http://127.0.0.1:{stalling_server.server_port}/slow.html")
+    vantrel.wait_for_title(titled("Slow"))
+    assert vantrel.exit() == 0
+    assert [name for name in os.listdir(vantrel.drive / "TMP") if name.startswith("www")] == []
+
+
+def test_quicklist_is_saved_at_once_and_loads_from_the_menu_after_a_restart(nginx, vantrel):
+    site = nginx()
+    (site.root / "q.html").write_text("<title>T</title><p>a favourite")
+    (site.root / "r.html").write_text("<title>R</title><p>another")
+    # The line of blanks is reported and skipped; nothing after it is lost.
+    vantrel.settings("[quicklist]\nquicklist= Old\nhttp://old.example/\n =damaged\nquicklist= Older\nhttp://older.example/\n")
+    vantrel.start(site.url("/q.html"))
+    vantrel.answer_box("expecting valid section marker or tag")
+    vantrel.wait_for_title(titled("T"))
+    vantrel.keys("ctrl+a")
+    expected = f"quicklist= T\n{site.url('/q.html')}\n"
+    wait_until(lambda: expected in vantrel.ini.read_text(), "the new entry in the settings file")
+    text = vantrel.ini.read_text()
+    assert "quicklist= Old\nhttp://old.example/\n" in text and "quicklist= Older\nhttp://older.example/\n" in text
+    assert vantrel.exit() == 0
+
+    vantrel.start(site.url("/r.html"))
+    vantrel.wait_for_title(titled("R"))
+    # Add, then the three entries in the order of the file.
+    vantrel.keys("alt+q", "Down", "Down", "Down", "Return")
+    vantrel.wait_for_title(titled("T"))
+    assert vantrel.exit() == 0
+
+
+def copying_stub(folder, name):
+    """A program that copies the file it is given to NAME.copy, and notes the file's name in NAME.name."""
+    stub = folder / name
+    stub.write_text(f'#!/bin/sh\necho "$1" > {folder}/{name}.name\ncp "$1" {folder}/{name}.copy\n')
+    stub.chmod(0o755)
+    return stub
+
+
+def test_outside_viewers_and_the_source_editor_get_the_bytes(nginx, vantrel, tmp_path):
+    site = nginx(server="location ~ \\.ps$ { types { application/postscript ps; } }")
+    postscript = b"%!PS-Adobe-3.0\n/Helvetica findfont 12 scalefont setfont\n(\xe9t\xe9) show showpage\n"
+    (site.root / "doc.ps").write_bytes(postscript)
+    page = b"<title>S</title>\n<p>caf\xe9 &amp; <b>source</b>\n"
+    (site.root / "s.html").write_bytes(page)
+    viewer, editor = copying_stub(tmp_path, "viewer"), copying_stub(tmp_path, "editor")
+    vantrel.settings(f"[viewers]\nviewer=postscript, {viewer}\nviewer=editor, {editor}\n")
+    vantrel.start(site.url("/s.html"))
+    vantrel.wait_for_title(titled("S"))
+
+    vantrel.keys("ctrl+v")
+    copy = wait_until(lambda: (tmp_path / "editor.copy").exists() and (tmp_path / "editor.copy"), "the editor")
+    wait_until(lambda: copy.read_bytes() == page, "the raw page in the editor")
+
+    vantrel.keys("ctrl+d")
+    vantrel.display.window("^Open document")
+    vantrel.display.xdotool("type", site.url("/doc.ps"))
+    vantrel.display.xdotool("key", "Return")
+    copy = wait_until(lambda: (tmp_path / "viewer.copy").exists() and (tmp_path / "viewer.copy"), "the viewer")
+    wait_until(lambda: copy.read_bytes() == postscript, "the whole file in the viewer")
+    handed = pathlib.Path((tmp_path / "viewer.name").read_text().strip())
+    wait_until(lambda: not handed.exists(), "the viewer's file to be deleted once the viewer has ended")
+    assert vantrel.exit() == 0
+
+
+def save_as(vantrel, path):
+    vantrel.keys("F2")
+    vantrel.display.window("^Enter filename for saving this document")
+    time.sleep(0.5)
+    vantrel.display.xdotool("type", str(path))
+    vantrel.display.xdotool("key", "Return")
+
+
+def test_save_as_copies_the_source_and_never_overwrites(nginx, vantrel, tmp_path):
+    site = nginx()
+    page = b"<title>K</title>\n<p>kept \xe9 as it came\n"
+    (site.root / "k.html").write_bytes(page)
+    vantrel.settings("")
+    vantrel.start(site.url("/k.html"))
+    vantrel.wait_for_title(titled("K"))
+    target = tmp_path / "saved.html"
+    save_as(vantrel, target)
+    wait_until(lambda: target.exists() and target.read_bytes() == page, "the saved copy")
+
+    existing = tmp_path / "existing.html"
+    existing.write_bytes(b"mine")
+    save_as(vantrel, existing)
+    vantrel.answer_box("I got an error while trying to save the document.  Sorry.")
+    assert existing.read_bytes() == b"mine"
+    assert vantrel.exit() == 0
+
+
+def test_through_a_proxy_and_with_a_password(nginx, tinyproxy, vantrel):
+    site = nginx(server='location /locked/ { auth_basic "Locked"; auth_basic_user_file htpasswd; }')
+    (site.folder / "htpasswd").write_text("reader:{PLAIN}secret\n")
+    (site.root / "locked").mkdir()
+    (site.root / "locked" / "in.html").write_text("<title>Inside</title><p>welcome")
+    (site.root / "x.html").write_text("<title>X</title><p>by proxy")
+
+    proxy = tinyproxy()
+    vantrel.settings(f"[network]\nProxy=http://127.0.0.1:{proxy.port}/\n")
+    vantrel.start(f"http://localhost:{site.port}/x.html")
+    vantrel.wait_for_title(titled("X"))
+    assert wait_until(lambda: re.search(rf"GET http://localhost:{site.port}/x.html HTTP/1.0",
+                                        proxy.log.read_text(errors="replace")), "the request in the proxy's log")
+    assert vantrel.exit() == 0
+
+    vantrel.settings("")
+    vantrel.start(site.url("/locked/in.html"))
+    dialog = vantrel.display.window("^Document is protected. Enter username for Locked at ")
+    vantrel.display.xdotool("windowactivate", "--sync", dialog)
+    vantrel.display.xdotool("type", "reader")
+    vantrel.display.xdotool("key", "Tab")
+    vantrel.display.xdotool("type", "secret")
+    vantrel.display.xdotool("key", "Return")
+    vantrel.wait_for_title(titled("Inside"))
+    assert wait_until(lambda: [line for line in requests(site) if '"GET /locked/in.html HTTP/1.0" 200' in line],
+                      "the answer 200 in the server's log")
+    assert vantrel.exit() == 0
