@@ -410,8 +410,8 @@ void Loader::LoadDocument(render::LoadItem item) {
     const render::DocPtr doc = render::BeginDoc(item.anchor, item.address);
     const bool ok = www::HTLoadAnchor(item.anchor, *request);
     pagePicture_ = nullptr;
-    pagePictureReference_.reset();
     for (const ImageRC& rc : std::exchange(heldForPage_, {})) queueImage(rc);
+    pagePictureReference_.reset();
     if (ok && !www::userHalt) item.anchor->loaded = parent->loaded = true;
     if (www::userHalt) render::MarkInterrupted();
     // The layout may end as soon as the document does.
