@@ -548,3 +548,21 @@ def test_what_is_still_to_come_says_so_and_the_browser_goes_on(vantrel, tmp_path
     vantrel.answer_box("'http://127.0.0.1:9/' has been abandoned")
     assert vantrel.process.poll() is None
     assert vantrel.exit() == 0
+
+
+TOUR = pathlib.Path(__file__).parents[2] / "share" / "tour"
+
+
+def test_the_tour_shows_a_picture_of_each_format(vantrel):
+    vantrel.settings("")
+    vantrel.start(f"file://{TOUR / 'pictures.html'}")
+    vantrel.wait_for_title(titled("Pictures"))
+    # The first pels of the sunrise (GIF) and the lake (TIFF), the edge of the sky (JPEG) and the tiles (X bitmap).
+    wanted = {"C00000": "GIF", "002080": "TIFF", "3050C0": "JPEG", "000000": "X bitmap"}
+
+    def shown():
+        colours = set(vantrel.pels().values())
+        return all(any(near(found, colour, 40) for found in colours) for colour in wanted)
+
+    wait_until(shown, "the pictures of the tour")
+    assert vantrel.exit() == 0
