@@ -3,9 +3,13 @@
 #include "access/core/icons.h"
 #include "access/core/load.h"
 #include "access/core/suffix.h"
+#include "access/protocol/ftp.h"
+#include "access/protocol/gopher.h"
 #include "access/protocol/http.h"
 #include "access/protocol/local_file.h"
+#include "access/protocol/news.h"
 #include "access/protocol/remote_session.h"
+#include "access/protocol/wais_source.h"
 #include "access/stream/file_writer.h"
 #include "access/stream/image.h"
 #include "access/stream/mime.h"
@@ -19,7 +23,8 @@ constexpr HTProtocol PROTOCOLS[] = {
     {"http", HTLoadHTTP},         {"file", HTLoadFile, HTFileSaveStream},
     {"telnet", HTLoadTelnet},     {"tn3270", HTLoadTelnet},
     {"rlogin", HTLoadTelnet},     {"mailto", HTLoadMailto},
-    {"newspost", HTLoadNewsPost},
+    {"newspost", HTLoadNewsPost}, {"gopher", HTLoadGopher},
+    {"ftp", HTLoadFTP},           {"news", HTLoadNews},
 };
 
 StreamPtr presentHtml(HTRequest& request, std::string_view, Atom input, Atom output, StreamPtr sink) {
@@ -44,6 +49,7 @@ constexpr Conversion CONVERSIONS[] = {
     {"image/bmp", "www/image", HTPMImageInline},
     {"text/html", "www/image", HTPMImageInline},
     {"text/plain", "www/image", HTPMImageInline},
+    {"application/x-wais-source", "*/*", HTWSRCConvert},
     {"text/html", "www/present", presentHtml},
     {"text/plain", "www/present", HTPlainPresent},
     {"text/x-vanilla", "www/present", HTPlainPresent},

@@ -10,6 +10,7 @@
 #include "tn5250/datastream/records.h"
 #include "tn5250/fatal_error.h"
 #include "tn5250/window/dialogs.h"
+#include "tn5250/window/help.h"
 #include "tn5250/window/main_window.h"
 
 namespace tn5250 {
@@ -44,6 +45,7 @@ public:
             .startTimer(STARTUP_TIMER, STARTUP_TICK);
         ui::runMessageLoop();
         window_.saveSettings();
+        DestroyHelp();
         connection_.CloseSocket();
         kernel::exitProcess(state_ == StartupState::Failed ? FAILED : ENDED);
     }
@@ -157,6 +159,7 @@ int main(int argc, char** argv) {
     using namespace tn5250;
     if (argc > MOST_ARGUMENTS) return FAILED;
     ui::initialize("tn5250");
+    InitHelp();
     StartupDialogs dialogs;
     auto options = ParseCommandLine(kernel::argumentsOf(argc, argv), dialogs);
     if (!options) kernel::exitProcess(FAILED);

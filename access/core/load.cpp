@@ -11,7 +11,6 @@
 namespace www {
 namespace {
 
-constexpr std::string_view WAIS_GATEWAY = "http://wais-gateway.example.org:8001/";
 constexpr std::string_view DEFAULT_HOME = "http://www.example.org/";
 constexpr int EXIT_OUT_OF_MEMORY = 1;
 

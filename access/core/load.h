@@ -30,6 +30,8 @@ private:
 // Put in front of the address as it stands, so it must end with '/'.
 inline SharedText HTProxyAddress;
 inline SharedText HTNewsHost;
+// The built-in gateway that fetches "wais:" addresses.
+inline constexpr std::string_view WAIS_GATEWAY = "http://wais-gateway.invalid:8001/";
 
 // Any status but the first two is a failure, with a message id in the request.
 enum LoadStatus : int {

@@ -14,8 +14,8 @@ inline constexpr FileList<3> REFRESH_FILES = {"bin\\quendral.exe", "bin\\inetd.e
 
 // Only the current installation keeps these.
 inline constexpr FileList<9> DUPLICATE_FILES = {
-    "bin\\quendral.exe", "bin\\inetd.exe",   "bin\\slip.exe",     "bin\\telnet.exe",    "bin\\ftp.exe",
-    "dll\\calderin.dll", "dll\\durnolk.dll", "dll\\ostrelle.dll", "help\\quendral.hlp",
+    "bin\\quendral.exe", "bin\\inetd.exe",    "bin\\slip.exe",     "bin\\telnet.exe",    "bin\\ftp.exe",
+    "dll\\cfgmodel.dll", "dll\\cfgpages.dll", "dll\\ostrelle.dll", "help\\quendral.hlp",
 };
 
 // The transport gets these from the current installation's ARCHIVE.

@@ -21,6 +21,12 @@ void setEnvironment(std::string_view name, const std::optional<std::string>& val
     value ? ::setenv(key.c_str(), value->c_str(), true) : ::unsetenv(key.c_str());
 }
 
+std::vector<std::string> environmentStrings() {
+    std::vector<std::string> strings;
+    for (char** entry = environ; *entry; ++entry) strings.emplace_back(*entry);
+    return strings;
+}
+
 void writeOutput(std::string_view text) {
     if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stdout);
 }

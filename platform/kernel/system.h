@@ -14,6 +14,8 @@ namespace kernel {
 std::optional<std::string> getEnvironment(std::string_view name);
 // Only while no other thread runs; a child's variables belong in StartOptions.
 void setEnvironment(std::string_view name, const std::optional<std::string>& value);
+// Every variable as "NAME=value", in the environment's order.
+std::vector<std::string> environmentStrings();
 
 // main's arguments without the program's name.
 inline std::vector<std::string> argumentsOf(int argc, char** argv) {

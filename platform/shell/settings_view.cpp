@@ -2,6 +2,7 @@
 
 #include "platform/kernel/named_event.h"
 #include "platform/kernel/system.h"
+#include "platform/window/boxes.h"
 #include "platform/window/dialog.h"
 #include "platform/window/system.h"
 
@@ -124,8 +125,12 @@ void waitForSettingsViews() {
     openViews().waiter.destroy();
 }
 
+// The notebook may close with nobody watching standard error, so the user sees a box as well.
 void reportSave(const Status& saved) {
-    if (!saved) kernel::printError("The settings were not saved: %s.\n", describe(saved.error()));
+    if (saved) return;
+    const std::string text = kernel::format("The settings were not saved: %s.", describe(saved.error()));
+    kernel::printError("%s\n", text);
+    ui::messageBox({}, {.text = text, .caption = "Settings", .icon = ui::Icon::Warning});
 }
 
 }  // namespace shell

@@ -15,6 +15,11 @@ namespace {
 
 constexpr ui::Id FIRST_CONTROL_ID = 1001;
 
+ui::Style justified(Align align) {
+    if (align == Align::Right) return ui::Style::Right;
+    return align == Align::Centre ? ui::Style::Centre : ui::Style::None;
+}
+
 ui::Item controlFor(const FormField& field, ui::Id id) {
     using namespace ui::layout;
     using enum ui::Style;
@@ -29,7 +34,7 @@ ui::Item controlFor(const FormField& field, ui::Id id) {
                                                                                     : MULTI_LINE_LIMIT);
         case FieldKind::Select:
             if (field.isListBox()) return list(id).with(field.multiple ? Multiple : None);
-            return spinButton(id).with(ReadOnly);
+            return spinButton(id).with(ReadOnly | justified(field.align));
         default: return entry(id).with(field.password ? Masked : None).limit(field.maxLength);
     }
 }
@@ -54,9 +59,10 @@ void FillListBox(ui::List list, const std::vector<OptionInfo*>& entries) {
     }
 }
 
-// With no option selected it stays on the entry that it shows.
+// With no option selected it stays on the entry that it shows. A SELECT without an option it can offer shows an
+// empty entry, not a number.
 void FillSpinButton(ui::SpinButton spin, const std::vector<OptionInfo*>& entries) {
-    if (entries.empty()) return;
+    if (entries.empty()) return spin.setTexts({""});
     const auto selected = std::ranges::find_if(entries, &OptionInfo::selected);
     const int position = selected != entries.end() ? static_cast<int>(selected - entries.begin()) : spin.value();
     spin.setTexts(textsOf(entries));
@@ -104,7 +110,12 @@ void FormControls::CreateFormControl(const DocPtr& doc, int rcIndex) {
     if (!field) frontEnd().fatalBox(MSG_WINDOW_FOR_NON_INPUT);
     if (field->kind == FieldKind::Hidden || field->kind == FieldKind::Image || controls_.contains(field)) return;
 
-    const ui::Id id = FIRST_CONTROL_ID + nextId_++;
+    ui::Id id = FIRST_CONTROL_ID + nextId_;
+    if (freeIds_.empty()) {
+        ++nextId_;
+    } else {
+        id = freeIds_.extract(freeIds_.begin()).value();
+    }
     const ui::Window window = ui::createControl(viewer_, controlFor(*field, id).with(ui::Style::Hidden));
     showValue(*field, window);
     window.enable(enabled_ && !field->disabled);
@@ -122,9 +133,13 @@ void FormControls::DestroyFormControls(const Doc* kept) {
         if (control.doc.get() == kept) return false;
         SaveFieldValue(*field);
         control.window.destroy();
+        freeIds_.insert(control.id);
         return true;
     });
-    if (controls_.empty()) nextId_ = 0;
+    if (controls_.empty()) {
+        nextId_ = 0;
+        freeIds_.clear();
+    }
 }
 
 void FormControls::EnableFormControls(bool enable) {

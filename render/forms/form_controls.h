@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 
 #include "platform/window/window.h"
 #include "render/model/doc.h"
@@ -42,6 +43,7 @@ private:
     ui::Window viewer_;
     std::map<FormField*, Control> controls_;
     ui::Id nextId_ = 0;
+    std::set<ui::Id> freeIds_;  // of controls destroyed while others remain
     bool enabled_ = true;
 };
 

@@ -35,6 +35,14 @@ bool EndsWithNonBlank(const Bande& bande) {
     return last.rc->kind == RCKind::Bullet || (!last.text().empty() && last.text().back() != ' ');
 }
 
+// Nothing but the start of one word, after the bullet of a list item.
+bool holdsOneWord(const Bande& bande) {
+    return std::ranges::all_of(bande.comps, [&](const Comp& comp) {
+        if (comp.rc->kind == RCKind::Bullet) return &comp == &bande.comps.front();
+        return isText(comp) && comp.rc->style->collapseBlanks && comp.text().find(' ') == std::string_view::npos;
+    });
+}
+
 // The line can end after `kept` characters of a Comp.
 struct BreakPoint {
     std::size_t comp;
@@ -144,7 +152,14 @@ private:
         if (line_.bande.comps.empty()) startLine(rc);
 
         const Measure measure = MeasureRC(rc, device_);
-        const Placement placement = PlaceRC(line_, rc, cursor_.offset, device_);
+        Placement placement = PlaceRC(line_, rc, cursor_.offset, device_);
+        if (placement.fit == Fit::BreakBefore && rc.kind == RCKind::Text && EndsWithNonBlank(line_.bande)) {
+            if (takeBackStartOfWord() || !holdsOneWord(line_.bande)) return false;
+            // The word began the line, so like any word wider than a line it stays whole and overflows.
+            line_.continuesWord = true;
+            placement = PlaceRC(line_, rc, cursor_.offset, device_);
+            line_.continuesWord = false;
+        }
         switch (placement.fit) {
             case Fit::Whole:
                 NewComp(rc, measure, placement);
@@ -154,9 +169,7 @@ private:
                 NewComp(rc, measure, placement);
                 cursor_.offset += placement.count;
                 return false;
-            case Fit::BreakBefore:
-                if (rc.kind == RCKind::Text && EndsWithNonBlank(line_.bande)) takeBackStartOfWord();
-                return false;
+            case Fit::BreakBefore: return false;
             default: return nextRC();
         }
     }
@@ -193,10 +206,10 @@ private:
         line_.x = std::min(line_.x + placement.width, MAX_POSITION);
     }
 
-    // A word that spans several RCs moves to the next line as a whole.
-    void takeBackStartOfWord() {
+    // A word that spans several RCs moves to the next line as a whole. False when it began the line.
+    bool takeBackStartOfWord() {
         const auto point = FindBreakPoint(line_.bande);
-        if (!point) return;
+        if (!point) return false;
         Comp& comp = line_.bande.comps[point->comp];
         cursor_.rcIndex = comp.rcIndex;
         cursor_.offset = comp.first + point->kept;
@@ -204,6 +217,7 @@ private:
         comp.width = textWidth(comp.text(), device_.fonts->metricsOf(comp.rc->style->flags));
         line_.x = comp.x + comp.width - line_.bande.leftMargin;
         line_.bande.comps.resize(point->comp + (point->kept > 0 ? 1 : 0));
+        return true;
     }
 
     int distanceFromPrevious(bool hasText) const {

@@ -84,7 +84,7 @@ Placement PlaceTextWrapped(const OpenLine& line, std::string_view text, const gf
     }
     if (fitting > 0) return placed(fitting, fittingWidth);
 
-    if (line.bande.comps.empty()) {
+    if (line.bande.comps.empty() || line.continuesWord) {
         const std::size_t wordEnd = std::min(text.find(' '), text.size() - 1) + 1;
         return placed(wordEnd, textWidth(text.substr(0, wordEnd), font));
     }

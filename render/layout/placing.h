@@ -13,6 +13,7 @@ struct OpenLine {
     Bande bande;
     int x = 0;  // from the left margin
     int layoutWidth = 0;
+    bool continuesWord = false;  // text that goes on a word which began the line takes its first word, fit or not
 
     int available() const { return layoutWidth - bande.leftMargin - x - bande.rightMargin; }
 };

@@ -57,6 +57,7 @@ struct Layout {
     int height = 0;
     int widestLine = 0;
     Size view;
+    int lineWidth = 0;  // the view's width when the lines were laid out, which a kept layout goes on comparing with
     Point scroll;
     int fontGeneration = 0;
     bool isWhole = false;  // the pass ran to the end of the RCs

@@ -9,23 +9,6 @@ namespace {
 
 using namespace ui::layout;
 
-enum : ui::Id {
-    IDD_FONTS = 155,
-    IDD_COLORS = 156,
-    IDC_VISITED_LINKS = 159,
-    IDC_FAMILY = 180,
-    IDC_SIZE,
-    IDC_FONT_SAMPLE,
-    IDC_FONT_DEFAULTS,
-    IDC_HELP,
-    IDC_TEXT = 190,
-    IDC_LINKS,
-    IDC_BACKGROUND,
-    IDC_COLOR_SAMPLE,
-    IDC_COLOR_DEFAULTS,
-    IDC_FIRST_COLOR = 200,
-};
-
 ui::Item closingButtons(ui::Id defaults) {
     return buttons({defaultButton(ui::DID_OK, "~OK"), button(defaults, "~Defaults"), button(ui::DID_CANCEL, "Cancel"),
                     helpButton(IDC_HELP)});

@@ -8,6 +8,23 @@
 
 namespace render {
 
+enum : ui::Id {
+    IDD_FONTS = 155,
+    IDD_COLORS = 156,
+    IDC_VISITED_LINKS = 159,
+    IDC_FAMILY = 180,
+    IDC_SIZE,
+    IDC_FONT_SAMPLE,
+    IDC_FONT_DEFAULTS,
+    IDC_HELP,
+    IDC_TEXT = 190,
+    IDC_LINKS,
+    IDC_BACKGROUND,
+    IDC_COLOR_SAMPLE,
+    IDC_COLOR_DEFAULTS,
+    IDC_FIRST_COLOR = 200,
+};
+
 // True when it was closed with OK and the choice has been applied.
 bool FontsDialog(ui::Window owner);
 // Nothing when it was cancelled.

@@ -16,8 +16,8 @@ constexpr std::chrono::milliseconds RETRY_DELAY{250};
 constexpr int TOLERATED_WIDTH_CHANGE_PERCENT = 5;
 
 bool suits(const Layout& layout, int width, int fontGeneration) {
-    return layout.isWhole && layout.fontGeneration == fontGeneration && layout.view.width > 0 &&
-           std::abs(layout.view.width - width) * 100 / layout.view.width <= TOLERATED_WIDTH_CHANGE_PERCENT;
+    return layout.isWhole && layout.fontGeneration == fontGeneration && layout.lineWidth > 0 &&
+           std::abs(layout.lineWidth - width) * 100 / layout.lineWidth <= TOLERATED_WIDTH_CHANGE_PERCENT;
 }
 
 int rescaled(int position, int from, int to) {
@@ -158,7 +158,8 @@ void Viewer::allLoadsDone() {
     host_.runHaltAnimation(false);
     window_.invalidate();
     if (!doc_) return;
-    if (doc_->state() == DocState::LoadingImages) doc_->setState(DocState::Complete);
+    // Whatever became of the load, nothing more will arrive, so no RC is waited for any longer.
+    doc_->setState(DocState::Complete);
     showTitle(TITLE_UNTITLED);
     finishLayoutWhenIdle_ = true;
 
@@ -219,7 +220,10 @@ void Viewer::RequestFormat() {
         layout.view = view;
         layout.scroll = {};
         layout.fontGeneration = paintDevInfo_.fontGeneration;
-        if (!keepsLayout) FreeBandes(layout);
+        if (!keepsLayout) {
+            FreeBandes(layout);
+            layout.lineWidth = view.width;
+        }
     }
     window_.invalidate();
     if (keepsLayout) return showLayout();

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "access/core/address.h"
 #include "access/core/base64.h"
 #include "access/core/btree.h"
 #include "access/core/icons.h"
 #include "access/core/suffix.h"
 #include "access/protocol/challenge.h"
+#include "access/protocol/http.h"
 #include "access/protocol/local_file.h"
+#include "access/protocol/tcp.h"
 #include "access/stream/picture_size.h"
 #include "tests/access/recorder.h"
 #include "tests/support/hex.h"
@@ -61,6 +65,29 @@ TEST(Anchor, OneAddressHasOneAnchorUntilItIsDeleted) {
     HTAnchor_findChildAndLink(b->parent, "", "a#x", nullptr);
     EXPECT_TRUE(HTAnchor_delete(a));
     EXPECT_FALSE(HTAnchor_title(HTAnchor_findAddress("http://h/a")->parent));
+}
+
+// Workers share anchors and the host cache; under the thread sanitizer a missing lock shows here.
+TEST(Anchor, IsSharedSafelyByWorkers) {
+    constexpr int WORKERS = 4;
+    constexpr int ROUNDS = 200;
+    HTParentAnchor* shared = HTAnchor_findAddress("http://shared.example/page")->parent;
+    std::vector<std::jthread> workers;
+    for (int worker = 0; worker < WORKERS; ++worker) {
+        workers.emplace_back([=] {
+            for (int i = 0; i < ROUNDS; ++i) {
+                std::string own = kernel::format("http://h%d.example/%d#x", worker, i);
+                EXPECT_EQ(HTAnchor_address(HTAnchor_findAddress(own)), own);
+                HTAnchor_findChildAndLink(shared, std::to_string(i), own, nullptr);
+                HTAnchor_setPhysical(shared, own);
+                EXPECT_TRUE(HTAnchor_physical(shared).starts_with("http://h"));
+                EXPECT_TRUE(HTParseInet("127.0.0.1:80", HTTP_PORT));
+                EXPECT_TRUE(HTGetHostByName("localhost"));
+            }
+        });
+    }
+    workers.clear();
+    EXPECT_EQ(HTAnchor_findChild(shared, "7"), HTAnchor_findChild(shared, "7"));
 }
 
 TEST(Tree, WalksInOrderAndStaysShallow) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "access/protocol/socks.h"
+#include "access/protocol/tcp.h"
+#include "access/stream/copy.h"
 #include "platform/kernel/path.h"
 #include "platform/kernel/text.h"
 #include "tests/access/recorder.h"
@@ -77,6 +79,7 @@ TEST_F(Load, TurnsEachReplyIntoAPageOrAMessage) {
         {"", MSG_CLOSED_WITHOUT_DOCUMENT, ""},
         {"HTTP/1.0 200 OK\r\nContent-Ty", MSG_CLOSED_WITHOUT_DOCUMENT, ""},
         {"HTTP/1.0 503 Busy\r\n\r\n", MSG_OTHER_SERVER_ERROR, ""},
+        {"HTTP/1.0 404 No\r\nContent-Type: text/plain\r\n\r\n", MSG_NOT_FOUND, ""},
         {"HTTP/1.0 100 Continue\r\n\r\n", MSG_STRANGE_REPLY, ""},
         {"HTTP/1.0 302 Found\r\n\r\n", MSG_BAD_REDIRECTION, ""},
         {movedTo("/again"), MSG_BAD_REDIRECTION, ""},
@@ -189,6 +192,29 @@ TEST_F(Load, SavesAWholeFileOrNone) {
     EXPECT_EQ(load(at(whole)), MSG_SAVE_CANCELED);
     confirms = false;
     EXPECT_EQ(load(at(whole)), MSG_NO_VIEWER_NOT_SAVED);
+}
+
+// The copy loop of the FTP and Gopher clients drops carriage returns only from text.
+TEST_F(Load, CopiesSoundsAndUntypedSavesByteForByte) {
+    const std::string body = "a\r\nb\rc";
+    ScriptedServer server([&](Connection& client) { client.send(body); });
+    const std::string name = support::scratchDirectory() + "/copy";
+    const std::tuple<const char*, const char*, std::string> cases[] = {
+        {"audio/basic", "gopher://h/s", body},
+        {"text/html", "ftp://h/f.gz", body},
+        {"text/plain", "ftp://h/f.txt", "a\nbc"},
+    };
+    for (const auto& [format, address, saved] : cases) {
+        request = HTRequest_new();
+        request->outputFormat = WWW_SAVE;
+        HTBindAnchor(HTAnchor_findAddress(address), *request);
+        request->physical = address;
+        fileNames = {name};
+        net::Socket socket = *HTSocket();
+        ASSERT_TRUE(HTConnect(socket, server.endpoint()));
+        EXPECT_EQ(HTParseSocket(HTAtom_for(format), socket, *request), HT_LOADED);
+        EXPECT_EQ(fileContent(name), saved) << format;
+    }
 }
 
 TEST_F(Load, HandsAFileToItsViewerOrOffersACopy) {

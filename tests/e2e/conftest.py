@@ -7,6 +7,7 @@ import contextlib
 import ctypes
 import os
 import pathlib
+import pwd
 import re
 import shutil
 import signal
@@ -35,7 +36,7 @@ def needs_root(what):
 
 def built(name):
     """A program of the suite, or a test driver, from the build folder."""
-    for folder in ("bin", "tests"):
+    for folder in ("bin", "testbin"):
         path = BUILD / folder / name
         if path.exists():
             return path
@@ -199,19 +200,19 @@ http {{
         application/zip zip;
     }}
     default_type application/octet-stream;
+{http}
     server {{
         listen {host}:{port};
         root {root};
 {server}
     }}
-{http}
 }}
 """
 
 
 @pytest.fixture
 def nginx(processes, tmp_path):
-    """start(server="", http="") runs nginx over the folder .root; `server` adds lines to its server block."""
+    """start(server="", http="") runs nginx over the folder .root; `server` and `http` add lines to those blocks."""
     program = peer_program("nginx")
     count = 0
 
@@ -258,13 +259,14 @@ def danted(processes, tmp_path):
     """start(rules) runs a SOCKS server; `rules` replaces the rule that lets every loopback client connect anywhere."""
     program = peer_program("danted")
     allow = "socks pass { from: 127.0.0.0/8 to: 0.0.0.0/0 log: connect error }"
+    user = pwd.getpwuid(os.geteuid()).pw_name
 
-    def start(rules=allow):
+    def start(rules=allow, port=None):
         folder = tmp_path / "danted"
         folder.mkdir(exist_ok=True)
-        port = free_port()
+        port = port or free_port()
         lines = [f"logoutput: {folder}/log", f"internal: {LOOPBACK} port = {port}", f"external: {LOOPBACK}",
-                 "socksmethod: none", "clientmethod: none", "user.privileged: root", "user.unprivileged: root",
+                 "socksmethod: none", "clientmethod: none", f"user.privileged: {user}", f"user.unprivileged: {user}",
                  "client pass { from: 127.0.0.0/8 to: 0.0.0.0/0 log: connect error }", rules]
         (folder / "danted.conf").write_text("\n".join(lines) + "\n")
         process = processes.start([program, "-f", folder / "danted.conf", "-p", folder / "pid", "-N", "1"],
@@ -281,11 +283,13 @@ def dnsmasq(processes, tmp_path):
     program = peer_program("dnsmasq")
 
     def start(names, port=None, address=LOOPBACK):
+        # Other names of the same domains do not exist, rather than being asked of a server that is not there.
         folder = tmp_path / "dnsmasq"
         folder.mkdir(exist_ok=True)
         port = port or free_port(socket.SOCK_DGRAM, address)
         (folder / "hosts").write_text("".join(f"{ip} {name}\n" for name, ip in names.items()))
-        command = [program, "--keep-in-foreground", "--no-resolv", "--no-hosts", "--no-daemon", "--log-queries",
+        domains = sorted({name.rpartition(".")[2] for name in names})
+        command = [program, "--keep-in-foreground", "--no-resolv", *[f"--local=/{domain}/" for domain in domains], "--no-hosts", "--no-daemon", "--log-queries",
                    f"--listen-address={address}", "--bind-interfaces", f"--port={port}", f"--addn-hosts={folder}/hosts",
                    f"--pid-file={folder}/pid", f"--log-facility={folder}/log"]
         if os.geteuid() == 0:
@@ -305,13 +309,13 @@ def recorder(processes, tmp_path):
     program = peer_program("socat")
     count = 0
 
-    def start(reply=b"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nrecorded\n"):
+    def start(reply=b"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nrecorded\n", port=None):
         nonlocal count
         count += 1
         folder = tmp_path / f"recorder{count}"
         folder.mkdir()
         (folder / "reply").write_bytes(reply)
-        port = free_port()
+        port = port or free_port()
         listen = f"TCP-LISTEN:{port},bind={LOOPBACK},reuseaddr"
         # After the reply socat closes its side, and waits up to 5 s for the rest of what the client sends.
         command = [program, "-t", "5", "-r", folder / "request", listen, f"EXEC:cat {folder / 'reply'}"]
@@ -388,5 +392,5 @@ def display(processes, tmp_path):
                                capture_output=True, text=True)
         return "window id" in check.stdout
 
-    wait_until(managed, "openbox to manage the display")
+    wait_until(managed, "openbox to manage the display", timeout=30)
     return screen

@@ -63,9 +63,11 @@ TEST_F(Page, BlanksCollapseExceptInPreformattedText) {
 }
 
 TEST_F(Page, AWordThatSpansRCsWrapsAsAWhole) {
-    write("one two thr", Bold, "ee", BoldEnd, " unbreakableword x");
+    write("one two thr", Bold, "ee", BoldEnd, " unbreakableword x ", std::string(70, 'w'), " y\n", Preformatted, "pre",
+          PreformattedEnd, std::string(20, 'v'));
     EndDoc();
-    EXPECT_EQ(lines(12), (Lines{"one two ", "three ", "unbreakableword ", "x"}));
+    EXPECT_EQ(lines(12), (Lines{"one two ", "three ", "unbreakableword ", "x ", std::string(70, 'w') + " ", "y ", "pre",
+                                std::string(20, 'v')}));
     EXPECT_TRUE(layout.isWhole);
 }
 
@@ -95,6 +97,16 @@ TEST_F(Page, RulesAndFieldsHaveTheirSizes) {
     EXPECT_EQ(layout.bandes[0].comps[0].x, 172);
     EXPECT_EQ(layout.bandes[1].comps[0].width, 254);
     EXPECT_EQ(entry->screenSize, (Size{252, 22}));
+}
+
+TEST_F(Page, TextKeepsOutOfTheRightMarginButPreformattedTextDoesNot) {
+    write("aaaa bbbb cccc dddd eeee ffff\n", Preformatted, "0123456789 0123456789", PreformattedEnd);
+    EndDoc();
+    EXPECT_EQ(lines(10), (Lines{"aaaa bbbb ", "cccc dddd ", "eeee ffff ", "0123456789 0123456789"}));
+    const auto rightEdge = [](const Bande& bande) { return bande.comps.back().x + bande.comps.back().width; };
+    for (std::size_t index = 0; index + 1 < layout.bandes.size(); ++index)
+        EXPECT_LE(rightEdge(layout.bandes[index]), 24 + 100);
+    EXPECT_EQ(rightEdge(layout.bandes.back()), 24 + 210);
 }
 
 TEST_F(Page, AFormSendsItsOwnFieldsOnly) {

@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <set>
+
 #include "platform/kernel/file.h"
+#include "platform/kernel/process.h"
+#include "platform/kernel/text.h"
+#include "render/images/colour_reduction.h"
 #include "tests/render/recording_front_end.h"
+#include "tests/support/scratch_drive.h"
 
 namespace render {
 namespace {
@@ -37,6 +44,74 @@ TEST(PictureFile, TheExtensionBeatsTheContent) {
     RecordingFrontEnd browser;
     EXPECT_FALSE(loadWithSuffix(".gif"));
     EXPECT_TRUE(browser.logged.ends_with("bad magic number / signiture block")) << browser.logged;
+}
+
+// ImageMagick draws the picture into a file whose name ends in the suffix.
+Picture loadConverted(const std::string& arguments, const std::string& type, const std::string& suffix) {
+    const std::string path = support::scratchDirectory() + "/picture" + suffix;
+    auto process = kernel::Process::start("convert", kernel::splitWords(arguments + " " + type + ":" + path));
+    EXPECT_TRUE(process && process->wait() == 0) << arguments;
+    return LoadImageBitmap(path);
+}
+
+int channelsApart(gfx::Colour a, gfx::Colour b) {
+    int largest = 0;
+    for (const int shift : {0, 8, 16})
+        largest = std::max(largest, std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)));
+    return largest;
+}
+
+TEST(PictureFile, EveryFormatComesOutUpright) {
+    RecordingFrontEnd browser;
+    const std::string redOverBlue = "-size 6x3 xc:red -size 6x3 xc:blue -append -depth 8 ";
+    const struct {
+        std::string type, suffix, arguments;
+        gfx::Colour top, bottom;
+    } cases[]{
+        {"GIF", ".gif", redOverBlue, gfx::CLR_RED, gfx::CLR_BLUE},
+        {"BMP3", ".bmp", redOverBlue + "-type TrueColor", gfx::CLR_RED, gfx::CLR_BLUE},
+        {"TIFF", ".tif", redOverBlue + "-type TrueColor", gfx::CLR_RED, gfx::CLR_BLUE},
+        {"JPEG", ".jpg", redOverBlue + "-quality 100", gfx::CLR_RED, gfx::CLR_BLUE},
+        {"XBM", ".xbm", "-size 8x3 xc:white -size 8x3 xc:black -append", gfx::CLR_WHITE, gfx::CLR_BLACK},
+    };
+    for (const auto& each : cases) {
+        const Picture picture = loadConverted(each.arguments, each.type, each.suffix);
+        ASSERT_TRUE(picture) << each.type << ": " << browser.logged;
+        EXPECT_LE(channelsApart(picture.bitmap.pel({1, picture.size.height - 1}), each.top), 16) << each.type;
+        EXPECT_LE(channelsApart(picture.bitmap.pel({1, 0}), each.bottom), 16) << each.type;
+    }
+}
+
+TEST(PictureFile, TransparentPartsTakeThePageBackground) {
+    RecordingFrontEnd browser;
+    const Picture picture = loadConverted("-size 4x4 xc:none -size 2x2 xc:red -composite", "GIF", ".gif");
+    ASSERT_TRUE(picture) << browser.logged;
+    EXPECT_EQ(picture.bitmap.pel({3, 0}), gfx::CLR_PALEGRAY);
+    EXPECT_EQ(picture.bitmap.pel({0, 3}), gfx::CLR_RED);
+}
+
+TEST(PictureFile, SmallDisplaysGetOnlyTheSharedPalette) {
+    RecordingFrontEnd browser;
+    using PaletteOf = void (*)(images::Palette&);
+    const std::pair<const char*, PaletteOf> displays[]{{"8", images::errdiff_cube_palette},
+                                                       {"4", images::errdiff_vga_palette}};
+    for (const auto& [bits, fill] : displays) {
+        images::Palette palette{};
+        fill(palette);
+        std::set<gfx::Colour> allowed;
+        for (const images::Rgb entry : palette) allowed.insert(entry.red << 16 | entry.green << 8 | entry.blue);
+
+        setenv("PELORIN_DISPLAY_BITS", bits, 1);
+        const Picture picture =
+            loadConverted("-size 17x17 -seed 1 xc: +noise Random -depth 8 -quality 90", "JPEG", ".jpg");
+        unsetenv("PELORIN_DISPLAY_BITS");
+        ASSERT_TRUE(picture) << browser.logged;
+        int outside = 0;
+        for (int y = 0; y < picture.size.height; ++y) {
+            for (int x = 0; x < picture.size.width; ++x) outside += !allowed.contains(picture.bitmap.pel({x, y}));
+        }
+        EXPECT_EQ(outside, 0) << bits << " bits";
+    }
 }
 
 }  // namespace

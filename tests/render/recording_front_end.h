@@ -10,7 +10,7 @@ namespace render {
 struct RecordingFrontEnd : FrontEnd {
     RecordingFrontEnd() { setFrontEnd(this); }
 
-    DisplaySettings displaySettings() override { return {}; }
+    DisplaySettings displaySettings() override { return settings; }
     void warningBox(std::string_view text) override { warnings.emplace_back(text); }
     void fatalBox(std::string_view) override { std::abort(); }
     void statusMessage(std::string_view text) override { status = text; }
@@ -27,6 +27,7 @@ struct RecordingFrontEnd : FrontEnd {
     bool queryImages() override { return !queued.empty(); }
     void setJpegProgress(int) override {}
 
+    DisplaySettings settings;
     int shown = 0;
     std::vector<std::string> warnings;
     std::string status;

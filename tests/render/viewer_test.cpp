@@ -10,6 +10,8 @@
 #include "platform/window/testing.h"
 #include "render/build/builder.h"
 #include "render/build/html_stream.h"
+#include "render/paint/painter.h"
+#include "render/viewer/dialogs.h"
 #include "tests/render/recording_front_end.h"
 
 namespace render {
@@ -64,6 +66,7 @@ protected:
     bool StartObjectThread() override { return true; }
     bool postLoadUrl(LoadItem item) override { return ordered = std::move(item), true; }
     void postFormatDoc() override {
+        ++formatPasses;
         formatter = std::jthread([] {
             ReformatCurrentDoc();
             hwndViewer().post(WORKDONE, WorkDone::Format);
@@ -90,7 +93,7 @@ protected:
     void showAddress(std::string_view) override {}
     int statusBarHeight() override { return 0; }
     int urlBarHeight() override { return 0; }
-    void setColours(const PageColours&) override {}
+    void setColours(const PageColours& colours) override { settings.colours = colours; }
 
     ui::Frame frame;
     ui::Window viewer;
@@ -98,6 +101,7 @@ protected:
     LoadItem ordered;
     std::string title;
     bool busy = false;
+    int formatPasses = 0;
 };
 
 TEST_F(ViewerWindow, PaintsAPageAndFollowsItsLink) {
@@ -141,14 +145,46 @@ TEST_F(ViewerWindow, FormStateSurvivesAResizeAndRadioGroupsStayInTheirForm) {
     EXPECT_FALSE(control(5).isEnabled());
 }
 
+TEST_F(ViewerWindow, ALayoutSurvivesAResizeOfUpToFivePercent) {
+    const auto showWidth = [&](int width) {
+        frame.resize({frame.size().width + width - viewer.size().width, 480});
+        user::settle();
+        viewer.post(RESIZEVIEW);
+        waitUntilIdle();
+        EXPECT_EQ(viewer.size().width, width);
+    };
+    showWidth(1000);
+    load("http://h/", "<p>Some text");
+    const struct {
+        int width;
+        bool laidOutAgain;
+    } steps[]{{1059, false}, {1000, false}, {941, false}, {940, true}, {1000, true}};
+    for (const auto [width, laidOutAgain] : steps) {
+        const int before = formatPasses;
+        showWidth(width);
+        EXPECT_EQ(formatPasses > before, laidOutAgain) << width;
+    }
+}
+
 TEST_F(ViewerWindow, ScrollsByKeysAndToLabels) {
     std::string page;
-    for (int line = 0; line < 200; ++line) page += line == 100 ? "<p><a name=here></a>marked" : "<p>line";
-    load("http://h/long#here", page);
-    EXPECT_GT(scrollY(), 2000);
+    for (int line = 0; line < 700; ++line) page += line == 350 ? "<p><a name=here></a>marked" : "<p>line";
+    const DocPtr doc = load("http://h/long#here", page + "<p><a name=end>last</a>");
+    const int view = viewer.size().height;
+    const auto content = [&] { return doc->lock(); };
+    // Past 8192 pels of range the scroll bar counts in steps of two.
+    ASSERT_EQ((content()->layout.height - view) / 8192, 2);
+    const Comp marked = content()->layout.bandes[350].comps[0];
+    EXPECT_EQ(marked.text(), "marked");
+    EXPECT_EQ(scrollY(), marked.bottom - marked.height);
+
     viewer.send(ui::WM_CHAR, ui::Key::of(ui::VK_HOME));
     viewer.send(ui::WM_CHAR, ui::Key::of(ui::VK_PAGEDOWN));
-    EXPECT_EQ(scrollY(), (viewer.size().height + 1) * 95 / 100);
+    EXPECT_EQ(scrollY(), (view / 2 + 1) * 95 / 100 * 2);
+    viewer.send(ui::WM_CHAR, ui::Key::of(ui::VK_END));
+    const Bande last = content()->layout.bandes.back();
+    EXPECT_GE(last.top, scrollY());
+    EXPECT_LE(last.bottom(), scrollY() + view);
 
     load("http://h/short#nope", "short");
     EXPECT_EQ(status, "Label 'nope' not found!");
@@ -160,9 +196,166 @@ TEST_F(ViewerWindow, AHostilePageEndsIdle) {
     std::string page = "<title>" + std::string(100'000, 't') + "</title><select name=e></select>";
     page += "<img internal=red_bullet width=2000000000><hr width=2000000000 size=-9><input size=999999999>";
     for (int level = 0; level < 10'000; ++level) page += "<ul><li>x";
-    const DocPtr doc = load("http://h/hostile", page + "<select name=open><option>a");
+    page += "<select name=open><option>a";
+
+    // The document worker builds the page while the user keeps resizing the window.
+    www::HTRequest request;
+    request.anchor = www::HTAnchor_findAddress("http://h/hostile")->parent;
+    std::atomic<bool> built = false;
+    DocPtr doc;
+    std::jthread worker([&] {
+        doc = BeginDoc(request.anchor, "http://h/hostile");
+        const auto parser = www::SGML_begin(www::HTMLDocType, HTML_new(request, nullptr, www::WWW_PRESENT, nullptr));
+        constexpr std::size_t CHUNK = 4096;
+        for (std::size_t at = 0; at < page.size(); at += CHUNK) parser->write(std::string_view(page).substr(at, CHUNK));
+        EndDoc();
+        built = true;
+    });
+    for (int width = 500; !built; width = width == 500 ? 700 : 500) {
+        frame.resize({width, 480});
+        user::settle();
+    }
+    worker.join();
+    viewer.post(WORKDONE, WorkDone::AllLoads);
+    waitUntilIdle();
     EXPECT_TRUE(doc->lock()->layout.isWhole);
     EXPECT_TRUE(control(2).exists());
+    EXPECT_EQ(control(0).text(), "");
+    EXPECT_EQ(title.size(), 1024u);
+}
+
+TEST_F(ViewerWindow, TextShowsWhileThePageStillArrives) {
+    www::HTRequest request;
+    request.anchor = www::HTAnchor_findAddress("http://h/slow")->parent;
+    std::atomic<bool> stalled = true;
+    std::jthread worker([&] {
+        BeginDoc(request.anchor, "http://h/slow");
+        const auto parser = www::SGML_begin(www::HTMLDocType, HTML_new(request, nullptr, www::WWW_PRESENT, nullptr));
+        for (int line = 0; line < 60; ++line) parser->write("<p>A line of text that arrives early.");
+        stalled.wait(true);
+        parser->write("<p>The rest.");
+        EndDoc();
+    });
+    const auto hasText = [&] {
+        const gfx::Bitmap shot = user::screenshot(viewer);
+        for (int x = 24; x < 200; ++x) {
+            for (int y = shot.height() - 40; y < shot.height() - 20; ++y) {
+                if (shot.pel({x, y}) == gfx::CLR_BLACK) return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(user::waitUntil(hasText));
+    EXPECT_TRUE(busy);
+    stalled = false;
+    stalled.notify_one();
+    worker.join();
+    viewer.post(WORKDONE, WorkDone::AllLoads);
+    waitUntilIdle();
+    EXPECT_TRUE(shownDoc()->lock()->layout.isWhole);
+}
+
+TEST_F(ViewerWindow, SearchesAnIndexWithEnter) {
+    load("http://h/s", "<isindex>");
+    user::type(control(0), "x");
+    user::press(control(0), ui::Key::of(ui::VK_NEWLINE));
+    EXPECT_EQ(order().address, "http://h/s?x");
+
+    load("http://h/s?x", "<isindex>");
+    user::type(control(0), "y");
+    user::press(control(0), ui::Key::of(ui::VK_NEWLINE));
+    EXPECT_EQ(order().address, "http://h/s?y");
+}
+
+TEST_F(ViewerWindow, ClicksOnAMapOrAnImageFieldGiveThePointInThePicture) {
+    const auto clickInPicture = [&](RCKind kind, Point fromTopLeft) {
+        const DocPtr doc = shownDoc();
+        gfx::Rect box;
+        {
+            const auto content = doc->lock();
+            for (const Bande& bande : content->layout.bandes) {
+                for (const Comp& comp : bande.comps) {
+                    if (comp.rc->kind == kind) box = boxInView(comp, content->layout);
+                }
+            }
+        }
+        user::clickAt(viewer, {box.left + fromTopLeft.x, box.top - 1 - fromTopLeft.y});
+        return order().address;
+    };
+    const auto loadWithPictures = [&](const std::string& address, std::string_view html) {
+        www::HTRequest request;
+        request.anchor = www::HTAnchor_findAddress(address)->parent;
+        BeginDoc(request.anchor, address);
+        www::SGML_begin(www::HTMLDocType, HTML_new(request, nullptr, www::WWW_PRESENT, nullptr))->write(html);
+        EndDoc();
+        for (const ImageRC& picture : std::exchange(queued, {})) picture.setSize({60, 40});
+        viewer.post(WORKDONE, WorkDone::AllLoads);
+        waitUntilIdle();
+    };
+    loadWithPictures("http://h/", "<a href=\"m/a.map\"><img ismap src=red.gif></a><pre>" + std::string(200, 'x'));
+    viewer.send(ui::WM_CHAR, ui::Key::of(ui::VK_RIGHT));
+    ASSERT_GT(shownDoc()->lock()->layout.scroll.x, 0);
+    EXPECT_EQ(clickInPicture(RCKind::Image, {10, 20}), "http://h/m/a.map?10,20");
+    EXPECT_EQ(clickInPicture(RCKind::Image, {0, 0}), "http://h/m/a.map?1,1");
+    EXPECT_EQ(clickInPicture(RCKind::Image, {1, 1}), "http://h/m/a.map?1,1");
+
+    loadWithPictures("http://h/f", "<form action=go><input name=q value=v><input type=image name=map src=red.gif>");
+    EXPECT_EQ(clickInPicture(RCKind::Field, {10, 20}), "http://h/go?q=v&map.x=10&map.y=20");
+}
+
+TEST_F(ViewerWindow, TabGoesThroughTheControlsInPageOrder) {
+    load("http://h/", "<input name=a><input name=b disabled><p><input type=checkbox name=c>");
+    ui::testing::User person;
+    const auto tab = [&](ui::VirtualKey key) {
+        viewer.send(ui::WM_CHAR, ui::Key::of(key));
+        return ui::focusWindow();
+    };
+    EXPECT_EQ(tab(ui::VK_TAB), control(0));
+    EXPECT_EQ(tab(ui::VK_TAB), control(2));
+    EXPECT_EQ(tab(ui::VK_TAB), control(0));
+    EXPECT_TRUE(person.beeps.empty());
+    EXPECT_EQ(tab(ui::VK_BACKTAB), control(0));
+    EXPECT_EQ(person.beeps, std::vector{ui::WA_NOTE});
+}
+
+TEST_F(ViewerWindow, TheFontsAndColoursDialogsChangeThePage) {
+    const DocPtr doc = load("http://h/", "<p>Some words of text");
+    const auto firstComp = [&] { return doc->lock()->layout.bandes.at(0).comps.at(0); };
+    const Comp before = firstComp();
+
+    ui::testing::User person;
+    person.dialogs.push_back([](ui::Window dialog) {
+        user::choose(dialog.item(IDC_FAMILY), 2);
+        user::choose(dialog.item(IDC_SIZE), 2);
+        user::click(dialog.item(ui::DID_OK));
+    });
+    viewer.send(ui::WM_COMMAND, ui::Command{IDM_CONFIGURE_FONTS});
+    waitUntilIdle();
+    const FontSettings fonts = fontSettings();
+    ApplyFontChoice(FontChoice::Helvetica);
+    ApplyFontChoice(FontChoice::Normal);
+    EXPECT_EQ(fonts.family().name, "Courier");
+    EXPECT_EQ(fonts.scale().name, "Large");
+    EXPECT_GT(firstComp().height, before.height);
+
+    person.dialogs.push_back([](ui::Window dialog) {
+        user::click(dialog.item(IDC_BACKGROUND));
+        user::click(dialog.item(IDC_FIRST_COLOR));
+        user::click(dialog.item(IDC_TEXT));
+        user::click(dialog.item(IDC_FIRST_COLOR + 4));
+        user::click(dialog.item(ui::DID_OK));
+    });
+    viewer.send(ui::WM_COMMAND, ui::Command{IDM_CONFIGURE_COLORS});
+    user::settle();
+    EXPECT_EQ(settings.colours, (PageColours{.text = 4, .background = 0}));
+    EXPECT_EQ(user::screenshot(viewer).pel({5, 5}), gfx::CLR_WHITE);
+
+    person.dialogs.push_back([](ui::Window dialog) {
+        user::click(dialog.item(IDC_COLOR_DEFAULTS));
+        user::click(dialog.item(ui::DID_CANCEL));
+    });
+    viewer.send(ui::WM_COMMAND, ui::Command{IDM_CONFIGURE_COLORS});
+    EXPECT_EQ(settings.colours.background, 0);
 }
 
 TEST(LoadItem, AMapClickExtendsItsDestination) {

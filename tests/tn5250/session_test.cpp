@@ -4,7 +4,7 @@
 
 #include "tests/support/hex.h"
 #include "tests/support/scratch_drive.h"
-#include "tn5250/datastream/records.h"
+#include "tests/tn5250/station.h"
 #include "tn5250/fatal_error.h"
 #include "tn5250/keys/key_map.h"
 #include "tn5250/keys/normal_keys.h"
@@ -25,46 +25,14 @@ const std::string SIGN_ON =
     "04 40 04 11 00 08 11 01 24 22 E2 89 87 95 40 D6 95 20 11 06 11 E4 A2 85 99 11 06 34 1D 40 20 24 00 0A "
     "11 07 11 D7 81 A2 A2 A6 96 99 84 11 07 34 1D 40 00 27 00 0A 04 52 00 00";
 
-// A session between a scripted host and a screen that the test reads.
-struct Station : DisplayDevice, RecordSink {
-    void resize(ScreenSize size) override { cells.assign(size.positions(), {}); }
-    void showCells(int first, std::span<const Cell> shown) override { std::ranges::copy(shown, cells.begin() + first); }
-    void showCursor(int) override {}
-    void showIndicators(Indicators) override {}
-    void beep() override {}
-    void sendRecord(kernel::ByteSpan, const Outbound& data) override { sent = data; }
-
-    void host(Bytes data, uint8_t opcode = 3) {
-        Bytes record;
-        kernel::appendU16be(record, data.size() + 10);
-        kernel::append(record, Bytes{0x12, 0xA0, 0, 0, 4, 0, 0, opcode});
-        kernel::append(record, data);
-        ProcessGdsRecord(session, std::span(record).first(4));
-        ProcessGdsRecord(session, std::span(record).subspan(4));
-        EndOfRecord(session);
-    }
+// The station's words, and what it sent last, in hex.
+struct Station : scripted::Station {
+    using scripted::Station::host;
     void host(const std::string& hex, uint8_t opcode = 3) { host(fromHex(hex), opcode); }
-    // Words are key functions or text to type.
     std::string keys(std::initializer_list<std::string_view> words) {
-        for (const auto word : words) {
-            if (const auto function = FindKeyFunction(word)) {
-                QueueKeyFunction(session, Bytes{*function});
-            } else {
-                for (const uint8_t c : word) QueueKeyFunction(session, Bytes{STRING, c});
-            }
-        }
+        type(words);
         return toHex(sent.bytes);
     }
-    std::string text(int row, int column, int count) {
-        session.display.FlushDisplay();
-        std::string shown;
-        for (int i = 0; i < count; ++i) shown += cells[STANDARD_SIZE.at(row, column) + i].character;
-        return shown;
-    }
-
-    std::vector<Cell> cells{size_t(STANDARD_SIZE.positions())};
-    Outbound sent;
-    Session session{TranslateTables::builtIn(), *this, *this};
 };
 
 TEST(Session, SignOnHidesThePasswordOnScreenAndInTheTrace) {
@@ -113,6 +81,16 @@ TEST(Session, FieldRules) {
     const std::string continued = "1D 40 00 86 01 24 00 02 1D 40 00 86 02 24 00 02";
     EXPECT_THAT(reply(continued, {"1", "RIGHT", "RIGHT", "2", "ENTER"}), EndsWith("11 05 0A F1 40 F2"));
     EXPECT_THAT(reply(continued, {"123", "BACKTAB", "INSERT", "4", "ENTER"}), EndsWith("0A F4 F1 F2 F3"));
+}
+
+TEST(Session, QueryIsAnsweredAndTheNextCommandRuns) {
+    Station s;
+    s.host(SIGN_ON);
+    s.host("04 F3 00 05 D9 70 00 04 11 00 00 11 02 02 C1");
+    EXPECT_EQ(toHex(s.sent.bytes),
+              "00 00 88 00 39 D9 70 80 06 00 01 02 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 01 F3 F1 F7 F9 "
+              "F0 F0 F2 01 01 00 00 70 12 00 01 F4 00 00 00 00 31 C8 00 00 00 00 00 00 00");
+    EXPECT_EQ(s.text(2, 2, 1), "A");
 }
 
 TEST(Session, FaultsAreAnsweredWithTheirSenseCode) {
@@ -222,18 +200,11 @@ TEST(KeyMap, FileRebindsKeysAndReportsItsFaults) {
 }
 
 // Delivers its script one byte at a time.
-struct Wire : Transport {
-    explicit Wire(std::string_view hex) : script(fromHex(hex)) {}
-    Received receive(Bytes& buffer) override {
-        if (next == script.size()) return Received::Closed;
-        buffer = {script[next++]};
-        return Received::Data;
+struct Wire : scripted::Wire {
+    explicit Wire(std::string_view hex) {
+        for (const uint8_t byte : fromHex(hex)) pieces.push_back({byte});
+        closed = true;
     }
-    void TelnetSend(const Outbound& data) override { kernel::append(sent, data.bytes); }
-    void stopBlocking() override {}
-
-    Bytes script, sent;
-    size_t next = 0;
 };
 
 TEST(Telnet, NegotiatesThenDeliversRecords) {

@@ -355,12 +355,16 @@ std::vector<int> rowsToSend(const Editor& e, uint8_t code) {
     return rows;
 }
 
+// The status row counts from the first line's number and follows it at once: a restored screen counts from the
+// number that its first line carries then.
 void RenumberAfterReply(Editor& e) {
+    bool first = true;
     for (int r = 1, added = 0; r <= e.size.rows; ++r) {
         Line& line = e.line(r);
         if (!line.isBody()) continue;
         if (!line.has(Line::Modified) && std::exchange(line.DocLineSub, 0) != 0) ++added;
         line.DocLineNumber += added;
+        if (std::exchange(first, false)) e.t.LineNumberBase += 2 * added;
     }
 }
 
@@ -382,7 +386,10 @@ void Editor::SendTextAid(uint8_t code) {
         line(r).flags &= ~(Line::Modified | Line::ModifiedInMargins);
     }
     appendField(*this, READ_SCREEN, body);
-    if (!rows.empty()) RenumberAfterReply(*this);
+    if (!rows.empty()) {
+        RenumberAfterReply(*this);
+        if (format.StatusRow != 0) ShowLineNumber();
+    }
     const uint8_t state = pack({t.TextInsertMode, t.FindMode, t.DeleteConfirmed, false, t.PendingType5, t.PendingType3,
                                 t.PendingType4, t.PromptLineActive});
     AppendOutput(s, {0, PENDING_DATA_LENGTH, STRUCTURED_FIELD_CLASS, PENDING_DATA, 0, state, 0});
@@ -434,7 +441,8 @@ void SaveTextScreen(Session& s) {
     }
     appendField(e, SCALE_LINE, scale);
     appendField(e, SPECIAL_CHARACTERS, {0, 0, 0, 1, t.RequiredCarrierReturn});
-    if (!t.ErrorLineShown) appendField(e, WRITE_SCREEN, write(0, RELEASE));
+    // A locked keyboard stays locked, as it would have without the save, until the host releases it.
+    if (!t.ErrorLineShown && !s.screen.IsKeyboardLocked()) appendField(e, WRITE_SCREEN, write(0, RELEASE));
 }
 
 }  // namespace tn5250

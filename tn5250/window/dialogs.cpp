@@ -3,6 +3,7 @@
 #include "platform/kernel/format.h"
 #include "platform/window/boxes.h"
 #include "platform/window/dialog.h"
+#include "tn5250/window/help.h"
 
 namespace tn5250 {
 namespace {
@@ -11,9 +12,16 @@ using namespace ui::layout;
 using namespace std::chrono_literals;
 
 enum : ui::Id { IDD_TRANSMISSION = 256, IDC_CONTINUE, IDC_END_SESSION };
-enum : ui::Id { IDD_HOST_NAME = 1500, IDC_HOST = 501, IDC_ENTER = 502, IDC_EXIT = 504 };
+enum : ui::Id { IDC_HOST = 501, IDC_ENTER = 502, IDC_HOST_HELP = 503, IDC_EXIT = 504 };
 enum : ui::Id { IDD_CONNECTING = 700, IDC_KEEP_CONNECTING = 510, IDC_CANCEL_CONNECTION = 511, CONNECTING_TIMER = 3 };
-enum : ui::Id { IDD_MOUSE = 1600, IDC_SAVE = 601, IDC_APPLY, IDC_CANCEL, IDC_FIRST_TEXT = 651, IDC_FIRST_BAR = 676 };
+enum : ui::Id {
+    IDC_SAVE = 601,
+    IDC_APPLY,
+    IDC_CANCEL,
+    IDC_MOUSE_HELP = 610,
+    IDC_FIRST_TEXT = 651,
+    IDC_FIRST_BAR = 676
+};
 
 constexpr int LONGEST_HOST_NAME = 255;
 constexpr std::array MOUSE_EVENTS = {"Left Button Single", "Left Button Double", "Right Button Single",
@@ -21,15 +29,17 @@ constexpr std::array MOUSE_EVENTS = {"Left Button Single", "Left Button Double",
 constexpr int MOUSE_ROWS = MOUSE_EVENTS.size();
 
 ui::Item mouseDialog() {
-    Items cells = {label("Mouse Event").with(ui::Style::Bold), label("Action").with(ui::Style::Bold), gap()};
+    const bool helped = HelpAvailable();
+    Items cells = {label(helped ? "Mouse Action" : "Mouse Event").with(ui::Style::Bold),
+                   label("Action").with(ui::Style::Bold), gap()};
     for (int row = 0; row < MOUSE_ROWS; ++row) {
         cells.push_back(label(MOUSE_EVENTS[row]));
         cells.push_back(text(IDC_FIRST_TEXT + row).chars(8).with(ui::Style::Sunken));
         cells.push_back(scrollBar(IDC_FIRST_BAR + row));
     }
-    return dialog(IDD_MOUSE, "Bind Action to Mouse Event",
-                  {grid(3, cells), buttons({button(IDC_SAVE, "Save"), defaultButton(IDC_APPLY, "Apply"),
-                                            button(IDC_CANCEL, "Cancel")})});
+    Items row = {button(IDC_SAVE, "Save"), defaultButton(IDC_APPLY, "Apply"), button(IDC_CANCEL, "Cancel")};
+    if (helped) row.push_back(helpButton(IDC_MOUSE_HELP));
+    return dialog(helped ? IDD_MOUSE : IDD_MOUSE_NO_HELP, "Bind Action to Mouse Event", {grid(3, cells), buttons(row)});
 }
 
 void showBindings(ui::Window window, const MouseSettings& settings) {
@@ -64,11 +74,18 @@ void StartupDialogs::showError(std::string_view error) {
 }
 
 std::string StartupDialogs::AskHostName() {
-    const ui::Item table = dialog(IDD_HOST_NAME, "TN5250: Enter Host Name",
-                                  {entry(IDC_HOST).chars(45).limit(LONGEST_HOST_NAME),
-                                   buttons({defaultButton(IDC_ENTER, "Enter"), button(IDC_EXIT, "Exit")})});
+    const bool helped = HelpAvailable();
+    Items row = {defaultButton(IDC_ENTER, "Enter")};
+    if (helped) row.push_back(helpButton(IDC_HOST_HELP));
+    row.push_back(button(IDC_EXIT, "Exit"));
+    const ui::Item table = dialog(helped ? IDD_HOST_NAME : IDD_HOST_NAME_NO_HELP, "TN5250: Enter Host Name",
+                                  {entry(IDC_HOST).chars(45).limit(LONGEST_HOST_NAME), buttons(row)});
     std::string host;
     const auto HostNameDlgProc = [&](ui::Window window, ui::Message& message) {
+        if (message.id == ui::WM_HELP) {
+            ShowHelpPanel(window, window.text(), PANEL_HOST_NAME);
+            return ui::Reply{true};
+        }
         if (message.id == ui::WM_COMMAND && message.get(ui::WM_COMMAND).id == IDC_ENTER)
             host = window.item(IDC_HOST).text();
         return ui::defaultProc(window, message);
@@ -106,6 +123,10 @@ bool askToKeepTrying(ui::Window owner, Direction direction) {
 void editMouseBindings(ui::Window owner, MouseSettings& settings) {
     MouseSettings edited = settings;
     const auto MouseDlgProc = [&](ui::Window window, ui::Message& message) {
+        if (message.id == ui::WM_HELP) {
+            ShowHelpPanel(window, window.text(), PANEL_MOUSE);
+            return ui::Reply{true};
+        }
         if (message.id == ui::WM_VSCROLL) stepBinding(edited, message.get(ui::WM_VSCROLL));
         if (message.id == ui::WM_VSCROLL || message.id == ui::WM_INITDLG) showBindings(window, edited);
         return ui::defaultProc(window, message);

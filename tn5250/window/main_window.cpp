@@ -7,6 +7,7 @@
 #include "tn5250/keys/normal_keys.h"
 #include "tn5250/text/text_mode.h"
 #include "tn5250/window/dialogs.h"
+#include "tn5250/window/help.h"
 
 namespace tn5250 {
 namespace {
@@ -21,6 +22,10 @@ enum : ui::Id {
     IDM_COPY = 115,
     IDM_UNMARK = 116,
     IDM_REFRESH_KEYS = 117,
+    IDM_HELP = 110,
+    IDM_EXTENDED_HELP = 111,
+    IDM_HELP_INDEX = 112,
+    IDM_KEYS_HELP = 113,
     IDM_FONTS = 300,
     IDM_FIRST_FONT = 301,
 };
@@ -34,11 +39,20 @@ ui::MenuTable mainMenu() {
         fonts.push_back(
             {IDM_FIRST_FONT + static_cast<int>(fonts.size()), kernel::format("%d X %d", size.width, size.height)});
     }
-    return {
+    ui::MenuTable menu = {
         {IDM_MARK, "~Mark", {{IDM_COPY, "~Copy to Clipboard"}, {IDM_UNMARK, "~UnMark"}}},
         {IDM_CONFIGURATION, "C~onfiguration", {{IDM_MOUSE, "~Mouse..."}, {IDM_REFRESH_KEYS, "~Refresh Key Mapping"}}},
         {IDM_FONTS, "~Fonts", fonts},
         {IDM_EXIT_MENU, "E~xit", {{IDM_EXIT, "E~xit TN5250"}, {IDM_RESUME, "~Resume "}}}};
+    // Without a help file the menu has no Help at all.
+    if (HelpAvailable()) {
+        menu.push_back({IDM_HELP,
+                        "~Help",
+                        {{IDM_EXTENDED_HELP, "~Extended help..."},
+                         {IDM_HELP_INDEX, "Help ~Index..."},
+                         {IDM_KEYS_HELP, "~Keys help..."}}});
+    }
+    return menu;
 }
 
 // A terminal on its foot, with three lines of text.
@@ -63,7 +77,8 @@ void RefreshDisplay(Session& session) {
 
 MainWindow::MainWindow(const Options& options, Guard guard) : guard_(std::move(guard)), options_(options) {
     const bool titled = options.title.size() >= SHORTEST_TITLE;
-    frame_ = ui::createFrame({.title = titled ? kernel::format("%s : %s", options.title, options.host) : options.host,
+    frame_ = ui::createFrame({.id = ID_MAIN_FRAME,
+                              .title = titled ? kernel::format("%s : %s", options.title, options.host) : options.host,
                               .className = "AVIO",
                               .menu = mainMenu(),
                               .icon = programIcon(),
@@ -71,6 +86,7 @@ MainWindow::MainWindow(const Options& options, Guard guard) : guard_(std::move(g
                               .clientStyle = ui::Style::AllKeys},
                              std::bind_front(&MainWindow::WndProc, this));
     view_ = std::make_unique<ScreenView>(frame_, options);
+    AssociateHelp(frame_);
     checkFontItem();
     restoreFramePlace(frame_);
     frame_.show();
@@ -144,6 +160,9 @@ void MainWindow::MenuCommand(ui::Id item) {
         case IDM_UNMARK: return withScreen([&] { Unmark(); });
         case IDM_MOUSE: return editMouseBindings(frame_, mouse_);
         case IDM_EXIT: return confirmExit();
+        case IDM_EXTENDED_HELP: return ShowHelpPanel(frame_, frame_.text(), PANEL_EXTENDED_HELP);
+        case IDM_HELP_INDEX: return ShowHelpIndex(frame_, frame_.text());
+        case IDM_KEYS_HELP: return ShowHelpPanel(frame_, frame_.text(), PANEL_KEYS);
         case IDM_REFRESH_KEYS:
             if (readKeyMap()) return;
             ui::messageBox(frame_,

@@ -38,6 +38,55 @@ read_host_and_port() {
     esac
 }
 
+# The 3270 clients' command line: [-t title] [-ext] [-b] [-nb] [-tx table] [-ew] [-cols n -rows n] [-p port] [host].
+# Sets title, extended, brackets, no_bell, table, keep_size, columns, rows, port and host.
+read_3270_options() {
+    title='' extended='' brackets='' no_bell='' table='' keep_size='' columns='' rows='' port='' host=''
+    while [ $# -gt 0 ]; do
+        case $1 in
+            -ext) extended=yes ;;
+            -b) brackets=yes ;;
+            -nb) no_bell=yes ;;
+            -ew) keep_size=yes ;;
+            -t | -tx | -p | -cols | -rows)
+                [ $# -gt 1 ] || fail "The option $1 needs a value."
+                case $1 in
+                    -t) title=$2 ;;
+                    -tx) table=$2 ;;
+                    -p) port=$2 ;;
+                    -cols) columns=$2 ;;
+                    -rows) rows=$2 ;;
+                esac
+                shift ;;
+            -*) fail "Unknown option $1." ;;
+            *) [ -n "$host" ] || host=$1 ;;
+        esac
+        shift
+    done
+    case $host in
+        '' | *[!A-Za-z0-9._-]*) fail "usage: ${0##*/} [-t title] [-ext] [-nb] [-cols n -rows n] [-p port] host" ;;
+    esac
+    case $port$columns$rows in
+        *[!0-9]*) fail "A port, a number of columns or rows is a number." ;;
+    esac
+}
+
+# The emulated terminal: a model for the four standard sizes, else the next larger one made bigger.
+# Sets model and oversize.
+choose_3270_model() {
+    kind=3278
+    [ -z "$extended" ] || kind=3279
+    oversize=''
+    case ${rows:-24}x${columns:-80} in
+        24x80) number=2 ;;
+        32x80) number=3 ;;
+        43x80) number=4 ;;
+        27x132) number=5 ;;
+        *) number=2 oversize=${columns:-80}x${rows:-24} ;;
+    esac
+    model=$kind-$number
+}
+
 run_in_terminal() {
     for terminal in x-terminal-emulator xterm konsole; do
         if have "$terminal"; then exec "$terminal" -e "$@"; fi

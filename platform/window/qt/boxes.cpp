@@ -23,6 +23,8 @@ constexpr Id IDC_BOX_TEXT = 101;
 constexpr int BOX_ICON_SIZE = 32;
 constexpr int BOX_ICON_GAP = 8;
 constexpr int BOX_TEXT_CHARS = 56;
+// What the window manager puts beside the caption: the icon and the buttons of the title bar.
+constexpr int TITLE_BAR_CHARS = 12;
 
 std::vector<Answer> answersOf(Buttons buttons) {
     using enum Answer;
@@ -54,13 +56,16 @@ gfx::Bitmap pictureOf(Icon icon) {
     return gfx::bitmapOf(QApplication::style()->standardIcon(which).pixmap(BOX_ICON_SIZE).toImage());
 }
 
-// Long words, such as addresses, widen the box: they cannot be wrapped.
+// Long words, such as addresses, widen the box: they cannot be wrapped. So does a caption that a short text would
+// leave cut off in the title bar.
 Item textOf(const Box& box) {
     const QString text = gfx::toQt(box.text).remove(u'\r');
     const QFontMetrics font(QApplication::font());
     const int digit = font.horizontalAdvance(u'0');
     const QRect room(0, 0, BOX_TEXT_CHARS * digit, 0);
-    const int chars = font.boundingRect(room, Qt::TextWordWrap, text).width() / digit + 2;
+    const int caption =
+        std::min(font.horizontalAdvance(gfx::toQt(box.caption)) / digit + TITLE_BAR_CHARS, BOX_TEXT_CHARS);
+    const int chars = std::max(font.boundingRect(room, Qt::TextWordWrap, text).width() / digit + 2, caption);
     return layout::text(IDC_BOX_TEXT, gfx::fromQt(text)).with(Style::WordWrap | Style::Grow).chars(chars);
 }
 

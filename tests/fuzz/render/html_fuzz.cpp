@@ -1,8 +1,9 @@
-// HTML through the parser, the builder and the layout. The input's length picks the view's width.
+// HTML through the parser, the builder, the layout and the form queries. The input's length picks the view's width.
 #include "access/core/anchor.h"
 #include "access/sgml/parser.h"
 #include "render/build/builder.h"
 #include "render/build/html_stream.h"
+#include "render/forms/submission.h"
 #include "render/layout/formatter.h"
 #include "tests/render/fixed_fonts.h"
 #include "tests/render/recording_front_end.h"
@@ -25,5 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LayoutCursor cursor{*doc, layout, never, never};
     FormatDoc(cursor, device, [](int) {});
     if (!layout.isWhole) std::abort();
+
+    const auto content = doc->lock();
+    for (const FormInfo& form : doc->storage().forms) FormQueryString(fieldsOfForm(content->rcs, &form), {});
+    FormQueryString(fieldsOfForm(content->rcs, nullptr), {});
     return 0;
 }

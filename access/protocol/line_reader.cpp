@@ -1,0 +1,47 @@
+#include "access/protocol/line_reader.h"
+
+namespace www {
+
+int TextSource::next() {
+    while (!text_.empty()) {
+        unsigned char c = text_.front();
+        text_.remove_prefix(1);
+        if (c != '\r') return c;
+    }
+    return END_OF_DATA;
+}
+
+std::optional<LinePiece> readPiece(ByteSource& source, size_t limit) {
+    LinePiece piece;
+    while (piece.text.size() < limit) {
+        int c = source.next();
+        if (c == END_OF_DATA) {
+            if (piece.text.empty()) return std::nullopt;
+            return piece;
+        }
+        if (c == '\n') {
+            piece.ended = true;
+            return piece;
+        }
+        piece.text += static_cast<char>(c);
+    }
+    return piece;
+}
+
+std::optional<LinePiece> readLine(ByteSource& source, size_t limit) {
+    auto line = readPiece(source, limit);
+    if (!line || line->ended) return line;
+    for (int c = source.next(); c != END_OF_DATA; c = source.next()) {
+        if (c == '\n') {
+            line->ended = true;
+            break;
+        }
+    }
+    return line;
+}
+
+std::string_view oneLine(std::string_view command) {
+    return command.substr(0, command.find_first_of(std::string_view("\r\n\0", 3)));
+}
+
+}  // namespace www

@@ -1,0 +1,20 @@
+// The dialer's command line: registration, help at start, or credentials to log in with.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace dialer {
+
+struct CommandLine {
+    bool registration = false;
+    std::string registrationNumber;  // empty: the provider's sign-up number
+    bool helpAtStart = false;
+    bool credentials = false;
+    std::string account, userId, password;
+    bool withPassword = false;
+};
+
+CommandLine parseCommandLine(const std::vector<std::string>& words);
+
+}  // namespace dialer

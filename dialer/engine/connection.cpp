@@ -1,0 +1,537 @@
+// The state machine of one connection: the dial thread, the hang-up, the status and the trace.
+#include <chrono>
+
+#include "dialer/engine/session.h"
+#include "platform/kernel/system.h"
+#include "platform/kernel/text.h"
+
+namespace dialer {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr size_t TRANSFER_LENGTH = 512;
+constexpr size_t BOX_LENGTH = 512;
+constexpr size_t AUTO_START_LENGTH = 200;
+constexpr int ATTEMPTS = 2;
+constexpr auto WATCH_PERIOD = 2s;
+constexpr std::string_view MASK = "<password>";
+constexpr std::string_view LOST_CARRIER =
+    "The phone connection to the Internet has been broken. This causes the modem to lose its carrier signal and "
+    "hang-up the phone.";
+
+std::string dottedDuration(int seconds, const char* shortForm, const char* longForm) {
+    if (seconds < 3600) return kernel::format(shortForm, seconds / 60, seconds % 60);
+    return kernel::format(longForm, seconds / 3600, seconds / 60 % 60, seconds % 60);
+}
+
+}  // namespace
+
+thread_local std::stop_token Session::threadStop;
+
+Session::Session(FrontEnd& front) : front_(front) {
+    readInterface_ = readHostInterface;
+    startProgram_ = [](std::string_view program, std::vector<std::string> arguments) {
+        return kernel::Process::start(program, arguments);
+    };
+}
+
+Session::~Session() {
+    for (kernel::Thread* thread : {&dialThread_, &infoThread_, &registrationThread_, &readThread_}) {
+        thread->requestStop();
+        thread->join();
+    }
+    if (slip_) slip_->terminate();
+}
+
+void Session::setRegistrationMode(std::string number) {
+    registrationMode_ = true;
+    registrationNumber_ = number.substr(0, SHORT_TEXT_LENGTH);
+}
+
+void Session::setCommandLineCredentials(Credentials given, bool withPassword) {
+    commandLine_ = std::move(given);
+    commandLinePassword_ = withPassword;
+}
+
+bool Session::takeCommandLineCredentials(Credentials& given, bool& withPassword) {
+    if (!commandLine_) return false;
+    given = *commandLine_;
+    withPassword = commandLinePassword_;
+    commandLine_.reset();
+    return true;
+}
+
+void Session::setInterfaceReader(std::function<InterfaceReading(std::string_view)> reader) {
+    readInterface_ = std::move(reader);
+}
+
+void Session::setProgramStarter(
+    std::function<kernel::Result<kernel::Process>(std::string_view, std::vector<std::string>)> starter) {
+    startProgram_ = std::move(starter);
+}
+
+// --- Trace
+
+std::string Session::trimLineEnd(std::string text) {
+    for (int i = 0; i < 2 && !text.empty() && (text.back() == '\r' || text.back() == '\n'); ++i) text.pop_back();
+    return text;
+}
+
+std::string Session::maskSecrets(std::string text) const {
+    const Credentials given = credentials();
+    for (const std::string* secret : {&given.password, &given.newPassword})
+        if (!secret->empty()) text = kernel::replaceAll(text, *secret, MASK);
+    return text;
+}
+
+void Session::TraceLine(std::string_view text) {
+    std::string line(text);
+    for (int i = 0; i < 2 && !line.empty() && (line.front() == '\r' || line.front() == '\n'); ++i) line.erase(0, 1);
+    line = maskSecrets(trimLineEnd(std::move(line)));
+    for (size_t at = 0; at < line.size() || at == 0; at += TRANSFER_LENGTH) {
+        front_.traceLine(line.substr(at, TRANSFER_LENGTH));
+        if (line.empty()) break;
+    }
+}
+
+void Session::showError(std::string text) {
+    text = maskSecrets(text.substr(0, BOX_LENGTH));
+    TraceDetail("%s", text);
+    front_.showBox(text, PROGRAM_TITLE, threadStop);
+}
+
+void Session::TraceDialHeader() {
+    if (!detailedTrace()) return;
+    front_.enableTraceUpdates(false);
+    TraceDetail("%s version %s", PROGRAM_TITLE, account::GetVersion());
+    TraceDetail("Pelorin %d.%d.%d  %s  %dM  CP %s", 2, 3, 0, account::GetProcessorType(), account::GetMemoryMegabytes(),
+                account::GetCodePage());
+    TraceDetail("%s", kernel::formatTime("%a %b %d %H:%M:%S %Y"));
+    if (registrationMode_) TraceDetail("Registering, phone number: '%s'", registrationNumber_);
+    front_.enableTraceUpdates(true);
+}
+
+// --- Status
+
+void Session::SetStatus(StatusCode code, std::optional<std::string_view> text) {
+    if (text) TraceDetail("%s", std::string(*text));
+    if (code != StatusCode::Idle && code != status_ && front_.hasLoginDialog()) {
+        status_ = code;
+        statusStored_ = true;
+        front_.notifyLoginDialog();
+    }
+    if (text) {
+        {
+            std::lock_guard lock(textMutex_);
+            statusText_ = *text;
+        }
+        front_.showStatusText(*text);
+    }
+}
+
+std::string Session::statusText() const {
+    std::lock_guard lock(textMutex_);
+    return statusText_;
+}
+
+// --- Dial
+
+bool Session::startDial() {
+    if (!idle_) return false;
+    idle_ = false;
+    hangUpEnabled_ = false;
+    status_ = StatusCode::Idle;
+    startTime_ = std::time(nullptr);
+    connectedSeconds_ = 0;
+    std::erase_if(retired_, [](const kernel::Thread& thread) { return !thread.isRunning(); });
+    retire(dialThread_);
+    dialRunning_ = true;
+    dialThread_ = kernel::Thread([this](std::stop_token stop) {
+        threadStop = stop;
+        DialThread(stop);
+    });
+    return true;
+}
+
+void Session::retire(kernel::Thread& thread) {
+    if (thread.isRunning()) retired_.push_back(std::move(thread));
+    thread = kernel::Thread();
+}
+
+void Session::resetForDial(std::time_t now) {
+    carrierSeen_ = false;
+    resolverUpdated_ = false;
+    startTime_ = now;
+    for (Shown* shown : {&sent_, &received_, &throughput_}) *shown = Shown{};
+    for (Sample& sample : samples_) sample = Sample{};
+    nextSample_ = 0;
+    ShowSentBytes(0);
+    ShowReceivedBytes(0);
+    ShowThroughput(0);
+    readSettings();
+    allowance_ = 0;
+    noMoreWarning_[1] = noMoreWarning_[2] = false;
+    lastTraffic_ = now;
+    lastTotal_ = 0;
+    if (registrationMode_) modem_.speed = REGISTRATION_SPEED;
+    if (account::InitLogging() != 0) TraceLine("<error initializing log file>");
+}
+
+void Session::readSettings() {
+    phone_ = account::RestorePhoneData();
+    modem_ = account::RestoreModemData();
+    timeouts_ = account::RestoreTimeoutData();
+    detailedTrace_ = phone_.detailedTrace;
+}
+
+int Session::dialAttempts(std::stop_token stop) {
+    int result = -1;
+    int first = 0;
+    bool otherNumber = false;
+    for (int attempt = 1; attempt <= ATTEMPTS && !stop.stop_requested(); ++attempt) {
+        SetStatus(StatusCode::OpeningPort, "Opening the Comm port...");
+        if (!OpenCommPort(kernel::format("COM%d", modem_.port), stop)) {
+            SetStatus(StatusCode::PortFailed, "Comm port could not be opened.");
+            return -1;
+        }
+        SetStatus(StatusCode::OpeningPort, "Initializing the Comm port...");
+        if (!ConfigureCommPort(stop)) {
+            SetStatus(StatusCode::PortFailed, "Comm port could not be initialized.");
+            result = -1;
+            (void)CloseCommPort();
+            continue;
+        }
+        startReadThread();
+        kernel::sleep(10ms, stop);
+        buffer_.setCursor(0);
+        SetStatus(StatusCode::InitializingModem, "Initializing the modem...");
+        if (InitializeModem(stop) != ANSWERED) {
+            result = -1;
+            (void)CloseCommPort();
+            continue;
+        }
+        std::string number = phone_.primary;
+        std::string_view text = "Dialing...";
+        const std::string backup = account::RemoveTrailingBlanks(phone_.backup);
+        if (registrationMode_) {
+            number = registrationNumber_;
+            text = "Dialing registration phone number...";
+        } else if (attempt == 2 && !backup.empty()) {
+            number = backup;
+            text = "Dialing backup phone number...";
+            otherNumber = true;
+        }
+        SetStatus(StatusCode::Dialing, text);
+        result = DialNumber(number, stop);
+        if (result == ANSWERED) return ANSWERED;
+        if (result == LINE_BUSY)
+            SetStatus(StatusCode::DialFailed, "Number is busy.");
+        else if (result == NO_DIAL_TONE)
+            SetStatus(StatusCode::DialFailed, "No dial tone or phone not connected.");
+        else
+            SetStatus(StatusCode::DialFailed, "Number could not be dialed.");
+        if (attempt == 1) {
+            first = result;
+            (void)CloseCommPort();
+        } else {
+            showDialFailure(first, result, otherNumber);
+        }
+    }
+    return result;
+}
+
+void Session::showDialFailure(int first, int second, bool otherNumber) {
+    const std::string primary = phone_.prefix + FilterDialDigits(phone_.primary);
+    const std::string backup = phone_.prefix + FilterDialDigits(account::RemoveTrailingBlanks(phone_.backup));
+    if (second == NO_DIAL_TONE) {
+        ShowDialerError(
+            "The modem could not get a dial tone from the phone line.  Check that the phone line is "
+            "properly attached to the modem and wall plug.");
+    } else if (registrationMode_) {
+        const std::string number = phone_.prefix + FilterDialDigits(registrationNumber_);
+        if (second == LINE_BUSY)
+            ShowDialerError("The registration phone number %s is busy.  Verify the number and try again in a moment.",
+                            number);
+        else
+            ShowDialerError(
+                "The registration gateway is not responding or the phone was not dialed correctly. Verify "
+                "that %s is a valid registration phone number and try again in a moment.",
+                number);
+    } else if (otherNumber) {
+        if (first == LINE_BUSY && second == LINE_BUSY)
+            ShowDialerError(
+                "Both network gateway phone numbers %s and %s are busy.  Verify the numbers and try again "
+                "in a moment.",
+                primary, backup);
+        else if (first == LINE_BUSY)
+            ShowDialerError(
+                "The first network gateway phone number, %s, is busy.  The second gateway phone number "
+                "dialed, %s, is not responding or was not dialed correctly. Verify the numbers and try "
+                "again in a moment.",
+                primary, backup);
+        else if (second == LINE_BUSY)
+            ShowDialerError(
+                "The first network gateway phone number %s is not responding or was not dialed correctly. "
+                "The second gateway phone number dialed, %s, is busy. Verify the numbers and try again in "
+                "a moment.",
+                primary, backup);
+        else
+            ShowDialerError(
+                "The network gateways are not responding, the phone numbers were not dialed correctly, or "
+                "the modem was not configured properly. Verify that %s and %s are correct phone numbers "
+                "and try again in a moment.",
+                primary, backup);
+    } else if (second == LINE_BUSY) {
+        ShowDialerError("The network gateway phone number %s is busy.  Verify the number and try again in a moment.",
+                        primary);
+    } else {
+        ShowDialerError(
+            "The network gateway is not responding, the phone was not dialed correctly, or the modem was "
+            "not configured properly. Verify that %s is the correct phone number and try again in a "
+            "moment. ",
+            primary);
+    }
+}
+
+bool Session::startSlip() {
+    const std::string line =
+        kernel::format("SLIP.EXE -com%d -speed %d -nocfg -p3 -rtscts -ifconfig %s %s +defaultroute", modem_.port,
+                       modem_.speed, localAddress(), destinationAddress());
+    TraceDetail("%s", line);
+    auto words = kernel::splitWords(line);
+    const std::string program = words.front();
+    words.erase(words.begin());
+    auto started = startProgram_(program, words);
+    if (!started) return false;
+    slip_.emplace(std::move(*started));
+    return true;
+}
+
+void Session::DialThread(std::stop_token stop) {
+    bool carrierLost = false, slipEnded = false, registrationEnded = false;
+    resetForDial(std::time(nullptr));
+    TraceDialHeader();
+    TraceDetail("'%s' used", account::GetIniFileName());
+    TraceDetail("'%s' used", account::GetTcpIpIniFileName());
+
+    const char* missing = nullptr;
+    if (phone_.primary.empty() && !registrationMode_) missing = "Please enter a phone number to dial.";
+    if (modem_.init1.empty() && modem_.init2.empty()) missing = "Please enter a modem command string.";
+    if (registrationMode_ && registrationNumber_.empty()) missing = "Please enter a phone number to dial.";
+    if (missing) {
+        ShowDialerError("%s", missing);
+        dialRunning_ = false;
+        threadStop = {};
+        front_.stopClock();
+        hangUpEnabled_ = true;
+        front_.sendCommand(IDM_HANGUP);
+        front_.sendCommand(IDM_SETTINGS);
+        return;
+    }
+
+    bool ok = dialAttempts(stop) == ANSWERED;
+    if (ok) {
+        SetStatus(StatusCode::LoggingIn, "Logging in...");
+        const auto carrier = queryCarrier();
+        carrierSeen_ = carrier.value_or(false);
+        TraceLine(carrierSeen_ ? "Carrier detect on" : "Carrier detect off");
+        if (!registrationMode_) ok = runLoginScript(stop) == 0;
+    }
+    stopReadThread();
+    if (ok) {
+        Credentials given = credentials();
+        if (!given.newPassword.empty()) {
+            account::UpdateTcpIpIniFileForCurrentUser(given.userId, given.newPassword);
+            std::lock_guard lock(credentialsMutex_);
+            credentials_.password = credentials_.newPassword;
+            credentials_.newPassword.clear();
+        } else {
+            account::UpdateTcpIpIniFileForCurrentUser(given.userId, given.password);
+        }
+    }
+    if (ok && !registrationMode_) {
+        if (account::UpdateResolvFileForUser(credentials().userId, 1) != 0) {
+            resolverUpdated_ = true;
+            TraceDetail("resolv files updated");
+        }
+        SetStatus(StatusCode::Connected, "Starting SLIP...");
+        if (!startSlip()) {
+            SetStatus(StatusCode::PortFailed, "Login failed, SLIP could not be started.");
+            ok = false;
+        }
+    }
+    if (ok && registrationMode_) {
+        registrationRunning_ = true;
+        registrationThread_ = kernel::Thread([this](std::stop_token s) {
+            threadStop = s;
+            RegistrationThread(s);
+        });
+    }
+    if (ok && !stop.stop_requested()) {
+        account::LogConnect("%s", std::string(63, '\xC4'));
+        if (!registrationMode_) {
+            // The connection starts counting from here, and so does the inactivity limit.
+            lastTraffic_ = std::time(nullptr);
+            const InterfaceReading now = QueryInterfaceBytes("sl0");
+            lastTotal_ = now.result == 0 ? now.received + now.sent : 0;
+            SetStatus(StatusCode::Connected, "Connected.");
+            kernel::sleep(1500ms, stop);
+            if (!stop.stop_requested()) {
+                infoRunning_ = true;
+                infoThread_ = kernel::Thread([this](std::stop_token s) {
+                    threadStop = s;
+                    InfoServerThread(s);
+                });
+            }
+            kernel::sleep(4s, stop);
+            if (readyEvent_ && !stop.stop_requested()) readyEvent_->post();
+        }
+        const Credentials given = credentials();
+        if (registrationMode_) {
+            account::LogConnect("Registering, dialed %s", dialled_);
+        } else {
+            account::LogConnect("%s %s  dialed %s %s", given.account, given.userId, dialled_, connectText_);
+            account::LogConnect("%s %s  assigned %s", gatewayId_, destinationAddress(), localAddress());
+        }
+        if (account::IsLoggingEnabled()) TraceDetail("connect log updated");
+        StartAutoStartPrograms(given.userId, stop);
+        connectedWatch(stop, carrierLost, slipEnded, registrationEnded);
+    }
+    endDialThread(stop, carrierLost, slipEnded, registrationEnded);
+}
+
+void Session::connectedWatch(std::stop_token stop, bool& carrierLost, bool& slipEnded, bool& registrationEnded) {
+    while (kernel::sleep(WATCH_PERIOD, stop)) {
+        if (carrierSeen_) {
+            const auto carrier = queryCarrier();
+            if (!carrier || !*carrier) {
+                TraceLine("<lost carrier>");
+                carrierLost = true;
+                return;
+            }
+        }
+        if (registrationMode_) {
+            if (!registrationRunning_) {
+                TraceLine("<Register thread ended>");
+                registrationEnded = !registrationDone_;
+                return;
+            }
+        } else if (slip_ && slip_->wait(0ms).has_value()) {
+            TraceLine("<SLIP ended>");
+            slipEnded = true;
+            return;
+        }
+    }
+}
+
+void Session::endDialThread(std::stop_token stop, bool carrierLost, bool slipEnded, bool registrationEnded) {
+    // A hang-up that is under way has stopped the thread, and waits for it.
+    if (stop.stop_requested()) {
+        dialRunning_ = false;
+        return;
+    }
+    front_.stopClock();
+    TraceDetail("Dial thread ended");
+    dialRunning_ = false;
+    // From here on the thread is not stopped by the hang-up, and its boxes wait for the user.
+    threadStop = {};
+    if (carrierLost) {
+        if (registrationMode_)
+            front_.showBox(LOST_CARRIER, PROGRAM_TITLE, {});
+        else if (front_.askYesNo(std::string(LOST_CARRIER) + "  Would you like to re-connect to the Internet?", {}))
+            reconnect_ = true;
+    }
+    // Every ended dial hangs up, so that the dialer becomes idle again.
+    hangUpEnabled_ = true;
+    front_.sendCommand(IDM_HANGUP);
+    if (slipEnded) ShowDialerError("The SLIP process has ended unexpectedly.  The phone has been hung-up.");
+    if (registrationEnded)
+        ShowDialerError("The registration thread has ended unexpectedly.  The phone has been hung-up.");
+}
+
+void Session::HangUp() {
+    const bool connected = status_ == StatusCode::Connected;
+    if (readyEvent_) readyEvent_->reset();
+    if (account::KillAndCleanUpThread(infoThread_)) TraceDetail("Info Server thread ended");
+    infoRunning_ = false;
+    if (account::KillAndCleanUpThread(registrationThread_)) TraceDetail("Register thread ended");
+    registrationRunning_ = false;
+    if (readRunning_) TraceDetail("Read thread ended");
+    stopReadThread();
+    const InterfaceReading errors = QueryInterfaceErrors();
+    if (connected) {
+        const int seconds = connectedSeconds_;
+        TraceLine(dottedDuration(seconds, "<connected %01d:%02d>", "<connected %2d:%02d:%02d>"));
+        const InterfaceReading bytes = QueryInterfaceBytes("sl0");
+        TraceLine(kernel::format("<%d bytes received, %d bytes sent>", bytes.received, bytes.sent));
+        TraceLine(kernel::format("<%d bytes/second peak throughput>", peak_));
+        if (errors.result == 0) {
+            if (errors.inboundDiscards + errors.outboundDiscards + errors.inboundErrors + errors.outboundErrors == 0) {
+                TraceLine("<no transmission errors>");
+            } else {
+                TraceLine(kernel::format("<%d inbound and %d outbound packets discarded.>", errors.inboundDiscards,
+                                         errors.outboundDiscards));
+                TraceLine(kernel::format("<%d inbound and %d outbound packets contained errors.>", errors.inboundErrors,
+                                         errors.outboundErrors));
+            }
+        }
+    }
+    if (front_.hasLoginDialog()) SetStatus(StatusCode::HangingUp, "Hanging up");
+    if (dialRunning_ && !dialThread_.isCurrent()) {
+        dialThread_.requestStop();
+        dialThread_.join();
+        dialRunning_ = false;
+        TraceDetail("Dial thread ended");
+    }
+    account::UpdateTcpIpIniFileForCurrentUser(credentials().userId, "");
+    TraceDetail("Password removed from TCP/IP INI file");
+    account::RestoreOriginalResolvFile();
+    if (resolverUpdated_) TraceDetail("resolv files restored");
+    resolverUpdated_ = false;
+    {
+        std::lock_guard lock(credentialsMutex_);
+        local_.clear();
+        destination_.clear();
+    }
+    if (slip_) {
+        TraceDetail("SLIP process ended");
+        slip_->terminate();
+        kernel::sleep(10ms);
+        (void)slip_->wait(std::chrono::seconds(5));
+        slip_.reset();
+    }
+    (void)CloseCommPort();
+    TraceLine("<disconnected>");
+    SetStatus(StatusCode::Idle, "Disconnected.");
+    if (connected && account::IsLoggingEnabled()) {
+        const int seconds = connectedSeconds_;
+        account::LogConnect("Disconnected after %02d:%02d:%02d  %d errors  %d discards", seconds / 3600,
+                            seconds / 60 % 60, seconds % 60, errors.inboundErrors + errors.outboundErrors,
+                            errors.inboundDiscards + errors.outboundDiscards);
+        TraceDetail("connect log updated");
+    }
+    status_ = StatusCode::Idle;
+    if (registrationMode_) {
+        front_.closeMainWindow();
+    } else if (reconnect_.exchange(false)) {
+        front_.postCommand(IDM_DIAL);
+    }
+}
+
+void Session::StartAutoStartPrograms(std::string_view userId, std::stop_token stop) {
+    const std::string list = account::RestoreAutoStartForUser(userId);
+    for (std::string entry : kernel::split(list, ',')) {
+        entry = std::string(kernel::trim(entry)).substr(0, AUTO_START_LENGTH);
+        if (entry.empty()) continue;
+        TraceDetail("%s", entry);
+        const size_t blank = entry.find(' ');
+        const std::string program = entry.substr(0, blank);
+        const auto arguments =
+            blank == std::string::npos ? std::vector<std::string>{} : kernel::splitWords(entry.substr(blank + 1));
+        if (!kernel::sleep(1s, stop)) return;
+        if (!startProgram_(program, arguments)) TraceLine("Auto-started program could not be started.");
+    }
+}
+
+}  // namespace dialer

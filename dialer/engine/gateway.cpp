@@ -1,0 +1,207 @@
+// The login dialogue with the provider's dial gateway, run by the dial thread after the modem has connected.
+#include <chrono>
+
+#include "dialer/engine/answers.h"
+#include "dialer/engine/session.h"
+#include "platform/kernel/text.h"
+
+namespace dialer {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr int ROUND_MS = 100;
+constexpr auto LOGIN_TIME = 120s;
+constexpr int LOGIN_TRIES = 3;
+constexpr auto EVENT_WAIT = 10s;
+constexpr std::string_view NOT_AUTHENTICATED =
+    "Your account and user ID could not be authenticated at this time. Please try again in a moment.";
+
+}  // namespace
+
+int Session::GatewayExchange(std::string_view text, std::optional<std::string_view> pattern, int timeoutMs, bool trace,
+                             int sends, std::stop_token stop) {
+    bool answered = false;
+    for (int sent = 0; sent < sends && !answered && !stop.stop_requested(); ++sent) {
+        if (!text.empty()) {
+            if (trace) TraceLine(text);
+            if (!port_ || !port_->write(text, stop)) {
+                ShowDialerError("The string '%s' could not be written to the modem.", maskSecrets(std::string(text)));
+                return -1;
+            }
+        }
+        for (int elapsed = 0; elapsed < timeoutMs && !stop.stop_requested(); elapsed += ROUND_MS) {
+            const std::string unread = buffer_.unread();
+            if (kernel::contains(unread, "!Error")) {
+                kernel::sleep(100ms, stop);
+                break;
+            }
+            if (pattern ? kernel::contains(unread, *pattern) : !unread.empty()) {
+                kernel::sleep(100ms, stop);
+                TraceLine(buffer_.consume());
+                answered = true;
+                break;
+            }
+            kernel::sleep(std::chrono::milliseconds(ROUND_MS), stop);
+        }
+    }
+    if (answered || !pattern) return 0;
+    const std::string rest = buffer_.consume();
+    TraceLine(rest);
+    TraceLine("<incorrect response>");
+    showError(gatewayErrorText(rest));
+    return -1;
+}
+
+int Session::SendCredentials(std::stop_token stop) {
+    const auto start = Clock::now();
+    {
+        std::lock_guard lock(credentialsMutex_);
+        for (std::string* field : {&credentials_.account, &credentials_.userId, &credentials_.password})
+            *field = account::RemoveTrailingBlanks(*field);
+    }
+    SetStatus(StatusCode::WaitingForPassword, "Waiting for password to be entered...");
+    bool loggedIn = false;
+    int tries = 0;
+    while (!loggedIn && Clock::now() - start < LOGIN_TIME && tries < LOGIN_TRIES && !stop.stop_requested()) {
+        if (!loginEvent_.wait(EVENT_WAIT, stop)) {
+            if (!stop.stop_requested() && front_.traceHasFocus()) front_.focusFirstEmptyField();
+            continue;
+        }
+        loginEvent_.reset();
+        const Credentials given = credentials();
+        std::string line;
+        if (!given.newPassword.empty()) {
+            TraceLine(kernel::format("%s %s <password /new password>", given.account, given.userId));
+            line = kernel::format("%s %s %s /%s", given.account, given.userId, given.password, given.newPassword);
+        } else {
+            TraceLine(kernel::format("%s %s <password>", given.account, given.userId));
+            line = kernel::format("%s %s %s", given.account, given.userId, given.password);
+        }
+        line += "\r\n";
+        SetStatus(StatusCode::Authenticating, "Waiting for authentication...");
+        const size_t replyStart = buffer_.cursor();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(LOGIN_TIME - (Clock::now() - start));
+        if (GatewayExchange(line, "\n", static_cast<int>(std::max<long>(left.count(), 0)), false, 1, stop) == 0) {
+            kernel::sleep(50ms, stop);
+            const std::string reply = buffer_.from(replyStart);
+            if (kernel::contains(reply, "!Error")) {
+                ShowGatewayError(reply);
+                buffer_.setCursor(replyStart);
+                SetStatus(StatusCode::RetryingAuthentication, "Waiting to re-try authentication...");
+                ++tries;
+                break;
+            }
+            if (!kernel::trim(reply).empty())
+                loggedIn = true;
+            else
+                ShowDialerError("%s", NOT_AUTHENTICATED);
+            buffer_.setCursor(replyStart);
+        }
+        if (!loggedIn) {
+            SetStatus(StatusCode::RetryingAuthentication, "Waiting to re-try authentication...");
+            ++tries;
+        }
+    }
+    return loggedIn ? 0 : -1;
+}
+
+void Session::ShowGatewayError(std::string_view reply) {
+    const std::string masked = maskSecrets(std::string(reply));
+    TraceLine(masked);
+    showError(replyErrorText(masked));
+}
+
+int Session::CheckDottedAddress(std::string_view text) {
+    const auto parts = kernel::split(text, '.');
+    if (parts.size() != 4) return -1;
+    for (const auto& part : parts) {
+        if (part.empty() || part.size() > 3 || !std::all_of(part.begin(), part.end(), kernel::isDigit)) return -1;
+        if (kernel::parseNumber(part).value_or(256) > 255) return -1;
+    }
+    return 0;
+}
+
+int Session::ReadAssignedAddresses(std::stop_token stop) {
+    const std::string localText = buffer_.consume();
+    const auto local = leadingAddress(localText);
+    if (local) TraceDetail("%s", *local);
+    if (!local || CheckDottedAddress(*local) != 0) {
+        SetStatus(StatusCode::AddressFailed, "Login failed, improper local IP address.");
+        return -1;
+    }
+    const size_t noted = buffer_.cursor();
+    if (GatewayExchange("\r\n", "\n", 5000, false, 1, stop) != 0) {
+        TraceLine(buffer_.consume());
+        ShowDialerError("%s", NOT_AUTHENTICATED);
+        return -1;
+    }
+    const auto destination = leadingAddress(buffer_.from(noted));
+    buffer_.consume();
+    if (destination) TraceDetail("%s", *destination);
+    if (!destination || CheckDottedAddress(*destination) != 0) {
+        SetStatus(StatusCode::AddressFailed, "Login failed, improper destination IP address.");
+        return -1;
+    }
+    std::lock_guard lock(credentialsMutex_);
+    local_ = *local;
+    destination_ = *destination;
+    return 0;
+}
+
+int Session::runLoginScript(std::stop_token stop) {
+    if (GatewayExchange("&", "==>", 2000, true, 10, stop) != 0) {
+        SetStatus(StatusCode::LoginFailed, "Login failed, invalid protocol.");
+        return -1;
+    }
+    const size_t noted = buffer_.cursor();
+    if (GatewayExchange("1.1\r\n", "==>", 5000, true, 2, stop) != 0) {
+        SetStatus(StatusCode::LoginFailed, "Login failed, invalid version.");
+        return -1;
+    }
+    std::string id = buffer_.from(noted).substr(0, SHORT_TEXT_LENGTH);
+    gatewayId_ = id.substr(0, id.find_first_of("\r\n"));
+    if (GatewayExchange("INTERNET\r\n", "==>", 5000, true, 1, stop) != 0) {
+        SetStatus(StatusCode::LoginFailed, "Login failed, incorrect service.");
+        return -1;
+    }
+    if (SendCredentials(stop) != 0) {
+        SetStatus(StatusCode::LoginFailed, "Login failed, incorrect ID or password.");
+        return -1;
+    }
+    startTime_ = std::time(nullptr);
+    return ReadAssignedAddresses(stop);
+}
+
+void Session::submitCredentials(const Credentials& given) {
+    {
+        std::lock_guard lock(credentialsMutex_);
+        credentials_.account = account::StringToLower(given.account.substr(0, account::CREDENTIAL_LENGTH));
+        credentials_.userId = account::StringToLower(given.userId.substr(0, account::CREDENTIAL_LENGTH));
+        credentials_.password = account::StringToLower(given.password.substr(0, account::CREDENTIAL_LENGTH));
+    }
+    loginEvent_.post();
+}
+
+void Session::setNewPassword(std::string password) {
+    std::lock_guard lock(credentialsMutex_);
+    credentials_.newPassword = account::StringToLower(password.substr(0, account::CREDENTIAL_LENGTH));
+}
+
+Credentials Session::credentials() const {
+    std::lock_guard lock(credentialsMutex_);
+    return credentials_;
+}
+
+std::string Session::localAddress() const {
+    std::lock_guard lock(credentialsMutex_);
+    return local_;
+}
+
+std::string Session::destinationAddress() const {
+    std::lock_guard lock(credentialsMutex_);
+    return destination_;
+}
+
+}  // namespace dialer

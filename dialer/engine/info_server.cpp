@@ -1,0 +1,185 @@
+// The configuration-server thread, which fetches the user's settings once a connection is up, and the registration
+// thread, which relays a sign-up record over the modem line.
+#include <chrono>
+#include <cstring>
+
+#include "dialer/engine/session.h"
+#include "platform/kernel/text.h"
+
+namespace dialer {
+namespace {
+
+using namespace std::chrono_literals;
+namespace field = account::answer;
+
+// Offsets within the configuration request's data area.
+constexpr size_t REQUEST_GATEWAY = 0, REQUEST_USER = 45, REQUEST_VERSION = 54, REQUEST_SYSTEM = 71;
+constexpr size_t REQUEST_TRANSACTION = 88;
+constexpr size_t REGISTRATION_TEXT = 269;
+constexpr size_t MESSAGE_LENGTH = 253;
+constexpr int DOWNLOAD_BYTES = 365'000;
+constexpr std::string_view LOGIN_MESSAGE_TITLE = "Corvane Internet Dialer - login message";
+
+void setBlockAddress(request::ServerAddressBlock& block, std::string_view address) {
+    std::memset(block.address, 0, sizeof block.address);
+    std::memcpy(block.address, address.data(), std::min(address.size(), sizeof block.address - 1));
+}
+
+}  // namespace
+
+std::string Session::downloadEstimate(std::string_view connectText) {
+    const std::string_view text = kernel::trimLeft(connectText, " \r\n");
+    int rate = 0;
+    if (!text.empty() && text.front() == '1') rate = 1440;
+    if (!text.empty() && text.front() == '9') rate = 960;
+    if (!text.empty() && text.front() == '2') rate = 240;
+    if (rate == 0) return "may take 3 to 20 minutes.";
+    return kernel::format("should take approximately %d minutes.", (DOWNLOAD_BYTES / rate + 59) / 60);
+}
+
+void Session::PingConfigServers(std::string& first, std::string& second, std::stop_token stop) {
+    int count = 0;
+    int answered = account::PingAddresses(first, second, count, stop);
+    int pings = count;
+    if (answered == 0) {
+        if (account::PingAddresses(destinationAddress(), "", count, stop) == 0) {
+            ShowDialerError(
+                "The dial gateway could not be pinged.  TCP/IP may not be installed properly or "
+                "CONFIG.SYS may have been modified.\n\nCheck that there is a DEVICE=drive:\\path\\INET.SYS "
+                "statement in your CONFIG.SYS file.");
+            return;
+        }
+        pings += count;
+        answered = account::PingAddresses(first, second, count, stop);
+        pings += count;
+        if (answered == 0) TraceLine("<Config servers could not be pinged.>");
+    }
+    if (answered == 2) std::swap(first, second);
+    if (pings >= 2) TraceDetail("%d pings to reach %s", pings, first);
+}
+
+void Session::ShowLoginMessages(const request::InfoServerRecord& answer, std::stop_token stop) {
+    for (size_t k = 0; k < field::MESSAGE_COUNT && !stop.stop_requested(); ++k) {
+        const std::string message =
+            account::AnswerField(answer, field::MESSAGES + k * field::MESSAGE_WIDTH, field::MESSAGE_WIDTH);
+        if (!message.empty()) front_.showBox(message.substr(0, MESSAGE_LENGTH), LOGIN_MESSAGE_TITLE, stop);
+    }
+}
+
+void Session::InfoServerThread(std::stop_token stop) {
+    const Credentials given = credentials();
+    request::ServerAddressBlock block;
+    request::InfoServerRecord query, answer;
+    std::string first, second;
+    account::RestoreInfoServerForUser(given.userId, first, second);
+    PingConfigServers(first, second, stop);
+
+    setBlockAddress(block, first);
+    block.value = request::SERVER_BLOCK_VALUE;
+    block.request = &query;
+    query.setKind(request::KIND_CONFIGURATION);
+    query.setValue(request::CONFIGURATION_VALUE);
+    constexpr size_t data = request::DATA_OFFSET;
+    query.setText(data + REQUEST_GATEWAY, destinationAddress(), REQUEST_USER - REQUEST_GATEWAY);
+    query.setText(data + REQUEST_USER, given.userId, REQUEST_VERSION - REQUEST_USER);
+    query.setText(data + REQUEST_VERSION, account::GetVersion(), REQUEST_SYSTEM - REQUEST_VERSION);
+    query.setText(data + REQUEST_SYSTEM, kernel::format("Pelorin %d.%d.%d", 2, 3, 0),
+                  REQUEST_TRANSACTION - REQUEST_SYSTEM);
+    query.setText(data + REQUEST_TRANSACTION, "TRANSACTION ID", 15);
+
+    TraceDetail("sending config server request to %s", first);
+    bool good =
+        request::tcpip_request_and_wait(block, answer, 0, stop) == request::ANSWERED && account::IsGoodAnswer(answer);
+    if (!good && !stop.stop_requested()) {
+        TraceLine(kernel::format("<first Configuration Server unavailable '%s'>",
+                                 account::AnswerField(answer, field::RESULT, field::RESULT_WIDTH)));
+        setBlockAddress(block, second);
+        TraceDetail("sending config server request to %s", second);
+        answer.clear();
+        good = request::tcpip_request_and_wait(block, answer, 0, stop) == request::ANSWERED &&
+               account::IsGoodAnswer(answer);
+    }
+    if (stop.stop_requested()) {
+        infoRunning_ = false;
+        return;
+    }
+    account::SaveUserDataFromInfoServResponse(given.userId, answer, given.account);
+    account::UpdateTcpIpIniFileForUser(given.userId, 1);
+    if (account::UpdateResolvFileForUser(given.userId, 0) != 0) {
+        resolverUpdated_ = true;
+        TraceDetail("resolv files updated");
+    } else if (!resolverUpdated_) {
+        TraceDetail("resolv files not updated");
+    }
+    const auto show = [&](size_t offset, size_t width) { return account::AnswerField(answer, offset, width); };
+    if (!good) {
+        TraceLine(kernel::format("<second Configuration Server unavailable '%s'>", show(field::RESULT, 8)));
+    } else {
+        TraceLine("received config server response");
+        if (detailedTrace()) {
+            front_.enableTraceUpdates(false);
+            TraceDetail("TCP/IP INI file defaults updated.");
+            const std::pair<const char*, std::string> lines[] = {
+                {"account number: %s", show(field::ACCOUNT_NUMBER, request::RECORD_SIZE)},
+                {"mail domain server: %s", show(field::MAIL_DOMAIN, field::WIDE)},
+                {"news server: %s", show(field::NEWS, field::WIDE)},
+                {"gopher server: %s", show(field::GOPHER, field::WIDE)},
+                {"smtp server: %s", show(field::SMTP, field::WIDE)},
+                {"pop server: %s", show(field::POP, field::WIDE)},
+                {"www server: %s", show(field::WWW, field::WIDE)},
+                {"name server 1: %s", show(field::NAME_SERVER_1, field::NARROW)},
+                {"name server 2: %s", show(field::NAME_SERVER_2, field::NARROW)},
+                {"config server 1: %s", show(field::CONFIG_SERVER_1, field::NARROW)},
+                {"config server 2: %s", show(field::CONFIG_SERVER_2, field::NARROW)},
+                {"reg server 1: %s", show(field::REG_SERVER_1, field::NARROW)},
+                {"reg server 2: %s", show(field::REG_SERVER_2, field::NARROW)},
+                {"FTP server 1: %s", show(field::FTP_SERVER_1, field::NARROW)},
+                {"FTP server 2: %s", show(field::FTP_SERVER_2, field::NARROW)}};
+            for (const auto& [pattern, value] : lines) TraceDetail(pattern, value);
+            front_.enableTraceUpdates(true);
+        }
+        account::CreateUserIconIfNeeded(given.userId);
+        ShowLoginMessages(answer, stop);
+        if (answer.bytes[request::DATA_OFFSET + field::DOWNLOAD_FLAG] == 'Y' && kernel::sleep(1s, stop)) {
+            TraceDetail("ASSIST.EXE download program");
+            if (!startProgram_("ASSIST.EXE", {"download", "program"})) {
+                TraceLine("Auto-download program could not be started.");
+            } else {
+                front_.showBox(
+                    "The Dialer and Customer Assistance programs need to be refreshed in order to take "
+                    "advantage of new features. The programs are being downloaded automatically from the "
+                    "Internet.  Once the download is complete, you will be informed and the programs will "
+                    "be reinstalled.\n\nThe entire process is automated and " +
+                        downloadEstimate(connectText_),
+                    PROGRAM_TITLE, stop);
+            }
+        }
+    }
+    infoRunning_ = false;
+}
+
+void Session::RegistrationThread(std::stop_token stop) {
+    SetStatus(StatusCode::Connected, "Sending on-line registration...");
+    TraceLine("<Sending on-line registration...>");
+    request::InfoServerRecord record;
+    if (account::GetRequest(record, "Registration") == 0) {
+        request::InfoServerRecord copy = record;
+        request::AsyncChannel channel{port(), &copy};
+        const int sent = request::async_request(channel, record, stop);
+        TraceDetail("async_request rc = %d", sent);
+        if (sent == 0 && record.kind() == request::KIND_ACCEPTED) {
+            copy.setText(request::DATA_OFFSET, record.text(REGISTRATION_TEXT), request::RECORD_SIZE);
+            const int received = request::get_async_response(channel, record, stop);
+            TraceDetail("async_response rc = %d '%s'", received, record.text(request::DATA_OFFSET));
+            SetStatus(StatusCode::Connected, received == 0 ? "Received response." : "Request failed.");
+        } else {
+            SetStatus(StatusCode::Connected, "Request failed.");
+        }
+        (void)account::ReturnResponse(record);
+    }
+    registrationDone_ = true;
+    registrationRunning_ = false;
+    front_.closeMainWindow();
+}
+
+}  // namespace dialer

@@ -1,0 +1,326 @@
+// The serial port, its read thread and the modem's command-and-answer dialogue.
+#include <algorithm>
+#include <chrono>
+
+#include "dialer/engine/answers.h"
+#include "dialer/engine/session.h"
+#include "platform/kernel/text.h"
+
+namespace dialer {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr int ROUND_MS = 100;
+constexpr int DIAL_TIMEOUT_MS = 90'000;
+constexpr int PULSE_EXTRA_MS = 30'000;
+constexpr size_t DIAL_COMMAND_LIMIT = 107;
+constexpr size_t READ_CHUNK = 512;
+
+}  // namespace
+
+// --- Receive buffer
+
+void ReceiveBuffer::clear() {
+    std::lock_guard lock(mutex_);
+    text_.clear();
+    cursor_ = 0;
+}
+
+bool ReceiveBuffer::append(std::string_view bytes) {
+    std::lock_guard lock(mutex_);
+    for (const char c : bytes) {
+        if (text_.size() >= CAPACITY) return false;
+        if (c != '\0') text_ += c;
+    }
+    return text_.size() < CAPACITY;
+}
+
+std::string ReceiveBuffer::unread() const {
+    std::lock_guard lock(mutex_);
+    return text_.substr(cursor_);
+}
+
+std::string ReceiveBuffer::from(size_t position) const {
+    std::lock_guard lock(mutex_);
+    return position < text_.size() ? text_.substr(position) : std::string();
+}
+
+size_t ReceiveBuffer::cursor() const {
+    std::lock_guard lock(mutex_);
+    return cursor_;
+}
+
+void ReceiveBuffer::setCursor(size_t position) {
+    std::lock_guard lock(mutex_);
+    cursor_ = std::min(position, text_.size());
+}
+
+std::string ReceiveBuffer::consume() {
+    std::lock_guard lock(mutex_);
+    std::string passed = text_.substr(cursor_);
+    cursor_ = text_.size();
+    return passed;
+}
+
+bool ReceiveBuffer::isFull() const {
+    std::lock_guard lock(mutex_);
+    return text_.size() >= CAPACITY;
+}
+
+// --- Port
+
+kernel::Status Session::OpenCommPort(std::string_view name, std::stop_token stop) {
+    (void)CloseCommPort();
+    using Sharing = kernel::SerialPort::Sharing;
+    const std::string portName(name);
+    TraceDetail("open '%s'", portName);
+    auto exclusive = kernel::SerialPort::open(portName, Sharing::Exclusive);
+    if (!exclusive && exclusive.failedWith(kernel::Error::SharingViolation)) {
+        TraceLine("<comm port in-use>");
+        if (!front_.askYesNo(kernel::format("Comm port '%s' is in-use by another program. The other program must be "
+                                            "ended so that the comm port can be used by this program. Would you like "
+                                            "to try again now?",
+                                            portName),
+                             stop))
+            return exclusive.error();
+        TraceDetail("open '%s'", portName);
+        exclusive = kernel::SerialPort::open(portName, Sharing::Exclusive);
+        if (exclusive.failedWith(kernel::Error::SharingViolation)) {
+            ShowDialerError(
+                "The comm port '%s' is still in-use by another program. Please end the other program and "
+                "try again. ",
+                portName);
+            return exclusive.error();
+        }
+    } else if (!exclusive) {
+        TraceLine("<comm port not opened>");
+        if (!front_.askYesNo(kernel::format("Comm port '%s' could not be opened.  It may be in-use by another program "
+                                            "or your modem may be configured for fax. End the other program or reset "
+                                            "your fax modem as necessary. Would you like to try again to open the comm "
+                                            "port?",
+                                            portName),
+                             stop))
+            return exclusive.error();
+        exclusive = kernel::SerialPort::open(portName, Sharing::Exclusive);
+        if (exclusive.failedWith(kernel::Error::SharingViolation)) {
+            ShowDialerError(
+                "The comm port '%s' could still not be opened. Please end the other program or reset the "
+                "modem and try again. ",
+                portName);
+            return exclusive.error();
+        }
+    }
+    if (exclusive) (void)exclusive->close();
+    auto shared = kernel::SerialPort::open(portName, Sharing::Shared);
+    if (!shared) {
+        ShowDialerError("The COM port '%s' could not be opened.", portName);
+        return shared.error();
+    }
+    port_.emplace(std::move(*shared));
+    return {};
+}
+
+kernel::Status Session::ConfigureCommPort(std::stop_token stop) {
+    if (!port_) return kernel::Error::InvalidHandle;
+    TraceDetail("set comm port DCB settings");
+    if (auto configured = port_->configure(); !configured) {
+        ShowDialerError("The COMM port control parameters could not be configured.");
+        return configured.error();
+    }
+    TraceDetail("set line control to 8, none, 1");
+    TraceDetail("set speed to %d", modem_.speed);
+    if (auto rate = port_->setBitRate(modem_.speed); !rate) {
+        ShowDialerError("The COMM port speed could not be set to %d bps.", modem_.speed);
+        return rate.error();
+    }
+    TraceDetail("speed set to %d", port_->bitRate().valueOr(0));
+    SetDTR(false, stop);
+    SetDTR(true, stop);
+    return {};
+}
+
+void Session::SetDTR(bool on, std::stop_token stop) {
+    TraceDetail(on ? "DTR on" : "DTR off");
+    if (port_) (void)port_->setDtr(on);
+    kernel::sleep(50ms, stop);
+}
+
+void Session::startReadThread() {
+    stopReadThread();
+    buffer_.clear();
+    readRunning_ = true;
+    readThread_ = kernel::Thread([this](std::stop_token stop) { readLoop(stop); });
+}
+
+void Session::readLoop(std::stop_token stop) {
+    char chunk[READ_CHUNK];
+    while (!stop.stop_requested() && port_) {
+        auto count = port_->read(chunk, 100ms, stop);
+        if (!count) break;
+        if (*count == 0) continue;
+        if (!buffer_.append({chunk, *count})) break;
+    }
+    readRunning_ = false;
+    TraceDetail("Read thread ended");
+}
+
+void Session::stopReadThread() {
+    readThread_.requestStop();
+    readThread_.join();
+    readThread_ = kernel::Thread();
+    readRunning_ = false;
+}
+
+std::optional<bool> Session::queryCarrier() {
+    if (!port_) return std::nullopt;
+    auto carrier = port_->carrierDetect();
+    if (!carrier) return std::nullopt;
+    return *carrier;
+}
+
+int Session::ModemCommand(std::string command, std::string_view pattern, int timeoutMs, std::stop_token stop) {
+    TraceLine(command);
+    std::string shown = command;
+    if (!shown.empty() && shown.back() == '\r') shown.pop_back();
+    if (!port_ || !port_->write(command, stop)) {
+        ShowDialerError("The command '%s' could not be written to the COM port.", shown);
+        return WRITE_FAILED;
+    }
+    bool answered = false;
+    for (int elapsed = 0; !answered && elapsed < timeoutMs && !stop.stop_requested();) {
+        const std::string text = buffer_.unread();
+        const ModemAnswer state = scanModemAnswer(text, pattern);
+        elapsed += ROUND_MS;
+        kernel::sleep(std::chrono::milliseconds(ROUND_MS), stop);
+        if (state == ModemAnswer::Found) {
+            const std::string now = buffer_.unread();
+            if (const size_t echo = now.find(shown); !shown.empty() && echo != std::string::npos)
+                buffer_.setCursor(buffer_.cursor() + echo + shown.size());
+            TraceLine(buffer_.consume());
+            answered = true;
+        } else if (state == ModemAnswer::Ring) {
+            const size_t ring = text.find("RING") + 4;
+            TraceLine(text.substr(0, ring));
+            buffer_.setCursor(buffer_.cursor() + ring);
+        } else if (state == ModemAnswer::Failed) {
+            break;
+        }
+    }
+    if (answered) return ANSWERED;
+    const std::string rest = buffer_.consume();
+    TraceLine(rest);
+    return failureOf(rest);
+}
+
+int Session::InitializeModem(std::stop_token stop) {
+    int result = ModemCommand("AT\r", "OK", 3000, stop);
+    if (result != ANSWERED) {
+        SendEscapeAndHangUp(stop);
+        (void)ModemCommand("ATZ\r", "OK", 1000, stop);
+        result = ModemCommand("AT\r", "OK", 4000, stop);
+        if (result != ANSWERED) {
+            (void)ModemCommand("ATZ\r", "OK", 2000, stop);
+            result = ModemCommand("AT\r", "OK", 5000, stop);
+            if (result != ANSWERED) {
+                SetStatus(StatusCode::ModemFailed, "Modem could not be initialized.");
+                ShowDialerError(
+                    "The modem is not responding. Check that the modem is powered on, properly attached "
+                    "to COM%d, and is capable of handling a %d baud rate. You may need to change the "
+                    "modem settings.",
+                    modem_.port, modem_.speed);
+                return result;
+            }
+        }
+    }
+    (void)ModemCommand("ATZ\r", "OK", 2000, stop);
+    if (!modem_.name.empty()) TraceDetail("%s", modem_.name);
+    for (const std::string* init : {&modem_.init1, &modem_.init2})
+        if (!init->empty()) (void)ModemCommand(*init + "\r", "OK", 2000, stop);
+    return ANSWERED;
+}
+
+void Session::SendEscapeAndHangUp(std::stop_token stop) {
+    if (!port_) return;
+    TraceLine("+++");
+    kernel::sleep(1010ms, stop);
+    (void)port_->write("+++", stop);
+    TraceLine("ATH");
+    kernel::sleep(1010ms, stop);
+    const size_t noted = buffer_.unread().size() + buffer_.cursor();
+    (void)port_->write("ATH\r", stop);
+    kernel::sleep(200ms, stop);
+    if (buffer_.from(noted).size() > 0) {
+        buffer_.setCursor(noted);
+        TraceLine(buffer_.consume());
+    }
+}
+
+std::string Session::FilterDialDigits(std::string_view number) {
+    std::string digits;
+    for (const char c : number) {
+        if (c == '\0' || static_cast<unsigned char>(c) > 0x40) break;
+        if (kernel::isDigit(c) || c == ',') digits += c;
+    }
+    return digits;
+}
+
+int Session::DialNumber(std::string_view number, std::stop_token stop) {
+    const size_t noted = buffer_.cursor();
+    int timeout = DIAL_TIMEOUT_MS;
+    TraceDetail("%s", std::string(number));
+    std::string command = "AT";
+    if (modem_.speakerOff) command += "M0";
+    if (phone_.pulse) {
+        command += "DP";
+        timeout += PULSE_EXTRA_MS;
+    } else {
+        command += "DT";
+    }
+    command += phone_.prefix + FilterDialDigits(number);
+    if (command.size() > DIAL_COMMAND_LIMIT - 1) command.resize(DIAL_COMMAND_LIMIT - 1);
+    command += '\r';
+    const int result = ModemCommand(command, "CONNECT", timeout, stop);
+    command.pop_back();
+    if (result == LINE_BUSY)
+        TraceLine("<Busy.>");
+    else if (result == NO_DIAL_TONE)
+        TraceLine("<No dial tone.>");
+    else if (result != ANSWERED)
+        TraceLine("<Network gateway not responding.>");
+    if (result != ANSWERED) return result;
+
+    const size_t d = command.find('D');
+    dialled_ = d == std::string::npos ? std::string() : command.substr(std::min(command.size(), d + 2));
+    dialled_.resize(std::min(dialled_.size(), SHORT_TEXT_LENGTH));
+    // The speed follows the word; with echo on, the command stands before it.
+    connectText_ = connectTextOf(buffer_.from(noted));
+    return ANSWERED;
+}
+
+kernel::Status Session::CloseCommPort() {
+    if (!port_) return {};
+    stopReadThread();
+    SetDTR(false, {});
+    kernel::sleep(250ms);
+    if (carrierSeen_) {
+        SetDTR(true, {});
+        auto carrier = queryCarrier();
+        SetDTR(false, {});
+        if (!carrier || *carrier) {
+            kernel::sleep(50ms);
+            SetDTR(true, {});
+            carrier = queryCarrier();
+            if (!carrier || *carrier) SendEscapeAndHangUp({});
+            SetDTR(false, {});
+        }
+    }
+    TraceDetail("close Comm port");
+    kernel::sleep(1ms);
+    auto closed = port_->close();
+    port_.reset();
+    return closed;
+}
+
+}  // namespace dialer

@@ -1,0 +1,294 @@
+#include "platform/unzip/unzip.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/kernel/file.h"
+#include "platform/kernel/format.h"
+#include "platform/kernel/path.h"
+#include "platform/kernel/text.h"
+
+namespace unzip {
+namespace {
+
+constexpr mode_t DEFAULT_FILE_MODE = 0644;
+constexpr mode_t DIRECTORY_MODE = 0755;
+constexpr mode_t PERMISSION_BITS = 0777;  // set-id and sticky bits are never taken from an archive
+constexpr unsigned UNIX_MODE_SHIFT = 16;
+constexpr size_t COPY_BLOCK = 64 * 1024;
+constexpr int SKIP_ENTRY = 0;
+constexpr std::string_view TEMPORARY_NAME = ".unzip-XXXXXX";
+
+constexpr std::string_view ASK_TO_SKIP = "  Press OK to skip it, or Cancel to stop unpacking.";
+
+struct Settings {
+    WarningCallback warning;
+    FileCallback reportFile;
+    QuietCallback quiet;
+    bool overwrite = false;
+    std::string target = ".";
+    std::string lockDirectory;
+};
+
+Settings settings;
+
+struct ArchiveCloser {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+struct EntryCloser {
+    void operator()(zip_file_t* entry) const { zip_fclose(entry); }
+};
+struct ListingCloser {
+    void operator()(DIR* listing) const { ::closedir(listing); }
+};
+using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
+using Entry = std::unique_ptr<zip_file_t, EntryCloser>;
+
+// Closes a descriptor and, unless it was kept, removes the file it was made for.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(std::string directory) : path_(std::move(directory) + "/" + std::string(TEMPORARY_NAME)) {
+        descriptor_ = ::mkostemp(path_.data(), O_CLOEXEC);
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        if (descriptor_ >= 0) ::close(descriptor_);
+        if (descriptor_ >= 0 && !kept_) ::unlink(path_.c_str());
+    }
+
+    bool isOpen() const { return descriptor_ >= 0; }
+    int descriptor() const { return descriptor_; }
+    bool moveTo(const std::string& path) {
+        if (::close(std::exchange(descriptor_, -1)) != 0 || ::rename(path_.c_str(), path.c_str()) != 0) {
+            ::unlink(path_.c_str());
+            return false;
+        }
+        kept_ = true;
+        return true;
+    }
+
+private:
+    std::string path_;
+    int descriptor_ = -1;
+    bool kept_ = false;
+};
+
+bool writeAll(int descriptor, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(descriptor, data, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+std::optional<std::string> realPath(const std::string& path) {
+    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
+    if (!resolved) return std::nullopt;
+    return std::string(resolved.get());
+}
+
+bool isInside(const std::string& path, const std::string& root) {
+    return path == root || (path.starts_with(root) && (root.ends_with('/') || path[root.size()] == '/'));
+}
+
+// The name that a directory already holds for `name`, as spelled or else ignoring case.
+std::optional<std::string> existingName(const std::string& directory, const std::string& name) {
+    struct stat status;
+    if (::lstat((directory + "/" + name).c_str(), &status) == 0) return name;
+    const std::unique_ptr<DIR, ListingCloser> listing(::opendir(directory.c_str()));
+    if (!listing) return std::nullopt;
+    while (const dirent* found = ::readdir(listing.get())) {
+        if (kernel::equalsIgnoreCase(found->d_name, name)) return std::string(found->d_name);
+    }
+    return std::nullopt;
+}
+
+// Why an entry's name may not be unpacked, as the first half of the warning.
+std::optional<std::string> refusal(std::string_view name, const std::vector<std::string>& parts) {
+    if (!name.empty() && kernel::isSeparator(name.front()))
+        return kernel::format("The archive entry \"%s\" has an absolute path.", name);
+    if (name.size() >= 2 && name[1] == ':') return kernel::format("The archive entry \"%s\" names a drive.", name);
+    for (const auto& part : parts) {
+        if (part == "..") return kernel::format("The archive entry \"%s\" leads out of the target directory.", name);
+        if (kernel::contains(part, ':')) return kernel::format("The archive entry \"%s\" names a drive.", name);
+    }
+    if (parts.empty()) return kernel::format("The archive entry \"%s\" has no name.", name);
+    return std::nullopt;
+}
+
+class Unpacker {
+public:
+    Unpacker(zip_t* archive, std::string root, std::optional<struct stat> archiveFile)
+        : archive_(archive), root_(std::move(root)), archiveFile_(archiveFile) {}
+
+    int run() {
+        const zip_int64_t count = zip_get_num_entries(archive_, 0);
+        for (zip_int64_t index = 0; index < count; ++index) {
+            const int result = unpackEntry(static_cast<zip_uint64_t>(index));
+            if (result == UNZIP_STOPPED) return result;
+            if (result != UNZIP_OK && result_ == UNZIP_OK) result_ = result;
+        }
+        return result_;
+    }
+
+private:
+    // The warning callback decides: skip, or stop.
+    int refuse(const std::string& why) const {
+        const int answer = settings.warning ? settings.warning(why + std::string(ASK_TO_SKIP)) : SKIP_ENTRY;
+        return answer == SKIP_ENTRY ? UNZIP_ENTRY_SKIPPED : UNZIP_STOPPED;
+    }
+
+    int unpackEntry(zip_uint64_t index) {
+        zip_stat_t status;
+        if (zip_stat_index(archive_, index, 0, &status) != 0 || !(status.valid & ZIP_STAT_NAME))
+            return UNZIP_NOT_AN_ARCHIVE;
+        const std::string name = status.name;
+        const bool isDirectory = !name.empty() && kernel::isSeparator(name.back());
+        std::vector<std::string> parts;
+        for (auto& part : kernel::splitWords(name, kernel::PATH_SEPARATORS)) {
+            if (part != ".") parts.push_back(std::move(part));
+        }
+        if (auto why = refusal(name, parts)) return refuse(*why);
+
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        zip_file_get_external_attributes(archive_, index, 0, &system, &attributes);
+        const mode_t unixMode = system == ZIP_OPSYS_UNIX ? attributes >> UNIX_MODE_SHIFT : 0;
+        if (S_ISLNK(unixMode)) return refuse(kernel::format("The archive entry \"%s\" is a link.", name));
+
+        std::string directory = root_;
+        const size_t directories = isDirectory ? parts.size() : parts.size() - 1;
+        for (size_t depth = 0; depth < directories; ++depth) {
+            if (int result = enter(directory, parts[depth], name); result != UNZIP_OK) return result;
+        }
+        if (isDirectory) return UNZIP_OK;
+
+        if ((status.valid & ZIP_STAT_ENCRYPTION_METHOD) && status.encryption_method != ZIP_EM_NONE)
+            return UNZIP_UNSUPPORTED;
+        if (!(status.valid & ZIP_STAT_COMP_METHOD) ||
+            (status.comp_method != ZIP_CM_STORE && status.comp_method != ZIP_CM_DEFLATE))
+            return UNZIP_UNSUPPORTED;
+
+        const std::string leaf = existingName(directory, parts.back()).value_or(parts.back());
+        const std::string path = directory + "/" + leaf;
+        struct stat existing;
+        if (::lstat(path.c_str(), &existing) == 0) {
+            if (archiveFile_ && existing.st_dev == archiveFile_->st_dev && existing.st_ino == archiveFile_->st_ino)
+                return refuse(kernel::format("The archive entry \"%s\" would replace the archive itself.", name));
+            if (S_ISDIR(existing.st_mode)) return UNZIP_WRITE_FAILED;
+            if (!settings.overwrite) return UNZIP_OK;
+        }
+
+        const mode_t permissions = unixMode & PERMISSION_BITS ? unixMode & PERMISSION_BITS : DEFAULT_FILE_MODE;
+        const std::optional<time_t> modified =
+            status.valid & ZIP_STAT_MTIME ? std::optional(status.mtime) : std::nullopt;
+        if (int result = write(index, directory, path, permissions, modified); result != UNZIP_OK) return result;
+        if (settings.reportFile) settings.reportFile(name);
+        return UNZIP_OK;
+    }
+
+    // Steps into a directory below `directory`, making it when it is missing, and refuses to leave the target.
+    int enter(std::string& directory, const std::string& part, const std::string& name) const {
+        const auto spelled = existingName(directory, part);
+        const std::string next = directory + "/" + spelled.value_or(part);
+        if (!spelled && ::mkdir(next.c_str(), DIRECTORY_MODE) != 0 && errno != EEXIST) return UNZIP_WRITE_FAILED;
+        const auto resolved = realPath(next);
+        if (!resolved) return UNZIP_WRITE_FAILED;
+        if (!isInside(*resolved, root_))
+            return refuse(kernel::format(
+                "The archive entry \"%s\" lies behind a link that leads out of the target directory.", name));
+        struct stat status;
+        if (::stat(resolved->c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return UNZIP_WRITE_FAILED;
+        directory = *resolved;
+        return UNZIP_OK;
+    }
+
+    int write(zip_uint64_t index, const std::string& directory, const std::string& path, mode_t permissions,
+              std::optional<time_t> modified) const {
+        const Entry entry(zip_fopen_index(archive_, index, 0));
+        if (!entry) return UNZIP_BAD_CRC;
+        TemporaryFile temporary(directory);
+        if (!temporary.isOpen()) return UNZIP_WRITE_FAILED;
+        std::vector<char> block(COPY_BLOCK);
+        for (;;) {
+            const zip_int64_t got = zip_fread(entry.get(), block.data(), block.size());
+            if (got < 0) {
+                const int error = zip_error_code_zip(zip_file_get_error(entry.get()));
+                return error == ZIP_ER_CRC || error == ZIP_ER_ZLIB || error == ZIP_ER_INCONS ? UNZIP_BAD_CRC
+                                                                                             : UNZIP_WRITE_FAILED;
+            }
+            if (got == 0) break;
+            if (!writeAll(temporary.descriptor(), block.data(), static_cast<size_t>(got))) return UNZIP_WRITE_FAILED;
+        }
+        if (::fchmod(temporary.descriptor(), permissions) != 0) return UNZIP_WRITE_FAILED;
+        if (modified) {
+            const std::array<timespec, 2> times = {timespec{*modified, 0}, timespec{*modified, 0}};
+            ::futimens(temporary.descriptor(), times.data());
+        }
+        return temporary.moveTo(path) ? UNZIP_OK : UNZIP_WRITE_FAILED;
+    }
+
+    zip_t* archive_;
+    std::string root_;
+    std::optional<struct stat> archiveFile_;
+    int result_ = UNZIP_OK;
+};
+
+}  // namespace
+
+void UnzipInit(WarningCallback warning, FileCallback reportFile, QuietCallback quiet) {
+    settings.warning = std::move(warning);
+    settings.reportFile = std::move(reportFile);
+    settings.quiet = std::move(quiet);
+}
+
+int UnzipArgs(std::span<const std::string> arguments) {
+    Settings parsed{settings.warning, settings.reportFile, settings.quiet};
+    for (size_t at = 1; at < arguments.size(); ++at) {
+        const std::string& option = arguments[at];
+        const bool hasValue = at + 1 < arguments.size();
+        if (option == "-o") {
+            parsed.overwrite = true;
+        } else if (option == "-i" && hasValue) {
+            parsed.target = arguments[++at];
+        } else if (option == "-l" && hasValue) {
+            parsed.lockDirectory = arguments[++at];
+        } else {
+            return UNZIP_BAD_ARGUMENTS;
+        }
+    }
+    settings = std::move(parsed);
+    return 0;
+}
+
+int Unzip(std::string_view archive) {
+    const auto archivePath = kernel::hostPath(archive);
+    const auto targetPath = kernel::hostPath(settings.target);
+    if (!archivePath) return UNZIP_NOT_AN_ARCHIVE;
+    if (!targetPath || !kernel::makeDirectories(*targetPath)) return UNZIP_NO_TARGET;
+    const auto root = realPath(*targetPath);
+    if (!root) return UNZIP_NO_TARGET;
+
+    int error = 0;
+    const Archive opened(zip_open(archivePath->c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
+    if (!opened) return UNZIP_NOT_AN_ARCHIVE;
+    struct stat archiveFile;
+    const bool known = ::stat(archivePath->c_str(), &archiveFile) == 0;
+    return Unpacker(opened.get(), *root, known ? std::optional(archiveFile) : std::nullopt).run();
+}
+
+}  // namespace unzip

@@ -1,0 +1,80 @@
+// Host bytes through the telnet layer and the data stream, with keys pressed between the pieces. Whatever arrives
+// gives a screen, a sense code or a fatal error. A text screen that is still there at the end is saved and restored,
+// and must show the same cells again. (A field screen need not: its saved characters show window frames that were
+// drawn blank.)
+//
+// The input is a chain of chunks. A first byte below 0x80 hands the next byte + 1 bytes to the telnet layer as one
+// received piece; a higher one presses key function (byte - 0x80) modulo the count, and for STRING the next byte is
+// the character.
+#include <cstdlib>
+#include <set>
+
+#include "tests/tn5250/station.h"
+#include "tn5250/fatal_error.h"
+
+namespace {
+
+using namespace tn5250;
+using namespace tn5250::scripted;
+
+constexpr uint8_t KEY_CHUNK = 0x80;
+
+// Saves the screen with a header-only record, restores it from the answer, and compares what is shown. Records go
+// in whole and without an end-of-record mark, so that no queued key runs in between.
+void saveAndRestore(Station& station) {
+    Session& session = station.session;
+    if (!session.text.TextFormatDefined || !session.incoming.empty() || !session.keptHeader) return;
+    // A host that numbers its lines downwards can have inserted lines numbered alike, and a screen with two lines of
+    // one number is refused, also when it comes back.
+    std::set<int> numbers;
+    for (int row = 1; row <= session.display.size().rows; ++row) {
+        const auto& line = session.text.lines[row];
+        if (line.isBody() && !numbers.insert(line.number()).second) return;
+    }
+    EndOfRecord(session);
+    const int positions = session.display.size().positions();
+    const std::string before = station.text(1, 1, positions);
+    station.sent = {};
+    try {
+        ProcessGdsRecord(session, gdsRecord({}, 4));
+        ProcessGdsRecord(session, gdsRecord(station.sent.bytes, 5));
+    } catch (const FatalError&) {
+        std::abort();
+    }
+    if (station.text(1, 1, positions) != before) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Station station;
+    Wire wire;
+    Telnet telnet(wire);
+    const RecordHandler handler{[&](kernel::ByteSpan piece) { ProcessGdsRecord(station.session, piece); },
+                                [&] { EndOfRecord(station.session); }};
+    kernel::ByteReader in({data, size});
+    try {
+        bool negotiated = false;
+        while (const auto lead = in.u8()) {
+            if (*lead >= KEY_CHUNK) {
+                const uint8_t function = (*lead - KEY_CHUNK) % KEY_FUNCTION_COUNT;
+                kernel::Bytes entry{function};
+                if (function == STRING) entry.push_back(in.u8().value_or(' '));
+                if (negotiated) QueueKeyFunction(station.session, entry);
+                continue;
+            }
+            const kernel::ByteSpan piece = *in.bytes(std::min<size_t>(*lead + 1, in.remaining()));
+            if (piece.empty()) break;  // a socket never hands over nothing
+            wire.pieces.emplace_back(piece.begin(), piece.end());
+            if (!negotiated) {
+                wire.pieces.front().insert(wire.pieces.front().begin(), NEGOTIATION.begin(), NEGOTIATION.end());
+                telnet.NegotiateTerminal(STANDARD_SIZE);
+                negotiated = true;
+            }
+            telnet.TelnetReceiveLoop(handler);
+        }
+        saveAndRestore(station);
+    } catch (const FatalError&) {
+    }
+    return 0;
+}

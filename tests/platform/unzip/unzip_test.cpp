@@ -1,0 +1,214 @@
+// The unpacker on archives from the zip tool and on hand-made ones with hostile names.
+#include "platform/unzip/unzip.h"
+
+#include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/kernel/file.h"
+#include "platform/kernel/process.h"
+#include "tests/support/scratch_drive.h"
+#include "tests/support/zip_writer.h"
+
+namespace unzip {
+namespace {
+
+namespace fs = std::filesystem;
+using support::fileContent;
+using support::putFile;
+using support::ZipEntry;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+constexpr int SKIP = 0;
+constexpr int STOP = 1;
+
+class Unpacking : public testing::Test {
+protected:
+    void SetUp() override {
+        root = support::scratchDirectory();
+        target = root + "/target";
+        UnzipInit(
+            [this](std::string_view text) {
+                warnings.emplace_back(text);
+                return answer;
+            },
+            [this](std::string_view name) { unpacked.emplace_back(name); }, [] { return 0; });
+        ASSERT_EQ(UnzipArgs(std::vector<std::string>{"unzip.dll", "-o", "-i", target, "-l", root + "/lock"}), 0);
+    }
+
+    std::string archiveOf(const std::vector<ZipEntry>& entries) const {
+        const std::string path = root + "/hand.zip";
+        putFile(path, support::zipArchive(entries));
+        return path;
+    }
+
+    // Zips the folder's contents with the zip tool.
+    std::string zipped(const std::string& folder) const {
+        const std::string path = root + "/tool.zip";
+        auto zip = kernel::Process::start("zip", {"-qr", path, "."}, {.directory = folder});
+        EXPECT_TRUE(zip && zip->wait() == 0);
+        return path;
+    }
+
+    // Every path below the folder, relative to it.
+    static std::vector<std::string> treeOf(const std::string& folder) {
+        std::vector<std::string> paths;
+        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+            paths.push_back(fs::relative(entry.path(), folder).string());
+        }
+        std::ranges::sort(paths);
+        return paths;
+    }
+
+    std::string root;
+    std::string target;
+    int answer = SKIP;
+    std::vector<std::string> warnings;
+    std::vector<std::string> unpacked;
+};
+
+TEST_F(Unpacking, UnpacksWhatTheZipToolMakesWithTimesAndExecuteBits) {
+    const std::string source = root + "/source";
+    putFile(source + "/readme.txt", "hello\n");
+    putFile(source + "/bin/tool", std::string(100000, 'x'));  // long enough to be deflated
+    putFile(source + "/bin/deep/inner.txt", "inner");
+    ::chmod((source + "/bin/tool").c_str(), 06755);  // set-id bits must not survive
+    ASSERT_TRUE(kernel::setModificationTime(source + "/readme.txt", 1'600'000'000));
+
+    ASSERT_EQ(Unzip(zipped(source)), UNZIP_OK);
+
+    EXPECT_EQ(treeOf(target), treeOf(source));
+    EXPECT_EQ(fileContent(target + "/bin/tool"), std::string(100000, 'x'));
+    struct stat tool;
+    ASSERT_EQ(::stat((target + "/bin/tool").c_str(), &tool), 0);
+    EXPECT_EQ(tool.st_mode & 07777, 0755u);
+    EXPECT_NEAR(kernel::fileInfo(target + "/readme.txt")->modified, 1'600'000'000, 2);
+    EXPECT_THAT(unpacked, testing::UnorderedElementsAre("readme.txt", "bin/tool", "bin/deep/inner.txt"));
+    EXPECT_THAT(warnings, IsEmpty());
+    EXPECT_THAT(fs::exists(root + "/lock"), false);
+}
+
+TEST_F(Unpacking, TakesBackslashesAsSeparatorsAndMatchesNamesIgnoringCase) {
+    putFile(target + "/Docs/README.TXT", "old");
+    ASSERT_EQ(Unzip(archiveOf({{"docs\\readme.txt", "new"}, {"docs/Other.txt", "other"}})), UNZIP_OK);
+    EXPECT_THAT(treeOf(target), ElementsAre("Docs", "Docs/Other.txt", "Docs/README.TXT"));
+    EXPECT_EQ(fileContent(target + "/Docs/README.TXT"), "new");
+}
+
+TEST_F(Unpacking, WritesNothingOutsideTheTarget) {
+    const std::string outside = root + "/outside";
+    ASSERT_TRUE(kernel::makeDirectories(outside));
+    ASSERT_TRUE(kernel::makeDirectories(target));
+    ASSERT_EQ(::symlink(outside.c_str(), (target + "/away").c_str()), 0);
+    ASSERT_EQ(::symlink((target + "/kept").c_str(), (target + "/inside").c_str()), 0);
+    ASSERT_TRUE(kernel::makeDirectories(target + "/kept"));
+
+    const struct {
+        std::string name;
+        std::string why;
+    } hostile[] = {
+        {"../escaped", "leads out of the target directory"},
+        {"a/../../escaped", "leads out of the target directory"},
+        {"/tmp/escaped", "has an absolute path"},
+        {"\\escaped", "has an absolute path"},
+        {"C:escaped", "names a drive"},
+        {"away/escaped", "lies behind a link that leads out"},
+    };
+    std::vector<ZipEntry> entries;
+    for (const auto& entry : hostile) entries.push_back({entry.name, "bad"});
+    entries.push_back({"link", outside, 0120777});
+    entries.push_back({"inside/fine.txt", "fine"});
+
+    EXPECT_EQ(Unzip(archiveOf(entries)), UNZIP_ENTRY_SKIPPED);
+
+    ASSERT_EQ(warnings.size(), std::size(hostile) + 1);
+    for (size_t n = 0; n < std::size(hostile); ++n) {
+        EXPECT_THAT(warnings[n], HasSubstr("\"" + hostile[n].name + "\" " + hostile[n].why)) << n;
+        EXPECT_THAT(warnings[n], HasSubstr("Press OK to skip it, or Cancel to stop unpacking."));
+    }
+    EXPECT_THAT(warnings.back(), HasSubstr("\"link\" is a link"));
+    EXPECT_THAT(treeOf(outside), IsEmpty());
+    EXPECT_FALSE(fs::exists(root + "/escaped") || fs::exists("/tmp/escaped"));
+    EXPECT_FALSE(fs::is_symlink(target + "/link"));
+    EXPECT_EQ(fileContent(target + "/kept/fine.txt"), "fine");
+    EXPECT_THAT(unpacked, ElementsAre("inside/fine.txt"));
+}
+
+TEST_F(Unpacking, StopsWhenTheUserSaysSo) {
+    answer = STOP;
+    EXPECT_EQ(Unzip(archiveOf({{"first.txt", "1"}, {"../x", "bad"}, {"last.txt", "3"}})), UNZIP_STOPPED);
+    EXPECT_THAT(unpacked, ElementsAre("first.txt"));
+    EXPECT_FALSE(fs::exists(target + "/last.txt"));
+}
+
+TEST_F(Unpacking, NeverReplacesTheArchiveItself) {
+    const std::string archive = target + "/UPD0000.ZIP";
+    putFile(archive, support::zipArchive({{"upd0000.zip", "not an archive"}, {"other.txt", "other"}}));
+    EXPECT_EQ(Unzip(archive), UNZIP_ENTRY_SKIPPED);
+    EXPECT_THAT(warnings, ElementsAre(HasSubstr("would replace the archive itself")));
+    EXPECT_EQ(Unzip(archive), UNZIP_ENTRY_SKIPPED);  // still an archive
+}
+
+TEST_F(Unpacking, LeavesTheOldFileWhenAnEntryIsBad) {
+    putFile(target + "/a.txt", "old a");
+    putFile(target + "/c.txt", "old c");
+    const std::vector<ZipEntry> entries = {
+        {"a.txt", "new a", 0100644, 0, 0, true},
+        {"b.txt", "new b"},
+        {"c.txt", "new c", 0100644, 12},
+        {"d.txt", "new d", 0100644, 0, 1},
+    };
+    EXPECT_EQ(Unzip(archiveOf(entries)), UNZIP_BAD_CRC);
+    EXPECT_EQ(fileContent(target + "/a.txt"), "old a");
+    EXPECT_EQ(fileContent(target + "/b.txt"), "new b");
+    EXPECT_EQ(fileContent(target + "/c.txt"), "old c");
+    EXPECT_FALSE(fs::exists(target + "/d.txt"));
+    EXPECT_THAT(treeOf(target), ElementsAre("a.txt", "b.txt", "c.txt"));  // no temporary file is left
+
+    EXPECT_EQ(Unzip(archiveOf({{"c.txt", "new c", 0100644, 12}})), UNZIP_UNSUPPORTED);
+    EXPECT_EQ(Unzip(archiveOf({{"d.txt", "new d", 0100644, 0, 1}})), UNZIP_UNSUPPORTED);
+}
+
+TEST_F(Unpacking, ReplacesAProgramThatIsRunning) {
+    const std::string program = target + "/sleeper";
+    ASSERT_TRUE(kernel::makeDirectories(target));
+    ASSERT_TRUE(kernel::copyFile("/bin/sleep", program, kernel::IfExists::Fail));
+    ASSERT_TRUE(kernel::setExecutable(program));
+    auto running = kernel::Process::start(program, {"30"});
+    ASSERT_TRUE(running);
+    EXPECT_EQ(Unzip(archiveOf({{"sleeper", "#!/bin/sh\n", 0100755}})), UNZIP_OK);
+    EXPECT_EQ(fileContent(program), "#!/bin/sh\n");
+    running->terminate();
+    running->wait();
+}
+
+TEST_F(Unpacking, RefusesWhatIsNoArchive) {
+    putFile(root + "/text.zip", "just text");
+    const std::string truncated = support::zipArchive({{"a.txt", std::string(1000, 'a')}}).substr(0, 500);
+    putFile(root + "/cut.zip", truncated);
+    EXPECT_EQ(Unzip(root + "/text.zip"), UNZIP_NOT_AN_ARCHIVE);
+    EXPECT_EQ(Unzip(root + "/cut.zip"), UNZIP_NOT_AN_ARCHIVE);
+    EXPECT_EQ(Unzip(root + "/missing.zip"), UNZIP_NOT_AN_ARCHIVE);
+}
+
+TEST_F(Unpacking, KeepsExistingFilesWithoutOverwrite) {
+    ASSERT_EQ(UnzipArgs(std::vector<std::string>{"unzip.dll", "-i", target + "/"}), 0);
+    putFile(target + "/a.txt", "old");
+    EXPECT_EQ(Unzip(archiveOf({{"a.txt", "new"}, {"b.txt", "b"}})), UNZIP_OK);
+    EXPECT_EQ(fileContent(target + "/a.txt"), "old");
+    EXPECT_EQ(fileContent(target + "/b.txt"), "b");
+}
+
+TEST(UnzipArguments, RefusesUnknownOptionsAndMissingValues) {
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"unzip.dll", "-x"}, {"unzip.dll", "-i"}, {"unzip.dll", "-o", "-l"}, {"unzip.dll", "target"}}) {
+        EXPECT_EQ(UnzipArgs(arguments), UNZIP_BAD_ARGUMENTS) << arguments.back();
+    }
+}
+
+}  // namespace
+}  // namespace unzip

@@ -1,0 +1,478 @@
+// The retriever's engine against a scripted Gopher peer, with a scripted front end in place of the windows.
+#include <gmock/gmock.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+
+#include "platform/kernel/file.h"
+#include "platform/kernel/path.h"
+#include "platform/kernel/process.h"
+#include "platform/kernel/system.h"
+#include "tests/support/scratch_drive.h"
+#include "tests/support/scripted_server.h"
+#include "tests/support/zip_writer.h"
+#include "tests/update/scripted_front_end.h"
+#include "update/engine/updater.h"
+
+namespace update {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using support::Connection;
+using support::fileContent;
+using support::putFile;
+using testing::AllOf;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+
+constexpr std::string_view NOTHING_RETRIEVED =
+    "No package was retrieved.  If there was an error, please correct it and run UPDATE again.";
+constexpr std::string_view INSTALLED =
+    "The package was retrieved and installed correctly.  You should reboot your system because your configuration "
+    "may have been changed.";
+constexpr std::string_view EXIT_FAILED = "The package was retrieved and unpacked, but its install program failed.";
+
+// A Gopher server whose answers a test writes for each selector.
+class GopherPeer {
+public:
+    GopherPeer()
+        : server_([this](Connection& client) {
+              const std::string selector = client.readLine();
+              std::function<void(Connection&)> answer;
+              {
+                  const std::scoped_lock lock(mutex_);
+                  if (auto found = answers_.find(selector); found != answers_.end()) answer = found->second;
+              }
+              if (answer) answer(client);
+          }) {}
+
+    void put(const std::string& selector, std::string text) {
+        script(selector, [text = std::move(text)](Connection& client) { client.send(text); });
+    }
+    void script(const std::string& selector, std::function<void(Connection&)> answer) {
+        const std::scoped_lock lock(mutex_);
+        answers_[selector] = std::move(answer);
+    }
+    std::string item(char type, std::string_view display, std::string_view selector) const {
+        return kernel::format("%c%s\t%s\t127.0.0.1\t%d\r\n", type, display, selector, port());
+    }
+    uint16_t port() const { return server_.port(); }
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, std::function<void(Connection&)>> answers_;
+    support::ScriptedServer server_;
+};
+
+class Retriever : public testing::Test {
+protected:
+    void SetUp() override {
+        folder = support::scratchDirectory();
+        target = folder + "/T x";
+        logFile = folder + "/u.log";
+        ASSERT_TRUE(kernel::makeDirectories(target));
+    }
+
+    Updater& fresh() {
+        updater.emplace(frontEnd);
+        updater->log().OpenUpdateLog(logFile, {});
+        return *updater;
+    }
+    std::string log() const { return fileContent(logFile); }
+
+    // The whole run, with the directory at "/pk".
+    int run(std::vector<std::string> more = {}) {
+        std::vector<std::string> arguments = {
+            "-h",          "127.0.0.1",     "-p", std::to_string(peer.port()), "-s", "/pk", "-t", target, "-l",
+            folder + "/L", "-l1:" + logFile};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        updater.emplace(frontEnd);
+        return updater->UpdateMain(arguments);
+    }
+
+    // An archive from the zip tool, of the files given by name and content.
+    std::string zipOf(const std::map<std::string, std::string>& files) const {
+        const std::string source = folder + "/source";
+        fs::remove_all(source);
+        for (const auto& [name, content] : files) putFile(source + "/" + name, content);
+        const std::string archive = folder + "/package.zip";
+        fs::remove(archive);
+        auto zip = kernel::Process::start("zip", {"-qr", archive, "."}, {.directory = source});
+        EXPECT_TRUE(zip && zip->wait() == 0);
+        return fileContent(archive);
+    }
+
+    void offer(char type, std::string_view display, std::string content) {
+        peer.put("/pk", peer.item(type, display, "/file") + ".\r\n");
+        peer.put("/file", std::move(content));
+    }
+
+    std::vector<std::string> targetFiles() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(target)) {
+            names.push_back(fs::relative(entry.path(), target).string());
+        }
+        std::ranges::sort(names);
+        return names;
+    }
+
+    GopherPeer peer;
+    ScriptedFrontEnd frontEnd;
+    std::optional<Updater> updater;
+    std::string folder;
+    std::string target;
+    std::string logFile;
+};
+
+// --- The directory
+
+TEST(DirectoryLines, BecomeEntriesWithTheirSizeMarkersRewritten) {
+    const struct {
+        std::string_view line;
+        std::string_view display;
+        int64_t size;
+        uint16_t port;
+    } cases[] = {
+        {"5Fix pack [size 204800]\t/p.zip\thost\t70", "Fix pack [200K]", 204800, 70},
+        {"9Blob [SIZE 10000]\t/b", "Blob [9K]", 10000, 0},
+        {"0Two [Size   3000] and [size 5000] here", "Two [2K] and [4K] here", 5000, 0},
+        {"0Open [size 2048 with no end", "Open [2K]", 2048, 0},
+        {"0Huge [size 99999999999999999999999]", "Huge [9007199254740991K]", INT64_MAX, 0},
+        {"6Plain\t/u\th\t99999", "Plain", 0, 0},
+        {"0Notes", "Notes", 0, 0},
+    };
+    for (const auto& c : cases) {
+        const auto entry = parseDirectoryLine(c.line);
+        ASSERT_TRUE(entry) << c.line;
+        EXPECT_EQ(entry->displayText, c.display) << c.line;
+        EXPECT_EQ(entry->size, c.size) << c.line;
+        EXPECT_EQ(entry->port, c.port) << c.line;
+    }
+    for (const std::string_view other : {"1Sub\t/auto", "iInfo", "7Search", "", "hPage"}) {
+        EXPECT_FALSE(parseDirectoryLine(other)) << other;
+    }
+}
+
+TEST_F(Retriever, KeepsTheServersOrderAndDiscardsOtherItems) {
+    peer.put("/pk", peer.item('5', "Fix pack [size 204800]", "/p.zip") + peer.item('0', "Notes", "/t.txt") +
+                        peer.item('9', "Blob [SIZE 10000]", "/b.bin") + peer.item('1', "Sub", "/auto") + ".\r\n" +
+                        peer.item('0', "After the end", "/x"));
+    const auto list = fresh().FetchDirectory("127.0.0.1", peer.port(), "/pk");
+    ASSERT_TRUE(list);
+    std::vector<std::string> texts;
+    for (const auto& entry : *list) texts.push_back(entry.displayText);
+    EXPECT_THAT(texts, ElementsAre("Fix pack [200K]", "Notes", "Blob [9K]"));
+    EXPECT_EQ((*list)[0].selector, "/p.zip");
+    EXPECT_EQ((*list)[0].port, peer.port());
+    EXPECT_THAT(log(), HasSubstr("   Discarding: 1Sub\t/auto"));
+    EXPECT_THAT(log(), HasSubstr("   Accepting : 9Blob [SIZE 10000]"));
+    EXPECT_THAT(frontEnd.statuses,
+                ElementsAre("Resolving \"127.0.0.1\"...", "Connecting...", "Receiving the directory..."));
+}
+
+TEST_F(Retriever, TakesTheItemsOfADirectoryWithoutItsEnd) {
+    peer.put("/pk", peer.item('0', "One", "/1") + "0Last\t/2\t127.0.0.1\t70");
+    const auto list = fresh().FetchDirectory("127.0.0.1", peer.port(), "/pk");
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->size(), 2u);
+    EXPECT_EQ(list->back().port, 70);
+}
+
+TEST_F(Retriever, FailsOnABadDirectory) {
+    const struct {
+        std::function<void(Connection&)> answer;
+        std::string error;
+    } cases[] = {
+        {[](Connection& client) { client.send(std::string(4096, 'x')); },
+         "The server sent a line which is too long!\n"},
+        {[](Connection& client) { client.send("1Sub\t/auto\r\niInfo\r\n.\r\n"); },
+         "The server didn't send a directory of software to be installed.  Apparently there isn't anything to "
+         "retrieve."},
+        {[this](Connection& client) {
+             client.send(peer.item('0', "One", "/1"));
+             client.reset();
+         },
+         "recv("},
+    };
+    for (const auto& c : cases) {
+        frontEnd.boxes.clear();
+        peer.script("/pk", c.answer);
+        EXPECT_FALSE(fresh().FetchDirectory("127.0.0.1", peer.port(), "/pk")) << c.error;
+        ASSERT_EQ(frontEnd.boxes.size(), 1u) << c.error;
+        EXPECT_THAT(frontEnd.boxes[0].text, HasSubstr(c.error));
+        EXPECT_EQ(frontEnd.boxes[0].caption, "ERROR");
+    }
+}
+
+TEST_F(Retriever, ReportsAClosedPort) {
+    const uint16_t port = support::closedPort();
+    EXPECT_FALSE(fresh().FetchDirectory("127.0.0.1", port, ""));
+    EXPECT_THAT(frontEnd.boxTexts(), ElementsAre("Unable to connect to \"127.0.0.1\", errno = 10061."));
+}
+
+TEST_F(Retriever, StopsWaitingForASilentServerWhenTheUserCancels) {
+    peer.script("/pk", [](Connection& client) { client.stall(); });
+    const kernel::Thread user([&](std::stop_token) {
+        kernel::sleep(100ms);
+        frontEnd.cancel.request_stop();
+    });
+    EXPECT_FALSE(fresh().FetchDirectory("127.0.0.1", peer.port(), "/pk"));
+    EXPECT_THAT(frontEnd.boxes, IsEmpty());
+    EXPECT_THAT(log(), HasSubstr("User interrupted transfer!"));
+}
+
+// --- Downloads
+
+TEST_F(Retriever, NumbersPackageFilesAfterThoseThatExist) {
+    putFile(target + "/UPD0000.ZIP", "");
+    putFile(target + "/UPD0001.ZIP", "");
+    Updater& retriever = fresh();
+    retriever.options().targetPath = target;
+    std::string archive, text;
+    ASSERT_TRUE(retriever.CreatePackageFile(archive, true));
+    ASSERT_TRUE(retriever.CreatePackageFile(text, false));
+    EXPECT_EQ(archive, target + "/UPD0002.ZIP");
+    EXPECT_EQ(text, target + "/UPD0000");
+    struct stat status;
+    ASSERT_EQ(::stat(text.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+}
+
+TEST_F(Retriever, WritesTextFilesWithCrLfAndKeepsTheirLastLine) {
+    offer('0', "Notes", "first\n..doubled\r\n\nlast without an end");
+    frontEnd.choice = 0;
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(fileContent(target + "/UPD0000"), "first\r\n..doubled\r\n\r\nlast without an end\r\n");
+    EXPECT_THAT(log(), HasSubstr("Received 33 bytes from server."));
+    EXPECT_THAT(frontEnd.boxTexts().back(), HasSubstr("The package was retrieved correctly to \"" + target +
+                                                      "/UPD0000\".  To use this package, you will need to manually "
+                                                      "install it."));
+    EXPECT_THAT(frontEnd.dialogs, ElementsAre("progress Notes"));
+}
+
+TEST_F(Retriever, FailsATextFileCutByAReset) {
+    peer.put("/pk", peer.item('0', "Notes", "/t") + ".\r\n");
+    peer.script("/t", [](Connection& client) {
+        client.send("one\r\ntwo\r\n");
+        client.reset();
+    });
+    EXPECT_EQ(run(), -1);
+    EXPECT_THAT(frontEnd.boxTexts(), ElementsAre(HasSubstr("recv("), NOTHING_RETRIEVED));
+    EXPECT_THAT(targetFiles(), IsEmpty());
+    EXPECT_THAT(log(), Not(HasSubstr("Received")));
+}
+
+TEST_F(Retriever, ReceivesBinaryFilesWholeWithProgress) {
+    std::string blob;
+    for (int n = 0; n < 10000; ++n) blob += static_cast<char>(n * 7 % 256);
+    offer('9', "Blob [SIZE 10000]", blob);
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(fileContent(target + "/UPD0000"), blob);
+    EXPECT_THAT(log(), HasSubstr("Received 10000 bytes from server."));
+    ASSERT_FALSE(frontEnd.progress.empty());
+    int64_t expected = 0;
+    for (const auto& [received, total] : frontEnd.progress) {
+        EXPECT_EQ(total, 10000);
+        EXPECT_GE(received, expected);
+        EXPECT_LE(received, expected + 64 * 1024);
+        expected = received;
+    }
+    EXPECT_EQ(frontEnd.progress.front().first, 0);
+}
+
+TEST_F(Retriever, AsksAboutABinaryFileShortOfItsSize) {
+    for (const int answer : {ANSWER_OK, ANSWER_CANCEL}) {
+        fs::remove_all(target);
+        fs::create_directories(target);
+        frontEnd.boxes.clear();
+        frontEnd.answers = {answer};
+        offer('9', "Blob [size 20000]", std::string(10000, 'b'));
+        const int result = run();
+        ASSERT_GE(frontEnd.boxes.size(), 1u);
+        EXPECT_EQ(frontEnd.boxes[0].text,
+                  "The server sent 10000 bytes, but the directory announced 20000.  The announced size may be out of "
+                  "date, or the transfer was cut short.  Do you wish to keep the file?");
+        EXPECT_EQ(result, answer == ANSWER_OK ? 0 : -1);
+        EXPECT_EQ(fs::exists(target + "/UPD0000"), answer == ANSWER_OK);
+    }
+}
+
+TEST_F(Retriever, StopsAStalledTransferWhenTheUserCancels) {
+    peer.put("/pk", peer.item('9', "Blob [size 100000]", "/b") + ".\r\n");
+    peer.script("/b", [](Connection& client) {
+        client.send(std::string(1000, 'b'));
+        client.stall();
+    });
+    kernel::Thread user;
+    frontEnd.onProgress = [&](int64_t) {
+        if (!user.isRunning())
+            user = kernel::Thread([&](std::stop_token) {
+                kernel::sleep(100ms);
+                frontEnd.cancel.request_stop();
+            });
+    };
+    EXPECT_EQ(run(), -1);
+    EXPECT_THAT(log(), HasSubstr("User interrupted transfer!"));
+    EXPECT_THAT(frontEnd.boxTexts(), ElementsAre(NOTHING_RETRIEVED));
+    EXPECT_THAT(targetFiles(), IsEmpty());
+}
+
+// --- Unpacking and the install exit
+
+TEST_F(Retriever, UnpacksAnArchiveAndRunsItsScript) {
+    putFile(target + "/UPD0000.ZIP", "");
+    putFile(target + "/UPD0001.ZIP", "");
+    putFile(target + "/UPDINST.EXE", "left from an earlier package");
+    kernel::setEnvironment("TARGET_PATH", "/inherited/");
+    offer('5', "Fix pack [size 100]",
+          zipOf({{"sub/inner.txt", "inner"}, {"UPDINST.CMD", "echo \"TARGET_PATH is $TARGET_PATH\"\r\nexit 0\r\n"}}));
+    EXPECT_EQ(run(), 0);
+
+    EXPECT_THAT(targetFiles(), ElementsAre("UPD0000.ZIP", "UPD0001.ZIP", "sub", "sub/inner.txt"));
+    EXPECT_THAT(log(), HasSubstr("TARGET_PATH is " + target + "/\n"));
+    EXPECT_THAT(log(), HasSubstr("Running \"CMD.EXE\" with args \"/c " + target + "/UPDINST.CMD\":"));
+    EXPECT_THAT(log(), HasSubstr("Retrieving selector \"/file\" to file \"" + target + "/UPD0002.ZIP\""));
+    EXPECT_THAT(frontEnd.unpacked, testing::UnorderedElementsAre("sub/inner.txt", "UPDINST.CMD"));
+    EXPECT_THAT(frontEnd.dialogs, ElementsAre("progress Fix pack [0K]", "unpack Fix pack [0K]"));
+    ASSERT_EQ(frontEnd.boxes.size(), 2u);
+    EXPECT_THAT(frontEnd.boxes[0].text, AllOf(HasSubstr("\"127.0.0.1\""), HasSubstr("UPDINST.CMD")));
+    EXPECT_EQ(frontEnd.boxes[1].text, INSTALLED);
+    EXPECT_EQ(updater->stage(), InstallStage::Installed);
+    EXPECT_THAT(log(), HasSubstr("UPDATE terminating, rc = 0."));
+}
+
+TEST_F(Retriever, RunsOnlyTheProgramWhenBothExitsArePresent) {
+    offer('5', "Both",
+          zipOf({{"updinst.exe", "#!/bin/sh\necho program ran\nexit 3\n"},
+                 {"UPDINST.CMD", "touch \"$TARGET_PATH/script ran\"\n"}}));
+    EXPECT_EQ(run(), 3);
+    EXPECT_THAT(log(), HasSubstr("program ran"));
+    EXPECT_THAT(log(), HasSubstr("DosExecPgm() succeeded but rcode is 3."));
+    EXPECT_FALSE(fs::exists(target + "/script ran"));
+    EXPECT_THAT(frontEnd.boxTexts(),
+                ElementsAre(HasSubstr("updinst.exe"), "Unable to run the package's install program, rc = 3.",
+                            HasSubstr(EXIT_FAILED)));
+    EXPECT_FALSE(fs::exists(target + "/UPD0000.ZIP"));
+}
+
+TEST_F(Retriever, RunsNoExitThatTheUserDoesNotTrust) {
+    offer('5', "Untrusted", zipOf({{"UPDINST.CMD", "touch \"$TARGET_PATH/script ran\"\n"}}));
+    frontEnd.answers = {ANSWER_CANCEL};
+    EXPECT_EQ(run(), 1);
+    EXPECT_FALSE(fs::exists(target + "/script ran"));
+    EXPECT_THAT(frontEnd.boxTexts().back(), HasSubstr(EXIT_FAILED));
+}
+
+TEST_F(Retriever, TreatsAnExitEndedByASignalAsAFailure) {
+    offer('5', "Killed", zipOf({{"UPDINST.EXE", "#!/bin/sh\nkill -9 $$\n"}}));
+    EXPECT_EQ(run(), 128 + 9);
+    EXPECT_THAT(frontEnd.boxTexts().back(), HasSubstr(EXIT_FAILED));
+}
+
+TEST_F(Retriever, AsksWhetherToGoOnAfterAnUnpackError) {
+    for (const int answer : {ANSWER_CANCEL, ANSWER_OK}) {
+        fs::remove_all(target);
+        fs::create_directories(target);
+        frontEnd.boxes.clear();
+        frontEnd.answers = {answer};
+        offer('5', "Damaged", "this is no archive");
+        const int result = run();
+        const std::string archive = target + "/UPD0000.ZIP";
+        EXPECT_EQ(frontEnd.boxes.at(0).text, "\"" + archive +
+                                                 "\" did not unzip correctly (rc = 1).Do you wish to continue the "
+                                                 "installation?");
+        if (answer == ANSWER_CANCEL) {
+            EXPECT_EQ(result, 1);
+            EXPECT_TRUE(fs::exists(archive));
+            EXPECT_THAT(frontEnd.boxes.back().text, HasSubstr("but it could not be unpacked."));
+        } else {
+            EXPECT_EQ(result, 0);
+            EXPECT_FALSE(fs::exists(archive));
+            EXPECT_EQ(frontEnd.boxes.back().text, INSTALLED);
+        }
+    }
+}
+
+TEST_F(Retriever, StopsUnpackingWhenTheUserCancelsAWarning) {
+    offer('5', "Hostile", support::zipArchive({{"../escaped", "bad"}, {"fine.txt", "fine"}}));
+    frontEnd.answers = {ANSWER_CANCEL};
+    EXPECT_EQ(run(), 999);
+    EXPECT_FALSE(fs::exists(folder + "/escaped"));
+    EXPECT_TRUE(fs::exists(target + "/UPD0000.ZIP"));
+}
+
+// --- The run as a whole
+
+TEST_F(Retriever, EndsEarlyOnBadSetUps) {
+    putFile(folder + "/file", "");
+    const struct {
+        std::vector<std::string> arguments;
+        std::vector<std::string> boxes;
+        int result;
+    } cases[] = {
+        {{"-p", "7"}, {"You must specify a host to connect to.", std::string(NOTHING_RETRIEVED)}, -1},
+        {{"-h", "x", "-H", "y"}, {std::string(USAGE)}, -1},
+        {{"-h"}, {std::string(USAGE)}, -1},
+        {{"-h", "x", "-lx"}, {std::string(USAGE)}, -1},
+        {{"-h", "x", "/p", "0"}, {std::string(USAGE)}, -1},
+        {{"-h", "127.0.0.1", "-t", target, "-l", folder + "/file"},
+         {"The path \"" + folder + "/file\" exists and is not a directory.", std::string(NOTHING_RETRIEVED)},
+         -1},
+        {{"-h", "127.0.0.1", "-p", std::to_string(support::closedPort()), "-t", target, "-l", folder + "/L"},
+         {"Unable to connect to \"127.0.0.1\", errno = 10061.", std::string(NOTHING_RETRIEVED)},
+         -1},
+    };
+    for (const auto& c : cases) {
+        frontEnd.boxes.clear();
+        updater.emplace(frontEnd);
+        EXPECT_EQ(updater->UpdateMain(c.arguments), c.result) << c.arguments.back();
+        EXPECT_EQ(frontEnd.boxTexts(), c.boxes) << c.arguments.back();
+    }
+}
+
+TEST_F(Retriever, ReadsOptionsWithEitherMarkAndStopsAtTheFirstOtherWord) {
+    Options options;
+    ASSERT_TRUE(ParseOptions(
+        std::vector<std::string>{"/h", "host", "-s", "/pk", "/p", "7077", "-l1:u.log", "-t", "T", "word", "-H"},
+        options));
+    EXPECT_EQ(options.host, "host");
+    EXPECT_EQ(options.selector, "/pk");
+    EXPECT_EQ(options.port, 7077);
+    EXPECT_EQ(options.logFile, "u.log");
+    EXPECT_EQ(options.targetPath, "T");
+}
+
+TEST_F(Retriever, WritesTheLogHeader) {
+    EXPECT_EQ(run({"-s", "/none"}), -1);
+    EXPECT_THAT(log(), testing::StartsWith("========== UPDATE v0.1 ==========\nCommand line:\n\t-h\n\t127.0.0.1\n"));
+    EXPECT_THAT(log(), HasSubstr("\t-l1:" + logFile + "\n\t-s\n\t/none\n\n  lock path = "));
+}
+
+TEST_F(Retriever, FindsTheTargetBesideSlipwaitOrAsksForIt) {
+    Updater& retriever = fresh();
+    EXPECT_EQ(retriever.FindTargetBySlipwait(), "");
+    putFile("C:\\TCPIP\\BIN\\SLIPWAIT.EXE", "");
+    EXPECT_EQ(retriever.FindTargetBySlipwait(), "C:\\TCPIP");
+    fs::remove(*kernel::hostPath("C:\\TCPIP\\BIN\\SLIPWAIT.EXE"));
+
+    const std::vector<std::string> arguments = {"-h", "127.0.0.1", "-p", std::to_string(peer.port()), "-s", "/pk"};
+    updater.emplace(frontEnd);
+    EXPECT_EQ(updater->UpdateMain(arguments), -1);
+    EXPECT_EQ(frontEnd.targetQuestions, 1);
+    EXPECT_THAT(frontEnd.boxTexts(), ElementsAre(NOTHING_RETRIEVED));
+    EXPECT_TRUE(kernel::directoryExists("C:\\LANLK"));
+}
+
+TEST(TargetPaths, NeedADriveOrAHostRoot) {
+    for (const std::string_view valid : {"C:\\TCPIP", "d:x", "ab\\c", "/opt/x", "/"})
+        EXPECT_TRUE(IsValidPath(valid)) << valid;
+    for (const std::string_view invalid : {"", "ab", "abc", "tcpip\\x"}) EXPECT_FALSE(IsValidPath(invalid)) << invalid;
+}
+
+}  // namespace
+}  // namespace update
