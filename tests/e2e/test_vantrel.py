@@ -566,3 +566,18 @@ def test_the_tour_shows_a_picture_of_each_format(vantrel):
 
     wait_until(shown, "the pictures of the tour")
     assert vantrel.exit() == 0
+
+
+SOCKS_PORT = 1080
+
+
+def test_through_a_socks_relay(private_network, danted, nginx, vantrel):
+    site = nginx()
+    (site.root / "s.html").write_text("<title>Relayed</title><p>through the relay")
+    relay = danted(port=SOCKS_PORT)
+    vantrel.settings("[network]\nSocks=127.0.0.1\n")
+    vantrel.start(site.url("/s.html"))
+    vantrel.wait_for_title(titled("Relayed"))
+    wait_until(lambda: re.search(rf"pass.*127\.0\.0\.1\.{site.port}", relay.log.read_text(errors="replace")),
+               "the connection in the relay's log")
+    assert vantrel.exit() == 0
