@@ -581,3 +581,19 @@ def test_through_a_socks_relay(private_network, danted, nginx, vantrel):
     wait_until(lambda: re.search(rf"pass.*127\.0\.0\.1\.{site.port}", relay.log.read_text(errors="replace")),
                "the connection in the relay's log")
     assert vantrel.exit() == 0
+
+
+def test_open_file_takes_names_with_percent_and_hash(vantrel, tmp_path):
+    (tmp_path / "start.html").write_text("<title>Start</title><p>start")
+    odd = tmp_path / "100% #1.html"
+    odd.write_text("<title>Odd name</title><p>found")
+    vantrel.settings("")
+    vantrel.start(f"file://{tmp_path / 'start.html'}")
+    vantrel.wait_for_title(titled("Start"))
+    vantrel.keys("ctrl+o")
+    vantrel.display.window("^Open File $")
+    time.sleep(0.5)
+    vantrel.display.xdotool("type", str(odd))
+    vantrel.display.xdotool("key", "Return")
+    vantrel.wait_for_title(titled("Odd name"))
+    assert vantrel.exit() == 0
