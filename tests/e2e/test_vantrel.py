@@ -544,7 +544,14 @@ def test_what_is_still_to_come_says_so_and_the_browser_goes_on(vantrel, tmp_path
     vantrel.keys("ctrl+p")
     vantrel.answer_box("now in Presentation mode")
     vantrel.keys("ctrl+p")
-    vantrel.keys("ctrl+h")
+
+    def home_tried():
+        vantrel.keys("ctrl+h")
+        time.sleep(0.5)
+        return any("'http://127.0.0.1:9/' has been abandoned" in line for line in vantrel.box_lines())
+
+    # The frame may still be leaving full screen when the first key comes.
+    wait_until(home_tried, "the home document to be tried")
     vantrel.answer_box("'http://127.0.0.1:9/' has been abandoned")
     assert vantrel.process.poll() is None
     assert vantrel.exit() == 0
