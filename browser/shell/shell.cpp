@@ -207,7 +207,7 @@ void Shell::command(ui::Id id) {
     if (isQuickListItem(id)) return navigator_->LoadQuickListItem(static_cast<std::size_t>(id - IDM_QUICKLIST_FIRST));
     switch (id) {
         case IDM_OPEN_DOCUMENT:
-            if (auto address = OpenUrlDialog()) openAddress(std::move(*address));
+            if (auto address = OpenUrlDialog(); address && !address->empty()) openAddress(std::move(*address));
             return;
         case IDM_OPEN_FILE: return OpenFile();
         case IDM_SAVE_AS: return SaveDocumentAs();
@@ -276,14 +276,14 @@ void Shell::toggle(bool IniSettings::*flag, MenuId item) {
     saveSettings();
 }
 
+// An empty address too: the viewer decides what it means.
 void Shell::openAddress(std::string address) {
-    if (address.empty()) return;
     navigator_->webMap().noteDirectEntry();
     viewer_.post(render::LOADURL, {.address = std::move(address)});
 }
 
 void Shell::OpenFile() {
-    if (const auto path = browser::FileDialog("Open file", "*.htm*", ui::FileRequest::Mode::Open))
+    if (const auto path = browser::FileDialog("Open File ", "", ui::FileRequest::Mode::Open))
         openAddress(fileAddress(*path));
 }
 
