@@ -249,6 +249,16 @@ TEST_F(Ftp, FailsRatherThanWaitForDataThatNeverComes) {
     EXPECT_EQ(load(at(server, "/a.txt")), MSG_FTP_PERMANENT_ERROR);
 }
 
+TEST_F(Ftp, KeepsItsConnectionsInSessionMode) {
+    ScriptedFtp server(with(UNIX_SERVER, {{"CDUP", "250 Up\r\n"}}));
+    HTFTP_enable_session();
+    EXPECT_EQ(load(at(server, "/pub/a/")), MSG_NONE);
+    EXPECT_EQ(load(at(server, "/pub/b/")), MSG_NONE);
+    EXPECT_TRUE(HTFTP_disable_session());
+    EXPECT_EQ(server.commands(), (Texts{"USER anonymous", "PASS me@home", "PASV", "SYST", "CWD pub/a", "LIST", "PASV",
+                                        "CDUP", "CWD b", "LIST"}));
+}
+
 // Listing lines of the servers that have no real peer here.
 TEST(FtpListing, ParsesTheLinesOfEachServerType) {
     const std::time_t now = 1767225600;  // 1 January 2026, 00:00 UTC
