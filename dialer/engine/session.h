@@ -257,6 +257,8 @@ private:
     account::TimeoutData timeouts_;
 
     // Serial line
+    // Guards the port's opening and closing against the login dialog's carrier queries.
+    mutable std::mutex portMutex_;
     std::optional<kernel::SerialPort> port_;
     ReceiveBuffer buffer_;
     std::string dialled_;
