@@ -7,8 +7,10 @@
 #include "access/core/messages.h"
 #include "access/library.h"
 #include "access/protocol/socks.h"
+#include "browser/dialogs/config_dialogs.h"
 #include "browser/dialogs/product_info.h"
 #include "browser/dialogs/prompts.h"
+#include "browser/find/find.h"
 #include "browser/frame/bars.h"
 #include "browser/frame/help.h"
 #include "browser/frame/icons.h"
@@ -192,10 +194,12 @@ ui::Reply Shell::MainWndProc(ui::Window window, ui::Message& message) {
         case render::SHUTDOWN: shutDown(); return 0;
         case render::SETBUSY:
             setMenuBusy(window, true);
+            EnableMenuItem(window, IDM_FIND_NEXT, false);
             quickListDialog_->setBusy(true);
             return 0;
         case render::SETIDLE:
             setMenuBusy(window, false);
+            EnableMenuItem(window, IDM_FIND_NEXT, hasSearchText());
             quickListDialog_->setBusy(false);
             RebuildQuickListMenu(window, navigator_->quickList().menuEntries());
             return 0;
@@ -260,12 +264,19 @@ void Shell::command(ui::Id id) {
         case IDM_PRODUCT_INFO: return ShowProductInfo(client_, UNTIL_OK);
         // These come with the configuration dialogs, printing and finding.
         case IDM_PRINT:
-        case IDM_PRINTER_SETUP:
+        case IDM_PRINTER_SETUP: return NotImplementedBox();
         case IDM_FIND:
         case IDM_FIND_NEXT:
+            FindCommand(id == IDM_FIND_NEXT);
+            return EnableMenuItem(client_, IDM_FIND_NEXT, hasSearchText());
         case IDM_SERVERS:
-        case IDM_VIEWERS:
-        case IDM_CACHING: return NotImplementedBox();
+            if (!ServersDialog(config_)) return;
+            ApplyNetworkSettings();
+            return saveSettings();
+        case IDM_VIEWERS: ViewersDialog(config_); return saveSettings();
+        case IDM_CACHING:
+            if (CachingDialog(config_)) saveSettings();
+            return;
         case IDM_QUICKLIST_EDIT: return quickListDialog_->open(frame_);
         default: return;
     }
