@@ -16,6 +16,7 @@
 #include "browser/frame/icons.h"
 #include "browser/frame/main_menu.h"
 #include "browser/frame/notices.h"
+#include "browser/print/printing.h"
 #include "browser/resource_ids.h"
 #include "platform/kernel/file.h"
 #include "platform/kernel/path.h"
@@ -263,8 +264,8 @@ void Shell::command(ui::Id id) {
         case IDM_GETTING_STARTED: return HelpMenu(id);
         case IDM_PRODUCT_INFO: return ShowProductInfo(client_, UNTIL_OK);
         // These come with the configuration dialogs, printing and finding.
-        case IDM_PRINT:
-        case IDM_PRINTER_SETUP: return NotImplementedBox();
+        case IDM_PRINT: return PrintDialog();
+        case IDM_PRINTER_SETUP: return PrinterSetupDialog();
         case IDM_FIND:
         case IDM_FIND_NEXT:
             FindCommand(id == IDM_FIND_NEXT);
@@ -418,9 +419,11 @@ void Shell::postViewSource(www::HTAnchor* anchor) {
 void Shell::postFormatDoc() {
     loader_->postFormatDoc();
 }
-void Shell::postPrintDoc(render::DocPtr) {
-    NotImplementedBox();
-    viewer_.post(render::WORKDONE, render::WorkDone::Printed);
+void Shell::postPrintDoc(render::DocPtr doc) {
+    loader_->postPrintJob([doc = std::move(doc)] {
+        StatusMessageById(MSG_PRINTING);
+        if (PrintDocument(doc)) StatusMessageById(MSG_PRINTING_DONE);
+    });
 }
 void Shell::postHaltLoad() {
     loader_->postHaltLoad();
