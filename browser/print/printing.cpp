@@ -256,10 +256,10 @@ PageCut CutPage(const render::Layout& layout, int top, const render::DevInfo& de
     const int bottom = top + layout.view.height;
     PageCut cut{{}, bottom};
     for (const render::Bande& bande : layout.bandes) {
-        if (bande.bottom() < top) continue;
+        if (bande.bottom() <= top) continue;
         if (bande.top > bottom) break;
         // A line that starts the page and still does not fit is cut rather than moved on for ever.
-        if (bande.bottom() >= bottom && IsTextLine(bande, device) && bande.top > top) {
+        if (bande.bottom() > bottom && IsTextLine(bande, device) && bande.top > top) {
             cut.nextTop = bande.top;
             break;
         }

@@ -10,6 +10,7 @@
 #include "browser/dialogs/config_dialogs.h"
 #include "browser/dialogs/product_info.h"
 #include "browser/dialogs/prompts.h"
+#include "browser/dragdrop/drag_drop.h"
 #include "browser/find/find.h"
 #include "browser/frame/bars.h"
 #include "browser/frame/help.h"
@@ -96,6 +97,7 @@ int Shell::run() {
     quickListDialog_ = std::make_unique<QuickListDialog>(*navigator_);
     loader_ = std::make_unique<Loader>(*this, commandLine_.imageWorkerCount);
     loader_->saveNextLoad = config_.get(&IniSettings::SaveToDisk);
+    dragDrop_ = std::make_unique<DragDrop>(loader_->caches());
 
     createWindows();
     RestoreWindowPos();
@@ -130,7 +132,8 @@ void Shell::createWindows() {
                               .menu = mainMenuTable(),
                               .accelerators = mainAccelerators(),
                               .icon = programIcon(),
-                              .size = {settings.width, settings.height}},
+                              .size = {settings.width, settings.height},
+                              .clientStyle = ui::Style::AcceptsFiles},
                              [this](ui::Window window, ui::Message& message) { return MainWndProc(window, message); });
     if (!frame_) FatalBoxById(MSG_NO_FRAME);
     frame_.setMinimumSize({MINIMUM_FRAME_SIZE.width, MINIMUM_FRAME_SIZE.height});
@@ -204,7 +207,10 @@ ui::Reply Shell::MainWndProc(ui::Window window, ui::Message& message) {
             quickListDialog_->setBusy(false);
             RebuildQuickListMenu(window, navigator_->quickList().menuEntries());
             return 0;
-        default: return ui::defaultProc(window, message);
+        case render::DROPFILE: return openDroppedFile(message.get(render::DROPFILE));
+        default:
+            if (const auto reply = dragDrop_->DropMessage(window, message)) return *reply;
+            return ui::defaultProc(window, message);
     }
 }
 
@@ -497,7 +503,16 @@ void Shell::setColours(const render::PageColours& colours) {
 }
 
 ui::Reply Shell::otherViewerMessage(ui::Window viewer, ui::Message& message) {
+    if (message.id == render::DROPFILE) return openDroppedFile(message.get(render::DROPFILE));
+    if (const auto reply = dragDrop_->ViewerMessage(viewer, message)) return *reply;
     return ui::defaultProc(viewer, message);
+}
+
+// A dropped file is loaded anew, as a new branch of the WebMap.
+ui::Reply Shell::openDroppedFile(const std::string& path) {
+    loader_->reloadRequested = true;
+    openAddress(fileAddress(path));
+    return 0;
 }
 
 // ---- render::FrontEnd

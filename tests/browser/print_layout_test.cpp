@@ -79,6 +79,14 @@ TEST_F(Cutting, ATextLineAcrossTheBottomMovesWholeToTheNextPage) {
     EXPECT_EQ(topsOn(900), (std::vector{900, 1200, -1900}));
 }
 
+TEST_F(Cutting, ALineThatEndsOnTheBottomStaysSoTwoPageHeightsMakeTwoPages) {
+    layout.view = {10000, 1000};
+    add(RCKind::Text, 800, 200);
+    add(RCKind::Text, 1800, 200);
+    EXPECT_EQ(topsOn(0), (std::vector{800, -1000}));
+    EXPECT_EQ(topsOn(1000), (std::vector{1800, -2000}));
+}
+
 TEST_F(Cutting, APictureTallerThanAPageIsSplitAcrossPages) {
     layout.view = {10000, 1000};
     add(RCKind::Text, 0, 200);
