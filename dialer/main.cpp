@@ -7,6 +7,7 @@
 #include "dialer/command_line.h"
 #include "dialer/window/main_window.h"
 #include "platform/account/account.h"
+#include "platform/account/dialer_instance.h"
 #include "platform/account/settings_object.h"
 #include "platform/kernel/exit_list.h"
 #include "platform/kernel/named_event.h"
@@ -20,11 +21,15 @@ namespace {
 constexpr int NO_ETC = -1;
 constexpr int PASSWORD_ARGUMENT = 3;
 
-// A second dialer hands over to the first and ends.
+// A second dialer hands over to the first and ends: the first dials when the settings say so, else it comes forward.
 void handOver() {
-    const account::PhoneData phone = account::RestorePhoneData();
-    (void)phone;
-    if (auto object = shell::findObject("<ZORVAT_DIALER>")) (void)shell::applySetup(**object, "OPEN=DEFAULT");
+    if (account::RestorePhoneData().dialAtStart) {
+        (void)account::tellRunningDialer(account::WORD_DIAL);
+    } else if (auto object = shell::findObject(account::DIALER_OBJECT)) {
+        (void)shell::applySetup(**object, "OPEN=DEFAULT");
+    } else {
+        (void)account::tellRunningDialer(account::WORD_RAISE);
+    }
 }
 
 }  // namespace

@@ -169,16 +169,20 @@ void Session::resetForDial(std::time_t now) {
     ShowSentBytes(0);
     ShowReceivedBytes(0);
     ShowThroughput(0);
-    phone_ = account::RestorePhoneData();
-    modem_ = account::RestoreModemData();
-    timeouts_ = account::RestoreTimeoutData();
-    detailedTrace_ = phone_.detailedTrace;
+    readSettings();
     allowance_ = 0;
     noMoreWarning_[1] = noMoreWarning_[2] = false;
     lastTraffic_ = now;
     lastTotal_ = 0;
     if (registrationMode_) modem_.speed = REGISTRATION_SPEED;
     if (account::InitLogging() != 0) TraceLine("<error initializing log file>");
+}
+
+void Session::readSettings() {
+    phone_ = account::RestorePhoneData();
+    modem_ = account::RestoreModemData();
+    timeouts_ = account::RestoreTimeoutData();
+    detailedTrace_ = phone_.detailedTrace;
 }
 
 int Session::dialAttempts(std::stop_token stop) {

@@ -1,6 +1,7 @@
 // The login dialogue with the provider's dial gateway, run by the dial thread after the modem has connected.
 #include <chrono>
 
+#include "dialer/engine/answers.h"
 #include "dialer/engine/session.h"
 #include "platform/kernel/text.h"
 
@@ -14,17 +15,8 @@ constexpr int ROUND_MS = 100;
 constexpr auto LOGIN_TIME = 120s;
 constexpr int LOGIN_TRIES = 3;
 constexpr auto EVENT_WAIT = 10s;
-constexpr size_t GATEWAY_ERROR_SKIP = 10;
-constexpr size_t GATEWAY_ERROR_LENGTH = 452;
-constexpr size_t REPLY_ERROR_SKIP = 7;
-constexpr size_t REPLY_ERROR_LENGTH = 462;
-constexpr size_t REPLY_LENGTH = 512;
 constexpr std::string_view NOT_AUTHENTICATED =
     "Your account and user ID could not be authenticated at this time. Please try again in a moment.";
-
-std::string cut(std::string_view text, size_t from, size_t length) {
-    return from < text.size() ? std::string(text.substr(from, length)) : std::string();
-}
 
 }  // namespace
 
@@ -58,15 +50,7 @@ int Session::GatewayExchange(std::string_view text, std::optional<std::string_vi
     const std::string rest = buffer_.consume();
     TraceLine(rest);
     TraceLine("<incorrect response>");
-    if (const size_t error = rest.find("!Error "); error != std::string::npos) {
-        const std::string line = rest.substr(error, rest.find('\n', error) - error);
-        ShowDialerError("The following error was received from the Gateway:\n\n%s",
-                        cut(line, GATEWAY_ERROR_SKIP, GATEWAY_ERROR_LENGTH));
-    } else {
-        ShowDialerError(
-            "The proper response was not received from the gateway. Check that the correct phone number "
-            "was dialed and try again in a moment.");
-    }
+    showError(gatewayErrorText(rest));
     return -1;
 }
 
@@ -126,10 +110,7 @@ int Session::SendCredentials(std::stop_token stop) {
 void Session::ShowGatewayError(std::string_view reply) {
     const std::string masked = maskSecrets(std::string(reply));
     TraceLine(masked);
-    if (masked.size() > 9 && kernel::contains(masked, "!Error "))
-        ShowDialerError("The following error was received:\n\n%s", cut(masked, REPLY_ERROR_SKIP, REPLY_ERROR_LENGTH));
-    else
-        ShowDialerError("%s", masked.substr(0, REPLY_LENGTH));
+    showError(replyErrorText(masked));
 }
 
 int Session::CheckDottedAddress(std::string_view text) {
@@ -143,13 +124,8 @@ int Session::CheckDottedAddress(std::string_view text) {
 }
 
 int Session::ReadAssignedAddresses(std::stop_token stop) {
-    const auto addressOf = [](const std::string& text) -> std::optional<std::string> {
-        const size_t blank = text.find(' ');
-        if (text.empty() || blank == std::string::npos || blank > ADDRESS_LENGTH) return std::nullopt;
-        return text.substr(0, blank);
-    };
     const std::string localText = buffer_.consume();
-    const auto local = addressOf(localText);
+    const auto local = leadingAddress(localText);
     if (local) TraceDetail("%s", *local);
     if (!local || CheckDottedAddress(*local) != 0) {
         SetStatus(StatusCode::AddressFailed, "Login failed, improper local IP address.");
@@ -161,7 +137,7 @@ int Session::ReadAssignedAddresses(std::stop_token stop) {
         ShowDialerError("%s", NOT_AUTHENTICATED);
         return -1;
     }
-    const auto destination = addressOf(buffer_.from(noted));
+    const auto destination = leadingAddress(buffer_.from(noted));
     buffer_.consume();
     if (destination) TraceDetail("%s", *destination);
     if (!destination || CheckDottedAddress(*destination) != 0) {

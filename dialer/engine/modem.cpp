@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "dialer/engine/answers.h"
 #include "dialer/engine/session.h"
 #include "platform/kernel/text.h"
 
@@ -16,10 +17,6 @@ constexpr int DIAL_TIMEOUT_MS = 90'000;
 constexpr int PULSE_EXTRA_MS = 30'000;
 constexpr size_t DIAL_COMMAND_LIMIT = 107;
 constexpr size_t READ_CHUNK = 512;
-
-bool hasAny(std::string_view text, std::initializer_list<std::string_view> words) {
-    return std::any_of(words.begin(), words.end(), [&](std::string_view word) { return kernel::contains(text, word); });
-}
 
 }  // namespace
 
@@ -191,33 +188,30 @@ int Session::ModemCommand(std::string command, std::string_view pattern, int tim
         ShowDialerError("The command '%s' could not be written to the COM port.", shown);
         return WRITE_FAILED;
     }
-    const bool numericOk = kernel::equalsIgnoreCase(pattern, "OK");
     bool answered = false;
     for (int elapsed = 0; !answered && elapsed < timeoutMs && !stop.stop_requested();) {
         const std::string text = buffer_.unread();
-        const bool found = kernel::contains(text, pattern) ||
-                           (numericOk && kernel::contains(std::string_view(text).substr(0, 3), '0'));
+        const ModemAnswer state = scanModemAnswer(text, pattern);
         elapsed += ROUND_MS;
         kernel::sleep(std::chrono::milliseconds(ROUND_MS), stop);
-        if (found) {
+        if (state == ModemAnswer::Found) {
             const std::string now = buffer_.unread();
             if (const size_t echo = now.find(shown); !shown.empty() && echo != std::string::npos)
                 buffer_.setCursor(buffer_.cursor() + echo + shown.size());
             TraceLine(buffer_.consume());
             answered = true;
-        } else if (const size_t ring = text.find("RING"); ring != std::string::npos) {
-            TraceLine(text.substr(0, ring + 4));
-            buffer_.setCursor(buffer_.cursor() + ring + 4);
-        } else if (hasAny(text, {"BUSY", "ERROR", "NO CAR", "NO DIAL"})) {
+        } else if (state == ModemAnswer::Ring) {
+            const size_t ring = text.find("RING") + 4;
+            TraceLine(text.substr(0, ring));
+            buffer_.setCursor(buffer_.cursor() + ring);
+        } else if (state == ModemAnswer::Failed) {
             break;
         }
     }
     if (answered) return ANSWERED;
     const std::string rest = buffer_.consume();
     TraceLine(rest);
-    if (kernel::contains(rest, "BUSY")) return LINE_BUSY;
-    if (hasAny(rest, {"NO DIAL", "NO CAR"})) return NO_DIAL_TONE;
-    return NO_ANSWER;
+    return failureOf(rest);
 }
 
 int Session::InitializeModem(std::stop_token stop) {
@@ -241,7 +235,7 @@ int Session::InitializeModem(std::stop_token stop) {
         }
     }
     (void)ModemCommand("ATZ\r", "OK", 2000, stop);
-    TraceDetail("%s", modem_.name);
+    if (!modem_.name.empty()) TraceDetail("%s", modem_.name);
     for (const std::string* init : {&modem_.init1, &modem_.init2})
         if (!init->empty()) (void)ModemCommand(*init + "\r", "OK", 2000, stop);
     return ANSWERED;
@@ -301,11 +295,7 @@ int Session::DialNumber(std::string_view number, std::stop_token stop) {
     dialled_ = d == std::string::npos ? std::string() : command.substr(std::min(command.size(), d + 2));
     dialled_.resize(std::min(dialled_.size(), SHORT_TEXT_LENGTH));
     // The speed follows the word; with echo on, the command stands before it.
-    const std::string received = buffer_.from(noted);
-    const size_t connect = received.find("CONNECT");
-    std::string rest = connect == std::string::npos ? std::string() : received.substr(connect + 7);
-    rest = rest.substr(0, rest.find_first_of("\r\n"));
-    connectText_ = rest.substr(0, SHORT_TEXT_LENGTH);
+    connectText_ = connectTextOf(buffer_.from(noted));
     return ANSWERED;
 }
 

@@ -104,6 +104,9 @@ public:
     // Runs the SLIP driver and the auto-start programs; tests give their own.
     void setProgramStarter(std::function<kernel::Result<kernel::Process>(std::string_view, std::vector<std::string>)>);
 
+    // Reads the phone, modem and limit settings, as each dial does.
+    void readSettings();
+
     // --- Trace
     void TraceLine(std::string_view text);
     template <class... Arguments>

@@ -1,9 +1,11 @@
 #include "dialer/window/main_window.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/account/resources.h"
 #include "platform/account/window_helpers.h"
+#include "platform/graphics/font.h"
 #include "platform/kernel/text.h"
 #include "platform/shell/desktop.h"
 #include "platform/window/boxes.h"
@@ -24,6 +26,37 @@ constexpr std::string_view ASSIST_OBJECT = "<ZORVAT_ASSIST>";
 constexpr std::string_view TRACE_FILE = "Dialer.txt";
 constexpr ui::Id ASSIST_RESULT_CLOSE = 1;
 constexpr ui::Id FIELDS[] = {IDC_STATUS_LINE, IDC_CLOCK, IDC_SENT, IDC_RECEIVED, IDC_THROUGHPUT};
+
+constexpr char SENT_MARK = '\x1E';
+constexpr char RECEIVED_MARK = '\x1F';
+constexpr int MARK_SIZE = 7;
+
+// A counter field: the number right-aligned, followed by its mark. The marks of the code page are triangles, which
+// the screen's character set lacks, so they are drawn.
+ui::Reply CounterProc(ui::Window field, ui::Message& message) {
+    if (message.id != ui::WM_PAINT) return ui::defaultProc(field, message);
+    gfx::PresentationSpace& ps = message.get(ui::WM_PAINT).ps;
+    std::string text = field.text();
+    const char mark = text.empty() ? '\0' : text.back();
+    const bool marked = mark == SENT_MARK || mark == RECEIVED_MARK;
+    if (marked) text.pop_back();
+    const gfx::Font font(gfx::parseFontName("8.Helv"));
+    ps.setFont(font);
+    const ui::Size size = field.size();
+    const int markWidth = marked ? MARK_SIZE + 2 : 0;
+    const int baseline = (size.height - font.metrics().maxBaselineExtent) / 2 + font.metrics().maxDescender;
+    ps.drawText({size.width - markWidth - font.width(text) - 2, std::max(0, baseline)}, text);
+    if (marked) {
+        const int left = size.width - MARK_SIZE - 2, bottom = (size.height - MARK_SIZE) / 2;
+        const std::array<ui::Point, 3> up = {
+            ui::Point{left, bottom}, {left + MARK_SIZE, bottom}, {left + MARK_SIZE / 2, bottom + MARK_SIZE}};
+        const std::array<ui::Point, 3> down = {ui::Point{left, bottom + MARK_SIZE},
+                                               {left + MARK_SIZE, bottom + MARK_SIZE},
+                                               {left + MARK_SIZE / 2, bottom}};
+        ps.drawPolygon(mark == SENT_MARK ? up : down, gfx::Shape::Fill);
+    }
+    return 0;
+}
 
 std::string clockText(int seconds) {
     if (seconds < 3600) return kernel::format("%d:%02d", seconds / 60, seconds % 60);
@@ -58,13 +91,19 @@ MainWindow::MainWindow(const CommandLine& line, kernel::NamedEvent* readyEvent)
     if (registration_) frame_.setState(ui::FrameState::Minimized);
     frame_.show();
     trace_.setFocus();
+    instance_ = std::make_unique<account::DialerInstance>([this](std::string_view word) {
+        frame_.activate();
+        if (word == account::WORD_DIAL) client_.post(ui::WM_COMMAND, {IDM_DIAL});
+    });
     if (helpAtStart_) client_.post(WM_SHOW_START_HELP);
     const account::PhoneData phone = account::RestorePhoneData();
     if ((phone.dialAtStart && !account::RestoreLastUserData().userId.empty()) || registration_)
         client_.post(ui::WM_COMMAND, {IDM_DIAL});
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    instance_.reset();
+}
 
 // --- FrontEnd
 
@@ -113,7 +152,9 @@ void MainWindow::closeMainWindow() {
 }
 
 void MainWindow::showCounter(int item, std::string_view text) {
-    client_.item(item).setText(text);
+    const ui::Window field = client_.item(item);
+    field.setText(text);
+    field.invalidate();
 }
 
 bool MainWindow::traceHasFocus() {
@@ -201,12 +242,14 @@ ui::Reply MainWindow::DialerWindowProc(ui::Window window, ui::Message& message) 
 void MainWindow::create(ui::Window client) {
     using namespace ui::layout;
     client_ = client;
-    for (const ui::Id id : FIELDS) {
-        const bool numeric = id != IDC_STATUS_LINE;
-        ui::Window field = ui::createControl(client, text(id).with(numeric ? ui::Style::Right : ui::Style::None));
+    for (const ui::Id id : {IDC_STATUS_LINE, IDC_CLOCK}) {
+        ui::Window field =
+            ui::createControl(client, text(id).with(id == IDC_CLOCK ? ui::Style::Right : ui::Style::None));
         field.setFont("8.Helv");
         field.setBackground(gfx::SYSCLR_DIALOGBACKGROUND);
     }
+    for (const ui::Id id : {IDC_SENT, IDC_RECEIVED, IDC_THROUGHPUT})
+        ui::createWindow({.parent = client, .id = id}, CounterProc).setBackground(gfx::SYSCLR_DIALOGBACKGROUND);
     client.setBackground(gfx::SYSCLR_DIALOGBACKGROUND);
     client.item(IDC_STATUS_LINE).setText("Press \"Dial\" to connect to the Internet.");
     client.item(IDC_CLOCK).setText("0:00");

@@ -7,6 +7,7 @@
 
 #include "dialer/command_line.h"
 #include "dialer/engine/session.h"
+#include "platform/account/dialer_instance.h"
 #include "platform/account/resources.h"
 #include "platform/help/help.h"
 #include "platform/window/frame.h"
@@ -77,6 +78,7 @@ private:
     void savePosition();
 
     Session session_;
+    std::unique_ptr<account::DialerInstance> instance_;
     bool registration_;
     bool helpAtStart_;
     ui::Frame frame_;

@@ -6,6 +6,10 @@ dialogue. After the login it hands the line to slirp, which talks SLIP and is th
 address there is 10.0.2.2, which leads to this machine's loopback.
 
     examples/dialer/modem_gateway.py [--busy N] [--no-prompt] [--error TEXT] [--local ADDRESS] [--no-slirp]
+                                     [--register]
+
+With --register it is a registration gateway instead: it takes one sign-up record and answers with one whose text
+says "registered".
 """
 import argparse
 import os
@@ -16,6 +20,7 @@ import time
 import tty
 
 GATEWAY_PROMPT = b"==>"
+RECORD_SIZE = 3278
 
 
 def log(text):
@@ -29,6 +34,19 @@ class Line:
 
     def send(self, data):
         os.write(self.master, data)
+
+    def read_exactly(self, count):
+        while len(self.pending) < count:
+            try:
+                data = os.read(self.master, 4096)
+            except OSError:
+                time.sleep(0.05)
+                continue
+            if not data:
+                return None
+            self.pending += data
+        text, self.pending = self.pending[:count], self.pending[count:]
+        return text
 
     def read_until(self, ends):
         """The text up to and including the first of `ends`; None when the other side is gone."""
@@ -107,6 +125,7 @@ def main():
     parser.add_argument("--error", help="refuse every login with this gateway error")
     parser.add_argument("--local", default="10.0.2.15", help="the address the gateway assigns")
     parser.add_argument("--no-slirp", action="store_true", help="keep the line open without a network behind it")
+    parser.add_argument("--register", action="store_true", help="answer one sign-up record")
     options = parser.parse_args()
 
     master, slave = os.openpty()
@@ -115,6 +134,13 @@ def main():
     line = Line(master)
     # The slave stays open here too, so that the dialer's closing and opening of the port never hangs up the line.
     while answer_modem(line, options):
+        if options.register:
+            record = line.read_exactly(RECORD_SIZE)
+            log(f"registration record of {len(record or b'')} bytes")
+            answer = bytearray(RECORD_SIZE)
+            answer[6:16] = b"registered"
+            line.send(bytes(answer))
+            continue
         if not answer_gateway(line, options):
             continue
         log("logged in")

@@ -13,7 +13,7 @@ enum : ui::Id { IDM_DIAL = 502, IDM_HANGUP, IDM_SETTINGS, IDM_HELP, IDM_SAVE = 5
 enum : ui::Id { IDM_TRACE = 515 };
 
 ui::Item light(ui::Id id, std::string name) {
-    return text(id, std::move(name)).chars(9).with(ui::Style::Sunken | ui::Style::Centre);
+    return text(id, std::move(name)).chars(8).with(ui::Style::Sunken | ui::Style::Centre);
 }
 
 ui::Item lights() {
@@ -93,7 +93,7 @@ const ui::Item& newPasswordDialog() {
     static const ui::Item table =
         dialog(IDD_NEW_PASSWORD, "Change Password",
                {
-                   label("The new password takes effect at the next login. It has 5 to 8 characters."),
+                   label("The new password is sent with this login. It has 5 to 8 characters."),
                    grid(2, {label("~New password:"), entry(IDC_NEW_PASSWORD).chars(12).limit(8).with(ui::Style::Masked),
                             label("~Confirm new password:"),
                             entry(IDC_CONFIRM_PASSWORD).chars(12).limit(8).with(ui::Style::Masked)}),

@@ -3,7 +3,9 @@
 #include "platform/account/settings_object.h"
 
 #include "platform/account/account.h"
+#include "platform/account/dialer_instance.h"
 #include "platform/account/resources.h"
+#include "platform/kernel/named_event.h"
 #include "platform/kernel/text.h"
 #include "platform/shell/desktop.h"
 #include "platform/shell/settings_view.h"
@@ -172,6 +174,15 @@ ui::Reply limitsProc(ui::Window page, ui::Message& message) {
 class DialerObject : public shell::WPProgram {
 public:
     using WPProgram::WPProgram;
+
+    // One dialer runs at a time: opening the object brings it forward instead of starting another.
+    shell::Status wpOpen(shell::View view) override {
+        if (view == shell::View::Default && kernel::NamedEvent::query(DIALER_EVENT)) {
+            if (tellRunningDialer(WORD_RAISE)) return {};
+            return shell::Failure::CannotStart;
+        }
+        return WPProgram::wpOpen(view);
+    }
 
     bool wpAddSettingsPages(shell::SettingsNotebook& notebook) override {
         notebook.insertFirst({"~Time limits", limitsPage(), limitsProc, HELP_SETTINGS});

@@ -6,6 +6,8 @@
 namespace account {
 
 inline constexpr std::string_view DIALER_OBJECT = "<ZORVAT_DIALER>";
+// Exists while a dialer runs.
+inline constexpr std::string_view DIALER_EVENT = "\\SEM32\\ZORVAT\\Dialer";
 
 // Makes the object's class known to this process, and creates the object when the desktop lacks it.
 void RegisterDialerObject();

@@ -17,7 +17,10 @@ namespace {
 class Pages final : public www::SilentFrontEnd {
 public:
     // Plain text and pictures keep a copy in a temporary file, which each run removes.
-    Pages() { kernel::setEnvironment("TMP", std::filesystem::temp_directory_path().string()); }
+    Pages() {
+        if (!kernel::getEnvironment("TMP"))
+            kernel::setEnvironment("TMP", std::filesystem::temp_directory_path().string());
+    }
 
     std::shared_ptr<www::HTStructured> HTML_new(www::HTRequest&, www::Atom, www::Atom, www::StreamPtr) override {
         return std::make_shared<www::NullSink>();

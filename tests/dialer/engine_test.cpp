@@ -1,0 +1,213 @@
+#include <gmock/gmock.h>
+
+#include "dialer/engine/session.h"
+#include "tests/dialer/fake_line.h"
+
+namespace dialer {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::Contains;
+using ::testing::EndsWith;
+using testing::FakeModem;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using testing::RecordingFront;
+
+const std::vector<std::string> LINE_ENDS = {"\r\n", "\r", "&"};
+
+// The modem and gateway of a good call; `login` answers the credentials line.
+std::string goodCall(const std::string& received, const std::function<std::string(const std::string&)>& login) {
+    if (received == "ATM0DT9,5550100\r") return "\r\nCONNECT 9600\r\n";
+    if (received.starts_with("AT")) return "\r\nOK\r\n";
+    if (received == "&") return "==>";
+    if (received == "1.1\r\n") return "GW1\r\n==>";
+    if (received == "INTERNET\r\n") return "==>";
+    if (received == "\r\n") return "10.0.2.2 ok\r\n";
+    return login(received);
+}
+
+class Engine : public ::testing::Test {
+protected:
+    Engine() {
+        account::SavePhoneData({.primary = "555-0100", .prefix = "9,", .detailedTrace = true});
+        account::SaveModemData({.init1 = "AT&F", .speakerOff = true});
+        session.readSettings();
+    }
+    ~Engine() override { (void)session.CloseCommPort(); }
+
+    void connect() {
+        ASSERT_TRUE(session.OpenCommPort("COM1", {}));
+        ASSERT_TRUE(session.ConfigureCommPort({}));
+        session.startReadThread();
+        ASSERT_EQ(session.InitializeModem({}), ANSWERED);
+        ASSERT_EQ(session.DialNumber("555-0100", {}), ANSWERED);
+    }
+
+    // The user presses OK every 200 ms until the dialogue ends.
+    int logIn(const std::string& password) {
+        std::jthread user([&](std::stop_token stop) {
+            while (!stop.stop_requested()) {
+                session.submitCredentials({"ACCT", "User", password, ""});
+                std::this_thread::sleep_for(200ms);
+            }
+        });
+        return session.runLoginScript({});
+    }
+
+    RecordingFront front;
+    Session session{front};
+};
+
+TEST_F(Engine, AGoodCallDialsTheDigitsBehindThePrefixAndReadsBothAddresses) {
+    FakeModem modem(LINE_ENDS, [](const std::string& received) {
+        return goodCall(received,
+                        [](const std::string& line) { return line == "acct user pw\r\n" ? "10.0.2.15 ok\r\n" : ""; });
+    });
+    connect();
+    EXPECT_THAT(modem.received(), Contains("AT&F\r"));
+    EXPECT_EQ(session.dialledNumber(), "9,5550100");
+    EXPECT_EQ(session.connectText(), " 9600");
+    ASSERT_EQ(logIn("PW"), 0);
+    EXPECT_EQ(session.gatewayId(), "GW1");
+    EXPECT_EQ(session.localAddress(), "10.0.2.15");
+    EXPECT_EQ(session.destinationAddress(), "10.0.2.2");
+    EXPECT_THAT(front.allTraces(), HasSubstr("acct user <password>"));
+}
+
+TEST_F(Engine, TheConnectTextIsTheRestOfTheLineEvenWithEcho) {
+    FakeModem modem(LINE_ENDS, [](const std::string& received) -> std::string {
+        if (received.starts_with("ATM0DT")) return received + "\r\nCONNECT 14400/ARQ\r\n";
+        return received + "\r\nOK\r\n";
+    });
+    connect();
+    EXPECT_EQ(session.connectText(), " 14400/ARQ");
+}
+
+TEST_F(Engine, PasswordsNeverReachTheTraceOrABoxEvenWhenTheGatewayEchoesThem) {
+    FakeModem modem(LINE_ENDS, [](const std::string& received) {
+        return goodCall(received, [](const std::string& line) { return line + "!Error 12 " + line; });
+    });
+    connect();
+    EXPECT_EQ(logIn("Secret1"), -1);
+    for (const auto& text : front.traces) EXPECT_THAT(text, Not(HasSubstr("secret1")));
+    for (const auto& text : front.boxes) EXPECT_THAT(text, Not(HasSubstr("secret1")));
+}
+
+TEST_F(Engine, AGatewayErrorIsShownForEachOfTheThreeTries) {
+    FakeModem modem(LINE_ENDS, [](const std::string& received) {
+        return goodCall(received, [](const std::string&) { return "!Error 12 Bad\r\n"; });
+    });
+    connect();
+    EXPECT_EQ(logIn("p"), -1);
+    EXPECT_EQ(front.boxes.size(), 3u);
+    for (const auto& box : front.boxes) EXPECT_THAT(box, EndsWith("\n\nBad\r"));
+    EXPECT_EQ(front.statuses.back(), "Login failed, incorrect ID or password.");
+}
+
+TEST_F(Engine, AnImproperLocalAddressFailsTheLogin) {
+    FakeModem modem(LINE_ENDS, [](const std::string& received) {
+        return goodCall(received, [](const std::string&) { return "10.0.2.256 x\r\n"; });
+    });
+    connect();
+    EXPECT_EQ(logIn("pw"), -1);
+    EXPECT_EQ(front.statuses.back(), "Login failed, improper local IP address.");
+}
+
+TEST_F(Engine, BusyAndNoCarrierEndADialAtOnce) {
+    for (const auto& [answer, result] : {std::pair{"\r\nBUSY\r\n", LINE_BUSY}, {"\r\nNO CARRIER\r\n", NO_DIAL_TONE}}) {
+        FakeModem modem(LINE_ENDS, [answer](const std::string& received) -> std::string {
+            return received.starts_with("ATM0DT") ? answer : "\r\nOK\r\n";
+        });
+        ASSERT_TRUE(session.OpenCommPort("COM1", {}));
+        ASSERT_TRUE(session.ConfigureCommPort({}));
+        session.startReadThread();
+        ASSERT_EQ(session.InitializeModem({}), ANSWERED);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(session.DialNumber("555-0100", {}), result) << answer;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+        (void)session.CloseCommPort();
+    }
+}
+
+TEST_F(Engine, ANumericResultCodeAnswersAtAndRingIsSkipped) {
+    FakeModem modem(LINE_ENDS, [](const std::string& received) -> std::string {
+        if (received == "AT\r") return "RING\r\n0\r";
+        return "\r\nOK\r\n";
+    });
+    ASSERT_TRUE(session.OpenCommPort("COM1", {}));
+    ASSERT_TRUE(session.ConfigureCommPort({}));
+    session.startReadThread();
+    EXPECT_EQ(session.ModemCommand("AT\r", "OK", 3000, {}), ANSWERED);
+    EXPECT_THAT(front.traces, Contains("RING"));
+}
+
+TEST_F(Engine, ALockedPortAsksOnceAndThenSaysItIsStillInUse) {
+    FakeModem modem(LINE_ENDS, [](const std::string&) { return ""; });
+    auto holder = kernel::SerialPort::open("COM1", kernel::SerialPort::Sharing::Exclusive);
+    ASSERT_TRUE(holder);
+    front.yes = true;
+    EXPECT_FALSE(session.OpenCommPort("COM1", {}));
+    ASSERT_EQ(front.questions.size(), 1u);
+    EXPECT_THAT(front.questions[0], HasSubstr("is in-use by another program"));
+    EXPECT_THAT(front.boxes.back(), HasSubstr("is still in-use"));
+    (void)holder->close();
+    EXPECT_TRUE(session.OpenCommPort("COM1", {}));
+}
+
+TEST(DialDigits, OnlyDigitsAndCommasUpToTheFirstLetter) {
+    const std::pair<const char*, const char*> cases[] = {{"(555) 010-0,,1", "5550100,,1"},
+                                                         {"+1 555 0100", "15550100"},
+                                                         {"555*0100#", "5550100"},
+                                                         {"555-CALL-9", "555"},
+                                                         {"", ""}};
+    for (const auto& [number, digits] : cases) EXPECT_EQ(Session::FilterDialDigits(number), digits) << number;
+}
+
+TEST(DottedAddress, FourPartsOfOneToThreeDigitsUpTo255) {
+    for (const char* good : {"10.0.2.15", "0.0.0.0", "255.255.255.255"})
+        EXPECT_EQ(Session::CheckDottedAddress(good), 0) << good;
+    for (const char* bad : {"10.0.2.256", "10.0.2", "1.2.3.4.5", "a.b.c.d", "1..2.3", "+1.2.3.4", "1.2.3.4;x",
+                            "0001.2.3.4", "1.2.3. 4", ""})
+        EXPECT_EQ(Session::CheckDottedAddress(bad), -1) << bad;
+}
+
+TEST(ReceiveBuffer, AZeroByteHidesNothingThatFollows) {
+    ReceiveBuffer buffer;
+    buffer.append(std::string_view("OK\0CONNECT", 10));
+    EXPECT_EQ(buffer.unread(), "OKCONNECT");
+}
+
+TEST(DownloadEstimate, FollowsTheConnectSpeed) {
+    EXPECT_EQ(Session::downloadEstimate(" 9600"), "should take approximately 7 minutes.");
+    EXPECT_EQ(Session::downloadEstimate("\r\n14400"), "should take approximately 5 minutes.");
+    EXPECT_EQ(Session::downloadEstimate("33600"), "may take 3 to 20 minutes.");
+}
+
+class Counters : public ::testing::Test {
+protected:
+    Counters() {
+        session.setInterfaceReader([this](std::string_view) { return reading; });
+    }
+
+    RecordingFront front;
+    Session session{front};
+    InterfaceReading reading{.result = 0};
+};
+
+TEST_F(Counters, ThroughputCoversTheLastSamplesAndIsZeroForEqualSeconds) {
+    session.SampleThroughput();
+    EXPECT_EQ(front.counters[IDC_THROUGHPUT], "0  b/s");
+    session.setStartTime(0);
+    session.SetStatus(StatusCode::Connected, "Connected.");
+    for (int second = 1; second <= 9; second += 2) {
+        reading.received = static_cast<uint64_t>(second) * 100;
+        session.clockTick(second);
+    }
+    EXPECT_EQ(front.counters[IDC_RECEIVED], "900 \x1F");
+    EXPECT_EQ(front.counters[IDC_THROUGHPUT], "100  b/s");
+    EXPECT_EQ(session.peakThroughput(), 100u);
+}
+
+}  // namespace
+}  // namespace dialer

@@ -1,0 +1,145 @@
+// A modem line for the dialer's engine: a pseudo-terminal whose other side a test scripts, and a front end that
+// records what the engine shows.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dialer/engine/front_end.h"
+#include "platform/kernel/system.h"
+
+namespace dialer::testing {
+
+class RecordingFront : public FrontEnd {
+public:
+    void traceLine(std::string_view line) override {
+        std::lock_guard lock(mutex);
+        traces.emplace_back(line);
+    }
+    void showBox(std::string_view text, std::string_view, std::stop_token) override {
+        std::lock_guard lock(mutex);
+        boxes.emplace_back(text);
+    }
+    bool askYesNo(std::string_view text, std::stop_token) override {
+        std::lock_guard lock(mutex);
+        questions.emplace_back(text);
+        return yes;
+    }
+    void showStatusText(std::string_view text) override {
+        std::lock_guard lock(mutex);
+        statuses.emplace_back(text);
+    }
+    bool hasLoginDialog() override { return true; }
+    void notifyLoginDialog() override {}
+    void sendCommand(Command command, int) override {
+        std::lock_guard lock(mutex);
+        commands.push_back(command);
+    }
+    void postCommand(Command command) override { sendCommand(command, 0); }
+    void stopClock() override {}
+    void closeMainWindow() override {}
+    void showCounter(int item, std::string_view text) override {
+        std::lock_guard lock(mutex);
+        counters[item] = text;
+    }
+    bool traceHasFocus() override { return false; }
+    void focusFirstEmptyField() override {}
+    void enableTraceUpdates(bool) override {}
+    void beep(int, int) override {}
+    void openTimeoutWarning(int mode) override { warnings.push_back(mode); }
+    void closeTimeoutWarning() override { ++warningsClosed; }
+
+    std::string allTraces() {
+        std::lock_guard lock(mutex);
+        std::string all;
+        for (const auto& line : traces) all += line + "\n";
+        return all;
+    }
+
+    std::mutex mutex;
+    std::vector<std::string> traces, boxes, questions, statuses;
+    std::vector<Command> commands;
+    std::map<int, std::string> counters;
+    std::vector<int> warnings;
+    int warningsClosed = 0;
+    bool yes = false;
+};
+
+// The other side of COM1. The script gets each command or line that ends in one of the given ends, and answers.
+class FakeModem {
+public:
+    using Script = std::function<std::string(const std::string& received)>;
+
+    FakeModem(std::vector<std::string> ends, Script script) : ends_(std::move(ends)), script_(std::move(script)) {
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+        ::grantpt(master_);
+        ::unlockpt(master_);
+        const std::string slave = ::ptsname(master_);
+        slave_ = ::open(slave.c_str(), O_RDWR | O_NOCTTY);
+        kernel::setEnvironment("PELORIN_COM1", slave);
+        thread_ = std::jthread([this](std::stop_token stop) { serve(stop); });
+    }
+    ~FakeModem() {
+        thread_.request_stop();
+        thread_.join();
+        ::close(slave_);
+        ::close(master_);
+    }
+
+    std::vector<std::string> received() {
+        std::lock_guard lock(mutex_);
+        return received_;
+    }
+
+private:
+    void serve(std::stop_token stop) {
+        std::string pending;
+        while (!stop.stop_requested()) {
+            pollfd watched{master_, POLLIN, 0};
+            if (::poll(&watched, 1, 20) <= 0 || !(watched.revents & POLLIN)) continue;
+            char chunk[512];
+            const ssize_t count = ::read(master_, chunk, sizeof chunk);
+            if (count <= 0) continue;
+            pending.append(chunk, static_cast<size_t>(count));
+            for (bool more = true; more;) {
+                more = false;
+                size_t best = std::string::npos, length = 0;
+                // A one-character end, such as the gateway's wake-up "&", stands alone.
+                for (const auto& end : ends_)
+                    if (const size_t at = pending.find(end);
+                        at != std::string::npos && at < best && (end != "&" || at == 0)) {
+                        best = at;
+                        length = end.size();
+                    }
+                if (best == std::string::npos) break;
+                const std::string piece = pending.substr(0, best + length);
+                pending.erase(0, best + length);
+                {
+                    std::lock_guard lock(mutex_);
+                    received_.push_back(piece);
+                }
+                const std::string answer = script_(piece);
+                if (!answer.empty()) (void)::write(master_, answer.data(), answer.size());
+                more = true;
+            }
+        }
+    }
+
+    std::vector<std::string> ends_;
+    Script script_;
+    int master_ = -1, slave_ = -1;
+    std::mutex mutex_;
+    std::vector<std::string> received_;
+    std::jthread thread_;
+};
+
+}  // namespace dialer::testing

@@ -1,0 +1,121 @@
+#include <gmock/gmock.h>
+
+#include "dialer/engine/session.h"
+#include "platform/profile/profile.h"
+#include "tests/dialer/fake_line.h"
+#include "tests/support/scripted_server.h"
+
+namespace dialer {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using testing::RecordingFront;
+namespace field = account::answer;
+
+class Limits : public ::testing::Test {
+protected:
+    Limits() {
+        account::SaveTimeoutData({.inactivity = 600, .duration = 0, .warning = 60});
+        session.readSettings();
+        session.setInterfaceReader([this](std::string_view) { return reading; });
+        session.SetStatus(StatusCode::Connected, "Connected.");
+        session.setHangUpEnabled(true);
+    }
+
+    RecordingFront front;
+    Session session{front};
+    InterfaceReading reading{.result = 0, .received = 100, .sent = 50};
+};
+
+TEST_F(Limits, AQuietLineIsWarnedBeforeTheLimitAndThenHungUp) {
+    session.CheckTimeouts(0);
+    session.CheckTimeouts(530);
+    EXPECT_TRUE(front.warnings.empty());
+    session.CheckTimeouts(540);
+    EXPECT_THAT(front.warnings, ElementsAre(2));
+    session.CheckTimeouts(600);
+    EXPECT_THAT(front.commands, Contains(IDM_HANGUP));
+    EXPECT_THAT(front.traces, Contains("<Disconnected after 10 minutes of inactivity>"));
+    EXPECT_THAT(front.boxes.back(), HasSubstr("disconnected after 10 minutes of inactivity."));
+}
+
+TEST_F(Limits, TrafficClosesTheWarningAndStartsTheIdleTimeAgain) {
+    session.CheckTimeouts(0);
+    session.CheckTimeouts(540);
+    reading.received += 10;
+    session.CheckTimeouts(550);
+    EXPECT_EQ(front.warningsClosed, 1);
+    session.setWarningOpen(0);
+    session.CheckTimeouts(1100);
+    EXPECT_THAT(front.commands, ::testing::Not(Contains(IDM_HANGUP)));
+}
+
+TEST_F(Limits, RefusingTheWarningKeepsTheLimit) {
+    session.CheckTimeouts(0);
+    session.CheckTimeouts(540);
+    session.warningRefused(2);
+    session.setWarningOpen(0);
+    session.CheckTimeouts(550);
+    EXPECT_EQ(front.warnings.size(), 1u);
+    session.CheckTimeouts(600);
+    EXPECT_THAT(front.commands, Contains(IDM_HANGUP));
+}
+
+// A configuration server that answers with `result`, and with two login messages.
+std::function<void(support::Connection&)> answering(std::string result, std::vector<std::string>* requests) {
+    return [result, requests](support::Connection& connection) {
+        requests->push_back(connection.read(request::RECORD_SIZE));
+        request::InfoServerRecord answer;
+        const auto put = [&](size_t offset, std::string_view text, size_t width) {
+            answer.setText(request::DATA_OFFSET + offset, text, width);
+        };
+        put(field::RESULT, result, field::RESULT_WIDTH);
+        put(field::WWW, "http://" + result + "/", field::WIDE);
+        put(field::MESSAGES, "first message", field::MESSAGE_WIDTH);
+        put(field::MESSAGES + 5 * field::MESSAGE_WIDTH, "sixth message", field::MESSAGE_WIDTH);
+        connection.send({reinterpret_cast<const char*>(answer.bytes.data()), answer.bytes.size()});
+    };
+}
+
+class InfoServer : public ::testing::Test {
+protected:
+    void ask(const std::string& first, const std::string& second) {
+        support::ScriptedServer one(answering(first, &requests));
+        support::ScriptedServer two(answering(second, &requests),
+                                    {net::Address::fromOctets({127, 0, 0, 2}), one.port()});
+        ASSERT_TRUE(profile::Profile::system().setText("Quelbrand", "Port", std::to_string(one.port())));
+        account::SaveUserData("user", {.configServer1 = "127.0.0.1", .configServer2 = "127.0.0.2", .www = "old"});
+        session.submitCredentials({"acct", "user", "pw", ""});
+        session.InfoServerThread({});
+    }
+
+    RecordingFront front;
+    Session session{front};
+    std::vector<std::string> requests;
+};
+
+TEST_F(InfoServer, ABadFirstAnswerAsksTheSecondServerWhoseMessagesAreShownInOrder) {
+    ask("0000001", "00000000");
+    ASSERT_EQ(requests.size(), 2u);
+    const request::InfoServerRecord* sent = reinterpret_cast<const request::InfoServerRecord*>(requests[0].data());
+    EXPECT_EQ(sent->kind(), request::KIND_CONFIGURATION);
+    EXPECT_EQ(sent->value(), request::CONFIGURATION_VALUE);
+    EXPECT_EQ(sent->text(request::DATA_OFFSET + 45), "user");
+    EXPECT_EQ(sent->text(request::DATA_OFFSET + 88), "TRANSACTION ID");
+    EXPECT_THAT(front.traces, Contains("<first Configuration Server unavailable '0000001'>"));
+    EXPECT_THAT(front.traces, Contains("received config server response"));
+    const std::vector<std::string> messages(front.boxes.end() - 2, front.boxes.end());
+    EXPECT_THAT(messages, ElementsAre("first message", "sixth message"));
+    EXPECT_EQ(account::RestoreUserData("user").www, "http://00000000/");
+}
+
+TEST_F(InfoServer, WhenBothAnswerBadlyTheSettingsStayAsTheyWere) {
+    ask("0000001", "9999999");
+    EXPECT_THAT(front.traces, Contains("<second Configuration Server unavailable '9999999'>"));
+    EXPECT_EQ(account::RestoreUserData("user").www, "old");
+}
+
+}  // namespace
+}  // namespace dialer
