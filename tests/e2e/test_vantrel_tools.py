@@ -1,0 +1,183 @@
+"""The browser's tools under Xvfb: printing to the PDF queue, finding text, the configuration dialogs and dragging a
+document from one browser into another."""
+import re
+import subprocess
+import time
+
+from conftest import wait_until
+from test_vantrel import Vantrel, near, titled
+
+import pytest
+
+LINES = 200
+
+
+@pytest.fixture
+def browsers(processes, display, tmp_path):
+    def start(name="one"):
+        folder = tmp_path / name
+        folder.mkdir()
+        return Vantrel(processes, display, folder)
+
+    return start
+
+
+def numbered_page(folder):
+    page = folder / "lines.html"
+    body = "".join(f"<p>Line {i:03d} of the numbered page</p>\n" for i in range(1, LINES + 1))
+    page.write_text(f"<title>Numbered</title><h1>The WEB page</h1><p>Some web text and the Web.</p>{body}")
+    return page
+
+
+def in_dialog(vantrel, title, *steps):
+    """Keys (a list) and texts (a string) in the dialog, once it is there."""
+    dialog = vantrel.display.window("^" + re.escape(title) + "$")
+    for step in steps:
+        vantrel.display.xdotool("windowactivate", "--sync", dialog)
+        if isinstance(step, str):
+            vantrel.display.xdotool("type", step)
+        else:
+            vantrel.display.xdotool("key", *step)
+        time.sleep(0.2)
+    return dialog
+
+
+def gone(vantrel, title):
+    wait_until(lambda: vantrel.display.xdotool("search", "--onlyvisible", "--name", f"^{title}$").returncode != 0,
+               f"the dialog {title} to close")
+
+
+def dark_pels(vantrel):
+    return sum(1 for colour in vantrel.pels().values() if near(colour, "000000"))
+
+
+def test_two_hundred_lines_print_once_each_in_order_an_inch_from_the_left(browsers, tmp_path):
+    vantrel = browsers()
+    vantrel.settings("")
+    vantrel.start(f"file://{numbered_page(tmp_path)}")
+    vantrel.wait_for_title(titled("Numbered"))
+    output = tmp_path / "printed.pdf"
+
+    vantrel.keys("F7")
+    in_dialog(vantrel, "Printer Setup", ["alt+j"])
+    in_dialog(vantrel, "Job Properties - PDF file", ["alt+i"], str(output), ["alt+o"])
+    gone(vantrel, "Job Properties - PDF file")
+    in_dialog(vantrel, "Printer Setup", ["alt+o"])
+    printer = in_dialog(vantrel, "Print")
+    assert vantrel.display.title(printer) == "Print"
+    in_dialog(vantrel, "Print", ["alt+o"])
+    wait_until(lambda: output.exists(), "the PDF")
+
+    pages = int(re.search(r"Pages:\s+(\d+)", subprocess.run(["pdfinfo", output], capture_output=True, text=True,
+                                                             check=True).stdout)[1])
+    numbers = []
+    for page in range(1, pages + 1):
+        text = subprocess.run(["pdftotext", "-f", str(page), "-l", str(page), output, "-"], capture_output=True,
+                              text=True, check=True).stdout
+        found = [int(n) for n in re.findall(r"Line (\d+) of", text)]
+        assert found, f"page {page} is blank"
+        numbers += found
+    assert numbers == list(range(1, LINES + 1))
+
+    boxes = subprocess.run(["pdftotext", "-bbox", output, "-"], capture_output=True, text=True, check=True).stdout
+    lefts = {float(x) for x in re.findall(r'<word xMin="([\d.]+)"[^>]*>Line</word>', boxes)}
+    # The page area begins an inch from the paper's edge, and the layout keeps a quarter inch of its own inside it.
+    assert all(72 + 18 <= left <= 72 + 18 + 2 for left in lefts), lefts
+    assert vantrel.exit() == 0
+
+
+def test_find_inverts_moves_on_wraps_and_says_what_it_cannot_find(browsers, tmp_path):
+    vantrel = browsers()
+    vantrel.settings("")
+    vantrel.start(f"file://{numbered_page(tmp_path)}")
+    vantrel.wait_for_title(titled("Numbered"))
+    plain = dark_pels(vantrel)
+
+    vantrel.keys("ctrl+s")
+    in_dialog(vantrel, "Find in Document", "web", ["Return"])
+    gone(vantrel, "Find in Document")
+    inverted = wait_until(lambda: (count := dark_pels(vantrel)) > plain + 1000 and count, "the heading inverted")
+
+    # Ctrl+N moves on to the smaller "web" and "Web", then back round to "WEB".
+    counts = []
+    for _ in range(3):
+        vantrel.keys("ctrl+n")
+        time.sleep(0.8)
+        counts.append(dark_pels(vantrel))
+    assert counts[0] < inverted and counts[1] < inverted
+    assert abs(counts[2] - inverted) < 300
+
+    vantrel.keys("ctrl+s")
+    in_dialog(vantrel, "Find in Document", ["ctrl+a"], "zzz", ["Return"])
+    assert vantrel.answer_box("could not be found").split("\t")[1] == \
+        "The search string 'zzz' could not be found in this document."
+    assert vantrel.exit() == 0
+
+
+def test_servers_dialog_writes_the_settings_and_the_next_load_uses_the_proxy(browsers, nginx, tinyproxy):
+    site = nginx()
+    (site.root / "a.html").write_text("<title>A</title><p>first")
+    (site.root / "b.html").write_text("<title>B</title><p>second")
+    proxy = tinyproxy()
+    vantrel = browsers()
+    vantrel.settings("")
+    vantrel.start(site.url("/a.html"))
+    vantrel.wait_for_title(titled("A"))
+
+    vantrel.keys("alt+c", "s")
+    in_dialog(vantrel, "Configure Servers", ["Tab", "Tab", "Tab", "Tab"], f"http://127.0.0.1:{proxy.port}/",
+              ["alt+o"])
+    gone(vantrel, "Configure Servers")
+    assert f"Proxy=http://127.0.0.1:{proxy.port}/" in vantrel.ini.read_text()
+    vantrel.keys("ctrl+d")
+    in_dialog(vantrel, "Open Document (URL)", ["ctrl+a"], site.url("/b.html"), ["Return"])
+    vantrel.wait_for_title(titled("B"))
+    assert wait_until(lambda: "/b.html HTTP/1.0" in proxy.log.read_text(errors="replace"), "the proxy's log line")
+
+    vantrel.keys("alt+c", "s")
+    in_dialog(vantrel, "Configure Servers", ["Tab", "Tab", "Tab", "Tab", "ctrl+a", "BackSpace", "alt+o"])
+    gone(vantrel, "Configure Servers")
+    assert "Proxy=" not in vantrel.ini.read_text().replace("Proxy=\n", "")
+    log_size = len(proxy.log.read_text(errors="replace"))
+    vantrel.keys("F5")
+    time.sleep(1)
+    wait_until(lambda: len([line for line in site.log.read_text().splitlines() if '"GET /b.html' in line]) >= 2,
+               "a direct request")
+    assert "/b.html" not in proxy.log.read_text(errors="replace")[log_size:]
+
+    # Switching caching off holds though the dialog is cancelled, and the next save writes it.
+    vantrel.keys("alt+c", "a")
+    in_dialog(vantrel, "Configure Caching", ["Tab", "Tab", "Tab", "space"], ["Escape"])
+    gone(vantrel, "Configure Caching")
+    assert "CacheOn=Yes" in vantrel.ini.read_text()
+    assert vantrel.exit() == 0
+    assert "CacheOn=No" in vantrel.ini.read_text()
+
+
+def test_a_document_dragged_into_another_browser_loads_there_and_stays(browsers, tmp_path):
+    first, second = browsers("one"), browsers("two")
+    page = numbered_page(tmp_path)
+    (tmp_path / "other.html").write_text("<title>Other</title><p>the page that is replaced")
+    first.settings("")
+    second.settings("")
+    first.start(f"file://{page}")
+    first.wait_for_title(titled("Numbered"))
+    second.start(f"file://{tmp_path / 'other.html'}")
+    second.wait_for_title(titled("Other"))
+    first.display.xdotool("windowmove", second.window, 700, 100)
+    time.sleep(0.5)
+
+    display = first.display
+    display.xdotool("windowactivate", "--sync", first.window)
+    display.xdotool("mousemove", 400, 500)
+    display.xdotool("mousedown", "1")
+    for x in range(420, 1020, 60):
+        display.xdotool("mousemove", x, 450)
+        time.sleep(0.1)
+    time.sleep(0.5)
+    display.xdotool("mouseup", "1")
+    wait_until(lambda: second.title() == titled("Numbered"), "the dropped document in the second browser")
+    assert page.exists()
+    assert [line for line in first.box_lines() + second.box_lines() if "opened for debugging" not in line] == []
+    assert second.exit() == 0
+    assert first.exit() == 0
