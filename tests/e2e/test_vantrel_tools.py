@@ -51,22 +51,24 @@ def dark_pels(vantrel):
     return sum(1 for colour in vantrel.pels().values() if near(colour, "000000"))
 
 
+def print_to(vantrel, output):
+    """The first Print of a run, which chooses the PDF queue and its file first."""
+    vantrel.keys("F7")
+    in_dialog(vantrel, "Printer Setup", ["alt+j"])
+    in_dialog(vantrel, "Job Properties - PDF file", ["alt+i"], str(output), ["alt+o"])
+    gone(vantrel, "Job Properties - PDF file")
+    in_dialog(vantrel, "Printer Setup", ["alt+o"])
+    in_dialog(vantrel, "Print", ["alt+o"])
+    wait_until(lambda: output.exists(), "the PDF")
+
+
 def test_two_hundred_lines_print_once_each_in_order_an_inch_from_the_left(browsers, tmp_path):
     vantrel = browsers()
     vantrel.settings("")
     vantrel.start(f"file://{numbered_page(tmp_path)}")
     vantrel.wait_for_title(titled("Numbered"))
     output = tmp_path / "printed.pdf"
-
-    vantrel.keys("F7")
-    in_dialog(vantrel, "Printer Setup", ["alt+j"])
-    in_dialog(vantrel, "Job Properties - PDF file", ["alt+i"], str(output), ["alt+o"])
-    gone(vantrel, "Job Properties - PDF file")
-    in_dialog(vantrel, "Printer Setup", ["alt+o"])
-    printer = in_dialog(vantrel, "Print")
-    assert vantrel.display.title(printer) == "Print"
-    in_dialog(vantrel, "Print", ["alt+o"])
-    wait_until(lambda: output.exists(), "the PDF")
+    print_to(vantrel, output)
 
     pages = int(re.search(r"Pages:\s+(\d+)", subprocess.run(["pdfinfo", output], capture_output=True, text=True,
                                                              check=True).stdout)[1])
@@ -83,6 +85,53 @@ def test_two_hundred_lines_print_once_each_in_order_an_inch_from_the_left(browse
     lefts = {float(x) for x in re.findall(r'<word xMin="([\d.]+)"[^>]*>Line</word>', boxes)}
     # The page area begins an inch from the paper's edge, and the layout keeps a quarter inch of its own inside it.
     assert all(72 + 18 <= left <= 72 + 18 + 2 for left in lefts), lefts
+    assert vantrel.exit() == 0
+
+
+def raster(pdf):
+    """The first page at 72 dots per inch, as rows of (r, g, b)."""
+    ppm = subprocess.run(["pdftoppm", "-r", "72", "-f", "1", "-l", "1", pdf], capture_output=True, check=True).stdout
+    header = ppm.split(maxsplit=4)
+    width, height, data = int(header[1]), int(header[2]), header[4]
+    return [[tuple(data[(y * width + x) * 3:(y * width + x) * 3 + 3]) for x in range(width)] for y in range(height)]
+
+
+def test_pictures_of_every_format_print_upright_and_outlined(browsers, tmp_path):
+    halves = tmp_path / "halves.png"
+    subprocess.run(["convert", "-size", "80x40", "xc:red", "(", "-size", "80x40", "xc:blue", ")", "-append", halves],
+                   check=True)
+    for prefix, name, options in [("", "p.gif", []), ("", "p.jpg", []), ("BMP3:", "p.bmp", []),
+                                  ("", "p.tif", ["-compress", "None", "-type", "TrueColor"])]:
+        subprocess.run(["convert", halves, *options, f"{prefix}{tmp_path / name}"], check=True)
+    subprocess.run(["convert", "-size", "80x80", "xc:white", "-fill", "black", "-draw", "rectangle 0,0 79,39",
+                    tmp_path / "p.xbm"], check=True)
+    page = tmp_path / "pictures.html"
+    page.write_text('<title>Pictures</title><p>Five<p><img src="p.gif"> <img src="p.jpg"> <img src="p.bmp"> '
+                    '<img src="p.tif"> <img src="p.xbm">')
+    vantrel = browsers()
+    vantrel.settings("")
+    vantrel.start(f"file://{page}")
+    vantrel.wait_for_title(titled("Pictures"))
+    time.sleep(1)
+    output = tmp_path / "pictures.pdf"
+    print_to(vantrel, output)
+
+    rows = raster(output)
+    red = [(x, y) for y, row in enumerate(rows) for x, (r, g, b) in enumerate(row) if r > 200 and g < 60 and b < 60]
+    blue = [(x, y) for y, row in enumerate(rows) for x, (r, g, b) in enumerate(row) if b > 200 and r < 60 and g < 60]
+    assert red and blue
+    # Red above blue in each of the four colour pictures, which stand side by side.
+    assert max(y for _, y in red) < min(y for _, y in blue)
+    columns = sorted({x for x, _ in red})
+    assert sum(1 for a, b in zip(columns, columns[1:]) if b > a + 1) == 3
+    # The X bitmap, right of them: black on top, white below, inside an outline.
+    right = max(columns) + 1
+    top, bottom = min(y for _, y in red), max(y for _, y in blue)
+    black = [(x, y) for y in range(top, bottom + 1) for x in range(right, right + 60) if sum(rows[y][x]) < 150]
+    inside = [x for x in range(right, right + 60) if sum(rows[bottom - 5][x]) > 700]
+    assert black and inside
+    middle = (top + bottom) // 2
+    assert sum(1 for _, y in black if y < middle) > 10 * max(1, sum(1 for _, y in black if y > middle + 2))
     assert vantrel.exit() == 0
 
 
