@@ -5,7 +5,7 @@ import subprocess
 import time
 
 from conftest import wait_until
-from test_vantrel import Vantrel, near, titled
+from test_vantrel import Stalling, Vantrel, near, stalling_server, titled  # noqa: F401 (a fixture)
 
 import pytest
 
@@ -230,3 +230,38 @@ def test_a_document_dragged_into_another_browser_loads_there_and_stays(browsers,
     assert [line for line in first.box_lines() + second.box_lines() if "opened for debugging" not in line] == []
     assert second.exit() == 0
     assert first.exit() == 0
+
+
+def halt_button(vantrel):
+    """The button's corner of the screen, as bytes of its pels, and the button's centre."""
+    geometry = dict(line.split("=") for line in vantrel.display.xdotool(
+        "getwindowgeometry", "--shell", vantrel.window).stdout.split())
+    right = int(geometry["X"]) + int(geometry["WIDTH"])
+    shot = vantrel.display.screenshot(vantrel.folder / "corner.png")
+    pels = subprocess.run(["convert", shot, "-crop", f"50x50+{right - 54}+2", "+repage", "-depth", "8", "rgb:-"],
+                          capture_output=True, check=True).stdout
+    return pels, (right - 28, 27)
+
+
+def test_the_halt_button_turns_during_a_load_and_a_click_halts_it(stalling_server, browsers):
+    vantrel = browsers()
+    vantrel.settings("")
+    vantrel.start(f"http://127.0.0.1:{stalling_server.server_port}/slow.html")
+    vantrel.wait_for_title(titled("Slow"))
+    frames = set()
+    for _ in range(6):
+        frames.add(halt_button(vantrel)[0])
+        time.sleep(0.13)
+    assert len(frames) >= 3, "the globe turns"
+
+    vantrel.click(halt_button(vantrel)[1])
+
+    def map_shown():
+        vantrel.keys("ctrl+w")
+        time.sleep(0.5)
+        return vantrel.title() == titled("Web Map")
+
+    wait_until(map_shown, "the WebMap once the load has been halted")
+    still = {halt_button(vantrel)[0] for _ in range(3)}
+    assert len(still) == 1, "the globe stands still"
+    assert vantrel.exit() == 0
