@@ -27,6 +27,7 @@ inline constexpr ui::MessageType<WorkerReport> REPORT{ui::WM_USER + 1};
 inline constexpr ui::MessageType<render::LoadItem> LOADURL_ORDER{ui::WM_USER + 2};
 inline constexpr ui::MessageType<www::HTAnchor*> SOURCE_ORDER{ui::WM_USER + 11};
 inline constexpr ui::MessageType<ImageRC> IMAGE_ORDER{ui::WM_USER + 18};
+inline constexpr ui::MessageType<std::function<void()>> PRINT_ORDER{ui::WM_USER + 21};
 
 // A page's pictures never start a program: these stay for links that the user follows.
 constexpr std::string_view SESSION_ACCESS[] = {"telnet", "rlogin", "tn3270"};
@@ -141,6 +142,10 @@ void Loader::postViewSource(www::HTAnchor* anchor) {
     if (!objectWindow_.post(SOURCE_ORDER, anchor)) --ordersInFlight_;
 }
 
+void Loader::postPrintJob(std::function<void()> job) {
+    objectWindow_.post(PRINT_ORDER, std::move(job));
+}
+
 void Loader::postFormatDoc() {
     slots_[FORMATTER_SLOT]->window.post(render::FORMATDOC);
 }
@@ -199,6 +204,10 @@ ui::Reply Loader::ObjectWndProc(ui::Window window, ui::Message& message) {
                 slot->idle = false;
                 slot->window.post(render::SHUTDOWN);
             }
+            return 0;
+        case PRINT_ORDER:
+            message.get(PRINT_ORDER)();
+            render::hwndViewer().post(render::WORKDONE, WorkDone::Printed);
             return 0;
         case REPORT: workDone(message.get(REPORT)); return 0;
         default: return ui::defaultProc(window, message);

@@ -7,13 +7,17 @@
 #include "access/core/messages.h"
 #include "access/library.h"
 #include "access/protocol/socks.h"
+#include "browser/dialogs/config_dialogs.h"
 #include "browser/dialogs/product_info.h"
 #include "browser/dialogs/prompts.h"
+#include "browser/dragdrop/drag_drop.h"
+#include "browser/find/find.h"
 #include "browser/frame/bars.h"
 #include "browser/frame/help.h"
 #include "browser/frame/icons.h"
 #include "browser/frame/main_menu.h"
 #include "browser/frame/notices.h"
+#include "browser/print/printing.h"
 #include "browser/resource_ids.h"
 #include "platform/kernel/file.h"
 #include "platform/kernel/path.h"
@@ -93,6 +97,7 @@ int Shell::run() {
     quickListDialog_ = std::make_unique<QuickListDialog>(*navigator_);
     loader_ = std::make_unique<Loader>(*this, commandLine_.imageWorkerCount);
     loader_->saveNextLoad = config_.get(&IniSettings::SaveToDisk);
+    dragDrop_ = std::make_unique<DragDrop>(loader_->caches());
 
     createWindows();
     RestoreWindowPos();
@@ -127,7 +132,8 @@ void Shell::createWindows() {
                               .menu = mainMenuTable(),
                               .accelerators = mainAccelerators(),
                               .icon = programIcon(),
-                              .size = {settings.width, settings.height}},
+                              .size = {settings.width, settings.height},
+                              .clientStyle = ui::Style::AcceptsFiles},
                              [this](ui::Window window, ui::Message& message) { return MainWndProc(window, message); });
     if (!frame_) FatalBoxById(MSG_NO_FRAME);
     frame_.setMinimumSize({MINIMUM_FRAME_SIZE.width, MINIMUM_FRAME_SIZE.height});
@@ -192,14 +198,19 @@ ui::Reply Shell::MainWndProc(ui::Window window, ui::Message& message) {
         case render::SHUTDOWN: shutDown(); return 0;
         case render::SETBUSY:
             setMenuBusy(window, true);
+            EnableMenuItem(window, IDM_FIND_NEXT, false);
             quickListDialog_->setBusy(true);
             return 0;
         case render::SETIDLE:
             setMenuBusy(window, false);
+            EnableMenuItem(window, IDM_FIND_NEXT, hasSearchText());
             quickListDialog_->setBusy(false);
             RebuildQuickListMenu(window, navigator_->quickList().menuEntries());
             return 0;
-        default: return ui::defaultProc(window, message);
+        case render::DROPFILE: return openDroppedFile(message.get(render::DROPFILE));
+        default:
+            if (const auto reply = dragDrop_->DropMessage(window, message)) return *reply;
+            return ui::defaultProc(window, message);
     }
 }
 
@@ -259,13 +270,20 @@ void Shell::command(ui::Id id) {
         case IDM_GETTING_STARTED: return HelpMenu(id);
         case IDM_PRODUCT_INFO: return ShowProductInfo(client_, UNTIL_OK);
         // These come with the configuration dialogs, printing and finding.
-        case IDM_PRINT:
-        case IDM_PRINTER_SETUP:
+        case IDM_PRINT: return PrintDialog();
+        case IDM_PRINTER_SETUP: return PrinterSetupDialog();
         case IDM_FIND:
         case IDM_FIND_NEXT:
+            FindCommand(id == IDM_FIND_NEXT);
+            return EnableMenuItem(client_, IDM_FIND_NEXT, hasSearchText());
         case IDM_SERVERS:
-        case IDM_VIEWERS:
-        case IDM_CACHING: return NotImplementedBox();
+            if (!ServersDialog(config_)) return;
+            ApplyNetworkSettings();
+            return saveSettings();
+        case IDM_VIEWERS: ViewersDialog(config_); return saveSettings();
+        case IDM_CACHING:
+            if (CachingDialog(config_)) saveSettings();
+            return;
         case IDM_QUICKLIST_EDIT: return quickListDialog_->open(frame_);
         default: return;
     }
@@ -407,9 +425,11 @@ void Shell::postViewSource(www::HTAnchor* anchor) {
 void Shell::postFormatDoc() {
     loader_->postFormatDoc();
 }
-void Shell::postPrintDoc(render::DocPtr) {
-    NotImplementedBox();
-    viewer_.post(render::WORKDONE, render::WorkDone::Printed);
+void Shell::postPrintDoc(render::DocPtr doc) {
+    loader_->postPrintJob([doc = std::move(doc)] {
+        StatusMessageById(MSG_PRINTING);
+        if (PrintDocument(doc)) StatusMessageById(MSG_PRINTING_DONE);
+    });
 }
 void Shell::postHaltLoad() {
     loader_->postHaltLoad();
@@ -483,7 +503,16 @@ void Shell::setColours(const render::PageColours& colours) {
 }
 
 ui::Reply Shell::otherViewerMessage(ui::Window viewer, ui::Message& message) {
+    if (message.id == render::DROPFILE) return openDroppedFile(message.get(render::DROPFILE));
+    if (const auto reply = dragDrop_->ViewerMessage(viewer, message)) return *reply;
     return ui::defaultProc(viewer, message);
+}
+
+// A dropped file is loaded anew, as a new branch of the WebMap.
+ui::Reply Shell::openDroppedFile(const std::string& path) {
+    loader_->reloadRequested = true;
+    openAddress(fileAddress(path));
+    return 0;
 }
 
 // ---- render::FrontEnd
