@@ -530,17 +530,13 @@ def test_through_a_proxy_and_with_a_password(nginx, tinyproxy, vantrel):
     assert vantrel.exit() == 0
 
 
-def test_what_is_still_to_come_says_so_and_the_browser_goes_on(vantrel, tmp_path):
+def test_presentation_mode_and_an_unreachable_home_leave_the_browser_running(vantrel, tmp_path):
     page = tmp_path / "p.html"
     page.write_text("<title>P</title><p>text")
     # Nothing listens on the discard port of loopback.
     vantrel.settings("[network]\nHomePage=http://127.0.0.1:9/\n")
     vantrel.start(f"file://{page}")
     vantrel.wait_for_title(titled("P"))
-    for key in ("F7", "F8", "ctrl+s"):
-        vantrel.keys(key)
-        vantrel.answer_box("This feature is not yet implemented.")
-        vantrel.boxes.unlink()
     vantrel.keys("ctrl+p")
     vantrel.answer_box("now in Presentation mode")
     vantrel.keys("ctrl+p")
