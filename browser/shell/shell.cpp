@@ -351,8 +351,9 @@ void Shell::LayoutScrollBars() {
     client_.item(ID_HORIZONTAL_SCROLL).setRect({0, status, client.width - bar, status + bar});
 }
 
+// Until the frame is shown it has not yet been put at the saved rectangle, which must survive the sizes of start-up.
 void Shell::trackWindowPos() {
-    if (!frame_ || presentation_ || frame_.state() == ui::FrameState::Minimized) return;
+    if (!mainWindowShown() || presentation_ || frame_.state() == ui::FrameState::Minimized) return;
     const ui::Rect place = frame_.rect();
     config_.set(&IniSettings::xleft, place.left);
     config_.set(&IniSettings::ybottom, place.bottom);
