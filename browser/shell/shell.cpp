@@ -233,6 +233,8 @@ void Shell::command(ui::Id id) {
         case IDM_SHOW_URL:
             toggle(&IniSettings::ShowURL, IDM_SHOW_URL);
             urlBar_.send(SHOWURLBAR, config_.get(&IniSettings::ShowURL));
+            if (const auto current = navigator_->webMap().current(); current && config_.get(&IniSettings::ShowURL))
+                showAddress(current->address);
             return layoutClient();
         case IDM_SAVE_TO_DISK:
             toggle(&IniSettings::SaveToDisk, IDM_SAVE_TO_DISK);
@@ -340,6 +342,7 @@ void Shell::layoutClient() {
     LayoutScrollBars();
     if (viewer_) viewer_.post(render::RESIZEVIEW);
     trackWindowPos();
+    RebuildQuickListMenu(client_, navigator_->quickList().menuEntries());
 }
 
 void Shell::LayoutScrollBars() {
