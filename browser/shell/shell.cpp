@@ -244,6 +244,8 @@ void Shell::command(ui::Id id) {
         case IDM_SHOW_URL:
             toggle(&IniSettings::ShowURL, IDM_SHOW_URL);
             urlBar_.send(SHOWURLBAR, config_.get(&IniSettings::ShowURL));
+            if (const auto current = navigator_->webMap().current(); current && config_.get(&IniSettings::ShowURL))
+                showAddress(current->address);
             return layoutClient();
         case IDM_SAVE_TO_DISK:
             toggle(&IniSettings::SaveToDisk, IDM_SAVE_TO_DISK);
@@ -358,6 +360,7 @@ void Shell::layoutClient() {
     LayoutScrollBars();
     if (viewer_) viewer_.post(render::RESIZEVIEW);
     trackWindowPos();
+    RebuildQuickListMenu(client_, navigator_->quickList().menuEntries());
 }
 
 void Shell::LayoutScrollBars() {
@@ -369,8 +372,9 @@ void Shell::LayoutScrollBars() {
     client_.item(ID_HORIZONTAL_SCROLL).setRect({0, status, client.width - bar, status + bar});
 }
 
+// Until the frame is shown it has not yet been put at the saved rectangle, which must survive the sizes of start-up.
 void Shell::trackWindowPos() {
-    if (!frame_ || presentation_ || frame_.state() == ui::FrameState::Minimized) return;
+    if (!mainWindowShown() || presentation_ || frame_.state() == ui::FrameState::Minimized) return;
     const ui::Rect place = frame_.rect();
     config_.set(&IniSettings::xleft, place.left);
     config_.set(&IniSettings::ybottom, place.bottom);

@@ -182,7 +182,16 @@ def test_first_run_asks_and_writes_the_settings_then_keeps_them(vantrel, tmp_pat
     assert [name for name in os.listdir(temporary) if name.startswith("www")] == []
 
     vantrel.start(f"file://{page}", own_ini=False)
-    vantrel.wait_for_title(titled("First"))
+    window = vantrel.wait_for_title(titled("First"))
+    saved = dict(line.split("=") for line in rectangle)
+    # The first run's rectangle: 5 % and 3 % from the lower left corner, 67 % and 94 % of the screen.
+    assert saved == {"xleft": "64", "ybottom": "30", "width": "857", "height": "962"}
+    # The settings count from the lower left corner of the screen, which is 1024 pels high.
+    placed = subprocess.run(["xwininfo", "-id", window], env=vantrel.display.environment, capture_output=True,
+                            text=True).stdout
+    left = int(re.search(r"Absolute upper-left X:\s+(-?\d+)", placed)[1])
+    top = int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", placed)[1])
+    assert (left, top) == (int(saved["xleft"]), 1024 - int(saved["ybottom"]) - int(saved["height"]))
     assert vantrel.exit() == 0
     assert [line for line in vantrel.box_lines() if "opened for debugging" not in line] == []
     kept = [line for line in ini.read_text().splitlines() if re.match(r"(xleft|ybottom|width|height)=", line)]
