@@ -315,6 +315,25 @@ TEST(FtpListing, PlacesADateWithoutAYearInThePast) {
     EXPECT_EQ(HTStrpTime("Feb 30 10:00", now), 0);
 }
 
+TEST(FtpListing, ReadsLocalTimesOnEitherSideOfASummerTimeChange) {
+    kernel::setEnvironment("TZ", "Europe/Berlin");
+    std::tm summer = {.tm_hour = 12, .tm_mday = 15, .tm_mon = 6, .tm_year = 121, .tm_isdst = -1};
+    ASSERT_EQ(std::mktime(&summer), 1'626'343'200);  // 10:00 UTC: the zone is in force
+    const std::pair<std::string, std::tm> cases[] = {
+        {"27-MAR-2021 12:00", {.tm_min = 0, .tm_hour = 12, .tm_mday = 27, .tm_mon = 2, .tm_year = 121}},
+        {"28-MAR-2021 03:30", {.tm_min = 30, .tm_hour = 3, .tm_mday = 28, .tm_mon = 2, .tm_year = 121}},
+        {"15-JUL-2021 23:59", {.tm_min = 59, .tm_hour = 23, .tm_mday = 15, .tm_mon = 6, .tm_year = 121}},
+        {"31-OCT-2021 01:30", {.tm_min = 30, .tm_hour = 1, .tm_mday = 31, .tm_mon = 9, .tm_year = 121}},
+        {"31-OCT-2021 03:30", {.tm_min = 30, .tm_hour = 3, .tm_mday = 31, .tm_mon = 9, .tm_year = 121}},
+        {"15-JAN-2021 00:00", {.tm_min = 0, .tm_hour = 0, .tm_mday = 15, .tm_mon = 0, .tm_year = 121}},
+    };
+    for (auto [text, fields] : cases) {
+        fields.tm_isdst = -1;
+        EXPECT_EQ(HTVMSStrpTime(text), std::mktime(&fields)) << text;
+    }
+    EXPECT_EQ(HTVMSStrpTime("29-FEB-2021 12:00"), 0);
+}
+
 TEST(FtpListing, WritesSizesAndPermissionsInTheirColumns) {
     const std::pair<uint64_t, std::string> sizes[] = {
         {0, "    0K"},          {999, "    1K"},           {1000, "    1K"},          {1'048'576, "  1.1M"},

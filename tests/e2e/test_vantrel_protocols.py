@@ -7,7 +7,7 @@ import time
 import pytest
 
 from conftest import wait_until
-from test_protocols import ftp_tree, gopher, vsftpd  # noqa: F401  (fixtures)
+from test_protocols import ftp_tree, gopher, news_server, vsftpd  # noqa: F401  (fixtures)
 from test_vantrel import titled, vantrel  # noqa: F401  (fixture)
 
 
@@ -44,6 +44,15 @@ def test_a_gopher_text_is_shown(gopher, vantrel):  # noqa: F811
     vantrel.settings("")
     vantrel.start(f"gopher://{gopher}/0/h.txt")
     vantrel.wait_for_title(titled(f"gopher://{gopher}/0/h.txt"))
+    assert vantrel.exit() == 0
+
+
+def test_a_newsgroup_lists_its_newest_articles(news_server, vantrel):  # noqa: F811
+    vantrel.settings("[network]\nNews=127.0.0.1\n")
+    vantrel.start("news:g")
+    title = title_holds(vantrel, "Newsgroup g,  Articles ")
+    first, last = map(int, title.rsplit(" ", 1)[1].split("-"))
+    assert last - first == 19
     assert vantrel.exit() == 0
 
 
