@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "helpctl/chain.h"
 #include "helpctl/file_name_window.h"
 #include "platform/shell/desktop.h"
 #include "platform/window/system.h"
@@ -113,15 +114,7 @@ ui::Reply OnlineInfoControlProc(ControlWords& words, ui::Window window, ui::Mess
             inst->helpInstance = ui::Window(inst->viewport.parent.send(help::HM_QUERY, help::HMQW_INSTANCE));
             return 0;
         case ui::WM_DESTROY: destroyed(words); return 0;
-        case help::HM_UPDATE_OBJCOM_WINDOW_CHAIN: {
-            const auto& change = message.get(help::HM_UPDATE_OBJCOM_WINDOW_CHAIN);
-            if (change.leaving == words.previous) {
-                words.previous = change.replacing;
-            } else if (words.previous) {
-                words.previous.send(message);
-            }
-            return 0;
-        }
+        case help::HM_UPDATE_OBJCOM_WINDOW_CHAIN: updateChain(words.previous, message); return 0;
         case help::HM_NOTIFY: return inst ? notify(*inst, message.get(help::HM_NOTIFY)) : 0;
         case help::HM_ERROR:
         case help::HM_INFORM:

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <memory>
 
+#include "helpctl/chain.h"
 #include "helpctl/file_name_window.h"
 #include "platform/kernel/file.h"
 #include "platform/kernel/format.h"
@@ -121,15 +122,7 @@ ui::Reply PersNoteWinProc(ui::Window client, ui::Message& message) {
         case ui::WM_SIZE: data->editor.setRect(client.bounds()); return 0;
         case ui::WM_CLOSE: data->frame.destroy(); return 0;
         case ui::WM_DESTROY: destroyed(*data); return 0;
-        case help::HM_UPDATE_OBJCOM_WINDOW_CHAIN: {
-            const auto& change = message.get(help::HM_UPDATE_OBJCOM_WINDOW_CHAIN);
-            if (change.leaving == data->previous) {
-                data->previous = change.replacing;
-            } else if (data->previous) {
-                data->previous.send(message);
-            }
-            return 0;
-        }
+        case help::HM_UPDATE_OBJCOM_WINDOW_CHAIN: updateChain(data->previous, message); return 0;
         default: return ui::defaultProc(client, message);
     }
 }

@@ -881,7 +881,8 @@ std::optional<std::string> HTFTP_parseType(std::string_view path) {
     std::string part = HTParse(path, "", PARSE_PATH);
     size_t semicolon = part.rfind(';');
     if (semicolon == part.npos) return std::nullopt;
-    std::string_view parameter = std::string_view(part).substr(semicolon + 1);
+    std::string unescaped = std::string(oneLine(HTUnEscape(std::string_view(part).substr(semicolon + 1))));
+    std::string_view parameter = unescaped;
     constexpr std::string_view TYPE = "type=";
     if (!kernel::startsWithIgnoreCase(parameter, TYPE) || parameter.size() == TYPE.size()) return std::nullopt;
     parameter.remove_prefix(TYPE.size());
@@ -890,7 +891,7 @@ std::optional<std::string> HTFTP_parseType(std::string_view path) {
     std::string_view rest = parameter.substr(1);
     if (letter == 'L' && !rest.empty()) argument += " " + std::string(rest.substr(0, 3));
     if ((letter == 'A' || letter == 'E') && !rest.empty()) argument += {' ', kernel::toUpper(rest.front())};
-    return std::string(oneLine(argument));
+    return argument;
 }
 
 std::optional<HTFTPReply> HTFTP_readReply(ByteSource& source) {

@@ -447,9 +447,10 @@ int save(HTRequest& request, const Wanted& wanted) {
     bool whole = wanted.kind == Kind::Group ? HTNews_readGroupRaw(request, wanted, *target)
                                             : HTNews_copyRaw(*state.input, *target);
     if (!whole) {
-        // A cut copy is worth nothing.
+        // A cut copy is worth nothing: the stream drops it.
         state.close();
-        target->abort();
+        target->sourceFailed(MSG_NEWS_READ_FAILED);
+        target->free();
         return fail(request, MSG_NEWS_READ_FAILED, HT_FAILED);
     }
     target->free();

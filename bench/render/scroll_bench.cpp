@@ -1,5 +1,6 @@
-// Shows a long page of prose in the viewer on a screen in memory and times scroll steps all through it: from the key
-// to the repainted window. Usage: scroll_bench [megabytes]
+// Shows a long page of prose in the viewer on a screen in memory while it arrives, and times how soon its first lines
+// are painted, how long the whole layout takes, and each scroll step from the key to the repainted window.
+// Usage: scroll_bench [megabytes]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -84,17 +85,29 @@ int main(int argc, char** argv) {
     const ui::Window viewer = CreateViewer(frame.client(), host);
     user::settle();
 
+    // The document worker builds the page while the main thread shows what has been laid out.
     www::HTRequest request;
     request.anchor = www::HTAnchor_findAddress("http://host/page")->parent;
     const auto loaded = Clock::now();
-    const DocPtr doc = BeginDoc(request.anchor, "http://host/page");
-    const auto parser = www::SGML_begin(www::HTMLDocType, HTML_new(request, nullptr, www::WWW_PRESENT, nullptr));
-    for (int number = 0, bytes = 0; bytes < megabytes * 1'000'000; ++number) {
-        const std::string text = section(number);
-        parser->write(text);
-        bytes += static_cast<int>(text.size());
-    }
-    EndDoc();
+    DocPtr doc;
+    std::atomic<bool> built = false;
+    std::jthread worker([&] {
+        doc = BeginDoc(request.anchor, "http://host/page");
+        const auto parser = www::SGML_begin(www::HTMLDocType, HTML_new(request, nullptr, www::WWW_PRESENT, nullptr));
+        for (int number = 0, bytes = 0; bytes < megabytes * 1'000'000; ++number) {
+            const std::string text = section(number);
+            parser->write(text);
+            bytes += static_cast<int>(text.size());
+        }
+        EndDoc();
+        built = true;
+    });
+    const auto shown = [&] { return shownDoc() && !shownDoc()->lock()->layout.bandes.empty(); };
+    user::waitUntil(shown, std::chrono::minutes(1));
+    user::settle();
+    const std::chrono::duration<double> firstLines = Clock::now() - loaded;
+    user::waitUntil([&] { return built.load(); }, std::chrono::minutes(5));
+    worker.join();
     viewer.post(WORKDONE, WorkDone::AllLoads);
     user::waitUntil([&] { return !host.busy; }, std::chrono::minutes(5));
     user::settle();
@@ -120,7 +133,10 @@ int main(int argc, char** argv) {
 
     std::ranges::sort(steps);
     const auto at = [&](double fraction) { return steps[static_cast<std::size_t>(fraction * (steps.size() - 1))]; };
-    std::printf("%d MB: %d pels laid out in %.3f s; %zu scroll steps: median %.2f ms, 99th %.2f ms, worst %.2f ms\n",
-                megabytes, doc->lock()->layout.height, layout.count(), steps.size(), at(0.5), at(0.99), steps.back());
+    std::printf(
+        "%d MB: first lines painted after %.3f s, %d pels laid out in %.3f s; %zu scroll steps: median %.2f ms, "
+        "99th %.2f ms, worst %.2f ms\n",
+        megabytes, firstLines.count(), doc->lock()->layout.height, layout.count(), steps.size(), at(0.5), at(0.99),
+        steps.back());
     frame.destroy();
 }

@@ -14,7 +14,7 @@ inline constexpr FileList<3> REFRESH_FILES = {"bin\\quendral.exe", "bin\\inetd.e
 
 // Only the current installation keeps these.
 inline constexpr FileList<9> DUPLICATE_FILES = {
-    "bin\\quendral.exe", "bin\\inetd.exe",   "bin\\slip.exe",     "bin\\telnet.exe",    "bin\\ftp.exe",
+    "bin\\quendral.exe", "bin\\inetd.exe",    "bin\\slip.exe",     "bin\\telnet.exe",    "bin\\ftp.exe",
     "dll\\cfgmodel.dll", "dll\\cfgpages.dll", "dll\\ostrelle.dll", "help\\quendral.hlp",
 };
 

@@ -11,12 +11,19 @@ namespace {
 using namespace ui::layout;
 using enum ui::Style;
 
-ui::Item helpDialog(const std::string& title) {
+constexpr int TOPICS_MIN_CHARS = 32;
+constexpr int TOPICS_MAX_CHARS = 56;
+
+// The list is as wide as its longest title, within bounds.
+ui::Item helpDialog(const std::string& title, const std::vector<Topic>& topics) {
+    size_t longest = TOPICS_MIN_CHARS;
+    for (const Topic& topic : topics) longest = std::max(longest, topic.title.size() + 2);
+    const int width = static_cast<int>(std::min<size_t>(longest, TOPICS_MAX_CHARS));
     auto panel =
         column({text(IDC_TITLE).with(Bold), editor(IDC_TEXT).chars(64).lines(22).with(ReadOnly | WordWrap | Grow)});
     auto choices =
         buttons({button(IDC_CONTENTS, "~Contents"), button(IDC_INDEX, "~Index"), button(ui::DID_CANCEL, "Close")});
-    return dialog(IDD_HELP, title, {row({list(IDC_TOPICS).chars(32), panel.with(Grow)}).with(Grow), choices})
+    return dialog(IDD_HELP, title, {row({list(IDC_TOPICS).chars(width), panel.with(Grow)}).with(Grow), choices})
         .with(Resizable);
 }
 
@@ -47,7 +54,7 @@ void HelpWindow::showList(Order order) {
 // It has no owner, so that it stays usable beside a modal dialog.
 void HelpWindow::open() {
     if (dialog_.exists()) return;
-    dialog_ = ui::openDialog({}, helpDialog(title_), std::bind_front(&HelpWindow::procedure, this));
+    dialog_ = ui::openDialog({}, helpDialog(title_, topics_), std::bind_front(&HelpWindow::procedure, this));
     list(Order::Contents);
 }
 

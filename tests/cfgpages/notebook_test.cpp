@@ -193,6 +193,19 @@ TEST_F(Notebook, ServicesAreSavedAndUntouchedFilesLeftAlone) {
     EXPECT_EQ(fileContent(ETC + "TRUSERS"), "# only a comment\n");
 }
 
+// The notebook hands the focus to a page's first list without a notice, and a click on the line that is selected
+// already raises none either: the list must still become the one that Add acts on.
+TEST_F(Notebook, AListThatHasTheFocusTakesAdd) {
+    run([&] {
+        turnTo(SERVICES, 2);
+        EXPECT_FALSE(item(IDC_ADD).isEnabled());
+        item(IDC_PINGHOSTS).setFocus();
+        settle();
+        EXPECT_TRUE(item(IDC_ADD).isEnabled());
+        cancel();
+    });
+}
+
 TEST_F(Notebook, OnlyAnonymousNeedsNoPasswordAndTheLastUserTakesTheFileAlong) {
     run([&] {
         turnTo(SERVICES);

@@ -321,3 +321,16 @@ def test_the_target_dialog_takes_only_a_valid_path(update, gopher, tmp_path):
     run.choose(0)
     assert run.end() == 0
     assert (tmp_path / "T x" / "UPD0000").read_bytes() == b"n\r\n"
+
+
+def test_a_name_that_starts_with_a_digit_is_looked_up(private_network, dnsmasq, update, gopher, tmp_path):
+    resolver = dnsmasq({"1update.example": LOOPBACK}, port=53)
+    etc = tmp_path / "etc"
+    etc.mkdir()
+    (etc / "RESOLV").write_text(f"nameserver {resolver.address}\n")
+    offer(gopher, ("0", "Notes", "t.txt", b"n\n"))
+    run = update("-h", "1update.example", environment={"ETC": str(etc)})
+    wait_for_line(run.log, "^Select package")
+    run.keys(PACKAGES, "Escape")
+    run.end()
+    assert '   connecting to "127.0.0.1"' in run.text()

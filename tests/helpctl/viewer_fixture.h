@@ -29,7 +29,7 @@ protected:
         ui::testing::settle();
     }
     static void press(helpview::DocumentView& view, ui::Id button) {
-        ui::testing::click(view.panelArea().item(button));
+        ui::testing::click(view.buttonBar().item(button));
         ui::testing::settle();
     }
     static help::Panel shown(const helpview::DocumentView& view) {

@@ -279,7 +279,7 @@ TEST_F(Retriever, ReceivesBinaryFilesWholeWithProgress) {
     for (const auto& [received, total] : frontEnd.progress) {
         EXPECT_EQ(total, 10000);
         EXPECT_GE(received, expected);
-        EXPECT_LE(received, expected + 4096);
+        EXPECT_LE(received, expected + 64 * 1024);
         expected = received;
     }
     EXPECT_EQ(frontEnd.progress.front().first, 0);

@@ -117,13 +117,15 @@ void ScreenView::refitFrame() {
 
 void ScreenView::fit() {
     const ui::Size cell = cellSize(), whole = wholeScreen();
-    // Judged by the room that there would be without the bars, so that showing one cannot change the answer.
+    // Judged by the room that there would be without the bars, so that showing one cannot change the answer. A bar
+    // that one direction needs can take the room that the other direction had just enough of.
     const int bar = ui::systemMetrics().scrollBarWidth;
     const ui::ScrollBar vertical = frame_.verticalScrollBar(), horizontal = frame_.horizontalScrollBar();
-    const bool narrow = client_.size().width + (vertical.isVisible() ? bar : 0) < whole.width;
-    const bool low = client_.size().height + (horizontal.isVisible() ? bar : 0) < whole.height;
-    vertical.show(narrow || low);
-    horizontal.show(narrow || low);
+    const int width = client_.size().width + (vertical.isVisible() ? bar : 0);
+    const int height = client_.size().height + (horizontal.isVisible() ? bar : 0);
+    const bool narrow = width < whole.width, low = height < whole.height;
+    vertical.show(low || (narrow && height - bar < whole.height));
+    horizontal.show(narrow || (low && width - bar < whole.width));
 
     const ui::Size client = client_.size();
     visible_ = {std::clamp((client.height - statusHeight_) / cell.height, 1, cells_->rows()),

@@ -8,7 +8,8 @@ constexpr int LAST_PACKAGE_NUMBER = 9998;
 constexpr std::string_view ARCHIVE_SUFFIX = ".ZIP";
 constexpr std::string_view TEXT_LINE_END = "\r\n";
 constexpr std::string_view LAST_LINE = ".";
-constexpr size_t BLOCK_SIZE = 4096;
+// Each block waits for the progress dialog; at 4,096 bytes a block, that wait made a download fifteen times slower.
+constexpr size_t BLOCK_SIZE = 64 * 1024;
 
 }  // namespace
 
@@ -81,7 +82,7 @@ int Updater::ReceiveTextFile(kernel::File& file, net::Socket& socket, int64_t ex
 int Updater::ReceiveBinaryFile(kernel::File& file, net::Socket& socket, int64_t expectedSize) {
     LogLine("Receiving a binary file.");
     int64_t received = 0;
-    std::array<char, BLOCK_SIZE> block;
+    std::vector<char> block(BLOCK_SIZE);
     for (;;) {
         const auto got = receive(socket, block);
         const bool cancelled = got.failedWith(net::Error::Interrupted);

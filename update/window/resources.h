@@ -11,7 +11,6 @@ namespace update {
 
 enum : ui::Id {
     ID_MAIN_FRAME = 250,
-    IDP_PROGRAM_ICON = 251,
     IDD_PACKAGES = 300,
     IDC_PACKAGE_LIST = 301,
     IDC_STATUS = 302,
@@ -27,7 +26,6 @@ enum : ui::Id {
     IDC_TARGET_ENTRY = 501,
     IDD_UNPACK = 550,
     IDC_UNPACKED_FILES = 551,
-    ID_HELP_TABLE = 1000,
 };
 
 inline constexpr int LONGEST_TARGET = 256;
@@ -39,7 +37,7 @@ const ui::Item& progressDialog();
 const ui::Item& targetDirectoryDialog();
 const ui::Item& unpackDialog();
 
-// Help table ID_HELP_TABLE.
+// For F1 and the Help buttons, with the panels of UPDATE.HLP.
 help::Table helpTable();
 
 gfx::Bitmap programIcon();

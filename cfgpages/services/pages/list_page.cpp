@@ -31,13 +31,16 @@ void ListPage::fillLists(ui::Window page) {
     leaveCurrentList(page);
 }
 
+// A list that gets the focus becomes current however it got it: when the page is shown the notebook gives the focus to
+// its first list, which raises no notice, and a click on its selected line then raises none either.
 void ListPage::onCreate(ui::Window page) {
-    if (tabKey_ == TabKey::KeepsList) return;
-    for (const ListEditor* list : lists()) {
+    for (ListEditor* list : lists()) {
         auto listProc = std::make_shared<ui::WindowProc>();
-        *listProc = page.item(list->id).subclass([this, page, listProc](ui::Window window, ui::Message& message) {
-            if (isTab(message)) leaveCurrentList(page);
-            return (*listProc)(window, message);
+        *listProc = page.item(list->id).subclass([this, page, list, listProc](ui::Window window, ui::Message& message) {
+            if (tabKey_ == TabKey::LeavesList && isTab(message)) leaveCurrentList(page);
+            const ui::Reply reply = (*listProc)(window, message);
+            if (message.id == ui::WM_SETFOCUS && message.get(ui::WM_SETFOCUS)) enter(page, *list);
+            return reply;
         });
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/kernel/module.h"
 #include "platform/kernel/system.h"
 #include "platform/window/boxes.h"
+#include "platform/window/dialog.h"
 #include "platform/window/system.h"
 
 namespace helpview {
@@ -21,6 +22,7 @@ enum : ui::Id {
     ID_CONTENTS,
     ID_PANEL,
     ID_VIEWPORT,
+    ID_BUTTONS,
     IDC_CONTENTS_TITLE,
     IDC_CONTENTS_LIST,
     IDC_HEADING,
@@ -37,15 +39,6 @@ constexpr ui::Accelerator COVER_KEYS[] = {{"F5", help::IDM_VIEWER_CONTENTS}, {"F
 constexpr ui::Size COVER_SIZE{760, 560};
 constexpr int MARGIN = 6;
 constexpr double VIEWPORT_SHARE = 0.45;
-
-std::string withoutMnemonic(std::string_view text) {
-    std::string plain;
-    for (size_t at = 0; at < text.size(); ++at) {
-        if (text[at] == '~' && at + 1 < text.size() && text[at + 1] != '~') continue;
-        plain += text[at];
-    }
-    return plain;
-}
 
 ui::Rect scaled(const ui::Size& whole, double left, double bottom, double width, double height) {
     return ui::Rect::at({int(whole.width * left), int(whole.height * bottom)},
@@ -171,8 +164,8 @@ void DocumentView::closePanel() {
     panelViewport_ = {};
     viewportArea_.destroy();
     viewportArea_ = {};
-    for (ui::Window button : buttons_) button.destroy();
-    buttons_.clear();
+    buttonBar_.destroy();
+    buttonBar_ = {};
     panel_ = nullptr;
 }
 
@@ -207,8 +200,12 @@ bool DocumentView::showPanel(help::Panel number) {
     panel_ = panel;
     panelArea_.item(IDC_HEADING).setText(panel->title);
     panelArea_.item(IDC_PANEL_TEXT).setText(panel->text);
-    for (const auto& button : panel->buttons) {
-        buttons_.push_back(ui::createControl(panelArea_, ui::layout::button(button.id, withoutMnemonic(button.label))));
+    if (!panel->buttons.empty()) {
+        ui::layout::Items buttons;
+        for (const auto& button : panel->buttons) buttons.push_back(ui::layout::button(button.id, button.label));
+        buttonBar_ =
+            ui::embedDialog(panelArea_, bar(ID_BUTTONS, std::move(buttons)),
+                            [this](ui::Window bar, ui::Message& message) { return buttonBarProc(bar, message); });
     }
     const auto index = std::ranges::find(document_.panels, number, &DocumentPanel::number) - document_.panels.begin();
     ui::List(contents_, IDC_CONTENTS_LIST).select(static_cast<int>(index));
@@ -247,15 +244,11 @@ void DocumentView::arrangePanel() {
     const ui::Size whole = panelArea_.size();
     const int line = ui::systemMetrics().characterHeight + MARGIN;
     int bottom = MARGIN;
-    int left = MARGIN;
-    int buttonHeight = 0;
-    for (ui::Window button : buttons_) {
-        const ui::Size size = button.preferredSize();
-        button.setRect(ui::Rect::at({left, bottom}, size));
-        left += size.width + MARGIN;
-        buttonHeight = std::max(buttonHeight, size.height);
+    if (buttonBar_) {
+        const ui::Size size = buttonBar_.preferredSize();
+        buttonBar_.setRect(ui::Rect::at({MARGIN, bottom}, size));
+        bottom += size.height + MARGIN;
     }
-    if (buttonHeight) bottom += buttonHeight + MARGIN;
     const int top = whole.height - MARGIN;
     panelArea_.item(IDC_HEADING).setRect({MARGIN, top - line, whole.width - MARGIN, top});
     int textBottom = bottom;
@@ -316,16 +309,19 @@ ui::Reply DocumentView::contentsProc(ui::Window contents, ui::Message& message) 
 }
 
 ui::Reply DocumentView::panelProc(ui::Window panel, ui::Message& message) {
-    switch (message.id) {
-        case ui::WM_SIZE: arrangePanel(); return 0;
-        case ui::WM_COMMAND: {
-            const ui::Id pressed = message.get(ui::WM_COMMAND).id;
-            const auto found = std::ranges::find(buttons_, pressed, &ui::Window::id);
-            if (found != buttons_.end()) notifyChain(help::HMNOTIFY_CONTROL_SELECTED, pressed, *found);
-            return 0;
-        }
-        default: return ui::defaultProc(panel, message);
+    if (message.id == ui::WM_SIZE) {
+        arrangePanel();
+        return 0;
     }
+    return ui::defaultProc(panel, message);
+}
+
+// The document's push buttons: the control objects of the chain act on them.
+ui::Reply DocumentView::buttonBarProc(ui::Window bar, ui::Message& message) {
+    if (message.id != ui::WM_COMMAND) return ui::defaultProc(bar, message);
+    const ui::Id pressed = message.get(ui::WM_COMMAND).id;
+    if (const ui::Window button = bar.item(pressed)) notifyChain(help::HMNOTIFY_CONTROL_SELECTED, pressed, button);
+    return 0;
 }
 
 ui::Reply DocumentView::viewportAreaProc(ui::Window area, ui::Message& message) {

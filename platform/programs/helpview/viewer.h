@@ -32,6 +32,8 @@ public:
     ui::Window helpInstance() const { return instance_; }
     // The panel's text, push buttons and viewport stand in it.
     ui::Window panelArea() const { return panelArea_; }
+    // The push buttons of the panel shown, or none.
+    ui::Window buttonBar() const { return buttonBar_; }
     const DocumentPanel* currentPanel() const { return panel_; }
     ui::Window panelViewport() const { return panelViewport_.viewport; }
 
@@ -52,6 +54,7 @@ private:
     ui::Reply clientProc(ui::Window client, ui::Message& message);
     ui::Reply contentsProc(ui::Window contents, ui::Message& message);
     ui::Reply panelProc(ui::Window panel, ui::Message& message);
+    ui::Reply buttonBarProc(ui::Window bar, ui::Message& message);
     ui::Reply viewportAreaProc(ui::Window area, ui::Message& message);
 
     Document document_;
@@ -73,7 +76,7 @@ private:
     bool contentsShown_ = false;
 
     const DocumentPanel* panel_ = nullptr;
-    std::vector<ui::Window> buttons_;
+    ui::Window buttonBar_;
     ui::Window viewportArea_;
     help::Viewport panelViewport_;
     help::Viewport controlViewport_;

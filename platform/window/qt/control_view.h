@@ -46,7 +46,13 @@ private:
     QSize wanted(QSize size) const {
         const QFontMetrics font = this->fontMetrics();
         if (chars_ > 0) size.setWidth(chars_ * font.horizontalAdvance(u'0') + padding_.width());
-        if (lines_ > 0) size.setHeight(lines_ * font.lineSpacing() + padding_.height());
+        if (lines_ > 0) {
+            size.setHeight(lines_ * font.lineSpacing() + padding_.height());
+        } else if (chars_ > 0 && this->hasHeightForWidth()) {
+            // Wrapped text asks for the lines that it takes at its own width, not at the one it would like: else a
+            // window that is sized from the hints cuts it off.
+            size.setHeight(std::max(size.height(), this->heightForWidth(size.width())));
+        }
         return size;
     }
 

@@ -1,7 +1,10 @@
 #include "platform/window/qt/input.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QScopedValueRollback>
+#include <QShortcutEvent>
+#include <QTabBar>
 
 #include "platform/window/qt/control_view.h"
 #include "platform/window/qt/frame_view.h"
@@ -49,6 +52,7 @@ private:
         auto& receiver = static_cast<QWidget&>(*object);
         switch (event->type()) {
             case QEvent::ShortcutOverride: return claimsShortcut(receiver, *event);
+            case QEvent::Shortcut: return pressesSharedMnemonic(receiver, static_cast<QShortcutEvent&>(*event));
             case QEvent::KeyPress:
             case QEvent::KeyRelease: return key(receiver, static_cast<QKeyEvent&>(*event));
             case QEvent::MouseButtonPress:
@@ -69,6 +73,33 @@ private:
         const auto view = viewAround(&receiver);
         if (!view || QApplication::activePopupWidget() || std::dynamic_pointer_cast<MenuView>(view)) return nullptr;
         return std::dynamic_pointer_cast<FrameView>(view) ? findAs<View>(view->handle.item(FID_CLIENT)) : view;
+    }
+
+    // Where a notebook's tab and one control of the page shown share a mnemonic, the control has it, as it would in a
+    // dialog of its own; Qt would only move the focus between the two.
+    static bool pressesSharedMnemonic(QWidget& receiver, const QShortcutEvent& event) {
+        if (!event.isAmbiguous()) return false;
+        QWidget* window = receiver.window();
+        const auto tabs = window->findChildren<QTabBar*>();
+        const bool sharedWithTab = std::ranges::any_of(tabs, [&](const QTabBar* bar) {
+            if (!bar->isVisibleTo(window)) return false;
+            for (int tab = 0; tab < bar->count(); ++tab) {
+                if (QKeySequence::mnemonic(bar->tabText(tab)) == event.key()) return true;
+            }
+            return false;
+        });
+        if (!sharedWithTab) return false;
+        QAbstractButton* chosen = nullptr;
+        for (auto* button : window->findChildren<QAbstractButton*>()) {
+            if (!button->isVisibleTo(window) || !button->isEnabled()) continue;
+            if (QKeySequence::mnemonic(button->text()) != event.key()) continue;
+            if (chosen) return false;
+            chosen = button;
+        }
+        if (!chosen) return false;
+        chosen->setFocus(Qt::ShortcutFocusReason);
+        chosen->animateClick();
+        return true;
     }
 
     static bool claimsShortcut(const QWidget& receiver, QEvent& event) {

@@ -1,0 +1,386 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <map>
+
+#include "access/core/address.h"
+#include "access/protocol/ftp.h"
+#include "access/protocol/ftp_listing.h"
+#include "platform/kernel/system.h"
+#include "platform/kernel/text.h"
+#include "tests/access/recorder.h"
+#include "tests/support/scratch_drive.h"
+#include "tests/support/scripted_server.h"
+
+namespace www {
+namespace {
+
+using namespace std::string_literals;
+using support::Connection;
+using support::ScriptedServer;
+using Texts = std::vector<std::string>;
+
+// An FTP server that answers each command from a table and serves the data of one transfer on its passive port. What
+// the table lacks is answered "200 OK".
+class ScriptedFtp {
+public:
+    using Answers = std::map<std::string, std::string>;
+
+    ScriptedFtp(Answers answers, std::string data = "", std::string greeting = "220 Ready\r\n")
+        : answers_(std::move(answers)),
+          data_([this, data](Connection& client) {
+              if (!sendsData_) return client.stall();
+              client.send(data);
+          }),
+          control_([this, greeting](Connection& client) { converse(client, greeting); }) {}
+
+    std::string authority() const { return control_.authority(); }
+    uint16_t dataPort() const { return data_.port(); }
+    // The commands of every connection, one line each.
+    Texts commands() const {
+        Texts lines;
+        for (const std::string& text : control_.received()) {
+            for (std::string& line : kernel::splitLines(text)) lines.push_back(std::move(line));
+        }
+        return lines;
+    }
+
+    std::atomic<bool> sendsData_ = true;
+
+private:
+    void converse(Connection& client, const std::string& greeting) {
+        client.send(greeting);
+        while (!client.hasEnded()) {
+            std::string line = client.readLine();
+            if (line.empty() && client.hasEnded()) break;
+            std::string verb = line.substr(0, line.find(' '));
+            auto found = answers_.find(line);
+            if (found == answers_.end()) found = answers_.find(verb);
+            std::string answer = found == answers_.end() ? "200 OK\r\n" : found->second;
+            std::string port = kernel::format("%d,%d", dataPort() / 256, dataPort() % 256);
+            client.send(kernel::replaceAll(kernel::replaceAll(answer, "{data}", "127,0,0,1,{port}"), "{port}", port));
+            if (verb == "QUIT") break;
+        }
+    }
+
+    Answers answers_;
+    ScriptedServer data_;
+    ScriptedServer control_;
+};
+
+const ScriptedFtp::Answers UNIX_SERVER = {
+    {"USER", "331 Password\r\n"},
+    {"PASS", "230 In\r\n"},
+    {"PASV", "227 Entering Passive Mode ({data})\r\n"},
+    {"SYST", "215 UNIX Type: L8\r\n"},
+    {"LIST", "150 Here\r\n226 Done\r\n"},
+    {"RETR", "150 Here\r\n226 Done\r\n"},
+    {"CWD", "250 OK\r\n"},
+    {"QUIT", "221 Bye\r\n"},
+};
+
+ScriptedFtp::Answers with(ScriptedFtp::Answers answers, const ScriptedFtp::Answers& changes) {
+    for (const auto& [command, answer] : changes) answers[command] = answer;
+    return answers;
+}
+
+class Ftp : public Recorder {
+public:
+    std::string emailAddress() override { return email; }
+    std::optional<std::string> InputDialog(std::string_view prompt, std::string_view) override {
+        shown.emplace_back(prompt);
+        return answer;
+    }
+
+    std::string at(const ScriptedFtp& server, const std::string& path) const {
+        return "ftp://" + server.authority() + path;
+    }
+
+    std::string email = "me@home";
+    std::optional<std::string> answer;
+};
+
+TEST_F(Ftp, ListsTheLoginDirectoryWithoutChangingIt) {
+    ScriptedFtp server(UNIX_SERVER, "-rw-r--r--  1 o g 5 Jan 12  1994 a\r\n");
+    EXPECT_EQ(load(at(server, "/")), MSG_NONE);
+    EXPECT_EQ(server.commands(), (Texts{"USER anonymous", "PASS me@home", "PASV", "SYST", "LIST", "QUIT"}));
+    EXPECT_TRUE(kernel::contains(page, "<A HREF=/a>a</A>")) << page;
+}
+
+TEST_F(Ftp, TriesANameAsAFileThenAsADirectory) {
+    ScriptedFtp server(with(UNIX_SERVER, {{"RETR pub/dir", "550 No\r\n"}, {"RETR dir", "550 No\r\n"}}));
+    EXPECT_EQ(load(at(server, "/pub/dir")), MSG_NONE);
+    EXPECT_EQ(server.commands(), (Texts{"USER anonymous", "PASS me@home", "PASV", "RETR pub/dir", "CWD pub", "RETR dir",
+                                        "SYST", "CWD dir", "LIST", "QUIT"}));
+    EXPECT_TRUE(kernel::contains(page, "<A HREF=dir/..>Parent directory</A>")) << page;
+}
+
+TEST_F(Ftp, ComparesTheDirectoryAsTheServerNamesIt) {
+    ScriptedFtp server(with(UNIX_SERVER, {{"RETR a~b/sub", "550 No\r\n"}, {"RETR sub", "550 No\r\n"}}));
+    EXPECT_EQ(load(at(server, "/a~b/sub")), MSG_NONE);
+    EXPECT_EQ(server.commands(), (Texts{"USER anonymous", "PASS me@home", "PASV", "RETR a~b/sub", "CWD a~b", "RETR sub",
+                                        "SYST", "CWD sub", "LIST", "QUIT"}));
+}
+
+TEST_F(Ftp, SendsOneLineForEachCommand) {
+    ScriptedFtp server(UNIX_SERVER);
+    load("ftp://x%0d%0aDELE%20y:p%0aw@" + server.authority() + "/a%0d%0aDELE%20b.txt;type=a%0d%0aNOOP");
+    EXPECT_EQ(server.commands(), (Texts{"USER x", "PASS p", "TYPE A", "PASV", "RETR a", "QUIT"}));
+}
+
+TEST_F(Ftp, ChoosesTheTransferType) {
+    const std::tuple<std::string, bool, std::string> cases[] = {
+        {"/a.txt", false, "PASV"},
+        {"/a.zip", false, "TYPE I"},
+        {"/a.txt", true, "TYPE I"},
+        {"/a.zip;type=a", false, "TYPE A"},
+        {"/a.txt;type=an", false, "TYPE A N"},
+        {"/a.txt;TYPE=l8", false, "TYPE L 8"},
+        {"/a.gz;type=i", false, "TYPE I"},
+    };
+    for (const auto& [path, saves, command] : cases) {
+        ScriptedFtp server(UNIX_SERVER);
+        fileNames = {support::scratchDirectory() + "/saved"};
+        load(at(server, path), [saves](HTRequest& r) {
+            if (saves) r.outputFormat = WWW_SAVE;
+        });
+        EXPECT_EQ(server.commands().at(2), command) << path;
+    }
+}
+
+TEST_F(Ftp, SavesEveryByteOfAFileWhateverItsName) {
+    std::string bytes;
+    for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
+    bytes += "\r\n\r\r\n" + bytes;
+    for (const char* path : {"/x.zip", "/x.gz", "/x.zip;type=i", "/x"}) {
+        ScriptedFtp server(UNIX_SERVER, bytes);
+        std::string name = support::scratchDirectory() + "/saved";
+        fileNames = {name};
+        EXPECT_EQ(load(at(server, path), [](HTRequest& r) { r.outputFormat = WWW_SAVE; }), MSG_NONE) << path;
+        EXPECT_EQ(support::fileContent(name), bytes) << path;
+    }
+}
+
+TEST_F(Ftp, LogsInWithThePasswordAfterTheLastAt) {
+    ScriptedFtp server(UNIX_SERVER);
+    load("ftp://me@corp:pw@" + server.authority() + "/");
+    Texts commands = server.commands();
+    commands.resize(2);
+    EXPECT_EQ(commands, (Texts{"USER me@corp", "PASS pw"}));
+}
+
+TEST_F(Ftp, RemembersALoginForItsHostAndPortOnly) {
+    ScriptedFtp first(UNIX_SERVER);
+    ScriptedFtp second(UNIX_SERVER);
+    load("ftp://u:secret@" + first.authority() + "/");
+    load(at(first, "/"));
+    load(at(second, "/"));
+    EXPECT_EQ(first.commands().at(6), "USER u");
+    EXPECT_EQ(first.commands().at(7), "PASS secret");
+    EXPECT_EQ(second.commands().at(0), "USER anonymous");
+}
+
+TEST_F(Ftp, AsksForWhatTheAddressLacks) {
+    ScriptedFtp server(with(UNIX_SERVER, {{"PASS wrong", "530 No\r\n"}}));
+    logins = {{"", "wrong"}};
+    EXPECT_EQ(load("ftp://u@" + server.authority() + "/"), MSG_FTP_LOGIN_FAILED);
+    EXPECT_EQ(shown, (Texts{"Enter password for user u@127.0.0.1: ", "Enter username and password for 127.0.0.1"}));
+
+    logins = {{"", "wrong"}, {"v", "right"}};
+    shown.clear();
+    EXPECT_EQ(load("ftp://u@" + server.authority() + "/"), MSG_NONE);
+    EXPECT_EQ(shown, (Texts{"Enter password for user u@127.0.0.1: ", "Enter username and password for 127.0.0.1"}));
+
+    email.clear();
+    answer = "";
+    ScriptedFtp other(UNIX_SERVER);
+    EXPECT_EQ(load(at(other, "/")), MSG_FTP_NO_PASSWORD);
+    EXPECT_TRUE(other.commands().empty());
+}
+
+TEST_F(Ftp, ShowsTheServersMessageAboveTheListing) {
+    ScriptedFtp server(UNIX_SERVER, "", "220-Hello\r\n220-World\r\n220 Ready\r\n");
+    EXPECT_EQ(load(at(server, "/")), MSG_NONE);
+    EXPECT_TRUE(page.starts_with("<TITLE>Index of /</TITLE><H1>Index of /</H1><PRE>\nHello\nWorld\n</PRE>")) << page;
+    EXPECT_TRUE(page.ends_with("<HR>Empty directory</PRE>")) << page;
+}
+
+TEST_F(Ftp, ConnectsOnlyToTheServerForData) {
+    ScriptedFtp server(with(UNIX_SERVER, {{"PASV", "227 Entering Passive Mode (10,9,8,7,{port})\r\n"}}), "",
+                       "220 Ready\r\n");
+    EXPECT_EQ(load(at(server, "/")), MSG_NONE);
+}
+
+// Gives the port of a PORT argument.
+uint16_t portOf(const std::string& argument) {
+    Texts numbers = kernel::split(argument, ',');
+    return static_cast<uint16_t>(std::stoi(numbers.at(4)) * 256 + std::stoi(numbers.at(5)));
+}
+
+TEST_F(Ftp, TakesActiveDataOnlyFromTheServer) {
+    std::string argument;
+    ScriptedFtp::Answers answers = with(UNIX_SERVER, {{"PASV", "502 No\r\n"}, {"LIST", "150 Here\r\n"}});
+    ScriptedServer control([&](Connection& client) {
+        client.send("220 Ready\r\n");
+        for (std::string line = client.readLine(); !line.empty(); line = client.readLine()) {
+            std::string verb = line.substr(0, line.find(' '));
+            if (verb == "PORT") argument = line.substr(5);
+            client.send(answers.contains(verb) ? answers[verb] : "200 OK\r\n");
+            if (verb != "LIST") continue;
+            auto stranger = net::Socket::tcp();
+            stranger->bind({net::Address::fromOctets({127, 0, 0, 2}), 0});
+            EXPECT_TRUE(stranger->connect({net::LOOPBACK, portOf(argument)}));
+            stranger->sendAll("-rw-r--r--  1 o g 5 Jan 12  1994 evil\r\n");
+            auto data = net::Socket::tcp();
+            EXPECT_TRUE(data->connect({net::LOOPBACK, portOf(argument)}));
+            data->sendAll("-rw-r--r--  1 o g 5 Jan 12  1994 good\r\n");
+            data->close();
+            client.send("226 Done\r\n");
+        }
+    });
+    EXPECT_EQ(load("ftp://" + control.authority() + "/"), MSG_NONE);
+    EXPECT_TRUE(kernel::contains(page, ">good</A>")) << page;
+    EXPECT_FALSE(kernel::contains(page, "evil"));
+}
+
+TEST_F(Ftp, FailsRatherThanWaitForDataThatNeverComes) {
+    ScriptedFtp server(with(UNIX_SERVER, {{"RETR", "150 Here\r\n"}}));
+    server.sendsData_ = false;
+    EXPECT_EQ(load(at(server, "/a.txt")), MSG_FTP_PERMANENT_ERROR);
+}
+
+// Listing lines of the servers that have no real peer here.
+TEST(FtpListing, ParsesTheLinesOfEachServerType) {
+    const std::time_t now = 1767225600;  // 1 January 2026, 00:00 UTC
+    struct Case {
+        ServerType type;
+        std::string line;
+        bool gives;
+        std::string name;
+        unsigned mode;
+        uint64_t size;
+    };
+    const Case cases[] = {
+        {ServerType::Unix, "-rw-r--r--   1 owner    group        1234 Jan 12 12:34 a name", true, "a name", 0x81A4,
+         1234},
+        {ServerType::Unix, "-rw-r--r--  1 owner  1234 Jan 12 12:34 name", true, "name", 0x81A4, 1234},
+        {ServerType::Unix, "-rw-r--r--  1 owner 100 1234 Jan 12 12:34 name", true, "name", 0x81A4, 1234},
+        {ServerType::Unix, "lrwxrwxrwx  1 o g 7 Jan 12 12:34 name -> target", true, "name", 0xA1FF, 7},
+        {ServerType::Unix, "drwsr-sr-t  2 o g 4096 Jan 12  1994 d", true, "d", 0x4FFD & ~0x12, 4096},
+        {ServerType::Unix, "-rw-r--r--  1 o g 5000000000 Jan 12  1994 big", true, "big", 0x81A4, 5'000'000'000},
+        {ServerType::Unix, "total 123", false, "", 0, 0},
+        {ServerType::Unix, "-rw-r--r--  1 o g 5 Xyz 12 12:34 bad date", false, "", 0, 0},
+        {ServerType::Unix, "-rw-r--r--  1 o g 5 Jan", false, "", 0, 0},
+        {ServerType::Vms, "SUB.DIR;1  1/3  12-JAN-1994 12:34:56 [G,O] (RWED,RWED,RE,)", true, "sub", 0x4000, 512},
+        {ServerType::Vms, "FILE.TAR_Z;1  4/6  12-JAN-1994 12:34:56 [G,O]", true, "file.tar_Z", 0x8000, 2048},
+        {ServerType::Vms, "A.TXT;2  7  12-JAN-1994 12:34", true, "a.txt", 0x8000, 3584},
+        {ServerType::Vms, "B.TXT;2  9/2  12-JAN-1994 12:34", true, "b.txt", 0x8000, 9},
+        {ServerType::Vms, "B.TXT;2  9/2  31-FOO-1994 12:34", false, "", 0, 0},
+        {ServerType::Vms, "Directory DISK:[PUB]", false, "", 0, 0},
+        {ServerType::Pelorin, "        1234  A        08-26-94   16:42  name.txt", true, "name.txt", 0x8000, 1234},
+        {ServerType::Pelorin, "           0  A        08-26-94   16:42  DIR\\SUB", true, "DIR/SUB", 0x8000, 0},
+        {ServerType::Pelorin, "", true, "", 0x8000, 0},
+        {ServerType::Tcpc, "folder/", true, "folder", 0x4000, 0},
+        {ServerType::Ncsa, "file", true, "file", 0x8000, 0},
+        {ServerType::Generic, "any line at all", true, "any line at all", 0x8000, 0},
+    };
+    for (const Case& c : cases) {
+        HTDirEntry entry;
+        EXPECT_EQ(HTFTPParseLine({c.type}, c.line, entry, now), c.gives) << c.line;
+        if (!c.gives) continue;
+        EXPECT_EQ(entry.name, c.name) << c.line;
+        EXPECT_EQ(entry.mode, c.mode) << c.line;
+        EXPECT_EQ(entry.size, c.size) << c.line;
+    }
+}
+
+TEST(FtpListing, PlacesADateWithoutAYearInThePast) {
+    std::tm newYear = {.tm_mday = 1, .tm_mon = 0, .tm_year = 126, .tm_isdst = -1};
+    std::time_t now = std::mktime(&newYear);
+    std::tm read = kernel::localTime(HTStrpTime("Dec 31 23:59", now));
+    EXPECT_EQ(read.tm_year, 125);
+    EXPECT_EQ(read.tm_mon, 11);
+    EXPECT_EQ(read.tm_mday, 31);
+    EXPECT_EQ(kernel::localTime(HTStrpTime("Jan  1  1994", now)).tm_year, 94);
+    EXPECT_EQ(HTStrpTime("Feb 30 10:00", now), 0);
+}
+
+TEST(FtpListing, WritesSizesAndPermissionsInTheirColumns) {
+    const std::pair<uint64_t, std::string> sizes[] = {
+        {0, "    0K"},          {999, "    1K"},           {1000, "    1K"},          {1'048'576, "  1.1M"},
+        {20'971'520, "   20M"}, {5'368'709'120, "  5.0G"}, {4'294'967'296, "  4.0G"},
+    };
+    for (const auto& [size, text] : sizes) EXPECT_EQ(HTDirSizeString(size), text) << size;
+    EXPECT_EQ(HTDirModeString(HTDirParseMode("-rwsr-Sr-T"), listing::EVERYTHING), "-rwsr-Sr-T");
+    EXPECT_EQ(HTDirModeString(HTDirParseMode("drwx"), listing::SIZE_AND_DATE), "d         ");
+}
+
+class FtpPage : public Recorder {
+public:
+    int browse(const std::string& address, const ListingFormat& format, Texts lines) {
+        page.clear();
+        request = HTRequest_new();
+        request->anchor = HTAnchor_parent(HTAnchor_findAddress(address));
+        return HTFTPBrowseDirectory(*request, HTUnEscape(HTParse(address, "", PARSE_PATH | PARSE_PUNCTUATION)), format,
+                                    "", [&, next = size_t{0}](HTDirEntry& entry) mutable {
+                                        if (next == lines.size()) return 0;
+                                        HTFTPParseLine(format, lines[next++], entry, std::time(nullptr));
+                                        return 1;
+                                    });
+    }
+};
+
+TEST_F(FtpPage, SortsNamesAndCutsLongOnes) {
+    const ListingFormat generic{ServerType::Generic};
+    EXPECT_EQ(browse("ftp://h/pub/dir/", generic,
+                     {".", "..", "beta", "Alpha", "gamma", "..", std::string(30, 'f'), "with space"}),
+              HT_LOADED);
+    EXPECT_TRUE(kernel::contains(page, " Name" + std::string(19, ' ') + "Permission \n")) << page;
+    for (const char* wanted :
+         {"<A HREF=..>Parent directory</A>\n", "<A HREF=./..>..</A>\n", "<A HREF=./Alpha>Alpha</A>\n",
+          "<A HREF=./with%20space>with space</A>\n<HR>6 files</PRE>"}) {
+        EXPECT_TRUE(kernel::contains(page, wanted)) << wanted << "\n" << page;
+    }
+    EXPECT_LT(page.find("Alpha"), page.find("beta"));
+    EXPECT_LT(page.find("beta"), page.find("gamma"));
+    EXPECT_TRUE(kernel::contains(page, ">" + std::string(21, 'f') + "></A>"));
+
+    const ListingFormat vms{ServerType::Vms, true, listing::SIZE_AND_DATE};
+    EXPECT_EQ(browse("ftp://h/", vms, {"SUB" + std::string(27, 'D') + ".DIR;1 1/3 12-JAN-1994 12:34"}), HT_LOADED);
+    EXPECT_TRUE(kernel::contains(page, ">sub" + std::string(17, 'd') + ">/</A> 12-Jan-94 12:34      - d         \n"))
+        << page;
+    EXPECT_TRUE(kernel::contains(page, "<HR>1 file</PRE>"));
+    EXPECT_FALSE(kernel::contains(page, "Parent directory"));
+}
+
+TEST_F(FtpPage, CutsOwnerAndGroupToTheirColumns) {
+    const ListingFormat unix{ServerType::Unix, true, listing::EVERYTHING};
+    EXPECT_EQ(browse("ftp://h/pub", unix, {"-rw-r--r-- 12 averyverylongowner grp 5 Jan 12  1994 a"}), HT_LOADED);
+    EXPECT_TRUE(kernel::contains(page,
+                                 "<A HREF=pub/a>a</A>               12-Jan-94 00:00     1K -rw-r--r--   12 "
+                                 "averyver grp     \n"))
+        << page;
+}
+
+TEST(FtpReplies, ReadCodesAndMessages) {
+    const std::tuple<std::string, int, std::string> cases[] = {
+        {"220 Ready\r\n", 220, ""},
+        {"220-Hello\r\n220-World\r\n220 Ready\r\n", 220, "Hello\nWorld\n"},
+        {"230-One\r\n  indented\r\n230 End\r\n", 230, "One\n  indented\n"},
+        {"220-x\r\n220 \r\n", 220, "x\n"},
+    };
+    for (const auto& [text, code, welcome] : cases) {
+        TextSource source(text);
+        auto reply = HTFTP_readReply(source);
+        ASSERT_TRUE(reply) << text;
+        EXPECT_EQ(reply->code, code);
+        EXPECT_EQ(HTFTP_welcomeMessage(reply->text), welcome) << text;
+    }
+    for (const char* bad : {"", "Ready\r\n", "220-cut\r\n220-off", "220"}) {
+        TextSource source(bad);
+        EXPECT_FALSE(HTFTP_readReply(source)) << bad;
+    }
+}
+
+}  // namespace
+}  // namespace www

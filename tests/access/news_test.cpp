@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "access/protocol/news.h"
+#include "tests/access/markup_recorder.h"
+
+namespace www {
+namespace {
+
+std::string article(const std::string& reply, bool withHeader = true, bool* whole = nullptr) {
+    std::string page;
+    MarkupRecorder target(page);
+    TextSource source(reply);
+    bool ended = HTNews_readArticle(source, target, withHeader);
+    if (whole) *whole = ended;
+    return page;
+}
+
+TEST(NewsArticle, TurnsTheHeaderIntoAHeadingAndLinks) {
+    EXPECT_EQ(article("Subject: Hello\r\nFrom: a@b (A B)\r\nDate: today\r\nX-Other: y\r\nNewsgroups: g,h\r\n"
+                      "References: <r1@x> <r2@x>\r\n\r\nBody\r\n..x\r\nsee <id@h>, <no> and a@b\r\n.\r\nafter\r\n"),
+              "<ADDRESS></ADDRESS><TITLE>Hello</TITLE><H1> Hello</H1><ADDRESS><A HREF=mailto:a@b>Reply to  a@b (A B)"
+              "</A><BR>today<BR></ADDRESS><HR><DL><DT>Newsgroups:<DD><A HREF=news:g>g,</A><BR><A HREF=news:h>h</A><BR>"
+              "<DT>References:<DD><A HREF=news:<r1@x><r1@x> </A><BR><A HREF=news:<r2@x><r2@x></A><BR></DL>\n\n\n"
+              "<PRE>Body\n.x\nsee <A HREF=id@h><id@h></A>, <no> and a@b\n</PRE>");
+}
+
+TEST(NewsArticle, EndsTheHeaderAtAnIndentedLine) {
+    EXPECT_EQ(article("Subject: s\r\n\tcontinued\r\nFrom: late\r\n\r\nbody\r\n.\r\n"),
+              "<ADDRESS></ADDRESS><TITLE>s</TITLE><H1> s</H1><ADDRESS></ADDRESS><HR>\n\n\n"
+              "<PRE>From: late\n\nbody\n</PRE>");
+}
+
+TEST(NewsArticle, TakesDotsOnlyAtTheStartOfALine) {
+    std::string longLine = std::string(512, 'x') + ".\r\n";
+    std::string page = article(longLine + "." + std::string(600, 'y') + "\r\n.\r\n", false);
+    EXPECT_EQ(page, "<PRE>" + std::string(512, 'x') + ".\n" + std::string(600, 'y') + "\n</PRE>");
+    EXPECT_EQ(article("Subject: " + std::string(600, 's') + "\r\n\r\n.\r\n").substr(0, 17), "<ADDRESS></ADDRES");
+}
+
+TEST(NewsArticle, SaysWhenTheConnectionWasLost) {
+    bool whole = true;
+    article("Subject: s\r\n\r\nbody\r\n", true, &whole);
+    EXPECT_FALSE(whole);
+    article("Subject: s\r\n", true, &whole);
+    EXPECT_FALSE(whole);
+    article("Subject: s\r\n\r\nbody\r\n.\r\n", true, &whole);
+    EXPECT_TRUE(whole);
+}
+
+TEST(NewsHead, FindsSubjectAuthorAndMessageId) {
+    const std::tuple<std::string, std::string, std::string, std::string> cases[] = {
+        {"Subject: S\r\nFrom: x@y (The Name)\r\nMessage-ID: <a@b>\r\n.\r\n", "S", "The Name", "a@b"},
+        {"From: The Name <x@y>\r\nMessage-ID:\r\n.\r\n", "", "The Name", ""},
+        {"subject:\r\nmessage-id: <>\r\n.\r\n", "", "", ""},
+    };
+    for (const auto& [reply, subject, author, id] : cases) {
+        TextSource source(reply);
+        ArticleSummary summary;
+        EXPECT_TRUE(HTNews_readHead(source, summary));
+        EXPECT_EQ(summary.subject, subject);
+        EXPECT_EQ(summary.author, author);
+        EXPECT_EQ(summary.messageId, id);
+    }
+}
+
+TEST(NewsGroups, ListsEachGroupWithItsDescription) {
+    std::string page;
+    MarkupRecorder target(page);
+    TextSource source("comp.a First group\r\nalt.b\r\n..dotted\r\n.\r\nlater\r\n");
+    EXPECT_TRUE(HTNews_readNewsgroups(source, target));
+    EXPECT_EQ(page,
+              "<H1>Newsgroups</H1><HR><DL><DT><A HREF=news:comp.a>comp.a</A><DD>First group<DT><A HREF=news:alt.b>"
+              "alt.b</A><DT><A HREF=news:.dotted>.dotted</A></DL>");
+}
+
+}  // namespace
+}  // namespace www

@@ -1,0 +1,280 @@
+"""The access library's FTP, Gopher, news and WAIS clients against real servers on loopback, through the command that
+loads addresses the way a worker of the browser does. The news server's port is fixed, so it runs in a network of its
+own."""
+import os
+import pathlib
+import re
+import socket
+import subprocess
+import threading
+
+import pytest
+
+from conftest import built, cannot_run, free_port, peer_program, wait_for_port
+
+MEBIBYTE = 1024 * 1024
+
+
+class Page:
+    def __init__(self, block):
+        header, _, rest = block.partition("\n")
+        self.address = header
+        self.text, _, status = rest.rpartition("\n-- ")
+        self.message = int(status.split(" ", 1)[0])
+
+
+def fetch(*arguments, environment=None):
+    command = [built("access_fetch"), *arguments]
+    output = subprocess.run(command, capture_output=True, text=True, errors="replace", timeout=120,
+                            env=environment, check=True).stdout
+    return [Page(block) for block in output.split("== ")[1:]]
+
+
+def all_bytes():
+    return bytes(range(256)) * (MEBIBYTE // 256)
+
+
+@pytest.fixture
+def ftp_tree(tmp_path):
+    root = tmp_path / "ftp"
+    (root / "pub" / "dir").mkdir(parents=True)
+    (root / "pub" / "empty").mkdir()
+    (root / "a~b" / "sub").mkdir(parents=True)
+    (root / "a~b" / "sub" / "inside").write_bytes(b"x")
+    listed = root / "pub" / "dir"
+    (listed / "beta").write_bytes(b"")
+    (listed / "Alpha").write_bytes(b"a" * 999)
+    (listed / "gamma").write_bytes(b"g" * MEBIBYTE)
+    (listed / ("n" * 30)).write_bytes(b"")
+    for name in ("x.zip", "x.gz"):
+        (root / "pub" / name).write_bytes(all_bytes())
+    return root
+
+
+@pytest.fixture
+def vsftpd(ftp_tree, tmp_path, processes):
+    binary = peer_program("vsftpd")
+
+    def start(*extra):
+        port = free_port()
+        (tmp_path / "empty").mkdir(exist_ok=True)
+        settings = [
+            "listen=YES", "listen_address=127.0.0.1", f"listen_port={port}", "anonymous_enable=YES",
+            "local_enable=NO", "write_enable=NO", f"anon_root={ftp_tree}", f"ftp_username={os.environ.get('USER', 'root')}",
+            f"secure_chroot_dir={tmp_path / 'empty'}", "run_as_launching_user=YES", "seccomp_sandbox=NO",
+            "background=NO", "pasv_address=127.0.0.1", "ftpd_banner=Welcome", *extra,
+        ]
+        configuration = tmp_path / f"vsftpd-{port}.conf"
+        configuration.write_text("\n".join(settings) + "\n")
+        processes.start([binary, configuration], log=f"vsftpd-{port}.log")
+        wait_for_port(port)
+        return f"127.0.0.1:{port}"
+
+    return start
+
+
+@pytest.fixture
+def pyftpd(ftp_tree):
+    try:
+        from pyftpdlib import servers as pyftpdlib
+    except ImportError:
+        cannot_run("python3-pyftpdlib is missing: see packages.txt")
+    from pyftpdlib.authorizers import DummyAuthorizer
+    from pyftpdlib.handlers import FTPHandler
+
+    authorizer = DummyAuthorizer()
+    authorizer.add_user("u", "pw", str(ftp_tree))
+    authorizer.add_anonymous(str(ftp_tree))
+    handler = type("Handler", (FTPHandler,), {"authorizer": authorizer})
+    server = pyftpdlib.FTPServer(("127.0.0.1", 0), handler)
+    thread = threading.Thread(target=server.serve_forever, kwargs={"timeout": 0.2})
+    thread.start()
+    yield "127.0.0.1:%d" % server.socket.getsockname()[1]
+    server.close_all()
+    thread.join()
+
+
+def entry_lines(page):
+    return [line for line in page.text.splitlines() if "internal-gopher-" in line and "Parent" not in line]
+
+
+def test_ftp_listing_shows_sorted_entries_with_sizes(vsftpd):
+    server = vsftpd()
+    listing, empty = fetch("--email", "me@home", f"ftp://{server}/pub/dir/", f"ftp://{server}/pub/empty/")
+    assert listing.message == 0, listing.text
+    assert "<TITLE>Index of /pub/dir/</TITLE>" in listing.text
+    assert '<A HREF=..>Parent directory</A>' in listing.text
+    names = [re.search(r">([^<]*)</A>", line).group(1) for line in entry_lines(listing)]
+    assert names == ["Alpha", "beta", "gamma", "n" * 21 + ">"]
+    sizes = {name: re.search(r"</A> +\S+ \S+ +(\S+)", line).group(1) for name, line in zip(names, entry_lines(listing))}
+    assert sizes == {"Alpha": "1K", "beta": "0K", "gamma": "1.1M", "n" * 21 + ">": "0K"}
+    assert listing.text.endswith("<HR>4 files</PRE>")
+    assert empty.text.endswith("<HR>Empty directory</PRE>")
+
+
+def test_ftp_directory_without_slash_and_with_an_escaped_name(vsftpd):
+    server = vsftpd()
+    plain, odd = fetch("--email", "me@home", f"ftp://{server}/pub/dir", f"ftp://{server}/a~b/sub")
+    assert plain.message == 0, plain.text
+    assert "<A HREF=dir/Alpha>Alpha</A>" in plain.text
+    assert "<A HREF=dir/..>Parent directory</A>" in plain.text
+    assert odd.message == 0, odd.text
+    assert "<A HREF=sub/inside>inside</A>" in odd.text
+
+
+@pytest.mark.parametrize("passive", ["YES", "NO"])
+def test_ftp_saves_every_byte(vsftpd, tmp_path, passive):
+    server = vsftpd(f"pasv_enable={passive}")
+    for name in ("x.zip", "x.gz", "x.zip;type=i"):
+        saved = tmp_path / f"saved-{passive}"
+        [page] = fetch("--email", "me@home", "--save", str(saved), f"ftp://{server}/pub/{name}")
+        assert page.message == 0, (name, page.text)
+        assert saved.read_bytes() == all_bytes(), name
+        saved.unlink()
+
+
+def test_ftp_logins(pyftpd):
+    asked, wrong, given, remembered = fetch(
+        "--login", ":pw", "--login", "u:bad",
+        f"ftp://u@{pyftpd}/", f"ftp://u:bad@{pyftpd}/", f"ftp://u:pw@{pyftpd}/", f"ftp://{pyftpd}/")
+    assert asked.message == 0
+    assert "[asked Enter password for user u@127.0.0.1: ]" in asked.text
+    assert wrong.message == 2700
+    assert wrong.text.count("[asked") == 1 and "[asked Enter username and password for 127.0.0.1]" in wrong.text
+    for page in (given, remembered):
+        assert page.message == 0 and "[asked" not in page.text
+
+    [anonymous] = fetch("--answer", "", f"ftp://{pyftpd}/")
+    assert anonymous.message == 2701
+    assert "[asked Enter e-mail address as anonymous login password]" in anonymous.text
+
+
+@pytest.fixture
+def gopher(tmp_path, processes):
+    binary = peer_program("gophernicus")
+    relay = peer_program("socat")
+    root = tmp_path / "gopher"
+    root.mkdir()
+    (root / "h.txt").write_text("hello text\n")
+    (root / "p.gif").write_bytes(b"GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00"
+                                 b"\x01\x00\x01\x00\x00\x02\x02D\x01\x00;")
+    (root / "x.zip").write_bytes(all_bytes())
+    port = free_port()
+    server = f"{binary} -nr -nv -h 127.0.0.1 -p {port} -r {root}"
+    processes.start([relay, f"TCP-LISTEN:{port},bind=127.0.0.1,reuseaddr,fork", f"EXEC:{server}"], log="gopher.log")
+    wait_for_port(port)
+    return f"127.0.0.1:{port}"
+
+
+def test_gopher_menu_text_and_saved_binary(gopher, tmp_path):
+    menu, text = fetch(f"gopher://{gopher}/", f"gopher://{gopher}/0/h.txt")
+    assert menu.message == 0
+    assert menu.text.startswith("<H2>Gopher Menu</H2><HR><MENU>")
+    assert f"<A HREF=//{gopher}/0/h.txt TITLE=h.txt" in menu.text
+    assert f"<A HREF=//{gopher}/g/p.gif TITLE=p.gif" in menu.text
+    assert "hello text" in text.text
+
+    saved = tmp_path / "saved"
+    [binary] = fetch("--save", str(saved), f"gopher://{gopher}/9/x.zip")
+    assert binary.message == 0
+    assert saved.read_bytes() == all_bytes()
+
+
+def test_gopher_search_page_needs_no_server():
+    [page] = fetch(f"gopher://127.0.0.1:{free_port()}/7sel")
+    assert page.message == 0
+    assert "<ISINDEX>" in page.text and "This is a searchable Gopher index." in page.text
+
+
+def test_cso_search_against_a_scripted_peer():
+    with socket.socket() as listener:
+        listener.bind(("127.0.0.1", 0))
+        listener.listen()
+        received = []
+
+        def serve():
+            connection, _ = listener.accept()
+            with connection:
+                received.append(connection.makefile("rb").readline())
+                connection.sendall(b"-200:1:name: A\r\n-200:1:mail: a\r\n-200:2:name: B\r\n200:Ok\r\n")
+
+        thread = threading.Thread(target=serve)
+        thread.start()
+        port = listener.getsockname()[1]
+        [page] = fetch(f"gopher://127.0.0.1:{port}/2?name%3Dsmith")
+        thread.join()
+    assert received == [b"query name=smith\r\n"]
+    assert page.text.count("<H2>") == 2 and "CSO Search Results" in page.text
+
+
+def test_wais_source_file(tmp_path):
+    source = tmp_path / "books.src"
+    source.write_text('(:source\n :version 3\n :ip-name "host"\n :tcp-port 210\n :database-name "books.src"\n'
+                      ' :maintainer "someone"\n :description "All books."\n)\n')
+    [page] = fetch(f"file://{source}")
+    assert page.message == 0
+    assert "<TITLE>books WAIS source file</TITLE>" in page.text
+    assert "<A HREF=wais://host:210/books.src>Direct access</A>" in page.text
+
+
+ARTICLE = ("From: Writer {n} <w{n}@h>\r\nNewsgroups: g\r\nSubject: Number {n}\r\nMessage-ID: <id{n}@h>\r\n\r\n"
+           "Body {n}\r\n..x\r\nSee <id{n}@h>\r\n.\r\n")
+
+
+@pytest.fixture
+def news_server(private_network, tmp_path, processes):
+    relay = peer_program("socat")
+    daemon = peer_program("snntpd.bin")
+    spool = tmp_path / "spool"
+    spool.mkdir()
+    environment = os.environ | {"SNROOT": str(spool), "PATH": f"{pathlib.Path(daemon).parent}:{os.environ['PATH']}"}
+    subprocess.run([peer_program("snnewgroup"), "g"], env=environment, check=True, capture_output=True)
+    articles = "".join(ARTICLE.format(n=n) for n in range(1, 101))
+    subprocess.run([peer_program("snstore")], input=articles, text=True, env=environment, check=True, capture_output=True)
+    processes.start([relay, "TCP-LISTEN:119,bind=127.0.0.1,reuseaddr,fork", f"EXEC:{daemon}"], log="news.log",
+                    env=environment)
+    wait_for_port(119)
+    return environment
+
+
+def test_news_group_article_and_list(news_server):
+    group, ranged, article, groups, unknown = fetch(
+        "--news", "127.0.0.1", "news:g", "news:g/50-60", "news:id7@h", "news:*", "news:nosuch")
+    first, last = map(int, re.search(r"Reading articles (\d+) to (\d+) from g", group.text).groups())
+    assert last - first == 99
+    assert f"<TITLE>Newsgroup g,  Articles {last - 19}-{last}</TITLE>" in group.text
+    assert f"<A HREF=g/{last - 39}-{last - 20}>Earlier articles</A>" in group.text
+    assert "Later articles" not in group.text
+    assert group.text.count("<LI>") == 20
+    assert group.text.count("[status Connecting to NewsHost ]") == 1
+
+    assert f"<A HREF=g/{first}-49>Earlier articles</A>" in ranged.text
+    assert "<A HREF=news:g/61-80>Later articles</A>" in ranged.text
+
+    assert "<TITLE>Number 7</TITLE>" in article.text and "<H1> Number 7</H1>" in article.text
+    assert "\n.x\n" in article.text and "<A HREF=id7@h><id7@h></A>" in article.text
+    assert "<A HREF=news:g>g</A>" in groups.text
+    assert unknown.message == 2301
+    assert sum("[status Connecting to NewsHost ]" in page.text for page in (ranged, article, groups)) == 0
+
+
+def test_news_save_cut_short_leaves_no_file(private_network, tmp_path):
+    with socket.socket() as listener:
+        listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        listener.bind(("127.0.0.1", 119))
+        listener.listen()
+
+        def serve():
+            connection, _ = listener.accept()
+            with connection:
+                connection.sendall(b"200 ready\r\n")
+                connection.makefile("rb").readline()
+                connection.sendall(b"220 article follows\r\nSubject: cut\r\n\r\npart of the body\r\n")
+
+        thread = threading.Thread(target=serve)
+        thread.start()
+        saved = tmp_path / "article"
+        [page] = fetch("--news", "127.0.0.1", "--save", str(saved), "news:cut@h")
+        thread.join()
+    assert page.message == 2301
+    assert not saved.exists()
