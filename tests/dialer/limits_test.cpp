@@ -103,6 +103,7 @@ TEST_F(InfoServer, ABadFirstAnswerAsksTheSecondServerWhoseMessagesAreShownInOrde
     EXPECT_EQ(sent->kind(), request::KIND_CONFIGURATION);
     EXPECT_EQ(sent->value(), request::CONFIGURATION_VALUE);
     EXPECT_EQ(sent->text(request::DATA_OFFSET + 45), "user");
+    EXPECT_EQ(sent->text(request::DATA_OFFSET + 71), "Pelorin 2.3.0");
     EXPECT_EQ(sent->text(request::DATA_OFFSET + 88), "TRANSACTION ID");
     EXPECT_THAT(front.traceLines(), Contains("<first Configuration Server unavailable '0000001'>"));
     EXPECT_THAT(front.traceLines(), Contains("received config server response"));
