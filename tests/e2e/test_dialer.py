@@ -158,3 +158,16 @@ def test_registration_relays_the_record_and_ends_without_slip(call):
     assert call.dialer.wait(timeout=60) == 0
     assert (call.etc / "REGISTER.RSP").read_bytes()[6:16] == b"registered"
     assert "Registering, dialed 9,5550199" in call.log()
+
+
+def test_a_dial_without_a_number_asks_for_one_opens_the_settings_and_can_dial_again(call):
+    call = call(settings=SETTINGS.replace("Primary=555-0100\n", ""))
+    for attempt in range(2):
+        wait_until(lambda: len(call.windows()) >= 2, "the box")
+        call.display.xdotool("key", "Return")
+        settings = call.display.window("Settings$")
+        call.display.xdotool("windowactivate", "--sync", settings)
+        call.display.xdotool("key", "Escape")
+        wait_until(lambda: not call.display.xdotool("search", "--onlyvisible", "--name", "Settings$").stdout, "closing")
+        call.display.xdotool("windowactivate", "--sync", call.windows()[0])
+        call.display.xdotool("key", "d")
