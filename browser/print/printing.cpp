@@ -182,8 +182,9 @@ void statusLine(std::string text) {
 }
 
 // Draws the Bandes of one page, each Comp that lies across the page's width.
-void PrintPage(gfx::PresentationSpace& ps, render::DevInfo& device, const render::Layout& layout, const PageCut& cut) {
-    render::Painter painter(ps, device, layout, render::frontEnd().displaySettings());
+void PrintPage(gfx::PresentationSpace& ps, render::DevInfo& device, const render::Layout& layout,
+               const render::DisplaySettings& settings, const PageCut& cut) {
+    render::Painter painter(ps, device, layout, settings);
     for (const render::Bande* bande : cut.bandes) {
         for (const render::Comp& comp : bande->comps) {
             if (comp.x + comp.width < layout.scroll.x) continue;
@@ -306,6 +307,7 @@ bool PrintDocument(const render::DocPtr& doc) {
 
     const int height = layout.bandes.empty() ? 0 : layout.bandes.back().bottom();
     const long total = pageCount(height, metrics.page.height);
+    const render::DisplaySettings settings = render::frontEnd().displaySettings();
     long page = 1;
     for (int top = 0; top < height; ++page) {
         statusLine(formatMessage(MSG_PRINTING_PAGE, page, total));
@@ -315,7 +317,7 @@ bool PrintDocument(const render::DocPtr& doc) {
         {
             const auto content = doc->lock();
             const PageCut cut = CutPage(layout, top, device);
-            PrintPage(ps, device, layout, cut);
+            PrintPage(ps, device, layout, settings, cut);
             top = cut.nextTop;
         }
         ps.setClip(std::nullopt);
