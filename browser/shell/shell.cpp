@@ -317,7 +317,7 @@ void Shell::reload() {
 void Shell::SaveDocumentAs() {
     WebMap& webMap = navigator_->webMap();
     if (webMap.isPageShown()) {
-        if (const auto path = browser::FileDialog("Save WebMap snapshot", "*.htm"))
+        if (const auto path = browser::FileDialog("Save WebMap to File", "WebMap.htm"))
             navigator_->SaveWebMapSnapshot(*path);
         return;
     }
