@@ -131,11 +131,15 @@ void Loader::reportTo(ui::Window window, WorkerReport report) {
 // ---- Orders from the viewer
 
 bool Loader::postLoadUrl(render::LoadItem item) {
-    return objectWindow_.post(LOADURL_ORDER, std::move(item));
+    ++ordersInFlight_;
+    if (objectWindow_.post(LOADURL_ORDER, std::move(item))) return true;
+    --ordersInFlight_;
+    return false;
 }
 
 void Loader::postViewSource(www::HTAnchor* anchor) {
-    objectWindow_.post(SOURCE_ORDER, anchor);
+    ++ordersInFlight_;
+    if (!objectWindow_.post(SOURCE_ORDER, anchor)) --ordersInFlight_;
 }
 
 void Loader::postPrintJob(std::function<void()> job) {
@@ -155,7 +159,7 @@ void Loader::postShutdown() {
 }
 
 bool Loader::queryBusy() const {
-    return !slots_[DOCUMENT_SLOT]->idle || queryImages();
+    return ordersInFlight_ > 0 || !slots_[DOCUMENT_SLOT]->idle || queryImages();
 }
 
 bool Loader::queryImages() const {
@@ -180,6 +184,7 @@ ui::Reply Loader::ObjectWndProc(ui::Window window, ui::Message& message) {
                 render::hwndViewer().post(render::WORKDONE, WorkDone::RefusedWhileBusy);
             }
             documents.idle = false;
+            --ordersInFlight_;
             status_.SetSlotLoadLength(DOCUMENT_SLOT, 0);
             if (message.id == LOADURL_ORDER) {
                 documents.window.post(render::LOADDOC, std::move(message.get(LOADURL_ORDER)));
@@ -419,8 +424,8 @@ void Loader::LoadDocument(render::LoadItem item) {
     const render::DocPtr doc = render::BeginDoc(item.anchor, item.address);
     const bool ok = www::HTLoadAnchor(item.anchor, *request);
     pagePicture_ = nullptr;
-    pagePictureReference_.reset();
     for (const ImageRC& rc : std::exchange(heldForPage_, {})) queueImage(rc);
+    pagePictureReference_.reset();
     if (ok && !www::userHalt) item.anchor->loaded = parent->loaded = true;
     if (www::userHalt) render::MarkInterrupted();
     // The layout may end as soon as the document does.

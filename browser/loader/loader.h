@@ -146,6 +146,8 @@ private:
     std::vector<render::ImageRC> heldForPage_;
 
     ui::Window objectWindow_;
+    // Orders on their way to the object window, which already count as busy.
+    std::atomic<int> ordersInFlight_ = 0;
     std::atomic<int> runningWorkers_ = 0;
     kernel::Event objectReady_;
     std::atomic<bool> startFailed_ = false;

@@ -218,7 +218,7 @@ void Shell::command(ui::Id id) {
     if (isQuickListItem(id)) return navigator_->LoadQuickListItem(static_cast<std::size_t>(id - IDM_QUICKLIST_FIRST));
     switch (id) {
         case IDM_OPEN_DOCUMENT:
-            if (auto address = OpenUrlDialog()) openAddress(std::move(*address));
+            if (auto address = OpenUrlDialog(); address && !address->empty()) openAddress(std::move(*address));
             return;
         case IDM_OPEN_FILE: return OpenFile();
         case IDM_SAVE_AS: return SaveDocumentAs();
@@ -244,6 +244,8 @@ void Shell::command(ui::Id id) {
         case IDM_SHOW_URL:
             toggle(&IniSettings::ShowURL, IDM_SHOW_URL);
             urlBar_.send(SHOWURLBAR, config_.get(&IniSettings::ShowURL));
+            if (const auto current = navigator_->webMap().current(); current && config_.get(&IniSettings::ShowURL))
+                showAddress(current->address);
             return layoutClient();
         case IDM_SAVE_TO_DISK:
             toggle(&IniSettings::SaveToDisk, IDM_SAVE_TO_DISK);
@@ -293,14 +295,14 @@ void Shell::toggle(bool IniSettings::*flag, MenuId item) {
     saveSettings();
 }
 
+// An empty address too: the viewer decides what it means.
 void Shell::openAddress(std::string address) {
-    if (address.empty()) return;
     navigator_->webMap().noteDirectEntry();
     viewer_.post(render::LOADURL, {.address = std::move(address)});
 }
 
 void Shell::OpenFile() {
-    if (const auto path = browser::FileDialog("Open file", "*.htm*", ui::FileRequest::Mode::Open))
+    if (const auto path = browser::FileDialog("Open File ", "", ui::FileRequest::Mode::Open))
         openAddress(fileAddress(*path));
 }
 
@@ -357,6 +359,7 @@ void Shell::layoutClient() {
     LayoutScrollBars();
     if (viewer_) viewer_.post(render::RESIZEVIEW);
     trackWindowPos();
+    RebuildQuickListMenu(client_, navigator_->quickList().menuEntries());
 }
 
 void Shell::LayoutScrollBars() {
@@ -368,8 +371,9 @@ void Shell::LayoutScrollBars() {
     client_.item(ID_HORIZONTAL_SCROLL).setRect({0, status, client.width - bar, status + bar});
 }
 
+// Until the frame is shown it has not yet been put at the saved rectangle, which must survive the sizes of start-up.
 void Shell::trackWindowPos() {
-    if (!frame_ || presentation_ || frame_.state() == ui::FrameState::Minimized) return;
+    if (!mainWindowShown() || presentation_ || frame_.state() == ui::FrameState::Minimized) return;
     const ui::Rect place = frame_.rect();
     config_.set(&IniSettings::xleft, place.left);
     config_.set(&IniSettings::ybottom, place.bottom);

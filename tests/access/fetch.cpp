@@ -1,11 +1,13 @@
 // Loads addresses one after another on one thread, as a worker of the browser does, and prints each page as markup
 // with the questions that the load asked. The end-to-end tests run it against real servers.
 //
-//   access_fetch [--email TEXT] [--answer TEXT]... [--login USER:PASSWORD]... [--save FILE] [--news HOST] ADDRESS...
+//   access_fetch [--email TEXT] [--answer TEXT]... [--login USER:PASSWORD]... [--save FILE] [--news HOST]
+//                [--socks HOST] ADDRESS...
 #include <deque>
 
 #include "access/core/load.h"
 #include "access/library.h"
+#include "access/protocol/socks.h"
 #include "access/sgml/parser.h"
 #include "platform/kernel/system.h"
 #include "tests/access/markup_recorder.h"
@@ -57,6 +59,7 @@ private:
 
 int fetch(std::span<char*> arguments) {
     PrintingFrontEnd front;
+    HTSocksInit();
     HTLibInit();
     for (size_t i = 0; i < arguments.size(); ++i) {
         std::string_view argument = arguments[i];
@@ -71,6 +74,8 @@ int fetch(std::span<char*> arguments) {
             front.logins.push_back({std::string(login.substr(0, colon)), std::string(login.substr(colon + 1))});
         } else if (argument == "--save" && hasValue) {
             front.saveAs = arguments[++i];
+        } else if (argument == "--socks" && hasValue) {
+            HTSocksSetServer(arguments[++i]);
         } else if (argument == "--news" && hasValue) {
             HTNewsHost.set(arguments[++i]);
         } else {

@@ -99,6 +99,17 @@ def wait_for_line(path, pattern, timeout=10):
     return wait_until(found, f"/{pattern}/ in {path.name}", timeout)
 
 
+def group_exists(group):
+    """Whether a process of the group is still there, an unreaped one included."""
+    try:
+        os.killpg(group, 0)
+    except ProcessLookupError:
+        return False
+    except PermissionError:
+        pass
+    return True
+
+
 class Processes:
     """Starts processes in groups of their own, and at the end ends each group that it started, by its id."""
 
@@ -132,10 +143,12 @@ class Processes:
                 process.wait(timeout)
             except subprocess.TimeoutExpired:
                 pass
-        # Children that a daemon forked stay in its group after it ends.
+        # Children that a daemon forked stay in its group after it ends. A signal is only sent when kill returns, so
+        # the group is waited for until its last member has gone, and with it the ports and files it held.
         with contextlib.suppress(ProcessLookupError, PermissionError):
             os.killpg(process.pid, signal.SIGKILL)
         process.wait()
+        wait_until(lambda: not group_exists(process.pid), f"the processes of group {process.pid} to end", timeout)
         for stream in (process.stdout, process.stderr, process.stdin):
             if stream:
                 stream.close()
@@ -317,8 +330,11 @@ def recorder(processes, tmp_path):
         (folder / "reply").write_bytes(reply)
         port = port or free_port()
         listen = f"TCP-LISTEN:{port},bind={LOOPBACK},reuseaddr"
-        # After the reply socat closes its side, and waits up to 5 s for the rest of what the client sends.
-        command = [program, "-t", "5", "-r", folder / "request", listen, f"EXEC:cat {folder / 'reply'}"]
+        # socat reads the reply from the file and writes what the client sends to /dev/null, which never refuses it;
+        # a program that answered would race the client, since bytes sent after it ended would end the connection
+        # before its reply went out. After the reply socat closes its side and waits up to 5 s for the client's rest.
+        answer = f"OPEN:{folder / 'reply'},rdonly!!OPEN:/dev/null,wronly"
+        command = [program, "-t", "5", "-r", folder / "request", listen, answer]
         process = processes.start(command, log=f"recorder{count}.out")
         wait_for_port_listening(port, process)
         peer = Peer(folder, port, process, folder / "request")

@@ -133,6 +133,16 @@ def test_ftp_saves_every_byte(vsftpd, tmp_path, passive):
         saved.unlink()
 
 
+def test_ftp_passive_through_a_socks_relay(private_network, danted, vsftpd, tmp_path):
+    relay = danted(port=1080)
+    server = vsftpd()
+    saved = tmp_path / "saved"
+    [page] = fetch("--socks", "127.0.0.1", "--email", "me@home", "--save", str(saved), f"ftp://{server}/pub/x.zip")
+    assert page.message == 0, page.text
+    assert saved.read_bytes() == all_bytes()
+    assert relay.log.read_text().count("tcp/connect [") == 2  # the control and the data connection
+
+
 def test_ftp_logins(pyftpd):
     asked, wrong, given, remembered = fetch(
         "--login", ":pw", "--login", "u:bad",
