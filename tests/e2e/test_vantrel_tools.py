@@ -246,13 +246,15 @@ def test_a_document_dragged_into_another_browser_loads_there_and_stays(browsers,
 
 def halt_button(vantrel):
     """The button's corner of the screen, as bytes of its pels, and the button's centre."""
-    geometry = dict(line.split("=") for line in vantrel.display.xdotool(
-        "getwindowgeometry", "--shell", vantrel.window).stdout.split())
-    right = int(geometry["X"]) + int(geometry["WIDTH"])
+    info = subprocess.run(["xwininfo", "-id", vantrel.window], env=vantrel.display.environment, capture_output=True,
+                          text=True, check=True).stdout
+    value = {name: int(re.search(rf"{name}:\s+(-?\d+)", info)[1]) for name in ("Absolute upper-left X",
+                                                                                "Absolute upper-left Y", "Width")}
+    right, top = value["Absolute upper-left X"] + value["Width"], value["Absolute upper-left Y"]
     shot = vantrel.display.screenshot(vantrel.folder / "corner.png")
-    pels = subprocess.run(["convert", shot, "-crop", f"50x50+{right - 54}+2", "+repage", "-depth", "8", "rgb:-"],
-                          capture_output=True, check=True).stdout
-    return pels, (right - 28, 27)
+    pels = subprocess.run(["convert", shot, "-crop", f"50x50+{right - 54}+{top + 2}", "+repage", "-depth", "8",
+                           "rgb:-"], capture_output=True, check=True).stdout
+    return pels, (right - 28, top + 27)
 
 
 def test_the_halt_button_turns_during_a_load_and_a_click_halts_it(stalling_server, browsers):
