@@ -271,7 +271,6 @@ void Shell::command(ui::Id id) {
         case IDM_KEYS_HELP:
         case IDM_GETTING_STARTED: return HelpMenu(id);
         case IDM_PRODUCT_INFO: return ShowProductInfo(client_, UNTIL_OK);
-        // These come with the configuration dialogs, printing and finding.
         case IDM_PRINT: return PrintDialog();
         case IDM_PRINTER_SETUP: return PrinterSetupDialog();
         case IDM_FIND:
