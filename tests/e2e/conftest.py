@@ -369,10 +369,18 @@ class Display:
     def xdotool(self, *arguments):
         return subprocess.run(["xdotool", *map(str, arguments)], env=self.environment, capture_output=True, text=True)
 
+    def wake_window_manager(self):
+        """Openbox at times leaves events that it has already read unhandled until another one comes, a new window's
+        map request among them, and the window stays unmapped. A change of a root property that means nothing is
+        such an event."""
+        subprocess.run(["xprop", "-root", "-f", "_SUITE_WAKE", "32c", "-set", "_SUITE_WAKE", "1"], env=self.environment,
+                       capture_output=True)
+
     def window(self, title, timeout=20):
         """Waits for a visible window whose title matches the regular expression, and returns its id."""
 
         def found():
+            self.wake_window_manager()
             result = self.xdotool("search", "--onlyvisible", "--name", title)
             return result.stdout.split()[0] if result.returncode == 0 and result.stdout.split() else None
 
@@ -404,6 +412,7 @@ def display(processes, tmp_path):
     processes.start(["openbox", "--sm-disable"], log="openbox.out", env=screen.environment)
 
     def managed():
+        screen.wake_window_manager()
         check = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=screen.environment,
                                capture_output=True, text=True)
         return "window id" in check.stdout
