@@ -1,6 +1,8 @@
 #include "access/protocol/ftp_listing.h"
 
 #include <array>
+#include <map>
+#include <unordered_map>
 #include <utility>
 
 #include "access/core/address.h"
@@ -258,7 +260,17 @@ int HTStrpMonth(std::string_view text) {
 }
 
 std::time_t HTStrpTime(std::string_view text, std::time_t now) {
-    return unixDate(text, now);
+    // The calendar conversion looks at the time zone's file each time, and a listing repeats its dates.
+    constexpr size_t MOST_REMEMBERED = 4096;
+    thread_local std::unordered_map<std::string, std::time_t> known;
+    thread_local std::time_t knownAt = 0;
+    if (knownAt != now || known.size() >= MOST_REMEMBERED) {
+        known.clear();
+        knownAt = now;
+    }
+    auto [found, isNew] = known.try_emplace(std::string(text));
+    if (isNew) found->second = unixDate(text, now);
+    return found->second;
 }
 
 std::time_t HTVMSStrpTime(std::string_view text) {
@@ -571,6 +583,8 @@ int HTFTPBrowseDirectory(HTRequest& request, std::string_view path, const Listin
     size_t count = 0;
     int dotsLeft = DOTS_SKIPPED;
 
+    // Many entries share a type; finding its icon takes a walk through every registered one.
+    std::map<std::tuple<unsigned, Atom, Atom>, const HTIcon*> icons;
     HTDirEntry entry;
     int status;
     while ((status = reader(entry)) > 0) {
@@ -584,7 +598,9 @@ int HTFTPBrowseDirectory(HTRequest& request, std::string_view path, const Listin
         Atom type = HTFileFormat(read.name, &encoding);
         HTDirElement element{.name = read.name, .isDirectory = (read.mode & mode::TYPE) == mode::DIRECTORY};
         nameWidth = std::max(nameWidth, element.name.size() + (element.isDirectory ? 1 : 0));
-        element.icon = HTGetIcon(read.mode, type, encoding);
+        auto [icon, isNew] = icons.try_emplace({read.mode, type, encoding});
+        if (isNew) icon->second = HTGetIcon(read.mode, type, encoding);
+        element.icon = icon->second;
         element.suffixLink = HTGetHref(read.name);
         element.columns = columnText(read, format, element.isDirectory);
         ++count;

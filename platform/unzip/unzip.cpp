@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/kernel/file.h"
@@ -105,18 +106,6 @@ bool isInside(const std::string& path, const std::string& root) {
     return path == root || (path.starts_with(root) && (root.ends_with('/') || path[root.size()] == '/'));
 }
 
-// The name that a directory already holds for `name`, as spelled or else ignoring case.
-std::optional<std::string> existingName(const std::string& directory, const std::string& name) {
-    struct stat status;
-    if (::lstat((directory + "/" + name).c_str(), &status) == 0) return name;
-    const std::unique_ptr<DIR, ListingCloser> listing(::opendir(directory.c_str()));
-    if (!listing) return std::nullopt;
-    while (const dirent* found = ::readdir(listing.get())) {
-        if (kernel::equalsIgnoreCase(found->d_name, name)) return std::string(found->d_name);
-    }
-    return std::nullopt;
-}
-
 // Why an entry's name may not be unpacked, as the first half of the warning.
 std::optional<std::string> refusal(std::string_view name, const std::vector<std::string>& parts) {
     if (!name.empty() && kernel::isSeparator(name.front()))
@@ -197,15 +186,17 @@ private:
         const std::optional<time_t> modified =
             status.valid & ZIP_STAT_MTIME ? std::optional(status.mtime) : std::nullopt;
         if (int result = write(index, directory, path, permissions, modified); result != UNZIP_OK) return result;
+        noteMade(directory, leaf);
         if (settings.reportFile) settings.reportFile(name);
         return UNZIP_OK;
     }
 
     // Steps into a directory below `directory`, making it when it is missing, and refuses to leave the target.
-    int enter(std::string& directory, const std::string& part, const std::string& name) const {
+    int enter(std::string& directory, const std::string& part, const std::string& name) {
         const auto spelled = existingName(directory, part);
         const std::string next = directory + "/" + spelled.value_or(part);
         if (!spelled && ::mkdir(next.c_str(), DIRECTORY_MODE) != 0 && errno != EEXIST) return UNZIP_WRITE_FAILED;
+        if (!spelled) noteMade(directory, part);
         const auto resolved = realPath(next);
         if (!resolved) return UNZIP_WRITE_FAILED;
         if (!isInside(*resolved, root_))
@@ -242,8 +233,31 @@ private:
         return temporary.moveTo(path) ? UNZIP_OK : UNZIP_WRITE_FAILED;
     }
 
+    // The name that a directory already holds for `name`, as spelled or else ignoring case. Each directory is read
+    // once, and what the unpacker makes is added, so that a large archive does not read its directories again and
+    // again.
+    std::optional<std::string> existingName(const std::string& directory, const std::string& name) {
+        struct stat status;
+        if (::lstat((directory + "/" + name).c_str(), &status) == 0) return name;
+        auto [listing, isNew] = listings_.try_emplace(directory);
+        if (isNew) {
+            const std::unique_ptr<DIR, ListingCloser> entries(::opendir(directory.c_str()));
+            while (const dirent* found = entries ? ::readdir(entries.get()) : nullptr) {
+                listing->second.emplace(kernel::toLower(found->d_name), found->d_name);
+            }
+        }
+        const auto found = listing->second.find(kernel::toLower(name));
+        if (found == listing->second.end()) return std::nullopt;
+        return found->second;
+    }
+    void noteMade(const std::string& directory, const std::string& name) {
+        if (auto listing = listings_.find(directory); listing != listings_.end())
+            listing->second.emplace(kernel::toLower(name), name);
+    }
+
     zip_t* archive_;
     std::string root_;
+    std::unordered_map<std::string, std::unordered_map<std::string, std::string>> listings_;
     std::optional<struct stat> archiveFile_;
     int result_ = UNZIP_OK;
 };

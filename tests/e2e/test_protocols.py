@@ -1,50 +1,18 @@
 """The access library's FTP, Gopher, news and WAIS clients against real servers on loopback, through the command that
 loads addresses the way a worker of the browser does. The news server's port is fixed, so it runs in a network of its
 own."""
-import ctypes
 import os
 import pathlib
 import re
-import shutil
 import socket
 import subprocess
 import threading
-import time
 
 import pytest
 
-BUILD = pathlib.Path(os.environ.get("SUITE_BUILD", pathlib.Path(__file__).parents[2] / "build"))
-PEERS = BUILD / "peers"
-CLONE_NEWNET = 0x40000000
+from conftest import built, cannot_run, free_port, peer_program, wait_for_port
+
 MEBIBYTE = 1024 * 1024
-
-
-def cannot_run(reason):
-    (pytest.fail if os.environ.get("CI") else pytest.skip)(reason)
-
-
-def program(name):
-    found = shutil.which(name, path=f"{PEERS}/usr/sbin:{PEERS}/usr/bin:{os.environ['PATH']}:/usr/sbin")
-    if not found:
-        cannot_run(f"{name} is missing")
-    return found
-
-
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
-
-
-def wait_for_port(port, host="127.0.0.1"):
-    deadline = time.monotonic() + 10
-    while time.monotonic() < deadline:
-        try:
-            socket.create_connection((host, port), timeout=1).close()
-            return
-        except OSError:
-            time.sleep(0.05)
-    raise AssertionError(f"nothing listens on {host}:{port}")
 
 
 class Page:
@@ -56,19 +24,10 @@ class Page:
 
 
 def fetch(*arguments, environment=None):
-    command = [BUILD / "testbin" / "access_fetch", *arguments]
+    command = [built("access_fetch"), *arguments]
     output = subprocess.run(command, capture_output=True, text=True, errors="replace", timeout=120,
                             env=environment, check=True).stdout
     return [Page(block) for block in output.split("== ")[1:]]
-
-
-@pytest.fixture
-def started():
-    processes = []
-    yield processes
-    for process in processes:
-        process.kill()
-        process.wait()
 
 
 def all_bytes():
@@ -93,8 +52,8 @@ def ftp_tree(tmp_path):
 
 
 @pytest.fixture
-def vsftpd(ftp_tree, tmp_path, started):
-    binary = program("vsftpd")
+def vsftpd(ftp_tree, tmp_path, processes):
+    binary = peer_program("vsftpd")
 
     def start(*extra):
         port = free_port()
@@ -107,7 +66,7 @@ def vsftpd(ftp_tree, tmp_path, started):
         ]
         configuration = tmp_path / f"vsftpd-{port}.conf"
         configuration.write_text("\n".join(settings) + "\n")
-        started.append(subprocess.Popen([binary, str(configuration)], stderr=subprocess.DEVNULL))
+        processes.start([binary, configuration], log=f"vsftpd-{port}.log")
         wait_for_port(port)
         return f"127.0.0.1:{port}"
 
@@ -116,8 +75,10 @@ def vsftpd(ftp_tree, tmp_path, started):
 
 @pytest.fixture
 def pyftpd(ftp_tree):
-    pyftpdlib = pytest.importorskip("pyftpdlib.servers") if not os.environ.get("CI") else __import__(
-        "pyftpdlib.servers").servers
+    try:
+        from pyftpdlib import servers as pyftpdlib
+    except ImportError:
+        cannot_run("python3-pyftpdlib is missing: see packages.txt")
     from pyftpdlib.authorizers import DummyAuthorizer
     from pyftpdlib.handlers import FTPHandler
 
@@ -189,9 +150,9 @@ def test_ftp_logins(pyftpd):
 
 
 @pytest.fixture
-def gopher(tmp_path, started):
-    binary = program("gophernicus")
-    relay = program("socat")
+def gopher(tmp_path, processes):
+    binary = peer_program("gophernicus")
+    relay = peer_program("socat")
     root = tmp_path / "gopher"
     root.mkdir()
     (root / "h.txt").write_text("hello text\n")
@@ -200,8 +161,7 @@ def gopher(tmp_path, started):
     (root / "x.zip").write_bytes(all_bytes())
     port = free_port()
     server = f"{binary} -nr -nv -h 127.0.0.1 -p {port} -r {root}"
-    started.append(subprocess.Popen([relay, f"TCP-LISTEN:{port},bind=127.0.0.1,reuseaddr,fork", f"EXEC:{server}"],
-                                    stderr=subprocess.DEVNULL))
+    processes.start([relay, f"TCP-LISTEN:{port},bind=127.0.0.1,reuseaddr,fork", f"EXEC:{server}"], log="gopher.log")
     wait_for_port(port)
     return f"127.0.0.1:{port}"
 
@@ -257,34 +217,22 @@ def test_wais_source_file(tmp_path):
     assert "<A HREF=wais://host:210/books.src>Direct access</A>" in page.text
 
 
-@pytest.fixture
-def private_network():
-    """Moves the test, and what it starts, to a network of its own, where the news port is free."""
-    libc = ctypes.CDLL(None)
-    with open("/proc/thread-self/ns/net") as home:
-        if libc.unshare(CLONE_NEWNET) != 0:
-            cannot_run("a network namespace needs root")
-        subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
-        yield
-        libc.setns(home.fileno(), CLONE_NEWNET)
-
-
 ARTICLE = ("From: Writer {n} <w{n}@h>\r\nNewsgroups: g\r\nSubject: Number {n}\r\nMessage-ID: <id{n}@h>\r\n\r\n"
            "Body {n}\r\n..x\r\nSee <id{n}@h>\r\n.\r\n")
 
 
 @pytest.fixture
-def news_server(private_network, tmp_path, started):
-    relay = program("socat")
-    daemon = program("snntpd.bin")
+def news_server(private_network, tmp_path, processes):
+    relay = peer_program("socat")
+    daemon = peer_program("snntpd.bin")
     spool = tmp_path / "spool"
     spool.mkdir()
     environment = os.environ | {"SNROOT": str(spool), "PATH": f"{pathlib.Path(daemon).parent}:{os.environ['PATH']}"}
-    subprocess.run([program("snnewgroup"), "g"], env=environment, check=True, capture_output=True)
+    subprocess.run([peer_program("snnewgroup"), "g"], env=environment, check=True, capture_output=True)
     articles = "".join(ARTICLE.format(n=n) for n in range(1, 101))
-    subprocess.run([program("snstore")], input=articles, text=True, env=environment, check=True, capture_output=True)
-    started.append(subprocess.Popen([relay, "TCP-LISTEN:119,bind=127.0.0.1,reuseaddr,fork", f"EXEC:{daemon}"],
-                                    env=environment, stderr=subprocess.DEVNULL))
+    subprocess.run([peer_program("snstore")], input=articles, text=True, env=environment, check=True, capture_output=True)
+    processes.start([relay, "TCP-LISTEN:119,bind=127.0.0.1,reuseaddr,fork", f"EXEC:{daemon}"], log="news.log",
+                    env=environment)
     wait_for_port(119)
     return environment
 

@@ -148,9 +148,8 @@ def test_page_and_link_then_back_from_the_cache(nginx, vantrel):
     vantrel.settings("")
     vantrel.start(site.url("/a.html"))
     vantrel.wait_for_title(titled("T"))
-    pels = vantrel.pels()
+    pels = wait_until(lambda: (found := vantrel.pels()) and first_pel(found, LINK) and found, "the link painted")
     link = first_pel(pels, LINK)
-    assert link, "no pel in the link colour"
     assert pels[(link[0], link[1] - 40)] == BACKGROUND
 
     vantrel.click(link)

@@ -12,7 +12,8 @@
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     char folder[] = "/tmp/dialer-fuzz-XXXXXX";
     if (!::mkdtemp(folder)) std::abort();
-    kernel::setEnvironment("PELORIN_ROOT", std::string(folder));
+    // A drive that does not exist yet, so that its first use lays out the starter tree.
+    kernel::setEnvironment("PELORIN_ROOT", std::string(folder) + "/c");
     kernel::setEnvironment("ETC", "C:\\TCPIP\\ETC");
     return 0;
 }
