@@ -8,6 +8,7 @@ import ctypes
 import os
 import pathlib
 import pwd
+import random
 import re
 import shutil
 import signal
@@ -22,6 +23,8 @@ PEERS = BUILD / "peers"
 LOOPBACK = "127.0.0.1"
 CLONE_NEWNET = 0x40000000
 POLL_INTERVAL = 0.02
+DISPLAY_NUMBERS = range(1000, 30000)
+DISPLAY_ATTEMPTS = 10
 
 
 def cannot_run(reason):
@@ -369,10 +372,18 @@ class Display:
     def xdotool(self, *arguments):
         return subprocess.run(["xdotool", *map(str, arguments)], env=self.environment, capture_output=True, text=True)
 
+    def wake_window_manager(self):
+        """Openbox at times leaves events that it has already read unhandled until another one comes, a new window's
+        map request among them, and the window stays unmapped. A change of a root property that means nothing is
+        such an event."""
+        subprocess.run(["xprop", "-root", "-f", "_SUITE_WAKE", "32c", "-set", "_SUITE_WAKE", "1"], env=self.environment,
+                       capture_output=True)
+
     def window(self, title, timeout=20):
         """Waits for a visible window whose title matches the regular expression, and returns its id."""
 
         def found():
+            self.wake_window_manager()
             result = self.xdotool("search", "--onlyvisible", "--name", title)
             return result.stdout.split()[0] if result.returncode == 0 and result.stdout.split() else None
 
@@ -386,24 +397,38 @@ class Display:
         return path
 
 
+def start_x_server(processes):
+    """Starts Xvfb on a display number of its own, and returns the number once the server takes connections.
+
+    A server told to find a free number tries each one from 0 up, and a client that connects to a display while
+    another server tries that number can be turned away. Numbers drawn from far above those are out of their way;
+    a number already in use ends the new server at once, and another is drawn."""
+    for _ in range(DISPLAY_ATTEMPTS):
+        number = random.choice(DISPLAY_NUMBERS)
+        read, write = os.pipe()
+        server = processes.start(["Xvfb", f":{number}", "-displayfd", str(write), "-screen", "0", "1280x1024x24",
+                                  "-nolisten", "tcp"], log="xvfb.out", pass_fds=(write,))
+        os.close(write)
+        with os.fdopen(read) as announced:
+            if announced.readline().strip() == str(number):
+                return number
+        server.wait()
+    raise RuntimeError(f"Xvfb found no free display in {DISPLAY_ATTEMPTS} tries: see xvfb.out")
+
+
 @pytest.fixture
 def display(processes, tmp_path):
     """Xvfb on a display that no one uses, with openbox as window manager."""
     for tool in ("Xvfb", "openbox", "xdotool", "xprop"):
         if not shutil.which(tool):
             cannot_run(f"{tool} is missing: see packages.txt")
-    read, write = os.pipe()
-    server = processes.start(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                             log="xvfb.out", pass_fds=(write,))
-    os.close(write)
-    with os.fdopen(read) as announced:
-        number = announced.readline().strip()
-    if not number:
-        raise RuntimeError(f"Xvfb exited with {server.wait()}")
-    screen = Display(int(number), processes)
-    processes.start(["openbox", "--sm-disable"], log="openbox.out", env=screen.environment)
+    screen = Display(start_x_server(processes), processes)
+    manager = processes.start(["openbox", "--sm-disable"], log="openbox.out", env=screen.environment)
 
     def managed():
+        if manager.poll() is not None:
+            raise RuntimeError(f"openbox exited with {manager.returncode}: {(tmp_path / 'openbox.out').read_text()}")
+        screen.wake_window_manager()
         check = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=screen.environment,
                                capture_output=True, text=True)
         return "window id" in check.stdout

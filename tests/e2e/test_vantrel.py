@@ -77,6 +77,7 @@ class Vantrel:
         caption = f"^{literally(line.split(chr(9))[0])}$"
 
         def newest():
+            self.display.wake_window_manager()
             found = self.display.xdotool("search", "--onlyvisible", "--name", caption).stdout.split()
             return [window for window in found if window not in self.answered]
 
