@@ -46,6 +46,11 @@ def built(name):
     cannot_run(f"{name} is not built in {BUILD}")
 
 
+def unescape(text):
+    """The bytes of a text that access_probe printed with backslash escapes."""
+    return text.encode("latin-1").decode("unicode_escape").encode("latin-1")
+
+
 def peer_program(name):
     """A server unpacked by ./test into build/peers, else one that the machine already has."""
     unpacked = ":".join(str(PEERS / folder) for folder in ("usr/sbin", "usr/bin", "sbin", "bin"))
