@@ -107,6 +107,21 @@ def wait_for_line(path, pattern, timeout=10):
     return wait_until(found, f"/{pattern}/ in {path.name}", timeout)
 
 
+def exited_unreaped(pid):
+    """Whether our child has ended; it stays a zombie, and so keeps its id, until it is reaped."""
+    return os.waitid(os.P_PID, pid, os.WEXITED | os.WNOHANG | os.WNOWAIT) is not None
+
+
+def process_exists(pid):
+    try:
+        os.kill(pid, 0)
+    except ProcessLookupError:
+        return False
+    except PermissionError:
+        pass
+    return True
+
+
 def group_exists(group):
     """Whether a process of the group is still there, an unreaped one included."""
     try:
@@ -144,19 +159,25 @@ class Processes:
         return subprocess.CompletedProcess(process.args, process.returncode, output, errors)
 
     def stop(self, process, timeout=5):
-        if process.poll() is None:
+        """Ends the process's group. Process ids are reused within seconds on a busy machine, so the group is only
+        signalled while its id is still held: by the leader, running or not yet reaped, or by a member that outlived
+        it (a daemon's child), and never once another process has been given that id."""
+        if process.returncode is None:
             with contextlib.suppress(ProcessLookupError):
                 os.killpg(process.pid, signal.SIGTERM)
-            try:
-                process.wait(timeout)
-            except subprocess.TimeoutExpired:
-                pass
-        # Children that a daemon forked stay in its group after it ends. A signal is only sent when kill returns, so
-        # the group is waited for until its last member has gone, and with it the ports and files it held.
-        with contextlib.suppress(ProcessLookupError, PermissionError):
-            os.killpg(process.pid, signal.SIGKILL)
-        process.wait()
-        wait_until(lambda: not group_exists(process.pid), f"the processes of group {process.pid} to end", timeout)
+            with contextlib.suppress(TimeoutError):
+                wait_until(lambda: exited_unreaped(process.pid), f"process {process.pid} to end", timeout)
+            with contextlib.suppress(ProcessLookupError, PermissionError):
+                os.killpg(process.pid, signal.SIGKILL)
+            process.wait()
+        elif group_exists(process.pid) and not process_exists(process.pid):
+            with contextlib.suppress(ProcessLookupError, PermissionError):
+                os.killpg(process.pid, signal.SIGKILL)
+        # A signal is only sent when kill returns, so the group is waited for until its last member has gone, and
+        # with it the ports and files it held.
+        with contextlib.suppress(TimeoutError):
+            wait_until(lambda: not group_exists(process.pid) or process_exists(process.pid),
+                       f"the processes of group {process.pid} to end", timeout)
         for stream in (process.stdout, process.stderr, process.stdin):
             if stream:
                 stream.close()
@@ -407,12 +428,14 @@ def start_x_server(processes):
 
     A server told to find a free number tries each one from 0 up, and a client that connects to a display while
     another server tries that number can be turned away. Numbers drawn from far above those are out of their way;
-    a number already in use ends the new server at once, and another is drawn."""
+    a number already in use ends the new server at once, and another is drawn. The server must not reset when its
+    last client leaves: a probe that connects and goes before the window manager has come would reset it, and the
+    window manager's own connection would then be refused."""
     for _ in range(DISPLAY_ATTEMPTS):
         number = random.choice(DISPLAY_NUMBERS)
         read, write = os.pipe()
         server = processes.start(["Xvfb", f":{number}", "-displayfd", str(write), "-screen", "0", "1280x1024x24",
-                                  "-nolisten", "tcp"], log="xvfb.out", pass_fds=(write,))
+                                  "-nolisten", "tcp", "-noreset"], log="xvfb.out", pass_fds=(write,))
         os.close(write)
         with os.fdopen(read) as announced:
             if announced.readline().strip() == str(number):
