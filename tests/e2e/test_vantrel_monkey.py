@@ -17,7 +17,7 @@ import pytest
 from conftest import wait_until
 from nasty_server import NastyServer
 from test_vantrel import titled, vantrel  # noqa: F401  (vantrel is a fixture)
-from test_vantrel_tools import halt_button, print_to
+from test_vantrel_tools import gone, halt_button
 
 ACTIONS = int(os.environ.get("VANTREL_MONKEY_ACTIONS", "150"))
 SEED = int(os.environ.get("VANTREL_MONKEY_SEED", "16"))
@@ -25,6 +25,8 @@ CHECK_EVERY = 25
 # Files that a load in flight may hold beyond those of the idle program: its sockets, cache and picture files.
 FD_SLACK = 8
 SETTLE = 0.15
+# Under the thread checker the program runs several times slower.
+PATIENCE = 3 if "tsan" in os.environ.get("SUITE_BUILD", "") else 1
 
 
 class Monkey:
@@ -46,6 +48,7 @@ class Monkey:
         return self.display.title(window)
 
     def wait_for_window(self, title, timeout=4):
+        timeout *= PATIENCE
         try:
             return wait_until(lambda: next((w for w in self.windows() if self.named(w) == title), None),
                               f"the window {title}", timeout)
@@ -163,10 +166,31 @@ class Monkey:
             time.sleep(0.5)
             return self.display.title(self.main) == titled("Web Map")
 
-        wait_until(map_shown, f"the WebMap, idle, after {self.log[-8:]}", timeout=30)
+        wait_until(map_shown, f"the WebMap, idle, after {self.log[-8:]}", timeout=30 * PATIENCE)
         self.vantrel.window = self.main
         frames = {halt_button(self.vantrel)[0] for _ in range(3) if not time.sleep(0.15)}
         assert len(frames) == 1, f"the halt button turns on when idle after {self.log[-8:]}"
+
+    def choose_the_pdf_queue(self):
+        """The first Print of a run chooses the PDF queue and its file. A key sent before the frame has taken the
+        focus is lost, so the key is sent again while no dialog has come."""
+        for _ in range(5):
+            self.keys("F7")
+            if self.wait_for_window("Printer Setup", timeout=5):
+                break
+        for title, *steps in [("Printer Setup", ["alt+j"]), ("Job Properties - PDF file", ["alt+i"], str(self.pdf),
+                                                                ["alt+o"]), ("Printer Setup", ["alt+o"]),
+                              ("Print", ["alt+o"])]:
+            dialog = self.wait_for_window(title, timeout=20)
+            if dialog is None:
+                self.display.screenshot(self.vantrel.folder / "no-dialog.png")
+                raise AssertionError(f"no dialog {title}")
+            for step in steps:
+                self.display.xdotool("windowactivate", "--sync", dialog)
+                self.display.xdotool(*(["type", step] if isinstance(step, str) else ["key", *step]))
+                time.sleep(0.2 * PATIENCE)
+            gone(self.vantrel, title) if title.startswith("Job") else None
+        wait_until(self.pdf.exists, "the PDF", timeout=20 * PATIENCE)
 
     def open_files(self):
         return len(os.listdir(f"/proc/{self.pid}/fd"))
@@ -184,10 +208,9 @@ def test_random_actions_against_a_nasty_server(nasty, vantrel, tmp_path):
     first = tmp_path / "first.html"
     first.write_text(f'<title>Start</title><p><a href="{nasty.url("/p/1.html")}">into the nasty server</a>')
     vantrel.start(f"file://{first}")
-    vantrel.wait_for_title(titled("Start"))
-    pdf = tmp_path / "printed.pdf"
-    print_to(vantrel, pdf)
-    monkey = Monkey(vantrel, nasty, draw, pdf)
+    vantrel.wait_for_title(titled("Start"), timeout=20 * PATIENCE)
+    monkey = Monkey(vantrel, nasty, draw, tmp_path / "printed.pdf")
+    monkey.choose_the_pdf_queue()
     monkey.idle()
     files = monkey.open_files()
     most = files
@@ -198,6 +221,7 @@ def test_random_actions_against_a_nasty_server(nasty, vantrel, tmp_path):
             monkey.idle()
             most = max(most, monkey.open_files())
             assert most <= files + FD_SLACK, f"open files grew from {files} to {most} after {monkey.log[-8:]}"
+            print(f"{number + 1} actions, {len(nasty.paths)} requests, {monkey.open_files()} open files", flush=True)
     monkey.idle()
     ended = monkey.open_files()
     assert ended <= files + FD_SLACK, f"open files grew from {files} to {ended}"
