@@ -25,8 +25,27 @@ CHECK_EVERY = 25
 # Files that a load in flight may hold beyond those of the idle program: its sockets, cache and picture files.
 FD_SLACK = 8
 SETTLE = 0.15
+THREAD_CHECKED = "tsan" in os.environ.get("SUITE_BUILD", "")
 # Under the thread checker the program runs several times slower.
-PATIENCE = 3 if "tsan" in os.environ.get("SUITE_BUILD", "") else 1
+PATIENCE = 3 if THREAD_CHECKED else 1
+# Qt's libraries are not built for the thread checker, which therefore sees no order between their threads.
+UNCHECKED = re.compile(r"\((libtsan|libQt6\w*|libxcb\w*|libdbus-1|libglib-2\.0|libc|libstdc\+\+)\.so[.\d]*\+")
+
+
+def races_in_our_code(log):
+    """The thread checker's reports in which an access happens in our code: the first frame of its stack below the
+    checker itself is not in one of the libraries above."""
+    found = []
+    for report in log.split("WARNING: ThreadSanitizer:")[1:]:
+        stacks = report.split("\n\n")
+        access = re.compile(r"^\s*(Previous )?(atomic )?(write|read) of size", re.M | re.I)
+        accesses = [stack for stack in stacks if access.search(stack)]
+        for access in accesses:
+            frames = [line for line in access.splitlines() if re.match(r"\s+#\d+ ", line) and "(libtsan" not in line]
+            if frames and not UNCHECKED.search(frames[0]):
+                found.append(report[:3000])
+                break
+    return found
 
 
 class Monkey:
@@ -207,7 +226,7 @@ def test_random_actions_against_a_nasty_server(nasty, vantrel, tmp_path):
     vantrel.settings("")
     first = tmp_path / "first.html"
     first.write_text(f'<title>Start</title><p><a href="{nasty.url("/p/1.html")}">into the nasty server</a>')
-    vantrel.start(f"file://{first}")
+    vantrel.start(f"file://{first}", environment={"TSAN_OPTIONS": "exitcode=0"} if THREAD_CHECKED else None)
     vantrel.wait_for_title(titled("Start"), timeout=20 * PATIENCE)
     monkey = Monkey(vantrel, nasty, draw, tmp_path / "printed.pdf")
     monkey.choose_the_pdf_queue()
@@ -233,3 +252,7 @@ def test_random_actions_against_a_nasty_server(nasty, vantrel, tmp_path):
     sanitizer = [line for line in (tmp_path / "vantrel.out").read_text(errors="replace").splitlines()
                  if re.search(r"ERROR: (Address|Leak)Sanitizer|runtime error:", line)]
     assert sanitizer == []
+    if THREAD_CHECKED:
+        log = (tmp_path / "vantrel.out").read_text(errors="replace")
+        print(f"{log.count('WARNING: ThreadSanitizer:')} reports of the thread checker, all within Qt but those below")
+        assert races_in_our_code(log) == []
