@@ -29,7 +29,9 @@ THREAD_CHECKED = "tsan" in os.environ.get("SUITE_BUILD", "")
 # Under the thread checker the program runs several times slower.
 PATIENCE = 3 if THREAD_CHECKED else 1
 # Qt's libraries are not built for the thread checker, which therefore sees no order between their threads.
-UNCHECKED = re.compile(r"\((libtsan|libQt6\w*|libxcb\w*|libdbus-1|libglib-2\.0|libc|libstdc\+\+)\.so[.\d]*\+")
+UNCHECKED = re.compile(r"\((libtsan|libQt6\w*|libxcb[\w-]*|libX\w*|libdbus-1|lib(glib|gobject|gio)-2\.0|libfontconfig|"
+                       r"libfreetype|libGL\w*|libEGL|libc|libstdc\+\+)\.so[.\d]*\+")
+ACCESS = re.compile(r"^\s*(Previous )?(atomic )?(write|read) of size", re.M | re.I)
 
 
 def races_in_our_code(log):
@@ -37,10 +39,7 @@ def races_in_our_code(log):
     checker itself is not in one of the libraries above."""
     found = []
     for report in log.split("WARNING: ThreadSanitizer:")[1:]:
-        stacks = report.split("\n\n")
-        access = re.compile(r"^\s*(Previous )?(atomic )?(write|read) of size", re.M | re.I)
-        accesses = [stack for stack in stacks if access.search(stack)]
-        for access in accesses:
+        for access in (stack for stack in report.split("\n\n") if ACCESS.search(stack)):
             frames = [line for line in access.splitlines() if re.match(r"\s+#\d+ ", line) and "(libtsan" not in line]
             if frames and not UNCHECKED.search(frames[0]):
                 found.append(report[:3000])
