@@ -120,6 +120,8 @@ int Shell::run() {
     frame_.destroy();
     loader_->join();
     loader_->caches().closeDown();
+    quickListDialog_.reset();
+    navigator_.reset();
     log_.close();
     return 0;
 }
