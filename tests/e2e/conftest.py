@@ -8,7 +8,6 @@ import ctypes
 import os
 import pathlib
 import pwd
-import random
 import re
 import shutil
 import signal
@@ -23,8 +22,6 @@ PEERS = BUILD / "peers"
 LOOPBACK = "127.0.0.1"
 CLONE_NEWNET = 0x40000000
 POLL_INTERVAL = 0.02
-DISPLAY_NUMBERS = range(1000, 30000)
-DISPLAY_ATTEMPTS = 10
 
 
 def cannot_run(reason):
@@ -423,34 +420,23 @@ class Display:
         return path
 
 
-def start_x_server(processes):
-    """Starts Xvfb on a display number of its own, and returns the number once the server takes connections.
-
-    A server told to find a free number tries each one from 0 up, and a client that connects to a display while
-    another server tries that number can be turned away. Numbers drawn from far above those are out of their way;
-    a number already in use ends the new server at once, and another is drawn. The server must not reset when its
-    last client leaves: a probe that connects and goes before the window manager has come would reset it, and the
-    window manager's own connection would then be refused."""
-    for _ in range(DISPLAY_ATTEMPTS):
-        number = random.choice(DISPLAY_NUMBERS)
-        read, write = os.pipe()
-        server = processes.start(["Xvfb", f":{number}", "-displayfd", str(write), "-screen", "0", "1280x1024x24",
-                                  "-nolisten", "tcp", "-noreset"], log="xvfb.out", pass_fds=(write,))
-        os.close(write)
-        with os.fdopen(read) as announced:
-            if announced.readline().strip() == str(number):
-                return number
-        server.wait()
-    raise RuntimeError(f"Xvfb found no free display in {DISPLAY_ATTEMPTS} tries: see xvfb.out")
-
-
 @pytest.fixture
 def display(processes, tmp_path):
     """Xvfb on a display that no one uses, with openbox as window manager."""
     for tool in ("Xvfb", "openbox", "xdotool", "xprop"):
         if not shutil.which(tool):
             cannot_run(f"{tool} is missing: see packages.txt")
-    screen = Display(start_x_server(processes), processes)
+    read, write = os.pipe()
+    # Without -noreset the server resets whenever its last client leaves, and drops a client that is just
+    # connecting: the window manager, while a probe of it comes and goes.
+    server = processes.start(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                              "-noreset"], log="xvfb.out", pass_fds=(write,))
+    os.close(write)
+    with os.fdopen(read) as announced:
+        number = announced.readline().strip()
+    if not number:
+        raise RuntimeError(f"Xvfb exited with {server.wait()}")
+    screen = Display(int(number), processes)
     manager = processes.start(["openbox", "--sm-disable"], log="openbox.out", env=screen.environment)
 
     def managed():
