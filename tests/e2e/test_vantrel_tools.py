@@ -236,11 +236,11 @@ def halt_button(vantrel):
     """The button's corner of the screen, as bytes of its pels, and the button's centre."""
     geometry = dict(line.split("=") for line in vantrel.display.xdotool(
         "getwindowgeometry", "--shell", vantrel.window).stdout.split())
-    right = int(geometry["X"]) + int(geometry["WIDTH"])
+    right, top = int(geometry["X"]) + int(geometry["WIDTH"]), int(geometry["Y"])
     shot = vantrel.display.screenshot(vantrel.folder / "corner.png")
-    pels = subprocess.run(["convert", shot, "-crop", f"50x50+{right - 54}+2", "+repage", "-depth", "8", "rgb:-"],
+    pels = subprocess.run(["convert", shot, "-crop", f"50x50+{right - 54}+{top + 2}", "+repage", "-depth", "8", "rgb:-"],
                           capture_output=True, check=True).stdout
-    return pels, (right - 28, 27)
+    return pels, (right - 28, top + 27)
 
 
 def test_the_halt_button_turns_during_a_load_and_a_click_halts_it(stalling_server, browsers):
