@@ -10,6 +10,8 @@ seed. Under the sanitizer builds run it with SUITE_BUILD pointing at build-asan 
 import os
 import random
 import re
+import shutil
+import subprocess
 import time
 
 import pytest
@@ -73,19 +75,30 @@ class Monkey:
         except TimeoutError:
             return None
 
-    def dismiss(self, rounds=20):
-        """Closes every box and dialog: Esc first, then Enter for the boxes that have only an OK."""
-        for attempt in range(rounds):
-            windows = self.windows()
-            if not windows:
-                return
+    def dismiss(self, patience=10):
+        """Closes every box and dialog: Esc first, then Enter for the boxes that have only an OK. A window that stays
+        for longer than `patience` seconds shows a program that no longer answers, and the threads' stacks are kept."""
+        deadline = time.monotonic() + patience * PATIENCE
+        attempt = 0
+        while windows := self.windows():
+            if time.monotonic() > deadline:
+                self.keep_stacks()
+                raise AssertionError(f"windows that do not close: {[self.named(w) for w in windows]} "
+                                     f"after {self.log[-8:]}")
             for window in windows:
                 name = self.named(window)
                 self.boxes[name] = self.boxes.get(name, 0) + 1
                 self.display.xdotool("windowactivate", "--sync", window)
                 self.display.xdotool("key", "Escape" if attempt % 2 == 0 else "Return")
-            time.sleep(0.2)
-        raise AssertionError(f"windows that do not close: {[self.named(w) for w in self.windows()]}")
+            attempt += 1
+            time.sleep(0.2 * PATIENCE)
+
+    def keep_stacks(self):
+        if shutil.which("gdb"):
+            with open(self.vantrel.folder / "stacks.txt", "w") as stacks:
+                subprocess.run(["gdb", "-p", str(self.pid), "-batch", "-ex", "thread apply all bt 20"], stdout=stacks,
+                               stderr=subprocess.STDOUT, timeout=120)
+        self.display.screenshot(self.vantrel.folder / "stuck.png")
 
     def alive(self):
         code = self.vantrel.process.poll()
@@ -184,7 +197,11 @@ class Monkey:
             time.sleep(0.5)
             return self.display.title(self.main) == titled("Web Map")
 
-        wait_until(map_shown, f"the WebMap, idle, after {self.log[-8:]}", timeout=30 * PATIENCE)
+        try:
+            wait_until(map_shown, f"the WebMap, idle, after {self.log[-8:]}", timeout=30 * PATIENCE)
+        except TimeoutError:
+            self.keep_stacks()
+            raise
         self.vantrel.window = self.main
         frames = {halt_button(self.vantrel)[0] for _ in range(3) if not time.sleep(0.15)}
         assert len(frames) == 1, f"the halt button turns on when idle after {self.log[-8:]}"
