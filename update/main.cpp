@@ -6,9 +6,9 @@
 
 int main(int argc, char** argv) {
     update::WindowThread windows;
-    if (const int failed = windows.start(); failed != 0) return failed;
+    if (const int failed = windows.StartWindowThread(); failed != 0) return failed;
     update::Updater updater(windows.requests());
     const int result = updater.UpdateMain(kernel::argumentsOf(argc, argv));
-    windows.stop();
+    windows.StopWindowThread();
     return result;
 }

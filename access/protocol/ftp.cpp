@@ -270,7 +270,11 @@ bool FtpLoad::HTFTP_send_cmd(std::string_view command, std::string_view argument
 int FtpLoad::HTFTP_get_response() {
     if (!connection_ || !connection_->control || !connection_->input) return -1;
     auto answer = HTFTP_readReply(*connection_->input);
-    if (!answer) return -1;
+    if (!answer) {
+        // A halt ends the wait for a reply; the user should not read that the server refused.
+        if (userHalt) setMessage(HTSocketErrorMessage(net::Error::Interrupted));
+        return -1;
+    }
     trace(kernel::format("FTP Rx...... %s\n", answer->text));
     connection_->reply = std::move(*answer);
     return connection_->reply.code;

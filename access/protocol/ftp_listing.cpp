@@ -1,8 +1,8 @@
 #include "access/protocol/ftp_listing.h"
 
 #include <array>
+#include <chrono>
 #include <map>
-#include <unordered_map>
 #include <utility>
 
 #include "access/core/address.h"
@@ -128,12 +128,26 @@ std::optional<int> leadingNumber(std::string_view text) {
     return kernel::parseNumber<int>(text.substr(0, text.find_first_not_of("0123456789")));
 }
 
-std::time_t makeTime(std::tm& fields) {
-    fields.tm_isdst = -1;
-    std::tm asked = fields;
-    std::time_t time = std::mktime(&fields);
-    if (time == -1 || fields.tm_mday != asked.tm_mday || fields.tm_mon != asked.tm_mon) return 0;
-    return time;
+// Seconds since the epoch of the fields read as UTC; nothing for a day that the calendar lacks.
+std::optional<int64_t> utcSeconds(const std::tm& fields) {
+    using namespace std::chrono;
+    const year_month_day date{year(fields.tm_year + TM_YEAR_BASE), month(static_cast<unsigned>(fields.tm_mon + 1)),
+                              day(static_cast<unsigned>(fields.tm_mday))};
+    if (fields.tm_mon < 0 || fields.tm_mday < 1 || !date.ok()) return std::nullopt;
+    return duration_cast<seconds>(sys_days(date).time_since_epoch()).count() + fields.tm_hour * 3600 +
+           fields.tm_min * 60 + fields.tm_sec;
+}
+
+// The calendar time of local fields, or 0. The C library's conversion rereads the time zone's file on every call,
+// which a long listing would feel, so the zone's offset is looked up from the time instead.
+std::time_t makeTime(const std::tm& fields) {
+    auto wanted = utcSeconds(fields);
+    if (!wanted) return 0;
+    auto offsetAt = [](std::time_t time) { return utcSeconds(kernel::localTime(time)).value_or(0) - time; };
+    std::time_t time = *wanted - offsetAt(*wanted);
+    // Near a change of the offset the first guess lies on its other side.
+    time = *wanted - offsetAt(time);
+    return time > 0 ? time : 0;
 }
 
 bool isValidClock(int hours, int minutes) {
@@ -260,17 +274,7 @@ int HTStrpMonth(std::string_view text) {
 }
 
 std::time_t HTStrpTime(std::string_view text, std::time_t now) {
-    // The calendar conversion looks at the time zone's file each time, and a listing repeats its dates.
-    constexpr size_t MOST_REMEMBERED = 4096;
-    thread_local std::unordered_map<std::string, std::time_t> known;
-    thread_local std::time_t knownAt = 0;
-    if (knownAt != now || known.size() >= MOST_REMEMBERED) {
-        known.clear();
-        knownAt = now;
-    }
-    auto [found, isNew] = known.try_emplace(std::string(text));
-    if (isNew) found->second = unixDate(text, now);
-    return found->second;
+    return unixDate(text, now);
 }
 
 std::time_t HTVMSStrpTime(std::string_view text) {

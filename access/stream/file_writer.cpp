@@ -71,8 +71,8 @@ public:
 
 class FileWriter final : public HTStream {
 public:
-    FileWriter(HTRequest& request, kernel::File file, std::optional<std::string> viewer)
-        : request_(request), file_(std::move(file)), viewer_(std::move(viewer)) {}
+    FileWriter(HTRequest& request, kernel::File file, std::optional<std::string> viewer, std::string target = {})
+        : request_(request), file_(std::move(file), std::move(target)), viewer_(std::move(viewer)) {}
 
     std::string_view className() const override { return "FileWriter"; }
     void write(std::string_view data) override { file_.write(data); }
@@ -82,16 +82,20 @@ public:
         if (!file_.close()) request_.failWith(MSG_WRITE_ERROR);
         if (userHalt) request_.failWith(MSG_USER_HALT);
         if (request_.messageId != MSG_NONE) return file_.discard();
-        if (!viewer_) return;
+        if (!viewer_) {
+            if (!file_.commit()) request_.failWith(MSG_WRITE_ERROR);
+            return;
+        }
 
         auto program = findViewer(*viewer_);
         if (program) HTProgress(kernel::format("%s %s ", *viewer_, file_.path()));
         if (!program || !startViewer(*program, file_.path())) offerCopyInstead(request_, *viewer_, file_);
     }
 
+    // A user's device keeps what came; a draft goes, and with it nothing of the old file is lost.
     void abort() override {
+        if (viewer_ || file_.isDraft()) return file_.discard();
         file_.close();
-        if (viewer_) file_.discard();
     }
 
 private:
@@ -144,8 +148,9 @@ StreamPtr SaveLocally(HTRequest& request, std::string_view, Atom, Atom, StreamPt
     }
     StreamPtr writer;
     askForFile(request, [&](const std::string& name) {
-        if (auto file = kernel::File::open(name, kernel::OpenMode::Write)) {
-            writer = HTFWriter_new(request, std::move(*file));
+        if (auto file = OutputFile::draftFor(name)) {
+            const bool draft = file->path() != name;
+            writer = std::make_shared<FileWriter>(request, std::move(*file), std::nullopt, draft ? name : "");
         }
         return writer != nullptr;
     });

@@ -2,12 +2,39 @@
 
 #include <utility>
 
+#include "platform/kernel/path.h"
+
 namespace www {
 namespace {
 
 constexpr size_t LARGE_PIECE = 16 * 1024;
 
 }  // namespace
+
+OutputFile::~OutputFile() {
+    // A draft that was never committed is a partial copy.
+    if (!target_.empty()) discard();
+    close();
+}
+
+kernel::Result<kernel::File> OutputFile::draftFor(const std::string& target) {
+    if (auto info = kernel::fileInfo(target); info && !info->isRegular) {
+        return kernel::File::open(target, kernel::OpenMode::Write);
+    }
+    const std::string directory = kernel::directoryOf(target);
+    return kernel::File::createTemporary(directory.empty() ? "." : directory, "." + kernel::fileName(target) + ".", "");
+}
+
+bool OutputFile::commit() {
+    if (!close()) return false;
+    if (target_.empty()) return true;
+    if (!kernel::moveFile(path_, target_, kernel::IfExists::Replace)) {
+        discard();
+        return false;
+    }
+    path_ = std::exchange(target_, {});
+    return true;
+}
 
 void OutputFile::write(std::string_view data) {
     if (pending_.size() + data.size() >= LARGE_PIECE) flush();
@@ -31,6 +58,7 @@ void OutputFile::discard() {
     close();
     // The user may have chosen a device to save to.
     if (auto info = kernel::fileInfo(path_); info && info->isRegular) kernel::removeFile(path_);
+    target_.clear();
 }
 
 void OutputFile::writeThrough(std::string_view data) {

@@ -27,6 +27,10 @@ Navigator::Navigator(NavigatorHost& host, std::span<const Favourite> saved)
     }
 }
 
+Navigator::~Navigator() {
+    if (kernel::fileExists(pagePath_)) (void)kernel::removeFile(pagePath_);
+}
+
 std::vector<Favourite> Navigator::favourites() const {
     std::vector<Favourite> favourites;
     for (const Place& entry : quickList_.entries()) favourites.push_back({entry.title, entry.address});

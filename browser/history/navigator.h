@@ -30,6 +30,10 @@ class Navigator {
 public:
     // Every saved favourite also starts a branch of the WebMap.
     Navigator(NavigatorHost& host, std::span<const Favourite> saved);
+    // The map's page is the program's own temporary file, and goes with it.
+    ~Navigator();
+    Navigator(const Navigator&) = delete;
+    Navigator& operator=(const Navigator&) = delete;
 
     WebMap& webMap() { return webMap_; }
     const QuickList& quickList() const { return quickList_; }

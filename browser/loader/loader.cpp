@@ -27,6 +27,7 @@ inline constexpr ui::MessageType<WorkerReport> REPORT{ui::WM_USER + 1};
 inline constexpr ui::MessageType<render::LoadItem> LOADURL_ORDER{ui::WM_USER + 2};
 inline constexpr ui::MessageType<www::HTAnchor*> SOURCE_ORDER{ui::WM_USER + 11};
 inline constexpr ui::MessageType<ImageRC> IMAGE_ORDER{ui::WM_USER + 18};
+inline constexpr ui::MessageType<std::function<void()>> PRINT_ORDER{ui::WM_USER + 21};
 
 // A page's pictures never start a program: these stay for links that the user follows.
 constexpr std::string_view SESSION_ACCESS[] = {"telnet", "rlogin", "tn3270"};
@@ -130,11 +131,19 @@ void Loader::reportTo(ui::Window window, WorkerReport report) {
 // ---- Orders from the viewer
 
 bool Loader::postLoadUrl(render::LoadItem item) {
-    return objectWindow_.post(LOADURL_ORDER, std::move(item));
+    ++ordersInFlight_;
+    if (objectWindow_.post(LOADURL_ORDER, std::move(item))) return true;
+    --ordersInFlight_;
+    return false;
 }
 
 void Loader::postViewSource(www::HTAnchor* anchor) {
-    objectWindow_.post(SOURCE_ORDER, anchor);
+    ++ordersInFlight_;
+    if (!objectWindow_.post(SOURCE_ORDER, anchor)) --ordersInFlight_;
+}
+
+void Loader::postPrintJob(std::function<void()> job) {
+    objectWindow_.post(PRINT_ORDER, std::move(job));
 }
 
 void Loader::postFormatDoc() {
@@ -150,7 +159,7 @@ void Loader::postShutdown() {
 }
 
 bool Loader::queryBusy() const {
-    return !slots_[DOCUMENT_SLOT]->idle || queryImages();
+    return ordersInFlight_ > 0 || !slots_[DOCUMENT_SLOT]->idle || queryImages();
 }
 
 bool Loader::queryImages() const {
@@ -175,6 +184,7 @@ ui::Reply Loader::ObjectWndProc(ui::Window window, ui::Message& message) {
                 render::hwndViewer().post(render::WORKDONE, WorkDone::RefusedWhileBusy);
             }
             documents.idle = false;
+            --ordersInFlight_;
             status_.SetSlotLoadLength(DOCUMENT_SLOT, 0);
             if (message.id == LOADURL_ORDER) {
                 documents.window.post(render::LOADDOC, std::move(message.get(LOADURL_ORDER)));
@@ -194,6 +204,10 @@ ui::Reply Loader::ObjectWndProc(ui::Window window, ui::Message& message) {
                 slot->idle = false;
                 slot->window.post(render::SHUTDOWN);
             }
+            return 0;
+        case PRINT_ORDER:
+            message.get(PRINT_ORDER)();
+            render::hwndViewer().post(render::WORKDONE, WorkDone::Printed);
             return 0;
         case REPORT: workDone(message.get(REPORT)); return 0;
         default: return ui::defaultProc(window, message);
@@ -410,8 +424,8 @@ void Loader::LoadDocument(render::LoadItem item) {
     const render::DocPtr doc = render::BeginDoc(item.anchor, item.address);
     const bool ok = www::HTLoadAnchor(item.anchor, *request);
     pagePicture_ = nullptr;
-    pagePictureReference_.reset();
     for (const ImageRC& rc : std::exchange(heldForPage_, {})) queueImage(rc);
+    pagePictureReference_.reset();
     if (ok && !www::userHalt) item.anchor->loaded = parent->loaded = true;
     if (www::userHalt) render::MarkInterrupted();
     // The layout may end as soon as the document does.

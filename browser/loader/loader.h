@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -69,6 +70,8 @@ public:
     bool postLoadUrl(render::LoadItem item);
     void postViewSource(www::HTAnchor* anchor);
     void postFormatDoc();
+    // Runs a print job on the object thread, which takes no other order meanwhile, and reports WorkDone::Printed.
+    void postPrintJob(std::function<void()> job);
     void postHaltLoad();
     void postShutdown();
     // Waits for the loader's threads, which end after the shutdown.
@@ -143,6 +146,8 @@ private:
     std::vector<render::ImageRC> heldForPage_;
 
     ui::Window objectWindow_;
+    // Orders on their way to the object window, which already count as busy.
+    std::atomic<int> ordersInFlight_ = 0;
     std::atomic<int> runningWorkers_ = 0;
     kernel::Event objectReady_;
     std::atomic<bool> startFailed_ = false;

@@ -7,13 +7,17 @@
 #include "access/core/messages.h"
 #include "access/library.h"
 #include "access/protocol/socks.h"
+#include "browser/dialogs/config_dialogs.h"
 #include "browser/dialogs/product_info.h"
 #include "browser/dialogs/prompts.h"
+#include "browser/dragdrop/drag_drop.h"
+#include "browser/find/find.h"
 #include "browser/frame/bars.h"
 #include "browser/frame/help.h"
 #include "browser/frame/icons.h"
 #include "browser/frame/main_menu.h"
 #include "browser/frame/notices.h"
+#include "browser/print/printing.h"
 #include "browser/resource_ids.h"
 #include "platform/kernel/file.h"
 #include "platform/kernel/path.h"
@@ -93,6 +97,7 @@ int Shell::run() {
     quickListDialog_ = std::make_unique<QuickListDialog>(*navigator_);
     loader_ = std::make_unique<Loader>(*this, commandLine_.imageWorkerCount);
     loader_->saveNextLoad = config_.get(&IniSettings::SaveToDisk);
+    dragDrop_ = std::make_unique<DragDrop>(loader_->caches());
 
     createWindows();
     RestoreWindowPos();
@@ -115,6 +120,8 @@ int Shell::run() {
     frame_.destroy();
     loader_->join();
     loader_->caches().closeDown();
+    quickListDialog_.reset();
+    navigator_.reset();
     log_.close();
     return 0;
 }
@@ -127,7 +134,8 @@ void Shell::createWindows() {
                               .menu = mainMenuTable(),
                               .accelerators = mainAccelerators(),
                               .icon = programIcon(),
-                              .size = {settings.width, settings.height}},
+                              .size = {settings.width, settings.height},
+                              .clientStyle = ui::Style::AcceptsFiles},
                              [this](ui::Window window, ui::Message& message) { return MainWndProc(window, message); });
     if (!frame_) FatalBoxById(MSG_NO_FRAME);
     frame_.setMinimumSize({MINIMUM_FRAME_SIZE.width, MINIMUM_FRAME_SIZE.height});
@@ -192,14 +200,19 @@ ui::Reply Shell::MainWndProc(ui::Window window, ui::Message& message) {
         case render::SHUTDOWN: shutDown(); return 0;
         case render::SETBUSY:
             setMenuBusy(window, true);
+            EnableMenuItem(window, IDM_FIND_NEXT, false);
             quickListDialog_->setBusy(true);
             return 0;
         case render::SETIDLE:
             setMenuBusy(window, false);
+            EnableMenuItem(window, IDM_FIND_NEXT, hasSearchText());
             quickListDialog_->setBusy(false);
             RebuildQuickListMenu(window, navigator_->quickList().menuEntries());
             return 0;
-        default: return ui::defaultProc(window, message);
+        case render::DROPFILE: return openDroppedFile(message.get(render::DROPFILE));
+        default:
+            if (const auto reply = dragDrop_->DropMessage(window, message)) return *reply;
+            return ui::defaultProc(window, message);
     }
 }
 
@@ -207,7 +220,7 @@ void Shell::command(ui::Id id) {
     if (isQuickListItem(id)) return navigator_->LoadQuickListItem(static_cast<std::size_t>(id - IDM_QUICKLIST_FIRST));
     switch (id) {
         case IDM_OPEN_DOCUMENT:
-            if (auto address = OpenUrlDialog()) openAddress(std::move(*address));
+            if (auto address = OpenUrlDialog(); address && !address->empty()) openAddress(std::move(*address));
             return;
         case IDM_OPEN_FILE: return OpenFile();
         case IDM_SAVE_AS: return SaveDocumentAs();
@@ -233,6 +246,8 @@ void Shell::command(ui::Id id) {
         case IDM_SHOW_URL:
             toggle(&IniSettings::ShowURL, IDM_SHOW_URL);
             urlBar_.send(SHOWURLBAR, config_.get(&IniSettings::ShowURL));
+            if (const auto current = navigator_->webMap().current(); current && config_.get(&IniSettings::ShowURL))
+                showAddress(current->address);
             return layoutClient();
         case IDM_SAVE_TO_DISK:
             toggle(&IniSettings::SaveToDisk, IDM_SAVE_TO_DISK);
@@ -258,14 +273,20 @@ void Shell::command(ui::Id id) {
         case IDM_KEYS_HELP:
         case IDM_GETTING_STARTED: return HelpMenu(id);
         case IDM_PRODUCT_INFO: return ShowProductInfo(client_, UNTIL_OK);
-        // These come with the configuration dialogs, printing and finding.
-        case IDM_PRINT:
-        case IDM_PRINTER_SETUP:
+        case IDM_PRINT: return PrintDialog();
+        case IDM_PRINTER_SETUP: return PrinterSetupDialog();
         case IDM_FIND:
         case IDM_FIND_NEXT:
+            FindCommand(id == IDM_FIND_NEXT);
+            return EnableMenuItem(client_, IDM_FIND_NEXT, hasSearchText());
         case IDM_SERVERS:
-        case IDM_VIEWERS:
-        case IDM_CACHING: return NotImplementedBox();
+            if (!ServersDialog(config_)) return;
+            ApplyNetworkSettings();
+            return saveSettings();
+        case IDM_VIEWERS: ViewersDialog(config_); return saveSettings();
+        case IDM_CACHING:
+            if (CachingDialog(config_)) saveSettings();
+            return;
         case IDM_QUICKLIST_EDIT: return quickListDialog_->open(frame_);
         default: return;
     }
@@ -276,14 +297,14 @@ void Shell::toggle(bool IniSettings::*flag, MenuId item) {
     saveSettings();
 }
 
+// An empty address too: the viewer decides what it means.
 void Shell::openAddress(std::string address) {
-    if (address.empty()) return;
     navigator_->webMap().noteDirectEntry();
     viewer_.post(render::LOADURL, {.address = std::move(address)});
 }
 
 void Shell::OpenFile() {
-    if (const auto path = browser::FileDialog("Open file", "*.htm*", ui::FileRequest::Mode::Open))
+    if (const auto path = browser::FileDialog("Open File ", "", ui::FileRequest::Mode::Open))
         openAddress(fileAddress(*path));
 }
 
@@ -297,7 +318,7 @@ void Shell::reload() {
 void Shell::SaveDocumentAs() {
     WebMap& webMap = navigator_->webMap();
     if (webMap.isPageShown()) {
-        if (const auto path = browser::FileDialog("Save WebMap snapshot", "*.htm"))
+        if (const auto path = browser::FileDialog("Save WebMap to File", "WebMap.htm"))
             navigator_->SaveWebMapSnapshot(*path);
         return;
     }
@@ -340,6 +361,7 @@ void Shell::layoutClient() {
     LayoutScrollBars();
     if (viewer_) viewer_.post(render::RESIZEVIEW);
     trackWindowPos();
+    RebuildQuickListMenu(client_, navigator_->quickList().menuEntries());
 }
 
 void Shell::LayoutScrollBars() {
@@ -351,8 +373,9 @@ void Shell::LayoutScrollBars() {
     client_.item(ID_HORIZONTAL_SCROLL).setRect({0, status, client.width - bar, status + bar});
 }
 
+// Until the frame is shown it has not yet been put at the saved rectangle, which must survive the sizes of start-up.
 void Shell::trackWindowPos() {
-    if (!frame_ || presentation_ || frame_.state() == ui::FrameState::Minimized) return;
+    if (!mainWindowShown() || presentation_ || frame_.state() == ui::FrameState::Minimized) return;
     const ui::Rect place = frame_.rect();
     config_.set(&IniSettings::xleft, place.left);
     config_.set(&IniSettings::ybottom, place.bottom);
@@ -407,9 +430,11 @@ void Shell::postViewSource(www::HTAnchor* anchor) {
 void Shell::postFormatDoc() {
     loader_->postFormatDoc();
 }
-void Shell::postPrintDoc(render::DocPtr) {
-    NotImplementedBox();
-    viewer_.post(render::WORKDONE, render::WorkDone::Printed);
+void Shell::postPrintDoc(render::DocPtr doc) {
+    loader_->postPrintJob([doc = std::move(doc)] {
+        StatusMessageById(MSG_PRINTING);
+        if (PrintDocument(doc)) StatusMessageById(MSG_PRINTING_DONE);
+    });
 }
 void Shell::postHaltLoad() {
     loader_->postHaltLoad();
@@ -483,7 +508,16 @@ void Shell::setColours(const render::PageColours& colours) {
 }
 
 ui::Reply Shell::otherViewerMessage(ui::Window viewer, ui::Message& message) {
+    if (message.id == render::DROPFILE) return openDroppedFile(message.get(render::DROPFILE));
+    if (const auto reply = dragDrop_->ViewerMessage(viewer, message)) return *reply;
     return ui::defaultProc(viewer, message);
+}
+
+// A dropped file is loaded anew, as a new branch of the WebMap.
+ui::Reply Shell::openDroppedFile(const std::string& path) {
+    loader_->reloadRequested = true;
+    openAddress(fileAddress(path));
+    return 0;
 }
 
 // ---- render::FrontEnd

@@ -12,6 +12,7 @@
 #include "browser/config/configuration.h"
 #include "browser/config/settings_file.h"
 #include "browser/dialogs/quick_list_dialog.h"
+#include "browser/dragdrop/drag_drop.h"
 #include "browser/frame/halt_button.h"
 #include "browser/history/navigator.h"
 #include "browser/loader/loader.h"
@@ -139,6 +140,7 @@ private:
     void OpenFile();
     void SaveDocumentAs();
     void reload();
+    ui::Reply openDroppedFile(const std::string& path);
     void ApplyNetworkSettings();
     std::size_t slotOf(www::ProgressKey key) const;
 
@@ -149,6 +151,7 @@ private:
     std::unique_ptr<Navigator> navigator_;
     std::unique_ptr<QuickListDialog> quickListDialog_;
     std::unique_ptr<Loader> loader_;
+    std::unique_ptr<DragDrop> dragDrop_;
     HaltButton haltButton_;
 
     ui::Frame frame_;

@@ -29,6 +29,10 @@ std::string dottedDuration(int seconds, const char* shortForm, const char* longF
 
 thread_local std::stop_token Session::threadStop;
 
+std::string SystemVersion::text() const {
+    return kernel::format("Pelorin %d.%d.%d", major / 10, minor / 10, revision);
+}
+
 Session::Session(FrontEnd& front) : front_(front) {
     readInterface_ = readHostInterface;
     startProgram_ = [](std::string_view program, std::vector<std::string> arguments) {
@@ -105,7 +109,7 @@ void Session::TraceDialHeader() {
     if (!detailedTrace()) return;
     front_.enableTraceUpdates(false);
     TraceDetail("%s version %s", PROGRAM_TITLE, account::GetVersion());
-    TraceDetail("Pelorin %d.%d.%d  %s  %dM  CP %s", 2, 3, 0, account::GetProcessorType(), account::GetMemoryMegabytes(),
+    TraceDetail("%s  %s  %dM  CP %s", SYSTEM_VERSION.text(), account::GetProcessorType(), account::GetMemoryMegabytes(),
                 account::GetCodePage());
     TraceDetail("%s", kernel::formatTime("%a %b %d %H:%M:%S %Y"));
     if (registrationMode_) TraceDetail("Registering, phone number: '%s'", registrationNumber_);

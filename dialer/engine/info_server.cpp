@@ -83,8 +83,7 @@ void Session::InfoServerThread(std::stop_token stop) {
     query.setText(data + REQUEST_GATEWAY, destinationAddress(), REQUEST_USER - REQUEST_GATEWAY);
     query.setText(data + REQUEST_USER, given.userId, REQUEST_VERSION - REQUEST_USER);
     query.setText(data + REQUEST_VERSION, account::GetVersion(), REQUEST_SYSTEM - REQUEST_VERSION);
-    query.setText(data + REQUEST_SYSTEM, kernel::format("Pelorin %d.%d.%d", 2, 3, 0),
-                  REQUEST_TRANSACTION - REQUEST_SYSTEM);
+    query.setText(data + REQUEST_SYSTEM, SYSTEM_VERSION.text(), REQUEST_TRANSACTION - REQUEST_SYSTEM);
     query.setText(data + REQUEST_TRANSACTION, "TRANSACTION ID", 15);
 
     TraceDetail("sending config server request to %s", first);

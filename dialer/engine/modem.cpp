@@ -118,6 +118,7 @@ kernel::Status Session::OpenCommPort(std::string_view name, std::stop_token stop
         ShowDialerError("The COM port '%s' could not be opened.", portName);
         return shared.error();
     }
+    std::lock_guard lock(portMutex_);
     port_.emplace(std::move(*shared));
     return {};
 }
@@ -174,6 +175,7 @@ void Session::stopReadThread() {
 }
 
 std::optional<bool> Session::queryCarrier() {
+    std::lock_guard lock(portMutex_);
     if (!port_) return std::nullopt;
     auto carrier = port_->carrierDetect();
     if (!carrier) return std::nullopt;
@@ -318,6 +320,7 @@ kernel::Status Session::CloseCommPort() {
     }
     TraceDetail("close Comm port");
     kernel::sleep(1ms);
+    std::lock_guard lock(portMutex_);
     auto closed = port_->close();
     port_.reset();
     return closed;

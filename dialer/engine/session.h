@@ -31,6 +31,16 @@ inline constexpr size_t ADDRESS_LENGTH = 15;
 inline constexpr size_t SHORT_TEXT_LENGTH = 40;
 inline constexpr int REGISTRATION_SPEED = 2400;
 
+// The system's version as its programs are told it: major and minor in tens, then the revision. The host has none of
+// its own, so the dialer reports the version it was made for.
+struct SystemVersion {
+    int major = 20;
+    int minor = 30;
+    int revision = 0;
+    std::string text() const;
+};
+inline constexpr SystemVersion SYSTEM_VERSION;
+
 // Counter fields of the main window.
 enum CounterItem : int { IDC_SENT = 558, IDC_RECEIVED = 559, IDC_THROUGHPUT = 560 };
 
@@ -257,6 +267,8 @@ private:
     account::TimeoutData timeouts_;
 
     // Serial line
+    // Guards the port's opening and closing against the login dialog's carrier queries.
+    mutable std::mutex portMutex_;
     std::optional<kernel::SerialPort> port_;
     ReceiveBuffer buffer_;
     std::string dialled_;

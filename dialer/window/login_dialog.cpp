@@ -110,13 +110,17 @@ ui::Reply MainWindow::LoginDlgProc(ui::Window dialog, ui::Message& message) {
         case WM_STATUS_CHANGED: loginStatus(dialog); return 0;
         case ui::WM_TIMER:
             switch (message.get(ui::WM_TIMER)) {
-                case SECOND_TIMER:
-                    dialog.item(IDC_CONNECTED_TIME).setText(timeText(session_.connectedSeconds()));
+                case SECOND_TIMER: {
+                    const int seconds = session_.connectedSeconds();
+                    dialog.item(IDC_CONNECTED_TIME).setText(timeText(seconds));
                     if (registration_ && session_.registrationDone()) {
                         frame_.post(ui::WM_CLOSE);
                         loginClose(dialog);
+                    } else if (seconds % 2 == 1 && session_.carrierSeen() && !session_.queryCarrier().value_or(false)) {
+                        loginClose(dialog);
                     }
                     break;
+                }
                 case CLOSE_TIMER:
                     dialog.stopTimer(CLOSE_TIMER);
                     loginClose(dialog);

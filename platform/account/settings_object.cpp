@@ -19,6 +19,7 @@ namespace {
 using namespace ui::layout;
 
 constexpr std::string_view CLASS_NAME = "ZorvatDialer";
+constexpr std::string_view MODULE_NAME = "ZORVAT";
 constexpr std::string_view OBJECT_SETUP = "OBJECTID=<ZORVAT_DIALER>;PROGRAM=DIALER.EXE";
 constexpr std::string_view OBJECT_TITLE = "Corvane Internet Dialer";
 constexpr int SPEEDS[] = {2400, 9600, 19200, 38400, 57600, 115200};
@@ -203,8 +204,14 @@ public:
 
 }  // namespace
 
+shell::M_WPObject* dialerClass() {
+    if (auto* known = shell::findClass(CLASS_NAME)) return known;
+    return &shell::addClass(std::make_unique<DialerClass>());
+}
+
 void RegisterDialerObject() {
-    if (!shell::findClass(CLASS_NAME)) shell::addClass(std::make_unique<DialerClass>());
+    // Through the module, so that other programs of the desktop can load the class too.
+    if (!shell::findClass(CLASS_NAME) && !shell::registerClass(CLASS_NAME, MODULE_NAME)) dialerClass();
     if (shell::findObject(DIALER_OBJECT)) return;
     (void)shell::createObject(CLASS_NAME, OBJECT_TITLE, OBJECT_SETUP, shell::DESKTOP_ID, kernel::IfExists::Fail);
 }

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "platform/shell/classes.h"
+
 namespace account {
 
 inline constexpr std::string_view DIALER_OBJECT = "<ZORVAT_DIALER>";
@@ -11,5 +13,7 @@ inline constexpr std::string_view DIALER_EVENT = "\\SEM32\\ZORVAT\\Dialer";
 
 // Makes the object's class known to this process, and creates the object when the desktop lacks it.
 void RegisterDialerObject();
+// The class, which the module "Zorvat" also gives the desktop.
+shell::M_WPObject* dialerClass();
 
 }  // namespace account

@@ -249,6 +249,16 @@ TEST_F(Ftp, FailsRatherThanWaitForDataThatNeverComes) {
     EXPECT_EQ(load(at(server, "/a.txt")), MSG_FTP_PERMANENT_ERROR);
 }
 
+TEST_F(Ftp, KeepsItsConnectionsInSessionMode) {
+    ScriptedFtp server(with(UNIX_SERVER, {{"CDUP", "250 Up\r\n"}}));
+    HTFTP_enable_session();
+    EXPECT_EQ(load(at(server, "/pub/a/")), MSG_NONE);
+    EXPECT_EQ(load(at(server, "/pub/b/")), MSG_NONE);
+    EXPECT_TRUE(HTFTP_disable_session());
+    EXPECT_EQ(server.commands(), (Texts{"USER anonymous", "PASS me@home", "PASV", "SYST", "CWD pub/a", "LIST", "PASV",
+                                        "CDUP", "CWD b", "LIST"}));
+}
+
 // Listing lines of the servers that have no real peer here.
 TEST(FtpListing, ParsesTheLinesOfEachServerType) {
     const std::time_t now = 1767225600;  // 1 January 2026, 00:00 UTC
@@ -303,6 +313,25 @@ TEST(FtpListing, PlacesADateWithoutAYearInThePast) {
     EXPECT_EQ(read.tm_mday, 31);
     EXPECT_EQ(kernel::localTime(HTStrpTime("Jan  1  1994", now)).tm_year, 94);
     EXPECT_EQ(HTStrpTime("Feb 30 10:00", now), 0);
+}
+
+TEST(FtpListing, ReadsLocalTimesOnEitherSideOfASummerTimeChange) {
+    kernel::setEnvironment("TZ", "Europe/Berlin");
+    std::tm summer = {.tm_hour = 12, .tm_mday = 15, .tm_mon = 6, .tm_year = 121, .tm_isdst = -1};
+    ASSERT_EQ(std::mktime(&summer), 1'626'343'200);  // 10:00 UTC: the zone is in force
+    const std::pair<std::string, std::tm> cases[] = {
+        {"27-MAR-2021 12:00", {.tm_min = 0, .tm_hour = 12, .tm_mday = 27, .tm_mon = 2, .tm_year = 121}},
+        {"28-MAR-2021 03:30", {.tm_min = 30, .tm_hour = 3, .tm_mday = 28, .tm_mon = 2, .tm_year = 121}},
+        {"15-JUL-2021 23:59", {.tm_min = 59, .tm_hour = 23, .tm_mday = 15, .tm_mon = 6, .tm_year = 121}},
+        {"31-OCT-2021 01:30", {.tm_min = 30, .tm_hour = 1, .tm_mday = 31, .tm_mon = 9, .tm_year = 121}},
+        {"31-OCT-2021 03:30", {.tm_min = 30, .tm_hour = 3, .tm_mday = 31, .tm_mon = 9, .tm_year = 121}},
+        {"15-JAN-2021 00:00", {.tm_min = 0, .tm_hour = 0, .tm_mday = 15, .tm_mon = 0, .tm_year = 121}},
+    };
+    for (auto [text, fields] : cases) {
+        fields.tm_isdst = -1;
+        EXPECT_EQ(HTVMSStrpTime(text), std::mktime(&fields)) << text;
+    }
+    EXPECT_EQ(HTVMSStrpTime("29-FEB-2021 12:00"), 0);
 }
 
 TEST(FtpListing, WritesSizesAndPermissionsInTheirColumns) {

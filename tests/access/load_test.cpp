@@ -184,10 +184,16 @@ TEST_F(Load, SavesAWholeFileOrNone) {
     EXPECT_EQ(shown.at(1), "f.zip");
     EXPECT_EQ(fileContent(name), body);
 
+    // A failed save over a file leaves the old one; over a new name it leaves nothing, and no draft either.
     ScriptedServer cutOff = serving(ZIP_HEADER + "Content-Length: 9\r\n\r\nabc");
     fileNames = {name};
     EXPECT_EQ(load(at(cutOff)), MSG_BROKEN_PIPE);
+    EXPECT_EQ(fileContent(name), body);
+    ASSERT_TRUE(kernel::removeFile(name));
+    fileNames = {name};
+    EXPECT_EQ(load(at(cutOff)), MSG_BROKEN_PIPE);
     EXPECT_FALSE(kernel::fileExists(name));
+    EXPECT_EQ(kernel::findFiles(support::scratchDirectory() + "/*.*")->size(), 0U);
 
     EXPECT_EQ(load(at(whole)), MSG_SAVE_CANCELED);
     confirms = false;

@@ -90,8 +90,8 @@ TEST_F(Engine, PasswordsNeverReachTheTraceOrABoxEvenWhenTheGatewayEchoesThem) {
     });
     connect();
     EXPECT_EQ(logIn("Secret1"), -1);
-    for (const auto& text : front.traces) EXPECT_THAT(text, Not(HasSubstr("secret1")));
-    for (const auto& text : front.boxes) EXPECT_THAT(text, Not(HasSubstr("secret1")));
+    for (const auto& text : front.traceLines()) EXPECT_THAT(text, Not(HasSubstr("secret1")));
+    for (const auto& text : front.boxTexts()) EXPECT_THAT(text, Not(HasSubstr("secret1")));
 }
 
 TEST_F(Engine, AGatewayErrorIsShownForEachOfTheThreeTries) {
@@ -101,7 +101,7 @@ TEST_F(Engine, AGatewayErrorIsShownForEachOfTheThreeTries) {
     connect();
     EXPECT_EQ(logIn("p"), -1);
     EXPECT_EQ(front.boxes.size(), 3u);
-    for (const auto& box : front.boxes) EXPECT_THAT(box, EndsWith("\n\nBad\r"));
+    for (const auto& box : front.boxTexts()) EXPECT_THAT(box, EndsWith("\n\nBad\r"));
     EXPECT_EQ(front.statuses.back(), "Login failed, incorrect ID or password.");
 }
 
@@ -139,7 +139,7 @@ TEST_F(Engine, ANumericResultCodeAnswersAtAndRingIsSkipped) {
     ASSERT_TRUE(session.ConfigureCommPort({}));
     session.startReadThread();
     EXPECT_EQ(session.ModemCommand("AT\r", "OK", 3000, {}), ANSWERED);
-    EXPECT_THAT(front.traces, Contains("RING"));
+    EXPECT_THAT(front.traceLines(), Contains("RING"));
 }
 
 TEST_F(Engine, ALockedPortAsksOnceAndThenSaysItIsStillInUse) {

@@ -58,6 +58,16 @@ public:
     void openTimeoutWarning(int mode) override { warnings.push_back(mode); }
     void closeTimeoutWarning() override { ++warningsClosed; }
 
+    // Copies taken under the lock, since engine threads may still be tracing.
+    std::vector<std::string> traceLines() {
+        std::lock_guard lock(mutex);
+        return traces;
+    }
+    std::vector<std::string> boxTexts() {
+        std::lock_guard lock(mutex);
+        return boxes;
+    }
+
     std::string allTraces() {
         std::lock_guard lock(mutex);
         std::string all;

@@ -37,7 +37,7 @@ TEST_F(Limits, AQuietLineIsWarnedBeforeTheLimitAndThenHungUp) {
     EXPECT_THAT(front.warnings, ElementsAre(2));
     session.CheckTimeouts(600);
     EXPECT_THAT(front.commands, Contains(IDM_HANGUP));
-    EXPECT_THAT(front.traces, Contains("<Disconnected after 10 minutes of inactivity>"));
+    EXPECT_THAT(front.traceLines(), Contains("<Disconnected after 10 minutes of inactivity>"));
     EXPECT_THAT(front.boxes.back(), HasSubstr("disconnected after 10 minutes of inactivity."));
 }
 
@@ -103,9 +103,10 @@ TEST_F(InfoServer, ABadFirstAnswerAsksTheSecondServerWhoseMessagesAreShownInOrde
     EXPECT_EQ(sent->kind(), request::KIND_CONFIGURATION);
     EXPECT_EQ(sent->value(), request::CONFIGURATION_VALUE);
     EXPECT_EQ(sent->text(request::DATA_OFFSET + 45), "user");
+    EXPECT_EQ(sent->text(request::DATA_OFFSET + 71), "Pelorin 2.3.0");
     EXPECT_EQ(sent->text(request::DATA_OFFSET + 88), "TRANSACTION ID");
-    EXPECT_THAT(front.traces, Contains("<first Configuration Server unavailable '0000001'>"));
-    EXPECT_THAT(front.traces, Contains("received config server response"));
+    EXPECT_THAT(front.traceLines(), Contains("<first Configuration Server unavailable '0000001'>"));
+    EXPECT_THAT(front.traceLines(), Contains("received config server response"));
     const std::vector<std::string> messages(front.boxes.end() - 2, front.boxes.end());
     EXPECT_THAT(messages, ElementsAre("first message", "sixth message"));
     EXPECT_EQ(account::RestoreUserData("user").www, "http://00000000/");
@@ -113,7 +114,7 @@ TEST_F(InfoServer, ABadFirstAnswerAsksTheSecondServerWhoseMessagesAreShownInOrde
 
 TEST_F(InfoServer, WhenBothAnswerBadlyTheSettingsStayAsTheyWere) {
     ask("0000001", "9999999");
-    EXPECT_THAT(front.traces, Contains("<second Configuration Server unavailable '9999999'>"));
+    EXPECT_THAT(front.traceLines(), Contains("<second Configuration Server unavailable '9999999'>"));
     EXPECT_EQ(account::RestoreUserData("user").www, "old");
 }
 

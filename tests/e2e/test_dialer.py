@@ -30,14 +30,18 @@ UserId=user
 
 
 class Call:
-    def __init__(self, tmp_path, display, processes):
-        self.display = display
+    def __init__(self, tmp_path, display, processes, gateway=(), arguments=("ACCT", "User", PASSWORD.upper()),
+                 settings=SETTINGS, files=None):
+        self.display, self.processes = display, processes
         self.root = tmp_path / "c"
-        (self.root / "TCPIP" / "ETC").mkdir(parents=True)
-        (self.root / "TCPIP" / "ETC" / "zorvat.ini").write_text(SETTINGS)
+        self.etc = self.root / "TCPIP" / "ETC"
+        self.etc.mkdir(parents=True)
+        (self.etc / "zorvat.ini").write_text(settings)
+        for name, content in (files or {}).items():
+            (self.etc / name).write_bytes(content)
         slirp = pathlib.Path(peer_program("slirp-fullbolt")).parent
         self.peer = processes.start(
-            ["python3", PEER], env=os.environ | {"PATH": f"{slirp}:{os.environ['PATH']}"},
+            ["python3", PEER, *gateway], env=os.environ | {"PATH": f"{slirp}:{os.environ['PATH']}"},
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
         )
         self.env = display.environment | {
@@ -46,8 +50,16 @@ class Call:
             "TMP": "C:\\TMP",
             "PELORIN_COM1": self.peer.stdout.readline().strip(),
         }
-        script = f"ip link set lo up && exec {built('dialer')} ACCT User {PASSWORD.upper()}"
-        self.dialer = processes.start(["unshare", "--net", "sh", "-c", script], env=self.env, log="dialer.out")
+        self.dialer = self.start(*arguments)
+
+    def start(self, *arguments):
+        """A dialer in the network namespace of the first one, or in a new one."""
+        dialer = f"{built('dialer')} {' '.join(arguments)}"
+        if hasattr(self, "dialer"):
+            command = ["nsenter", "-t", str(self.dialer.pid), "-n", "sh", "-c", f"exec {dialer}"]
+        else:
+            command = ["unshare", "--net", "sh", "-c", f"ip link set lo up && exec {dialer}"]
+        return self.processes.start(command, env=self.env, log="dialer.out")
 
     def inside(self, *command, **options):
         return subprocess.run(["nsenter", "-t", str(self.dialer.pid), "-n", *command], **options)
@@ -60,6 +72,7 @@ class Call:
         return path.read_bytes().decode("cp850") if path.exists() else ""
 
     def windows(self):
+        self.display.wake_window_manager()
         return self.display.xdotool("search", "--onlyvisible", "--name", MAIN_WINDOW).stdout.split()
 
     def connected(self):
@@ -79,10 +92,11 @@ def call(tmp_path, display, processes):
     needs_root("the SLIP interface")
     if not PEER.exists():
         cannot_run("the scripted gateway is missing")
-    return Call(tmp_path, display, processes)
+    return lambda **options: Call(tmp_path, display, processes, **options)
 
 
 def test_a_dial_brings_up_a_link_that_carries_ip_and_hangs_up_clean(call, nginx):
+    call = call()
     web = nginx()
     (web.root / "bytes.bin").write_bytes(PAYLOAD)
     call.connected()
@@ -107,6 +121,7 @@ def test_a_dial_brings_up_a_link_that_carries_ip_and_hangs_up_clean(call, nginx)
 
 
 def test_a_lost_line_asks_whether_to_dial_again_and_hangs_up(call):
+    call = call()
     call.connected()
     call.hang_up_line()
     wait_until(lambda: len(call.windows()) >= 2, "the question")
@@ -116,9 +131,44 @@ def test_a_lost_line_asks_whether_to_dial_again_and_hangs_up(call):
 
 
 def test_an_ended_slip_driver_hangs_up_and_says_so(call):
+    call = call()
     call.connected()
     driver = subprocess.run(["pgrep", "-P", str(call.dialer.pid), "slip"], capture_output=True, text=True)
     assert driver.stdout.split(), "no SLIP driver"
     os.kill(int(driver.stdout.split()[0]), signal.SIGKILL)
     call.hung_up()
     wait_until(lambda: len(call.windows()) >= 2, "the box")
+
+
+def test_a_second_dialer_makes_the_first_dial_and_ends(call):
+    call = call(settings=SETTINGS.replace("DialAtStart=1", "DialAtStart=0"))
+    call.display.window(MAIN_WINDOW)
+    (call.etc / "zorvat.ini").write_text(SETTINGS)
+    second = call.start("ACCT", "User")
+    assert second.wait(timeout=30) == 0
+    wait_until(lambda: "dialed 9,5550100" in call.log(), "the first dialer to dial", timeout=60)
+    assert len(call.windows()) == 1
+
+
+def test_registration_relays_the_record_and_ends_without_slip(call):
+    record = bytearray(3278)
+    record[269:277] = b"SIGNUP-1"
+    settings = "[Phone]\nPrefix=9,\n[Modem]\nInit1=AT&F\nSpeakerOff=1\nPort=1\n"
+    call = call(gateway=("--register",), arguments=("register", "5550199"), settings=settings,
+                files={"REGISTER.REQ": bytes(record)})
+    assert call.dialer.wait(timeout=60) == 0
+    assert (call.etc / "REGISTER.RSP").read_bytes()[6:16] == b"registered"
+    assert "Registering, dialed 9,5550199" in call.log()
+
+
+def test_a_dial_without_a_number_asks_for_one_opens_the_settings_and_can_dial_again(call):
+    call = call(settings=SETTINGS.replace("Primary=555-0100\n", ""))
+    for attempt in range(2):
+        wait_until(lambda: len(call.windows()) >= 2, "the box")
+        call.display.xdotool("key", "Return")
+        settings = call.display.window("Settings$")
+        call.display.xdotool("windowactivate", "--sync", settings)
+        call.display.xdotool("key", "Escape")
+        wait_until(lambda: not call.display.xdotool("search", "--onlyvisible", "--name", "Settings$").stdout, "closing")
+        call.display.xdotool("windowactivate", "--sync", call.windows()[0])
+        call.display.xdotool("key", "d")

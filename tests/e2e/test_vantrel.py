@@ -77,6 +77,7 @@ class Vantrel:
         caption = f"^{literally(line.split(chr(9))[0])}$"
 
         def newest():
+            self.display.wake_window_manager()
             found = self.display.xdotool("search", "--onlyvisible", "--name", caption).stdout.split()
             return [window for window in found if window not in self.answered]
 
@@ -102,6 +103,12 @@ class Vantrel:
     def click(self, point):
         self.display.xdotool("mousemove", *point)
         self.display.xdotool("click", "1")
+
+    def origin(self):
+        """Where the frame's own area begins on the screen, below the window manager's title."""
+        info = subprocess.run(["xwininfo", "-id", self.window], env=self.display.environment, capture_output=True,
+                              text=True, check=True).stdout
+        return tuple(int(re.search(rf"Absolute upper-left {axis}:\s+(-?\d+)", info)[1]) for axis in "XY")
 
     def pels(self):
         """The colours of the screen, as {(x, y): "RRGGBB"}, from the top left corner."""
@@ -182,7 +189,16 @@ def test_first_run_asks_and_writes_the_settings_then_keeps_them(vantrel, tmp_pat
     assert [name for name in os.listdir(temporary) if name.startswith("www")] == []
 
     vantrel.start(f"file://{page}", own_ini=False)
-    vantrel.wait_for_title(titled("First"))
+    window = vantrel.wait_for_title(titled("First"))
+    saved = dict(line.split("=") for line in rectangle)
+    # The first run's rectangle: 5 % and 3 % from the lower left corner, 67 % and 94 % of the screen.
+    assert saved == {"xleft": "64", "ybottom": "30", "width": "857", "height": "962"}
+    # The settings count from the lower left corner of the screen, which is 1024 pels high.
+    placed = subprocess.run(["xwininfo", "-id", window], env=vantrel.display.environment, capture_output=True,
+                            text=True).stdout
+    left = int(re.search(r"Absolute upper-left X:\s+(-?\d+)", placed)[1])
+    top = int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", placed)[1])
+    assert (left, top) == (int(saved["xleft"]), 1024 - int(saved["ybottom"]) - int(saved["height"]))
     assert vantrel.exit() == 0
     assert [line for line in vantrel.box_lines() if "opened for debugging" not in line] == []
     kept = [line for line in ini.read_text().splitlines() if re.match(r"(xleft|ybottom|width|height)=", line)]
@@ -527,4 +543,76 @@ def test_through_a_proxy_and_with_a_password(nginx, tinyproxy, vantrel):
     vantrel.wait_for_title(titled("Inside"))
     assert wait_until(lambda: [line for line in requests(site) if '"GET /locked/in.html HTTP/1.0" 200' in line],
                       "the answer 200 in the server's log")
+    assert vantrel.exit() == 0
+
+
+def test_presentation_mode_and_an_unreachable_home_leave_the_browser_running(vantrel, tmp_path):
+    page = tmp_path / "p.html"
+    page.write_text("<title>P</title><p>text")
+    # Nothing listens on the discard port of loopback.
+    vantrel.settings("[network]\nHomePage=http://127.0.0.1:9/\n")
+    vantrel.start(f"file://{page}")
+    vantrel.wait_for_title(titled("P"))
+    vantrel.keys("ctrl+p")
+    vantrel.answer_box("now in Presentation mode")
+    vantrel.keys("ctrl+p")
+
+    def home_tried():
+        vantrel.keys("ctrl+h")
+        time.sleep(0.5)
+        return any("'http://127.0.0.1:9/' has been abandoned" in line for line in vantrel.box_lines())
+
+    # The frame may still be leaving full screen when the first key comes.
+    wait_until(home_tried, "the home document to be tried")
+    vantrel.answer_box("'http://127.0.0.1:9/' has been abandoned")
+    assert vantrel.process.poll() is None
+    assert vantrel.exit() == 0
+
+
+TOUR = pathlib.Path(__file__).parents[2] / "share" / "tour"
+
+
+def test_the_tour_shows_a_picture_of_each_format(vantrel):
+    vantrel.settings("")
+    vantrel.start(f"file://{TOUR / 'pictures.html'}")
+    vantrel.wait_for_title(titled("Pictures"))
+    # The first pels of the sunrise (GIF) and the lake (TIFF), the edge of the sky (JPEG) and the tiles (X bitmap).
+    wanted = {"C00000": "GIF", "002080": "TIFF", "3050C0": "JPEG", "000000": "X bitmap"}
+
+    def shown():
+        colours = set(vantrel.pels().values())
+        return all(any(near(found, colour, 40) for found in colours) for colour in wanted)
+
+    wait_until(shown, "the pictures of the tour")
+    assert vantrel.exit() == 0
+
+
+SOCKS_PORT = 1080
+
+
+def test_through_a_socks_relay(private_network, danted, nginx, vantrel):
+    site = nginx()
+    (site.root / "s.html").write_text("<title>Relayed</title><p>through the relay")
+    relay = danted(port=SOCKS_PORT)
+    vantrel.settings("[network]\nSocks=127.0.0.1\n")
+    vantrel.start(site.url("/s.html"))
+    vantrel.wait_for_title(titled("Relayed"))
+    wait_until(lambda: re.search(rf"pass.*127\.0\.0\.1\.{site.port}", relay.log.read_text(errors="replace")),
+               "the connection in the relay's log")
+    assert vantrel.exit() == 0
+
+
+def test_open_file_takes_names_with_percent_and_hash(vantrel, tmp_path):
+    (tmp_path / "start.html").write_text("<title>Start</title><p>start")
+    odd = tmp_path / "100% #1.html"
+    odd.write_text("<title>Odd name</title><p>found")
+    vantrel.settings("")
+    vantrel.start(f"file://{tmp_path / 'start.html'}")
+    vantrel.wait_for_title(titled("Start"))
+    vantrel.keys("ctrl+o")
+    vantrel.display.window("^Open File $")
+    time.sleep(0.5)
+    vantrel.display.xdotool("type", str(odd))
+    vantrel.display.xdotool("key", "Return")
+    vantrel.wait_for_title(titled("Odd name"))
     assert vantrel.exit() == 0

@@ -357,7 +357,7 @@ void WindowRequests::ReportUnpackedFile(std::string_view name) {
     request({UM_UNPACKED_FILE, std::string(name)});
 }
 
-int WindowThread::start() {
+int WindowThread::StartWindowThread() {
     slot_.requestDone.reset();
     thread_ = kernel::Thread([this](std::stop_token) {
         if (!ui::displayAvailable()) {
@@ -379,7 +379,7 @@ int WindowThread::start() {
     return 0;
 }
 
-void WindowThread::stop() {
+void WindowThread::StopWindowThread() {
     slot_.mainWindow.post(ui::WM_QUIT);
     thread_.join();
 }

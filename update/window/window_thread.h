@@ -71,10 +71,10 @@ private:
 // The program's own window thread.
 class WindowThread {
 public:
-    // StartWindowThread: 0 once the package dialog is up, else the exit code for a failed start, with its line printed.
-    int start();
-    // StopWindowThread: ends every dialog and the thread.
-    void stop();
+    // 0 once the package dialog is up, else the exit code for a failed start, with its line printed.
+    int StartWindowThread();
+    // Ends every dialog and the thread.
+    void StopWindowThread();
     WindowRequests& requests() { return requests_; }
 
 private:

@@ -1,0 +1,97 @@
+"""Every product of the suite, started as a person starts it, from an installed tree that was moved after
+`cmake --install`: the programs find lib/ and share/ from their own path. A new product is one more line below."""
+import collections
+import os
+import re
+import shutil
+import subprocess
+
+import pytest
+from conftest import BUILD, wait_for_line
+
+# What shows that a program runs: a window whose title matches, a text of its output, or a line of a file that it
+# writes below the installed tree. {tree} and {folder} stand for the moved tree and the test's own folder.
+Window = collections.namedtuple("Window", "title")
+Output = collections.namedtuple("Output", "text")
+Written = collections.namedtuple("Written", "file line")
+
+PROGRAMS = {
+    "vantrel": (["file://{tree}/share/tour/index.html"], Window("^Vantrel$")),
+    "tn5250": ([], Window("^TN5250: Enter Host Name$")),
+    "dialer": ([], Window("^Corvane Internet Dialer$")),
+    "update": ([], Window("^Retrieve Software Updates")),
+    "quendral": ([], Window("^Quendral - Configure Network Interface Parameters$")),
+    "helpview": ([], Window("^TCP/IP for Pelorin: Getting Started$")),
+    "snmp": ([], Output("Usage: snmp [-d [level]]")),
+    "grivolt": ([], Output("Usage: grivolt [-d [level]]")),
+    "hollmark": (["{folder}/viewer", "{folder}/shown", "#", "{folder}/shown"], Output("viewed {folder}/shown")),
+    "pellstow": ([], Output("Creating TN3270 object 3270 Telnet in location <TCP/IP>")),
+    "desktop": (["list"], Output("<WP_DESKTOP>")),
+    "tarvick": ([], Written("bin/tarvick.log", "^END TARVICK$")),
+    "slip": ([], Output("usage: slip -comN")),
+}
+
+# Each library with a function that it exports.
+LIBRARIES = {
+    "zelvane": "TN3270NewClass",
+    "calderin": "CALDERINPAGES",
+    "durnolk": "DURNOLKPAGES",
+    "combo": "HelvaneMain",
+    "ostrelle": "_allsort",
+}
+
+
+@pytest.fixture(scope="module")
+def tree(tmp_path_factory):
+    """The suite installed into one folder and then moved to another."""
+    folder = tmp_path_factory.mktemp("install")
+    first, moved = folder / "first", folder / "moved"
+    result = subprocess.run(["cmake", "--install", BUILD, "--prefix", first], capture_output=True, text=True)
+    assert result.returncode == 0, result.stdout + result.stderr
+    shutil.move(first, moved)
+    return moved
+
+
+def test_the_moved_tree_names_no_folder_of_its_first_place(tree):
+    first = str(tree.parent / "first").encode()
+    assert [path for path in tree.rglob("*") if path.is_file() and first in path.read_bytes()] == []
+
+
+@pytest.mark.parametrize("name", PROGRAMS)
+def test_a_program_runs_from_the_moved_tree(name, tree, display, processes, tmp_path):
+    arguments, shows = PROGRAMS[name]
+    places = {"tree": tree, "folder": tmp_path}
+    viewer = tmp_path / "viewer"
+    viewer.write_text('#!/bin/sh\necho "viewed $1"\n')
+    viewer.chmod(0o755)
+    (tmp_path / "shown").write_text("shown")
+    environment = {**display.environment, "PELORIN_ROOT": str(tmp_path / "c"), "ETC": "C:\\TCPIP\\ETC",
+                   "TMP": "C:\\TMP"}
+    command = [tree / "bin" / name, *(argument.format(**places) for argument in arguments)]
+
+    if isinstance(shows, Window):
+        program = processes.start(command, env=environment, cwd=tmp_path, log="program.out")
+        display.window(shows.title)
+        assert program.poll() is None, (tmp_path / "program.out").read_text()
+        processes.stop(program)
+        return
+    result = processes.run(command, env=environment, cwd=tmp_path)
+    if isinstance(shows, Output):
+        assert shows.text.format(**places) in result.stdout + result.stderr
+    else:
+        wait_for_line(tree / shows.file, shows.line)
+
+
+@pytest.mark.parametrize("name", LIBRARIES)
+def test_a_library_loads_from_the_moved_tree(name, tree):
+    library = tree / "lib" / f"lib{name}.so"
+    # A library built with a sanitizer loads only into a process whose runtime comes first.
+    linked = subprocess.run(["ldd", library], capture_output=True, text=True).stdout
+    runtime = re.search(r"=> (\S*lib(?:a|t|ub)san\.so\S*)", linked)
+    environment = {**os.environ, "ASAN_OPTIONS": "detect_leaks=0"}
+    if runtime:
+        environment["LD_PRELOAD"] = runtime.group(1)
+    load = f"import ctypes, sys; ctypes.CDLL(sys.argv[1]).{LIBRARIES[name]}"
+    result = subprocess.run(["/usr/bin/python3", "-c", load, library], env=environment, capture_output=True,
+                            text=True)
+    assert result.returncode == 0, result.stderr

@@ -1,0 +1,113 @@
+"""The browser on FTP, Gopher and news servers, under Xvfb: listings and menus as a user meets them, a click into a
+subdirectory, and a download that stalls and is halted."""
+import socket
+import threading
+import time
+
+import pytest
+
+from conftest import wait_until
+from test_protocols import ftp_tree, gopher, news_server, vsftpd  # noqa: F401  (fixtures)
+from test_vantrel import titled, vantrel  # noqa: F401  (fixture)
+
+
+def title_holds(vantrel, text):
+    """Waits until the frame's title holds the text, and returns the title."""
+    if vantrel.window is None:
+        vantrel.window = vantrel.display.window("^Corvane Vantrel", timeout=20)
+    try:
+        return wait_until(lambda: text in (title := vantrel.title()) and title, f"a title with {text!r}")
+    except TimeoutError as error:
+        raise AssertionError(f"the title is {vantrel.title()!r}") from error
+
+
+def test_an_ftp_listing_leads_into_a_subdirectory_and_back(vsftpd, vantrel):  # noqa: F811
+    server = vsftpd()
+    vantrel.settings("[network]\nEmail=me@home\n")
+    vantrel.start(f"ftp://{server}/pub/")
+    vantrel.wait_for_title(titled("Index of /pub/"))
+    # The listing's first entry, "dir/", sits below the parent link in the fixed-pitch block.
+    vantrel.display.screenshot(vantrel.folder / "listing.png")
+    left, top = vantrel.origin()
+    for y in range(248, 300, 6):
+        vantrel.click((left + 60, top + y))
+        time.sleep(0.4)
+        if vantrel.title() != titled("Index of /pub/"):
+            break
+    vantrel.wait_for_title(titled("Index of /pub/dir"))
+    back_button = (left + 24, top + 35)
+    vantrel.click(back_button)
+    vantrel.wait_for_title(titled("Index of /pub/"))
+    assert vantrel.exit() == 0
+
+
+def test_a_gopher_text_is_shown(gopher, vantrel):  # noqa: F811
+    vantrel.settings("")
+    vantrel.start(f"gopher://{gopher}/0/h.txt")
+    vantrel.wait_for_title(titled(f"gopher://{gopher}/0/h.txt"))
+    assert vantrel.exit() == 0
+
+
+def test_a_newsgroup_lists_its_newest_articles(news_server, vantrel):  # noqa: F811
+    vantrel.settings("[network]\nNews=127.0.0.1\n")
+    vantrel.start("news:g")
+    title = title_holds(vantrel, "Newsgroup g,  Articles ")
+    first, last = map(int, title.rsplit(" ", 1)[1].split("-"))
+    assert last - first == 19
+    assert vantrel.exit() == 0
+
+
+@pytest.fixture
+def stalling_ftp():
+    """Sends the start of a file and then nothing, until the client gives up."""
+    control = socket.create_server(("127.0.0.1", 0))
+    data = socket.create_server(("127.0.0.1", 0))
+    done = threading.Event()
+
+    def serve():
+        client, _ = control.accept()
+        lines = client.makefile("rb")
+        client.sendall(b"220 Ready\r\n")
+        while not done.is_set():
+            line = lines.readline()
+            if not line:
+                break
+            verb = line.split()[0].upper()
+            port = data.getsockname()[1]
+            if verb == b"PASV":
+                client.sendall(b"227 Entering Passive Mode (127,0,0,1,%d,%d)\r\n" % (port // 256, port % 256))
+            elif verb == b"RETR":
+                client.sendall(b"150 Here it comes\r\n")
+                transfer, _ = data.accept()
+                transfer.sendall(b"x" * 100_000)
+                done.wait(60)
+                transfer.close()
+            elif verb == b"QUIT":
+                client.sendall(b"221 Bye\r\n")
+                break
+            else:
+                client.sendall(b"230 OK\r\n" if verb == b"PASS" else b"331 More\r\n" if verb == b"USER" else b"200 OK\r\n")
+        client.close()
+
+    thread = threading.Thread(target=serve, daemon=True)
+    thread.start()
+    yield control.getsockname()[1]
+    done.set()
+    control.close()
+    data.close()
+
+
+def test_a_stalled_ftp_download_is_halted(stalling_ftp, vantrel):  # noqa: F811
+    vantrel.settings("[network]\nEmail=me@home\n")
+    vantrel.start(f"ftp://127.0.0.1:{stalling_ftp}/big.txt")
+    vantrel.window = vantrel.display.window("^Corvane Vantrel", timeout=20)
+    time.sleep(3)
+    vantrel.keys("Escape")
+    assert "per your request" in vantrel.answer_box("abandoned")
+
+    def map_shown():
+        vantrel.keys("ctrl+w")
+        time.sleep(0.5)
+        return vantrel.title() == titled("Web Map")
+
+    wait_until(map_shown, "the WebMap once the halted download has ended", timeout=30)
