@@ -260,7 +260,7 @@ def news_server(private_network, tmp_path, processes):
 def test_news_group_article_and_list(news_server):
     group, ranged, article, groups, unknown = fetch(
         "--news", "127.0.0.1", "news:g", "news:g/50-60", "news:id7@h", "news:*", "news:nosuch")
-    first, last = map(int, re.search(r"Reading articles (\d+) to (\d+) from g", group.text).groups())
+    first, last = map(int, re.search(r"Reading articles (\d+) to (\d+) from g", "\n".join(group.status)).groups())
     assert last - first == 99
     assert f"<TITLE>Newsgroup g,  Articles {last - 19}-{last}</TITLE>" in group.text
     assert f"<A HREF=g/{last - 39}-{last - 20}>Earlier articles</A>" in group.text
