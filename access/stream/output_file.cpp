@@ -2,10 +2,12 @@
 
 #include <utility>
 
+#include "platform/kernel/bytes.h"
+
 namespace www {
 namespace {
 
-constexpr size_t LARGE_PIECE = 16 * 1024;
+constexpr size_t LARGE_PIECE = 16 * kernel::KIBIBYTE;
 
 }  // namespace
 
