@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <utility>
 
@@ -134,8 +135,8 @@ std::optional<int64_t> utcSeconds(const std::tm& fields) {
     const year_month_day date{year(fields.tm_year + TM_YEAR_BASE), month(static_cast<unsigned>(fields.tm_mon + 1)),
                               day(static_cast<unsigned>(fields.tm_mday))};
     if (fields.tm_mon < 0 || fields.tm_mday < 1 || !date.ok()) return std::nullopt;
-    return duration_cast<seconds>(sys_days(date).time_since_epoch()).count() + fields.tm_hour * 3600 +
-           fields.tm_min * 60 + fields.tm_sec;
+    const seconds sinceMidnight = hours(fields.tm_hour) + minutes(fields.tm_min) + seconds(fields.tm_sec);
+    return (duration_cast<seconds>(sys_days(date).time_since_epoch()) + sinceMidnight).count();
 }
 
 // The calendar time of local fields, or 0. The C library's conversion rereads the time zone's file on every call,
@@ -259,13 +260,13 @@ std::string HTDirSizeString(uint64_t size) {
     constexpr double HALF_TENTH = 0.05;
     float kilobytes = static_cast<float>(size) / UNIT;
     if (size < 1000) return kernel::format("%5dK", size == 0 ? 0 : 1);
-    if (kilobytes + 0.999F < MOST) return kernel::format("%5dK", static_cast<int64_t>(kilobytes + 0.5F));
+    if (kilobytes + 0.999F < MOST) return kernel::format("%5dK", std::lround(kilobytes));
     float megabytes = kilobytes / UNIT;
     if (megabytes < ONE_DECIMAL_BELOW) return kernel::format("%5.1fM", static_cast<double>(megabytes) + HALF_TENTH);
-    if (megabytes < MOST) return kernel::format("%5dM", static_cast<int64_t>(megabytes + 0.5F));
+    if (megabytes < MOST) return kernel::format("%5dM", std::lround(megabytes));
     float gigabytes = megabytes / UNIT;
     if (gigabytes < ONE_DECIMAL_BELOW) return kernel::format("%5.1fG", static_cast<double>(gigabytes) + HALF_TENTH);
-    return kernel::format("%5dG", static_cast<int64_t>(gigabytes + 0.5F));
+    return kernel::format("%5dG", std::lround(gigabytes));
 }
 
 int HTStrpMonth(std::string_view text) {

@@ -10,6 +10,7 @@
 #include "access/core/thread_state.h"
 #include "access/protocol/page.h"
 #include "access/protocol/tcp.h"
+#include "platform/kernel/bytes.h"
 #include "platform/kernel/format.h"
 #include "platform/kernel/text.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 constexpr size_t MOST_REPLY_LINE = 512;
 constexpr size_t LINE_PIECE = 512;
-constexpr size_t MOST_HEADER_LINE = 16 * 1024;
+constexpr size_t MOST_HEADER_LINE = 16 * kernel::KIBIBYTE;
 constexpr int MOST_LISTED = 40;
 constexpr int CHUNK = 20;
 constexpr int CODES_PER_CLASS = 100;

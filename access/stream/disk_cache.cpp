@@ -41,6 +41,7 @@ void HTCache_clear() {
     while (!HTCache.empty()) HTCache_remove(HTCache, HTCache.front());
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): a converter takes the sink as every HTConverter does
 StreamPtr HTFCacheWriter(HTRequest&, std::string_view, Atom, Atom, StreamPtr) {
     return HTBlackHole();
 }
@@ -66,7 +67,8 @@ std::optional<std::string> HTFWriter_filename(std::string_view directory, std::s
     for (size_t attempt = 0; attempt < std::size(HASH_MULTIPLIERS); ++attempt) {
         std::string stem = limit ? hashedName(component, HASH_MULTIPLIERS[attempt], limit)
                                  : std::string(component.substr(0, component.find('.')));
-        std::string name = folder + stem + ending;
+        std::string name = folder;
+        name.append(stem).append(ending);
         if (!limit && attempt > 0) name += kernel::format(".%d", attempt);
         if (!kernel::fileExists(name)) return name;
     }

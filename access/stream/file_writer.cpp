@@ -136,12 +136,14 @@ StreamPtr failWithoutFile(HTRequest& request, kernel::Error error, MessageId whe
 
 }  // namespace
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): a converter takes the sink as every HTConverter does
 StreamPtr SaveAndExecute(HTRequest& request, std::string_view viewer, Atom input, Atom, StreamPtr) {
     auto file = HTTempFileName(HTFileSuffix(input));
     if (!file) return failWithoutFile(request, file.error(), MSG_NO_FILE_NAME);
     return std::make_shared<FileWriter>(request, std::move(*file), std::string(viewer));
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): a converter takes the sink as every HTConverter does
 StreamPtr SaveLocally(HTRequest& request, std::string_view, Atom, Atom, StreamPtr) {
     if (request.outputFormat != WWW_SAVE && !HTConfirm(messageText(MSG_NO_VIEWER_REGISTERED))) {
         return cancelLoad(request, MSG_NO_VIEWER_NOT_SAVED);
@@ -157,6 +159,7 @@ StreamPtr SaveLocally(HTRequest& request, std::string_view, Atom, Atom, StreamPt
     return writer ? writer : cancelLoad(request, MSG_SAVE_CANCELED);
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): a converter takes the sink as every HTConverter does
 StreamPtr HTViewSrc(HTRequest& request, std::string_view, Atom, Atom, StreamPtr) {
     auto file = HTTempFileName(".htm");
     if (!file) return failWithoutFile(request, file.error(), MSG_NO_TEMPORARY_NAME);

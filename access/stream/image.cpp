@@ -94,10 +94,12 @@ StreamPtr HTPMImage(HTRequest& request, Atom input, Atom output) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): a converter takes the sink as every HTConverter does
 StreamPtr HTPMImageInline(HTRequest& request, std::string_view, Atom input, Atom, StreamPtr) {
     return HTPMImage(request, input, WWW_IMAGE);
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): a converter takes the sink as every HTConverter does
 StreamPtr HTPMImagePage(HTRequest& request, std::string_view, Atom input, Atom, StreamPtr) {
     HTPMImage_buildPage(request);
     return HTPMImage(request, input, WWW_PRESENT);

@@ -2,12 +2,13 @@
 
 #include <utility>
 
+#include "platform/kernel/bytes.h"
 #include "platform/kernel/path.h"
 
 namespace www {
 namespace {
 
-constexpr size_t LARGE_PIECE = 16 * 1024;
+constexpr size_t LARGE_PIECE = 16 * kernel::KIBIBYTE;
 
 }  // namespace
 

@@ -55,6 +55,7 @@ private:
 
 }  // namespace
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): a converter takes the sink as every HTConverter does
 StreamPtr HTPlainPresent(HTRequest& request, std::string_view, Atom input, Atom, StreamPtr) {
     auto file = HTTempFileName(HTFileSuffix(input));
     if (!file) {

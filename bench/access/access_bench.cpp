@@ -7,6 +7,7 @@
 #include "access/core/temp_file.h"
 #include "access/library.h"
 #include "access/sgml/parser.h"
+#include "platform/kernel/bytes.h"
 #include "platform/kernel/file.h"
 #include "platform/kernel/system.h"
 #include "platform/kernel/text.h"
@@ -18,7 +19,7 @@ namespace www {
 namespace {
 
 constexpr double MEGA = 1e6;
-constexpr size_t PLAIN_BUFFER_SIZE = 64 * 1024;
+constexpr size_t PLAIN_BUFFER_SIZE = 64 * kernel::KIBIBYTE;
 
 class Saver : public SilentFrontEnd {
 public:

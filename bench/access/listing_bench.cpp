@@ -9,21 +9,12 @@
 #include "access/protocol/ftp_listing.h"
 #include "platform/kernel/format.h"
 #include "platform/kernel/system.h"
-#include "tests/access/markup_recorder.h"
-#include "tests/access/silent_front_end.h"
+#include "tests/access/page_front_end.h"
 
 namespace www {
 namespace {
 
 constexpr int FILES = 50'000;
-
-class PageFrontEnd : public SilentFrontEnd {
-public:
-    std::shared_ptr<HTStructured> HTML_new(HTRequest&, Atom, Atom, StreamPtr) override {
-        return std::make_shared<MarkupRecorder>(page);
-    }
-    std::string page;
-};
 
 std::vector<std::string> listingLines(bool shuffled) {
     std::vector<std::string> lines;

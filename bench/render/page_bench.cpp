@@ -5,6 +5,7 @@
 
 #include "access/core/anchor.h"
 #include "access/sgml/parser.h"
+#include "bench/render/prose.h"
 #include "platform/kernel/format.h"
 #include "platform/kernel/text.h"
 #include "render/build/builder.h"
@@ -12,21 +13,6 @@
 #include "render/layout/formatter.h"
 #include "tests/render/fixed_fonts.h"
 #include "tests/render/recording_front_end.h"
-
-namespace {
-
-std::string section(int number) {
-    std::string text = kernel::format("<h2>Section %d</h2>\n", number);
-    for (int paragraph = 0; paragraph < 3; ++paragraph) {
-        text += "<p>";
-        for (int sentence = 0; sentence < 5; ++sentence)
-            text += "The ferry leaves the old harbour at nine, weather permitting.\n";
-        text += kernel::format("See <a href=\"page%d.html\">the <b>timetable</b></a>.\n", number);
-    }
-    return text + "<ul><li>Tickets are sold on board<li>Bicycles travel free</ul>\n";
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     using namespace render;
@@ -46,7 +32,7 @@ int main(int argc, char** argv) {
     });
     const auto parser = www::SGML_begin(www::HTMLDocType, HTML_new(request, nullptr, www::WWW_PRESENT, nullptr));
     for (int number = 0, bytes = 0; bytes < megabytes * 1'000'000; ++number) {
-        const std::string text = section(number);
+        const std::string text = bench::section(number);
         parser->write(text);
         bytes += static_cast<int>(text.size());
     }

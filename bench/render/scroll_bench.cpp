@@ -9,6 +9,7 @@
 
 #include "access/core/anchor.h"
 #include "access/sgml/parser.h"
+#include "bench/render/prose.h"
 #include "platform/kernel/format.h"
 #include "platform/kernel/text.h"
 #include "platform/window/frame.h"
@@ -24,16 +25,7 @@ using namespace render;
 namespace user = ui::testing;
 using Clock = std::chrono::steady_clock;
 
-std::string section(int number) {
-    std::string text = kernel::format("<h2>Section %d</h2>\n", number);
-    for (int paragraph = 0; paragraph < 3; ++paragraph) {
-        text += "<p>";
-        for (int sentence = 0; sentence < 5; ++sentence)
-            text += "The ferry leaves the old harbour at nine, weather permitting.\n";
-        text += kernel::format("See <a href=\"page%d.html\">the <b>timetable</b></a>.\n", number);
-    }
-    return text + "<ul><li>Tickets are sold on board<li>Bicycles travel free</ul>\n";
-}
+using bench::section;
 
 // The loader's side: layouts run on a thread, and nothing else is ever loaded.
 struct Host : RecordingFrontEnd, ViewerHost {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "platform/kernel/bytes.h"
 #include "platform/kernel/file.h"
 #include "platform/kernel/path.h"
 #include "platform/kernel/system.h"
@@ -371,7 +372,8 @@ std::string GetCodePage() {
 int GetMemoryMegabytes() {
     const long pages = ::sysconf(_SC_PHYS_PAGES);
     const long pageSize = ::sysconf(_SC_PAGESIZE);
-    return pages > 0 && pageSize > 0 ? static_cast<int>(pages / (1024 * 1024 / pageSize)) : 0;
+    constexpr long BYTES_PER_MEGABYTE = kernel::KIBIBYTE * kernel::KIBIBYTE;
+    return pages > 0 && pageSize > 0 ? static_cast<int>(pages / (BYTES_PER_MEGABYTE / pageSize)) : 0;
 }
 
 std::string GetIniFileName() {

@@ -174,11 +174,4 @@ Bitmap Bitmap::stretched(Size size) const {
     return make(std::move(image), bitsPerPel());
 }
 
-Bitmap Bitmap::recoloured(Colour clear, Colour set) const {
-    if (bitsPerPel() != 1) return *this;
-    QImage image = data_->image;
-    image.setColorTable({OPAQUE | clear, OPAQUE | set});
-    return make(std::move(image), 1);
-}
-
 }  // namespace gfx

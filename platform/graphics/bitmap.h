@@ -58,8 +58,6 @@ public:
 
     // Keeps the depth and the palette.
     Bitmap stretched(Size size) const;
-    // A 1-bit picture with other colours for its clear and set bits; any other picture unchanged.
-    Bitmap recoloured(Colour clear, Colour set) const;
 
     const Data* data() const { return data_.get(); }
 

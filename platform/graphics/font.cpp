@@ -36,8 +36,6 @@ constexpr Family FAMILIES[] = {
 };
 
 constexpr int POINTS_PER_INCH = 72;
-constexpr int OUTLINE_NOMINAL_DECIPOINTS = 120;
-constexpr int OUTLINE_RESOLUTION = 1000;
 // Larger sizes are a printer's twips, or large enough to need no help.
 constexpr int LARGEST_HINTED_SIZE = 48;
 
@@ -88,7 +86,6 @@ Font::Face measure(const FontSpec& spec) {
     metrics.maxAscender = static_cast<int>(std::ceil(font.ascent()));
     metrics.maxDescender = static_cast<int>(std::ceil(font.descent()));
     metrics.maxBaselineExtent = metrics.maxAscender + metrics.maxDescender;
-    metrics.averageCharWidth = metrics.advances['n'];
     return face;
 }
 
@@ -116,12 +113,7 @@ std::vector<FontInfo> queryFonts(std::string_view faceName) {
     const FaceName name = splitFaceName(faceName);
     const Family* family = findFamily(name.family);
     if (!family || !family->listed) return {};
-    return {{.faceName = std::string(faceName),
-             .bold = name.bold,
-             .italic = name.italic,
-             .nominalPointSize = OUTLINE_NOMINAL_DECIPOINTS,
-             .xDeviceResolution = OUTLINE_RESOLUTION,
-             .yDeviceResolution = OUTLINE_RESOLUTION}};
+    return {{.faceName = std::string(faceName)}};
 }
 
 FontSpec parseFontName(std::string_view name) {

@@ -13,13 +13,6 @@ namespace gfx {
 // One entry of a font list.
 struct FontInfo {
     std::string faceName;
-    bool outline = true;
-    bool bold = false;
-    bool italic = false;
-    int nominalPointSize = 0;  // decipoints
-    int xDeviceResolution = 0;
-    int yDeviceResolution = 0;
-    unsigned selection = 0;
 };
 
 // The fonts of exactly this face: "Helvetica", "Times New Roman" or "Courier", plain or followed by " Bold",
@@ -40,7 +33,6 @@ struct FontMetrics {
     int maxAscender = 0;
     int maxDescender = 0;
     int maxBaselineExtent = 0;  // the sum of the two
-    int averageCharWidth = 0;
     std::array<int, 256> advances{};
 };
 

@@ -10,6 +10,8 @@
 
 namespace kernel {
 
+inline constexpr size_t KIBIBYTE = 1024;
+
 using Bytes = std::vector<uint8_t>;
 using ByteSpan = std::span<const uint8_t>;
 

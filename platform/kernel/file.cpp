@@ -24,7 +24,7 @@ constexpr mode_t OWNER_ONLY = 0600;
 constexpr mode_t ANY_FILE = 0666;
 constexpr mode_t ANY_DIRECTORY = 0777;
 constexpr mode_t WRITE_BITS = 0222;
-constexpr size_t BLOCK_SIZE = 64 * 1024;
+constexpr size_t BLOCK_SIZE = 64 * KIBIBYTE;
 
 using HostStatus = struct stat;
 
@@ -285,10 +285,6 @@ Status makeDirectories(std::string_view path) {
     fs::create_directories(*host, error);
     if (error) return errorFromHost(error.value());
     return {};
-}
-
-Status removeDirectory(std::string_view path) {
-    return callOn(hostPath(path), ::rmdir);
 }
 
 Result<FileInfo> fileInfo(std::string_view path) {

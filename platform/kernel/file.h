@@ -71,7 +71,6 @@ Status setModificationTime(std::string_view path, std::time_t time);
 Status makeDirectory(std::string_view path);
 // Makes the missing parents too; an existing directory is no error.
 Status makeDirectories(std::string_view path);
-Status removeDirectory(std::string_view path);
 
 struct FileInfo {
     std::string name;

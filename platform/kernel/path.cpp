@@ -129,11 +129,6 @@ Result<std::string> hostPath(std::string_view path) {
     return descend(root->empty() ? "/" : *root, namesWithinDrive(path.substr(hasDrive(path) ? DRIVE_LENGTH : 0)));
 }
 
-bool driveExists(char letter) {
-    auto root = driveRoot(letter);
-    return root && exists(*root + "/.");
-}
-
 bool hasDrive(std::string_view path) {
     return path.size() >= DRIVE_LENGTH && isAlpha(path[0]) && path[1] == ':';
 }

@@ -17,7 +17,6 @@ inline constexpr std::string_view PATH_SEPARATORS = "\\/";
 
 // The first use of a boot drive that does not exist yet lays out the starter tree.
 Result<std::string> hostPath(std::string_view path);
-bool driveExists(char letter);
 
 // These work on the text alone.
 constexpr bool isSeparator(char c) {

@@ -37,13 +37,6 @@ bool endsWithIgnoreCase(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && equalsIgnoreCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
-size_t findIgnoreCase(std::string_view text, std::string_view wanted, size_t from) {
-    for (size_t at = from; at <= text.size() && wanted.size() <= text.size() - at; ++at) {
-        if (startsWithIgnoreCase(text.substr(at), wanted)) return at;
-    }
-    return std::string_view::npos;
-}
-
 std::string_view trimLeft(std::string_view text, std::string_view unwanted) {
     return text.substr(std::min(text.find_first_not_of(unwanted), text.size()));
 }

@@ -54,7 +54,6 @@ int compareIgnoreCase(std::string_view a, std::string_view b);
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
 bool startsWithIgnoreCase(std::string_view text, std::string_view prefix);
 bool endsWithIgnoreCase(std::string_view text, std::string_view suffix);
-size_t findIgnoreCase(std::string_view text, std::string_view wanted, size_t from = 0);
 
 constexpr bool contains(std::string_view text, std::string_view wanted) {
     return text.find(wanted) != text.npos;

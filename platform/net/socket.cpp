@@ -139,20 +139,11 @@ void Socket::setNonBlocking(bool nonBlocking) {
 void Socket::setReuseAddress() {
     setOption(handle_, SOL_SOCKET, SO_REUSEADDR, 1);
 }
-void Socket::setKeepAlive() {
-    setOption(handle_, SOL_SOCKET, SO_KEEPALIVE, 1);
-}
 void Socket::setNoDelay() {
     setOption(handle_, IPPROTO_TCP, TCP_NODELAY, 1);
 }
 void Socket::setUrgentDataInline() {
     setOption(handle_, SOL_SOCKET, SO_OOBINLINE, 1);
-}
-
-void Socket::requestBufferSize(int bytes) {
-    for (int option : {SO_RCVBUF, SO_SNDBUF}) {
-        if (bytes > socketOption(handle_, option)) setOption(handle_, SOL_SOCKET, option, bytes);
-    }
 }
 
 Status Socket::connect(Endpoint peer) {

@@ -91,11 +91,8 @@ public:
 
     void setNonBlocking(bool nonBlocking = true);
     void setReuseAddress();
-    void setKeepAlive();
     void setNoDelay();
     void setUrgentDataInline();
-    // Only ever grows the host's buffers.
-    void requestBufferSize(int bytes);
 
     // Without blocking it fails with InProgress: wait until the socket is writable, then ask connectResult.
     Status connect(Endpoint peer);

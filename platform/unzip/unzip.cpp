@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/kernel/bytes.h"
 #include "platform/kernel/file.h"
 #include "platform/kernel/format.h"
 #include "platform/kernel/path.h"
@@ -27,7 +28,7 @@ constexpr mode_t DEFAULT_FILE_MODE = 0644;
 constexpr mode_t DIRECTORY_MODE = 0755;
 constexpr mode_t PERMISSION_BITS = 0777;  // set-id and sticky bits are never taken from an archive
 constexpr unsigned UNIX_MODE_SHIFT = 16;
-constexpr size_t COPY_BLOCK = 64 * 1024;
+constexpr size_t COPY_BLOCK = 64 * kernel::KIBIBYTE;
 constexpr int SKIP_ENTRY = 0;
 constexpr std::string_view TEMPORARY_NAME = ".unzip-XXXXXX";
 

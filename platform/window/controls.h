@@ -91,7 +91,7 @@ class SpinButton : public ControlWindow {
 public:
     using ControlWindow::ControlWindow;
     void setRange(int lowest, int highest) const;
-    void setTexts(std::vector<std::string> texts) const;
+    void setTexts(const std::vector<std::string>& texts) const;
     void setValue(int value) const;
     int value() const;
 };
@@ -113,7 +113,7 @@ class Slider : public ControlWindow {
 public:
     using ControlWindow::ControlWindow;
     // One text for each of the evenly spaced ticks, both ends included.
-    void setScale(std::vector<std::string> texts) const;
+    void setScale(const std::vector<std::string>& texts) const;
     void setProgress(std::int64_t done, std::int64_t total) const;
     int percent() const;
 };

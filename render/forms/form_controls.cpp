@@ -48,6 +48,7 @@ std::vector<OptionInfo*> entriesOf(FormField& select) {
 
 std::vector<std::string> textsOf(const std::vector<OptionInfo*>& options) {
     std::vector<std::string> texts;
+    texts.reserve(options.size());
     for (const OptionInfo* option : options) texts.push_back(option->text);
     return texts;
 }

@@ -40,7 +40,7 @@ constexpr std::array<Rgb, 16> VgaPalette{{
 constexpr int CELLS_PER_AXIS = 16;
 constexpr int CELL_SIDE = 16;
 constexpr std::uint8_t SEARCH = 255;
-using VgaLookup = std::array<std::uint8_t, CELLS_PER_AXIS * CELLS_PER_AXIS * CELLS_PER_AXIS>;
+using VgaLookup = std::array<std::uint8_t, std::size_t{CELLS_PER_AXIS} * CELLS_PER_AXIS * CELLS_PER_AXIS>;
 
 // The cells on the three axes and on the grey diagonal are set by hand.
 using CellRow = std::array<std::uint8_t, CELLS_PER_AXIS>;
@@ -195,7 +195,7 @@ bool errdiff_rows(const ImageHeader& header, std::span<const std::uint8_t> input
     const std::size_t inputStride = rowStride(TRUE_COLOUR_BITS, header.width);
     const std::size_t outputStride = rowStride(How.bitsPerPixel, header.width);
     for (int row = 0; row < header.height; ++row) {
-        work.load(input.subspan(row * inputStride, header.width * TRUE_COLOUR_BYTES));
+        work.load(input.subspan(row * inputStride, static_cast<std::size_t>(header.width) * TRUE_COLOUR_BYTES));
         const PixelRows outputRow = output.subspan(row * outputStride, outputStride);
         std::ranges::fill(outputRow, 0);
         reduceRow<How>(work, header.width, row % 2 == 0, outputRow);

@@ -243,7 +243,8 @@ ImageError gif_read_header(const ImageFile& file, ImageHeader& header, std::stri
 
     const int depth = depthFor(state->tableBits);
     if (!isAcceptableSize(depth, state->width, state->height)) return ImageError::BadSize;
-    header = {.width = state->width, .height = state->height, .bitsPerPixel = depth, .state = std::move(state)};
+    header = {.width = state->width, .height = state->height, .bitsPerPixel = depth};
+    header.state = std::move(state);
     return ImageError::Ok;
 }
 

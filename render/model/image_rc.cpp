@@ -79,6 +79,7 @@ std::vector<ImageRC> fetchedImages(const DocPtr& doc) {
         }
     }
     std::vector<ImageRC> images;
+    images.reserve(indices.size());
     for (const int index : indices) images.emplace_back(doc, index);
     return images;
 }

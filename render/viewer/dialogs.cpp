@@ -28,8 +28,9 @@ void SetSampleFont(ui::Window dialog) {
 
 void fill(ui::SpinButton spin, const auto& table, int chosen) {
     std::vector<std::string> names;
+    names.reserve(std::size(table));
     for (const auto& row : table) names.emplace_back(row.name);
-    spin.setTexts(std::move(names));
+    spin.setTexts(names);
     spin.setValue(chosen);
 }
 

@@ -147,6 +147,7 @@ ResultCode GroupTool::onResponse(const snmp_pdu& response) {
 
 void GroupTool::showScalars(const snmp_pdu& response) {
     std::vector<snmp_container> values;
+    values.reserve(response.varBinds.size());
     for (const snmp_varbind& binding : response.varBinds) values.push_back(binding.value);
     if (values.size() < request_.varBinds.size()) hadFailure_ = true;
     display_.show(*current_, values);

@@ -106,7 +106,7 @@ bool putSubid(Space& out, std::uint64_t subid) {
 bool putSubids(Space& out, std::span<const std::uint32_t> subids) {
     if (subids.empty()) return true;
     const std::uint64_t second = subids.size() > 1 ? subids[1] : 0;
-    if (!putSubid(out, subids[0] * ARCS_PER_ROOT + second)) return false;
+    if (!putSubid(out, std::uint64_t{subids[0]} * ARCS_PER_ROOT + second)) return false;
     for (std::size_t i = 2; i < subids.size(); ++i) {
         if (!putSubid(out, subids[i])) return false;
     }

@@ -15,14 +15,12 @@
 #include "access/core/strings.h"
 #include "access/library.h"
 #include "access/protocol/socks.h"
-#include "access/sgml/parser.h"
 #include "platform/kernel/exit_list.h"
 #include "platform/kernel/format.h"
 #include "platform/kernel/system.h"
 #include "platform/kernel/text.h"
 #include "platform/net/resolver.h"
-#include "tests/access/markup_recorder.h"
-#include "tests/access/silent_front_end.h"
+#include "tests/access/page_front_end.h"
 
 namespace www {
 namespace {
@@ -50,18 +48,8 @@ void say(std::string_view kind, std::string_view text) {
     kernel::print("%s %s\n", std::string(kind), escaped(text));
 }
 
-class Probe final : public SilentFrontEnd {
+class Probe final : public PageFrontEnd {
 public:
-    void PutToken(PageToken token, char c) override {
-        page += token == PageToken::Character ? std::string(1, c) : kernel::format("[%d]", token);
-    }
-    std::shared_ptr<HTStructured> HTML_new(HTRequest&, Atom, Atom, StreamPtr) override {
-        return std::make_shared<MarkupRecorder>(page);
-    }
-    StreamPtr HTML_present(HTRequest& asking, Atom input, Atom output, StreamPtr sink) override {
-        return SGML_begin(HTMLDocType, HTML_new(asking, input, output, sink));
-    }
-    void putPagePicture(HTRequest&) override { page += "[picture]"; }
     void pictureSizeKnown(HTParentAnchor& picture, PictureSize size) override {
         say("picture", kernel::format("%s %dx%d after %lld", picture.address, size.width, size.height,
                                       static_cast<long long>(bytes)));
@@ -94,17 +82,7 @@ public:
     std::deque<std::string> answers;
     std::deque<Credentials> logins;
     std::deque<std::string> fileNames;
-    std::string page;
     int64_t bytes = 0;
-
-private:
-    template <class Answer>
-    static std::optional<Answer> next(std::deque<Answer>& answers) {
-        if (answers.empty()) return std::nullopt;
-        Answer answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
 };
 
 // What the next load asks for.

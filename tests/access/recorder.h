@@ -8,14 +8,12 @@
 
 #include "access/core/load.h"
 #include "access/library.h"
-#include "access/sgml/parser.h"
 #include "platform/kernel/format.h"
-#include "tests/access/markup_recorder.h"
-#include "tests/access/silent_front_end.h"
+#include "tests/access/page_front_end.h"
 
 namespace www {
 
-class Recorder : public SilentFrontEnd, public testing::Test {
+class Recorder : public PageFrontEnd, public testing::Test {
 public:
     Recorder() {
         [[maybe_unused]] static const bool STARTED = (HTLibInit(), true);
@@ -34,16 +32,6 @@ public:
         return request->messageId;
     }
 
-    void PutToken(PageToken token, char c) override {
-        page += token == PageToken::Character ? std::string(1, c) : kernel::format("[%d]", token);
-    }
-    std::shared_ptr<HTStructured> HTML_new(HTRequest&, Atom, Atom, StreamPtr) override {
-        return std::make_shared<MarkupRecorder>(page);
-    }
-    StreamPtr HTML_present(HTRequest& asking, Atom input, Atom output, StreamPtr sink) override {
-        return SGML_begin(HTMLDocType, HTML_new(asking, input, output, sink));
-    }
-    void putPagePicture(HTRequest&) override { page += "[picture]"; }
     void pictureSizeKnown(HTParentAnchor& picture, PictureSize size) override {
         shown.push_back(kernel::format("%s %dx%d", picture.address, size.width, size.height));
     }
@@ -71,18 +59,8 @@ public:
     std::deque<std::string> fileNames;
 
     std::unique_ptr<HTRequest> request;
-    std::string page;
     std::string log;
     std::vector<std::string> shown;
-
-private:
-    template <class Answer>
-    static std::optional<Answer> next(std::deque<Answer>& answers) {
-        if (answers.empty()) return std::nullopt;
-        Answer answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
 };
 
 }  // namespace www

@@ -219,6 +219,7 @@ void FormatTable::ResetModifiedAll() {
 std::vector<int> FormatTable::readingOrder() const {
     const int start = readStart_ < FieldCount() ? readStart_ : 0;
     std::vector<int> order;
+    order.reserve(FieldCount());
     for (int i = 0; i < FieldCount(); ++i) order.push_back((start + i) % FieldCount());
     return order;
 }

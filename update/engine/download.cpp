@@ -1,3 +1,4 @@
+#include "platform/kernel/bytes.h"
 #include "platform/kernel/path.h"
 #include "update/engine/updater.h"
 
@@ -9,7 +10,7 @@ constexpr std::string_view ARCHIVE_SUFFIX = ".ZIP";
 constexpr std::string_view TEXT_LINE_END = "\r\n";
 constexpr std::string_view LAST_LINE = ".";
 // Each block waits for the progress dialog; at 4,096 bytes a block, that wait made a download fifteen times slower.
-constexpr size_t BLOCK_SIZE = 64 * 1024;
+constexpr size_t BLOCK_SIZE = 64 * kernel::KIBIBYTE;
 
 }  // namespace
 

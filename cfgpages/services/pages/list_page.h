@@ -62,6 +62,7 @@ public:
 
     std::vector<std::string> lines() const override {
         std::vector<std::string> lines;
+        lines.reserve(entries_.size());
         for (const Entry& entry : entries_) lines.push_back(kind_.line(entry));
         return lines;
     }

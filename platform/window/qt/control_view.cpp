@@ -87,8 +87,7 @@ QSizePolicy::Policy widthPolicy(const Item& item) {
 }
 
 std::shared_ptr<View> buildControl(Window parent, QWidget& container, const Item& item, bool inDialog) {
-    const auto view =
-        item.kind == Item::Kind::Custom ? buildCustom(parent, item) : buildStandard(parent, item, inDialog);
+    auto view = item.kind == Item::Kind::Custom ? buildCustom(parent, item) : buildStandard(parent, item, inDialog);
     view->widget()->setParent(&container);
     applyLook(*view->widget(), item);
     view->widget()->setVisible(!has(item.style, Style::Hidden));

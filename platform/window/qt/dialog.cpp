@@ -106,7 +106,7 @@ private:
 
 std::shared_ptr<DialogView> makeDialog(Window parent, Window owner, const Item& table, WindowProc procedure,
                                        bool modal) {
-    const auto dialog = std::make_shared<DialogView>(parent, table, modal);
+    auto dialog = std::make_shared<DialogView>(parent, table, modal);
     dialog->owner = owner;
     dialog->build(table, std::move(procedure));
     return dialog;

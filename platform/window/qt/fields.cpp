@@ -397,6 +397,7 @@ void List::setItems(std::vector<std::string> texts) const {
 std::vector<std::string> List::items() const {
     return query<Choices>(*this, [](Choices& choices) {
         std::vector<std::string> texts;
+        texts.reserve(choices.count());
         for (int i = 0; i < choices.count(); ++i) texts.push_back(choices.itemText(i));
         return texts;
     });

@@ -258,7 +258,7 @@ void SpinButton::setRange(int lowest, int highest) const {
     change<SpinView>(*this, [=](SpinView& view) { view.setChoices({}, lowest, highest); });
 }
 
-void SpinButton::setTexts(std::vector<std::string> texts) const {
+void SpinButton::setTexts(const std::vector<std::string>& texts) const {
     const QStringList shown = texts.empty() ? QStringList(QString()) : toQt(texts);
     change<SpinView>(*this, [=](SpinView& view) { view.setChoices(shown, 0, static_cast<int>(shown.size()) - 1); });
 }
@@ -302,7 +302,7 @@ int ScrollBar::last() const {
     return query<ScrollBarView>(*this, [](ScrollBarView& view) { return view.bar->maximum(); });
 }
 
-void Slider::setScale(std::vector<std::string> texts) const {
+void Slider::setScale(const std::vector<std::string>& texts) const {
     assign<SliderView>(*this, [texts = toQt(texts)](SliderView& view) {
         view.scale->texts = texts;
         view.scale->update();
@@ -334,6 +334,7 @@ void Notebook::insertTab(int index, std::string_view text) const {
 std::vector<std::string> Notebook::tabs() const {
     return query<NotebookView>(*this, [](NotebookView& view) {
         std::vector<std::string> texts;
+        texts.reserve(view.tabs->count());
         for (int i = 0; i < view.tabs->count(); ++i) texts.push_back(gfx::fromQt(view.tabs->tabData(i).toString()));
         return texts;
     });

@@ -42,7 +42,7 @@ struct Plane {
     Plane(ComponentTables componentTables, Sampling blocks, int mcusAcross)
         : tables(componentTables),
           sampling(blocks),
-          stride(mcusAcross * blocks.across * BLOCK_SIDE),
+          stride(static_cast<std::size_t>(mcusAcross) * blocks.across * BLOCK_SIDE),
           samples(stride * blocks.down * BLOCK_SIDE) {}
 
     const Sample* row(int index) const { return &samples[index * stride]; }
@@ -104,7 +104,8 @@ private:
             for (int across = 0; across < plane.sampling.across; ++across) {
                 Block block;
                 if (!jpeg_decode_block(reader_, plane, block)) return false;
-                const std::size_t corner = (down * plane.stride + mcu * plane.sampling.across + across) * BLOCK_SIDE;
+                const std::size_t blockColumn = static_cast<std::size_t>(mcu) * plane.sampling.across + across;
+                const std::size_t corner = (down * plane.stride + blockColumn) * BLOCK_SIDE;
                 inverseTransform(block, &plane.samples[corner], plane.stride);
             }
         }
