@@ -29,15 +29,14 @@ def section(number):
 
 
 def page(size):
-    """Prose, with the place "end" and the marker ten sections before its end."""
-    tail = "".join(section(number) for number in range(10))
+    """Prose, with the place "end" and the marker as its last lines."""
     parts, number = ["<title>Prose</title><h1>A page of prose</h1>"], 0
-    total = len(parts[0]) + len(tail)
+    total = len(parts[0])
     while total < size:
         number += 1
         parts.append(section(number))
         total += len(parts[-1])
-    parts.append('<h2><a name="end">Near the end</a></h2><img src="marker.gif" width=300 height=60>\n' + tail)
+    parts.append('<h2><a name="end">The end</a></h2><img src="marker.gif" width=300 height=60>\n')
     return "".join(parts)
 
 

@@ -273,7 +273,6 @@ void Shell::command(ui::Id id) {
         case IDM_KEYS_HELP:
         case IDM_GETTING_STARTED: return HelpMenu(id);
         case IDM_PRODUCT_INFO: return ShowProductInfo(client_, UNTIL_OK);
-        // These come with the configuration dialogs, printing and finding.
         case IDM_PRINT: return PrintDialog();
         case IDM_PRINTER_SETUP: return PrinterSetupDialog();
         case IDM_FIND:
@@ -319,7 +318,7 @@ void Shell::reload() {
 void Shell::SaveDocumentAs() {
     WebMap& webMap = navigator_->webMap();
     if (webMap.isPageShown()) {
-        if (const auto path = browser::FileDialog("Save WebMap snapshot", "*.htm"))
+        if (const auto path = browser::FileDialog("Save WebMap to File", "WebMap.htm"))
             navigator_->SaveWebMapSnapshot(*path);
         return;
     }

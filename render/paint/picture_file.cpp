@@ -53,16 +53,22 @@ std::optional<Image> ReadImageFile(const std::string& name) {
     const auto format = formatOf(name, file);
     if (!format) return failure("Can't deduce format of image in %s", name);
 
-    const auto failed = [&](std::string_view part, ImageError error) {
-        if (error != ImageError{}) failure("Can't read file %s of %s: %s", part, name, image_error_text(error));
+    const auto failed = [&](std::string_view pattern, ImageError error) {
+        if (error != ImageError{}) failure(pattern, name, image_error_text(error));
         return error != ImageError{};
     };
     Image image;
-    if (failed("header", image_read_header(file, *format, image.header, READ_OPTIONS))) return std::nullopt;
-    if (failed("palette", image_read_palette(file, *format, image.header, image.palette))) return std::nullopt;
+    if (failed("Can't read file header of %s: %s", image_read_header(file, *format, image.header, READ_OPTIONS))) {
+        return std::nullopt;
+    }
+    if (failed("Can't read file palette of %s: %s", image_read_palette(file, *format, image.header, image.palette))) {
+        return std::nullopt;
+    }
     auto pixels = PixelBlock::allocate(image.header.blockSize());
     if (!pixels) return failure("Out of memory requesting %ld bytes", image.header.blockSize());
-    if (failed("data", image_read_data(file, *format, image.header, pixels->bytes()))) return std::nullopt;
+    if (failed("Can't read file data of %s: %s", image_read_data(file, *format, image.header, pixels->bytes()))) {
+        return std::nullopt;
+    }
     image.pixels = std::move(*pixels);
     return image;
 }

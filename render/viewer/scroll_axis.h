@@ -1,4 +1,6 @@
-// One direction of the view in the units of its scroll bar, whose slider positions start at 1.
+// One direction of the view in the units of its scroll bar, whose slider positions start at 1. Past FINEST_RANGE a
+// slider step stands for `divider` units; the last step always stands for the end itself, so that a long document
+// is not cut short by up to two steps when it is shown at its end.
 #pragma once
 
 #include <algorithm>
@@ -16,9 +18,9 @@ struct ScrollAxis {
     int range() const { return std::max(extent - view, 0); }
     int divider() const { return std::max(range() / FINEST_RANGE, 1); }
     int sliderOf(int position) const { return position / divider() + 1; }
-    int positionOf(int slider) const { return (slider - 1) * divider(); }
     int lastSlider() const { return sliderOf(range()); }
-    int clamped(int position) const { return sliderOf(position) > lastSlider() ? positionOf(lastSlider()) : position; }
+    int positionOf(int slider) const { return slider >= lastSlider() ? range() : (slider - 1) * divider(); }
+    int clamped(int position) const { return std::clamp(position, 0, range()); }
 
     // Where a command leads from `position`. A page is `pagePercent` of the view.
     int after(const ui::Scroll& scroll, int position, int lineStep, int pagePercent) const {
@@ -35,8 +37,9 @@ struct ScrollAxis {
             default:
                 if (scroll.command == ui::SB_ENDSCROLL || wanted == 0) return position;
         }
-        wanted = std::clamp(wanted, 1, std::max(sliderOf(extent) - pageUnits, 1));
-        return wanted == current ? position : positionOf(wanted);
+        wanted = std::clamp(wanted, 1, lastSlider());
+        if (wanted != current) return positionOf(wanted);
+        return wanted == lastSlider() ? range() : position;
     }
 };
 

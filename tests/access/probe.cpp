@@ -3,9 +3,10 @@
 //
 //     access_probe [setting | address]...
 //
-// Settings hold until they change: --proxy URL, --socks HOST, --name-server ADDRESS:PORT, --login USER:PASSWORD and
-// --file NAME (answers, used up in order), --refuse (Cancel for every box). These count for the next address only:
-// --post DATA, --output present|image|save|source, --view TYPE=COMMAND, --reload, --halt-after MILLISECONDS.
+// Settings hold until they change: --proxy URL, --socks HOST, --news HOST, --name-server ADDRESS:PORT, --email TEXT,
+// --login USER:PASSWORD, --answer TEXT and --file NAME (answers, used up in order), --refuse (Cancel for every box).
+// These count for the next address only: --post DATA, --output present|image|save|source, --view TYPE=COMMAND,
+// --reload, --halt-after MILLISECONDS.
 #include <chrono>
 #include <deque>
 #include <thread>
@@ -67,10 +68,15 @@ public:
     }
     void AddSlotBytes(ProgressKey, int64_t count) override { bytes += count; }
 
+    void StatusMessage(std::string_view text) override { say("status", text); }
     void WarningBox(std::string_view text) override { say("warning", text); }
     bool ConfirmBox(std::string_view text) override {
         say("confirm", text);
         return !refuses;
+    }
+    std::optional<std::string> InputDialog(std::string_view prompt, std::string_view) override {
+        say("input", prompt);
+        return next(answers);
     }
     std::optional<Credentials> AuthDialog(std::string_view title, const Credentials&) override {
         say("login", title);
@@ -81,8 +87,11 @@ public:
         return next(fileNames);
     }
     void writeLog(std::string_view line) override { say("log", kernel::trimRight(line, "\n")); }
+    std::string emailAddress() override { return email; }
 
     bool refuses = false;
+    std::string email;
+    std::deque<std::string> answers;
     std::deque<Credentials> logins;
     std::deque<std::string> fileNames;
     std::string page;
@@ -180,12 +189,18 @@ int run(const std::vector<std::string>& arguments) {
             HTProxyAddress.set(value);
         } else if (word == "--socks") {
             HTSocksSetServer(value);
+        } else if (word == "--news") {
+            HTNewsHost.set(value);
         } else if (word == "--name-server") {
             net::setNameServer(endpoint(value));
         } else if (word == "--login") {
             std::string_view password = value;
             std::string user(takeUntil(password, ":"));
             probe.logins.push_back({user, std::string(password.substr(password.empty() ? 0 : 1))});
+        } else if (word == "--email") {
+            probe.email = value;
+        } else if (word == "--answer") {
+            probe.answers.push_back(value);
         } else if (word == "--file") {
             probe.fileNames.push_back(value);
         } else if (word == "--post") {

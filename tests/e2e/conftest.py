@@ -43,6 +43,11 @@ def built(name):
     cannot_run(f"{name} is not built in {BUILD}")
 
 
+def unescape(text):
+    """The bytes of a text that access_probe printed with backslash escapes."""
+    return text.encode("latin-1").decode("unicode_escape").encode("latin-1")
+
+
 def peer_program(name):
     """A server unpacked by ./test into build/peers, else one that the machine already has."""
     unpacked = ":".join(str(PEERS / folder) for folder in ("usr/sbin", "usr/bin", "sbin", "bin"))
@@ -99,6 +104,21 @@ def wait_for_line(path, pattern, timeout=10):
     return wait_until(found, f"/{pattern}/ in {path.name}", timeout)
 
 
+def exited_unreaped(pid):
+    """Whether our child has ended; it stays a zombie, and so keeps its id, until it is reaped."""
+    return os.waitid(os.P_PID, pid, os.WEXITED | os.WNOHANG | os.WNOWAIT) is not None
+
+
+def process_exists(pid):
+    try:
+        os.kill(pid, 0)
+    except ProcessLookupError:
+        return False
+    except PermissionError:
+        pass
+    return True
+
+
 def group_exists(group):
     """Whether a process of the group is still there, an unreaped one included."""
     try:
@@ -136,19 +156,25 @@ class Processes:
         return subprocess.CompletedProcess(process.args, process.returncode, output, errors)
 
     def stop(self, process, timeout=5):
-        if process.poll() is None:
+        """Ends the process's group. Process ids are reused within seconds on a busy machine, so the group is only
+        signalled while its id is still held: by the leader, running or not yet reaped, or by a member that outlived
+        it (a daemon's child), and never once another process has been given that id."""
+        if process.returncode is None:
             with contextlib.suppress(ProcessLookupError):
                 os.killpg(process.pid, signal.SIGTERM)
-            try:
-                process.wait(timeout)
-            except subprocess.TimeoutExpired:
-                pass
-        # Children that a daemon forked stay in its group after it ends. A signal is only sent when kill returns, so
-        # the group is waited for until its last member has gone, and with it the ports and files it held.
-        with contextlib.suppress(ProcessLookupError, PermissionError):
-            os.killpg(process.pid, signal.SIGKILL)
-        process.wait()
-        wait_until(lambda: not group_exists(process.pid), f"the processes of group {process.pid} to end", timeout)
+            with contextlib.suppress(TimeoutError):
+                wait_until(lambda: exited_unreaped(process.pid), f"process {process.pid} to end", timeout)
+            with contextlib.suppress(ProcessLookupError, PermissionError):
+                os.killpg(process.pid, signal.SIGKILL)
+            process.wait()
+        elif group_exists(process.pid) and not process_exists(process.pid):
+            with contextlib.suppress(ProcessLookupError, PermissionError):
+                os.killpg(process.pid, signal.SIGKILL)
+        # A signal is only sent when kill returns, so the group is waited for until its last member has gone, and
+        # with it the ports and files it held.
+        with contextlib.suppress(TimeoutError):
+            wait_until(lambda: not group_exists(process.pid) or process_exists(process.pid),
+                       f"the processes of group {process.pid} to end", timeout)
         for stream in (process.stdout, process.stderr, process.stdin):
             if stream:
                 stream.close()
@@ -369,10 +395,18 @@ class Display:
     def xdotool(self, *arguments):
         return subprocess.run(["xdotool", *map(str, arguments)], env=self.environment, capture_output=True, text=True)
 
+    def wake_window_manager(self):
+        """Openbox at times leaves events that it has already read unhandled until another one comes, a new window's
+        map request among them, and the window stays unmapped. A change of a root property that means nothing is
+        such an event."""
+        subprocess.run(["xprop", "-root", "-f", "_SUITE_WAKE", "32c", "-set", "_SUITE_WAKE", "1"], env=self.environment,
+                       capture_output=True)
+
     def window(self, title, timeout=20):
         """Waits for a visible window whose title matches the regular expression, and returns its id."""
 
         def found():
+            self.wake_window_manager()
             result = self.xdotool("search", "--onlyvisible", "--name", title)
             return result.stdout.split()[0] if result.returncode == 0 and result.stdout.split() else None
 
@@ -393,17 +427,22 @@ def display(processes, tmp_path):
         if not shutil.which(tool):
             cannot_run(f"{tool} is missing: see packages.txt")
     read, write = os.pipe()
-    server = processes.start(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                             log="xvfb.out", pass_fds=(write,))
+    # Without -noreset the server resets whenever its last client leaves, and drops a client that is just
+    # connecting: the window manager, while a probe of it comes and goes.
+    server = processes.start(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                              "-noreset"], log="xvfb.out", pass_fds=(write,))
     os.close(write)
     with os.fdopen(read) as announced:
         number = announced.readline().strip()
     if not number:
         raise RuntimeError(f"Xvfb exited with {server.wait()}")
     screen = Display(int(number), processes)
-    processes.start(["openbox", "--sm-disable"], log="openbox.out", env=screen.environment)
+    manager = processes.start(["openbox", "--sm-disable"], log="openbox.out", env=screen.environment)
 
     def managed():
+        if manager.poll() is not None:
+            raise RuntimeError(f"openbox exited with {manager.returncode}: {(tmp_path / 'openbox.out').read_text()}")
+        screen.wake_window_manager()
         check = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=screen.environment,
                                capture_output=True, text=True)
         return "window id" in check.stdout

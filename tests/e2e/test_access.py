@@ -6,7 +6,7 @@ import stat
 import threading
 
 import pytest
-from conftest import LOOPBACK, built, free_port, wait_for_line, wait_until
+from conftest import LOOPBACK, built, free_port, unescape, wait_for_line, wait_until
 
 ACCEPT = (
     b"Accept: */*; q=0.300\r\nAccept: application/octet-stream; q=0.100\r\nAccept: text/x-vanilla\r\n"
@@ -16,10 +16,6 @@ LOG_AUTHORIZATION = 'log_format withauth "$request|$http_authorization";'
 GIF = b"GIF89a" + bytes.fromhex("2c01 1400 80 00 00") + bytes(6) + b",\0\0\0\0\x2c\x01\x14\x00\0"
 JPEG = bytes.fromhex("ffd8 ffe0 0010") + b"JFIF\0" + bytes(9) + bytes.fromhex("ffc0 0011 08 0014 012c 03")
 BMP = b"BM" + bytes(12) + bytes.fromhex("28000000 2c010000 14000000 0100 1800") + bytes(24)
-
-
-def unescape(text):
-    return text.encode("latin-1").decode("unicode_escape").encode("latin-1")
 
 
 class Outcome:

@@ -72,6 +72,7 @@ class Call:
         return path.read_bytes().decode("cp850") if path.exists() else ""
 
     def windows(self):
+        self.display.wake_window_manager()
         return self.display.xdotool("search", "--onlyvisible", "--name", MAIN_WINDOW).stdout.split()
 
     def connected(self):

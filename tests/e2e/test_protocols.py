@@ -10,24 +10,33 @@ import threading
 
 import pytest
 
-from conftest import built, cannot_run, free_port, peer_program, wait_for_port
+from conftest import built, cannot_run, free_port, peer_program, unescape, wait_for_port
 
 MEBIBYTE = 1024 * 1024
 
 
 class Page:
-    def __init__(self, block):
-        header, _, rest = block.partition("\n")
-        self.address = header
-        self.text, _, status = rest.rpartition("\n-- ")
-        self.message = int(status.split(" ", 1)[0])
+    """What access_probe printed for one address: the page, the questions it asked and its status lines."""
+
+    def __init__(self, lines):
+        self.text = "".join(unescape(text).decode("latin-1") for kind, text in lines if kind == "page")
+        self.asked = [text for kind, text in lines if kind in ("input", "login")]
+        self.status = [text for kind, text in lines if kind == "status"]
+        self.message = int(lines[-1][1].split()[0])
 
 
 def fetch(*arguments, environment=None):
-    command = [built("access_fetch"), *arguments]
+    command = [built("access_probe"), *arguments]
     output = subprocess.run(command, capture_output=True, text=True, errors="replace", timeout=120,
                             env=environment, check=True).stdout
-    return [Page(block) for block in output.split("== ")[1:]]
+    pages, lines = [], []
+    for line in output.splitlines():
+        kind, _, text = line.partition(" ")
+        lines.append((kind, text))
+        if kind == "message":
+            pages.append(Page(lines))
+            lines = []
+    return pages
 
 
 def all_bytes():
@@ -127,7 +136,7 @@ def test_ftp_saves_every_byte(vsftpd, tmp_path, passive):
     server = vsftpd(f"pasv_enable={passive}")
     for name in ("x.zip", "x.gz", "x.zip;type=i"):
         saved = tmp_path / f"saved-{passive}"
-        [page] = fetch("--email", "me@home", "--save", str(saved), f"ftp://{server}/pub/{name}")
+        [page] = fetch("--email", "me@home", "--output", "save", "--file", str(saved), f"ftp://{server}/pub/{name}")
         assert page.message == 0, (name, page.text)
         assert saved.read_bytes() == all_bytes(), name
         saved.unlink()
@@ -137,7 +146,8 @@ def test_ftp_passive_through_a_socks_relay(private_network, danted, vsftpd, tmp_
     relay = danted(port=1080)
     server = vsftpd()
     saved = tmp_path / "saved"
-    [page] = fetch("--socks", "127.0.0.1", "--email", "me@home", "--save", str(saved), f"ftp://{server}/pub/x.zip")
+    [page] = fetch("--socks", "127.0.0.1", "--email", "me@home", "--output", "save", "--file", str(saved),
+                   f"ftp://{server}/pub/x.zip")
     assert page.message == 0, page.text
     assert saved.read_bytes() == all_bytes()
     assert relay.log.read_text().count("tcp/connect [") == 2  # the control and the data connection
@@ -148,15 +158,15 @@ def test_ftp_logins(pyftpd):
         "--login", ":pw", "--login", "u:bad",
         f"ftp://u@{pyftpd}/", f"ftp://u:bad@{pyftpd}/", f"ftp://u:pw@{pyftpd}/", f"ftp://{pyftpd}/")
     assert asked.message == 0
-    assert "[asked Enter password for user u@127.0.0.1: ]" in asked.text
+    assert asked.asked == ["Enter password for user u@127.0.0.1: "]
     assert wrong.message == 2700
-    assert wrong.text.count("[asked") == 1 and "[asked Enter username and password for 127.0.0.1]" in wrong.text
+    assert wrong.asked == ["Enter username and password for 127.0.0.1"]
     for page in (given, remembered):
-        assert page.message == 0 and "[asked" not in page.text
+        assert page.message == 0 and not page.asked
 
     [anonymous] = fetch("--answer", "", f"ftp://{pyftpd}/")
     assert anonymous.message == 2701
-    assert "[asked Enter e-mail address as anonymous login password]" in anonymous.text
+    assert anonymous.asked == ["Enter e-mail address as anonymous login password"]
 
 
 @pytest.fixture
@@ -185,7 +195,7 @@ def test_gopher_menu_text_and_saved_binary(gopher, tmp_path):
     assert "hello text" in text.text
 
     saved = tmp_path / "saved"
-    [binary] = fetch("--save", str(saved), f"gopher://{gopher}/9/x.zip")
+    [binary] = fetch("--output", "save", "--file", str(saved), f"gopher://{gopher}/9/x.zip")
     assert binary.message == 0
     assert saved.read_bytes() == all_bytes()
 
@@ -250,13 +260,13 @@ def news_server(private_network, tmp_path, processes):
 def test_news_group_article_and_list(news_server):
     group, ranged, article, groups, unknown = fetch(
         "--news", "127.0.0.1", "news:g", "news:g/50-60", "news:id7@h", "news:*", "news:nosuch")
-    first, last = map(int, re.search(r"Reading articles (\d+) to (\d+) from g", group.text).groups())
+    first, last = map(int, re.search(r"Reading articles (\d+) to (\d+) from g", "\n".join(group.status)).groups())
     assert last - first == 99
     assert f"<TITLE>Newsgroup g,  Articles {last - 19}-{last}</TITLE>" in group.text
     assert f"<A HREF=g/{last - 39}-{last - 20}>Earlier articles</A>" in group.text
     assert "Later articles" not in group.text
     assert group.text.count("<LI>") == 20
-    assert group.text.count("[status Connecting to NewsHost ]") == 1
+    assert group.status.count("Connecting to NewsHost ") == 1
 
     assert f"<A HREF=g/{first}-49>Earlier articles</A>" in ranged.text
     assert "<A HREF=news:g/61-80>Later articles</A>" in ranged.text
@@ -265,7 +275,7 @@ def test_news_group_article_and_list(news_server):
     assert "\n.x\n" in article.text and "<A HREF=id7@h><id7@h></A>" in article.text
     assert "<A HREF=news:g>g</A>" in groups.text
     assert unknown.message == 2301
-    assert sum("[status Connecting to NewsHost ]" in page.text for page in (ranged, article, groups)) == 0
+    assert not any("Connecting to NewsHost " in page.status for page in (ranged, article, groups))
 
 
 def test_news_save_cut_short_leaves_no_file(private_network, tmp_path):
@@ -284,7 +294,7 @@ def test_news_save_cut_short_leaves_no_file(private_network, tmp_path):
         thread = threading.Thread(target=serve)
         thread.start()
         saved = tmp_path / "article"
-        [page] = fetch("--news", "127.0.0.1", "--save", str(saved), "news:cut@h")
+        [page] = fetch("--news", "127.0.0.1", "--output", "save", "--file", str(saved), "news:cut@h")
         thread.join()
     assert page.message == 2301
     assert not saved.exists()

@@ -77,6 +77,7 @@ class Vantrel:
         caption = f"^{literally(line.split(chr(9))[0])}$"
 
         def newest():
+            self.display.wake_window_manager()
             found = self.display.xdotool("search", "--onlyvisible", "--name", caption).stdout.split()
             return [window for window in found if window not in self.answered]
 
@@ -102,6 +103,12 @@ class Vantrel:
     def click(self, point):
         self.display.xdotool("mousemove", *point)
         self.display.xdotool("click", "1")
+
+    def origin(self):
+        """Where the frame's own area begins on the screen, below the window manager's title."""
+        info = subprocess.run(["xwininfo", "-id", self.window], env=self.display.environment, capture_output=True,
+                              text=True, check=True).stdout
+        return tuple(int(re.search(rf"Absolute upper-left {axis}:\s+(-?\d+)", info)[1]) for axis in "XY")
 
     def pels(self):
         """The colours of the screen, as {(x, y): "RRGGBB"}, from the top left corner."""

@@ -28,13 +28,14 @@ def test_an_ftp_listing_leads_into_a_subdirectory_and_back(vsftpd, vantrel):  # 
     vantrel.wait_for_title(titled("Index of /pub/"))
     # The listing's first entry, "dir/", sits below the parent link in the fixed-pitch block.
     vantrel.display.screenshot(vantrel.folder / "listing.png")
+    left, top = vantrel.origin()
     for y in range(248, 300, 6):
-        vantrel.click((60, y))
+        vantrel.click((left + 60, top + y))
         time.sleep(0.4)
         if vantrel.title() != titled("Index of /pub/"):
             break
     vantrel.wait_for_title(titled("Index of /pub/dir"))
-    back_button = (24, 35)
+    back_button = (left + 24, top + 35)
     vantrel.click(back_button)
     vantrel.wait_for_title(titled("Index of /pub/"))
     assert vantrel.exit() == 0

@@ -51,7 +51,7 @@ def dark_pels(vantrel):
     return sum(1 for colour in vantrel.pels().values() if near(colour, "000000"))
 
 
-def print_to(vantrel, output):
+def print_to(vantrel, output, written=True):
     """The first Print of a run, which chooses the PDF queue and its file first."""
     vantrel.keys("F7")
     in_dialog(vantrel, "Printer Setup", ["alt+j"])
@@ -59,7 +59,19 @@ def print_to(vantrel, output):
     gone(vantrel, "Job Properties - PDF file")
     in_dialog(vantrel, "Printer Setup", ["alt+o"])
     in_dialog(vantrel, "Print", ["alt+o"])
-    wait_until(lambda: output.exists(), "the PDF")
+    if written:
+        wait_until(lambda: output.exists(), "the PDF")
+
+
+def test_a_job_that_cannot_be_written_is_reported(browsers, tmp_path):
+    vantrel = browsers()
+    vantrel.settings("")
+    vantrel.start(f"file://{numbered_page(tmp_path)}")
+    vantrel.wait_for_title(titled("Numbered"))
+    print_to(vantrel, tmp_path / "missing" / "printed.pdf", written=False)
+    assert vantrel.answer_box("to print").endswith("I don't have enough memory to print")
+    assert not (tmp_path / "missing").exists()
+    assert vantrel.exit() == 0
 
 
 def test_two_hundred_lines_print_once_each_in_order_an_inch_from_the_left(browsers, tmp_path):
@@ -234,12 +246,14 @@ def test_a_document_dragged_into_another_browser_loads_there_and_stays(browsers,
 
 def halt_button(vantrel):
     """The button's corner of the screen, as bytes of its pels, and the button's centre."""
-    geometry = dict(line.split("=") for line in vantrel.display.xdotool(
-        "getwindowgeometry", "--shell", vantrel.window).stdout.split())
-    right, top = int(geometry["X"]) + int(geometry["WIDTH"]), int(geometry["Y"])
+    info = subprocess.run(["xwininfo", "-id", vantrel.window], env=vantrel.display.environment, capture_output=True,
+                          text=True, check=True).stdout
+    value = {name: int(re.search(rf"{name}:\s+(-?\d+)", info)[1]) for name in ("Absolute upper-left X",
+                                                                                "Absolute upper-left Y", "Width")}
+    right, top = value["Absolute upper-left X"] + value["Width"], value["Absolute upper-left Y"]
     shot = vantrel.display.screenshot(vantrel.folder / "corner.png")
-    pels = subprocess.run(["convert", shot, "-crop", f"50x50+{right - 54}+{top + 2}", "+repage", "-depth", "8", "rgb:-"],
-                          capture_output=True, check=True).stdout
+    pels = subprocess.run(["convert", shot, "-crop", f"50x50+{right - 54}+{top + 2}", "+repage", "-depth", "8",
+                           "rgb:-"], capture_output=True, check=True).stdout
     return pels, (right - 28, top + 27)
 
 

@@ -185,6 +185,12 @@ TEST_F(ViewerWindow, ScrollsByKeysAndToLabels) {
     const Bande last = content()->layout.bandes.back();
     EXPECT_GE(last.top, scrollY());
     EXPECT_LE(last.bottom(), scrollY() + view);
+    const int height = content()->layout.height;
+    EXPECT_EQ(scrollY(), height - view);
+
+    // A label on the last line shows the very end, although the steps of the bar are coarser.
+    load("http://h/again#end", page + "<p><a name=end>last</a>");
+    EXPECT_EQ(scrollY(), height - view);
 
     load("http://h/short#nope", "short");
     EXPECT_EQ(status, "Label 'nope' not found!");
