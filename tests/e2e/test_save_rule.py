@@ -1,5 +1,5 @@
 """A document saved over a file: whatever happens to the load or to the program, the file holds its old bytes or the
-new ones, never part of the new. The saves are made by access_fetch, which loads as a worker of the browser does."""
+new ones, never part of the new. The saves are made by access_probe, which loads as a worker of the browser does."""
 import os
 import signal
 import socket
@@ -48,8 +48,8 @@ def half_server():
 def test_a_save_that_ends_or_fails_leaves_the_new_or_the_old_file(half_server, tmp_path, path, expected):
     saved = tmp_path / "saved.zip"
     saved.write_bytes(OLD)
-    subprocess.run([built("access_fetch"), "--save", saved, half_server + path], capture_output=True, timeout=60,
-                   check=True)
+    subprocess.run([built("access_probe"), "--file", saved, "--output", "save", half_server + path],
+                   capture_output=True, timeout=60, check=True)
     assert saved.read_bytes() == {"new": NEW, "old": OLD}[expected]
     assert os.listdir(tmp_path) == ["saved.zip"]
 
@@ -57,7 +57,7 @@ def test_a_save_that_ends_or_fails_leaves_the_new_or_the_old_file(half_server, t
 def test_a_kill_during_a_save_leaves_the_old_file(half_server, processes, tmp_path):
     saved = tmp_path / "saved.zip"
     saved.write_bytes(OLD)
-    fetch = processes.start([built("access_fetch"), "--save", saved, half_server + "/stall"],
+    fetch = processes.start([built("access_probe"), "--file", saved, "--output", "save", half_server + "/stall"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     # The writer gathers small pieces up to 16 KiB; the first of them on the disk shows that the save is under way.
     wait_until(lambda: any(entry.stat().st_size >= 16384 for entry in tmp_path.iterdir() if entry.name != "saved.zip")

@@ -202,9 +202,13 @@ class Monkey:
         except TimeoutError:
             self.keep_stacks()
             raise
+        # The WebMap is a load of its own, short but not always over by the time its title shows.
         self.vantrel.window = self.main
-        frames = {halt_button(self.vantrel)[0] for _ in range(3) if not time.sleep(0.15)}
-        assert len(frames) == 1, f"the halt button turns on when idle after {self.log[-8:]}"
+
+        def still():
+            return len({halt_button(self.vantrel)[0] for _ in range(3) if not time.sleep(0.15)}) == 1
+
+        wait_until(still, f"the halt button to stand still when idle after {self.log[-8:]}", timeout=5 * PATIENCE)
 
     def choose_the_pdf_queue(self):
         """The first Print of a run chooses the PDF queue and its file. A key sent before the frame has taken the
