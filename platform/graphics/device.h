@@ -50,7 +50,7 @@ inline Point flipped(QPoint pel, int height) {
 QString toQt(std::string_view text);
 std::string fromQt(const QString& text);
 
-QFont toQt(const FontSpec& spec);
+QFont toQt(const FontSpec& definition);
 
 // Draws at the font's own advances, in the painter's pen.
 void drawGlyphs(QPainter& painter, QPoint baseline, const Font& font, std::string_view text);

@@ -16,7 +16,7 @@
 namespace gfx {
 
 struct Font::Face {
-    FontSpec spec;
+    FontSpec definition;
     FontMetrics metrics;
     std::array<quint32, 256> glyphs;
 };
@@ -69,15 +69,15 @@ QChar shownCharacter(int code) {
     return character == QChar::SoftHyphen ? u'-' : character;
 }
 
-Font::Face measure(const FontSpec& spec) {
+Font::Face measure(const FontSpec& definition) {
     if (!qGuiApp) throw std::logic_error("a font was used before the window system was started");
-    const QRawFont font = QRawFont::fromFont(toQt(spec));
+    const QRawFont font = QRawFont::fromFont(toQt(definition));
     QString characters;
     for (int code = 0; code < 256; ++code) characters += shownCharacter(code);
     const QList<quint32> glyphs = font.glyphIndexesForString(characters);
     const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs);
 
-    Font::Face face{spec, {}, {}};
+    Font::Face face{definition, {}, {}};
     FontMetrics& metrics = face.metrics;
     for (qsizetype code = 0; code < advances.size(); ++code) {
         face.glyphs[code] = glyphs[code];
@@ -89,13 +89,13 @@ Font::Face measure(const FontSpec& spec) {
     return face;
 }
 
-const Font::Face& faceFor(const FontSpec& spec) {
+const Font::Face& faceFor(const FontSpec& definition) {
     static std::mutex mutex;
     static auto& faces = *new std::map<std::pair<std::string, int>, Font::Face>;  // threads may outlive main
     const std::lock_guard lock(mutex);
-    const std::pair key(spec.faceName, spec.size);
+    const std::pair key(definition.faceName, definition.size);
     auto found = faces.find(key);
-    if (found == faces.end()) found = faces.emplace(key, measure(spec)).first;
+    if (found == faces.end()) found = faces.emplace(key, measure(definition)).first;
     return found->second;
 }
 
@@ -103,7 +103,7 @@ const Font::Face& faceFor(const FontSpec& spec) {
 const QRawFont& rawFontFor(const Font::Face& face) {
     static auto& perThread = *new QThreadStorage<std::map<const Font::Face*, QRawFont>>;
     auto [entry, isNew] = perThread.localData().try_emplace(&face);
-    if (isNew) entry->second = QRawFont::fromFont(toQt(face.spec));
+    if (isNew) entry->second = QRawFont::fromFont(toQt(face.definition));
     return entry->second;
 }
 
@@ -119,26 +119,30 @@ std::vector<FontInfo> queryFonts(std::string_view faceName) {
 FontSpec parseFontName(std::string_view name) {
     int points = 0;
     std::from_chars(name.data(), name.data() + name.size(), points);
-    FontSpec spec;
-    if (points > 0) spec.size = qRound(double(points) * SCREEN_DPI / POINTS_PER_INCH);
-    spec.faceName = name.substr(name.find('.') + 1);
-    return spec;
+    FontSpec definition;
+    if (points > 0) definition.size = qRound(double(points) * SCREEN_DPI / POINTS_PER_INCH);
+    definition.faceName = name.substr(name.find('.') + 1);
+    return definition;
 }
 
-QFont toQt(const FontSpec& spec) {
-    const FaceName name = splitFaceName(spec.faceName);
+QFont toQt(const FontSpec& definition) {
+    const FaceName name = splitFaceName(definition.faceName);
     const Family* family = findFamily(name.family);
     QFont font(QString::fromLatin1((family ? family : FAMILIES)->hostName));
-    font.setPixelSize(std::max(spec.size, 1));
+    font.setPixelSize(std::max(definition.size, 1));
     font.setBold(name.bold);
     font.setItalic(name.italic);
     font.setKerning(false);
-    font.setHintingPreference(spec.size <= LARGEST_HINTED_SIZE ? QFont::PreferFullHinting : QFont::PreferNoHinting);
+    font.setHintingPreference(definition.size <= LARGEST_HINTED_SIZE ? QFont::PreferFullHinting
+                                                                     : QFont::PreferNoHinting);
     return font;
 }
 
-Font::Font(const FontSpec& spec)
-    : face_(&faceFor(spec)), metrics_(&face_->metrics), underline_(spec.underline), strikeout_(spec.strikeout) {}
+Font::Font(const FontSpec& definition)
+    : face_(&faceFor(definition)),
+      metrics_(&face_->metrics),
+      underline_(definition.underline),
+      strikeout_(definition.strikeout) {}
 
 void drawGlyphs(QPainter& painter, QPoint baseline, const Font& font, std::string_view text) {
     // The host's glyph positions overflow far outside the picture, so only what can be seen is handed over.

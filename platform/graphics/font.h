@@ -41,7 +41,7 @@ public:
     struct Face;
 
     Font() : Font(FontSpec{}) {}
-    explicit Font(const FontSpec& spec);
+    explicit Font(const FontSpec& definition);
 
     const FontMetrics& metrics() const { return *metrics_; }
     int advance(char character) const { return metrics_->advances[static_cast<unsigned char>(character)]; }

@@ -64,7 +64,7 @@ public:
 };
 
 // The frame is hidden until show(). Its menu exists when the client gets WM_CREATE.
-Frame createFrame(const FrameSpec& spec, WindowProc clientProcedure);
+Frame createFrame(const FrameSpec& definition, WindowProc clientProcedure);
 
 // The nearest frame that is the window or one of its parents.
 Frame frameOf(Window window);

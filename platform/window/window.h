@@ -207,7 +207,7 @@ struct WindowSpec {
 };
 
 // A child window that paints itself. WM_CREATE arrives before this returns.
-Window createWindow(const WindowSpec& spec, WindowProc procedure);
+Window createWindow(const WindowSpec& definition, WindowProc procedure);
 
 // An invisible window whose procedure runs on the calling thread. It needs no display.
 Window createObjectWindow(std::string_view className, WindowProc procedure, Id id = 0);

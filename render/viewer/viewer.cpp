@@ -53,12 +53,12 @@ ui::Window CreateViewer(ui::Window client, ViewerHost& host) {
         frontEnd().warningBox(MSG_NO_OBJECT_THREAD);
         return {};
     }
-    const ui::WindowSpec spec{.parent = client,
-                              .id = ID_VIEWER,
-                              .className = "HTMLViewer",
-                              .text = "Main display",
-                              .style = ui::Style::AcceptsFiles};
-    const ui::Window viewer = ui::createWindow(spec, [&host](ui::Window window, ui::Message& message) {
+    const ui::WindowSpec definition{.parent = client,
+                                    .id = ID_VIEWER,
+                                    .className = "HTMLViewer",
+                                    .text = "Main display",
+                                    .style = ui::Style::AcceptsFiles};
+    const ui::Window viewer = ui::createWindow(definition, [&host](ui::Window window, ui::Message& message) {
         if (message.id == ui::WM_CREATE) window.setData(std::make_shared<Viewer>(window, host));
         Viewer* state = window.data<Viewer>();
         return state ? state->handle(message) : ui::defaultProc(window, message);

@@ -52,14 +52,14 @@ std::span<const PageRow>::iterator rowOf(std::span<const PageRow> pages, ui::Id 
     return std::ranges::find_if(pages, [id](const PageRow& row) { return std::ranges::count(allIds(row), id) != 0; });
 }
 
-notebook::Resources resourcesFor(const LibrarySpec& spec) {
+notebook::Resources resourcesFor(const LibrarySpec& definition) {
     notebook::Resources resources;
-    resources.dialog = [pages = spec.pages](ui::Id id) {
+    resources.dialog = [pages = definition.pages](ui::Id id) {
         const auto row = rowOf(pages, id);
         return row == pages.end() ? std::nullopt : std::optional(row->layout(id, row->number));
     };
-    resources.helpTable.assign(spec.entryDialogHelp.begin(), spec.entryDialogHelp.end());
-    for (const PageRow& row : spec.pages) {
+    resources.helpTable.assign(definition.entryDialogHelp.begin(), definition.entryDialogHelp.end());
+    for (const PageRow& row : definition.pages) {
         for (const ui::Id id : allIds(row)) resources.helpTable.push_back({id, row.help});
     }
     return resources;
@@ -70,14 +70,15 @@ void appendHelpFile(char* helpList, const char* libraryName) {
     if (std::strlen(helpList) + addition.size() < notebook::HELP_LIST_SIZE) std::strcat(helpList, addition.c_str());
 }
 
-void openNotebook(const LibrarySpec& spec, char** helpList, bool debugFlag) {
-    library = {
-        .spec = &spec, .iaa_display = kernel::getEnvironment("VIO_CORVANEIAA").has_value(), .Libraries = helpList};
+void openNotebook(const LibrarySpec& definition, char** helpList, bool debugFlag) {
+    library = {.definition = &definition,
+               .iaa_display = kernel::getEnvironment("VIO_CORVANEIAA").has_value(),
+               .Libraries = helpList};
     if (debugFlag) debug = true;
     WindowOwner desktop;
-    spec.open(desktop);
-    library.resHandle = notebook::publishResources(spec.name, resourcesFor(spec));
-    appendHelpFile(*library.Libraries, spec.name);
+    definition.open(desktop);
+    library.resHandle = notebook::publishResources(definition.name, resourcesFor(definition));
+    appendHelpFile(*library.Libraries, definition.name);
 }
 
 }  // namespace
@@ -94,21 +95,21 @@ void Library::answerClosing(bool returnToNotebook) const {
 }
 
 void Library::pageDestroyed() {
-    if (++total_pages == createdPages && spec->afterLastPage) spec->afterLastPage();
+    if (++total_pages == createdPages && definition->afterLastPage) definition->afterLastPage();
 }
 
-std::uint32_t nextPage(const LibrarySpec& spec, std::uint32_t previousId, const char** tab,
+std::uint32_t nextPage(const LibrarySpec& definition, std::uint32_t previousId, const char** tab,
                        notebook::DialogProc* procedure, char** helpList, bool debugFlag) {
-    auto row = spec.pages.begin();
+    auto row = definition.pages.begin();
     if (previousId == 0) {
-        openNotebook(spec, helpList, debugFlag);
+        openNotebook(definition, helpList, debugFlag);
     } else {
-        row = rowOf(spec.pages, static_cast<ui::Id>(previousId));
-        if (row == spec.pages.end()) return previousId;
+        row = rowOf(definition.pages, static_cast<ui::Id>(previousId));
+        if (row == definition.pages.end()) return previousId;
         ++row;
     }
 
-    const ui::Id id = row == spec.pages.end() ? 0 : idInCurrentSet(*row);
+    const ui::Id id = row == definition.pages.end() ? 0 : idInCurrentSet(*row);
     *procedure = id == 0 ? nullptr : row->procedure;
     if (id == 0) return 0;
     if (row->tab) *tab = row->tab;

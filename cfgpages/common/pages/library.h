@@ -41,7 +41,7 @@ struct LibrarySpec {
 };
 
 struct Library {
-    const LibrarySpec* spec = nullptr;
+    const LibrarySpec* definition = nullptr;
     bool dbcs_display = false;
     bool iaa_display = false;
     const notebook::Resources* resHandle = nullptr;
@@ -73,7 +73,7 @@ struct Library {
 inline Library library;
 
 // The body of a library's export; see notebook::PageEntry. An unknown id is returned unchanged.
-std::uint32_t nextPage(const LibrarySpec& spec, std::uint32_t previousId, const char** tab,
+std::uint32_t nextPage(const LibrarySpec& definition, std::uint32_t previousId, const char** tab,
                        notebook::DialogProc* procedure, char** helpList, bool debugFlag);
 
 }  // namespace cfgpages

@@ -102,19 +102,19 @@ std::optional<ui::Reply> DocumentView::answer(ui::Message& message) {
 
 // --- Opening and closing
 
-void DocumentView::openViewport(const ViewportSpec& spec, help::Viewport& viewport) {
-    const auto module = kernel::Module::load(spec.module);
-    auto* entry = module ? module->entry<help::ViewportEntry>(spec.entry) : nullptr;
+void DocumentView::openViewport(const ViewportSpec& definition, help::Viewport& viewport) {
+    const auto module = kernel::Module::load(definition.module);
+    auto* entry = module ? module->entry<help::ViewportEntry>(definition.entry) : nullptr;
     if (!entry) {
-        kernel::printError("helpview: %s has no entry %s.\n", spec.module, spec.entry);
+        kernel::printError("helpview: %s has no entry %s.\n", definition.module, definition.entry);
         return;
     }
-    if (const int result = entry(&viewport, spec.objectInformation.c_str()); result != 0) {
-        kernel::printError("helpview: the viewport of %s ended with %d.\n", spec.module, result);
+    if (const int result = entry(&viewport, definition.objectInformation.c_str()); result != 0) {
+        kernel::printError("helpview: the viewport of %s ended with %d.\n", definition.module, result);
     }
-    if (spec.inform && viewport.viewport) {
+    if (definition.inform && viewport.viewport) {
         const ui::Window client = viewport.viewport.item(ui::FID_CLIENT);
-        (client ? client : viewport.viewport).send(help::HM_INFORM, *spec.inform);
+        (client ? client : viewport.viewport).send(help::HM_INFORM, *definition.inform);
     }
 }
 

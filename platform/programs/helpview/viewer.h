@@ -44,7 +44,7 @@ private:
     bool notifyChain(help::NotifyCode code, ui::Id control, ui::Window window);
     std::optional<ui::Reply> answer(ui::Message& message);
 
-    void openViewport(const ViewportSpec& spec, help::Viewport& viewport);
+    void openViewport(const ViewportSpec& definition, help::Viewport& viewport);
     void closePanel();
     void openContents();
     void arrange();

@@ -179,16 +179,17 @@ void Canvas::moveFocus(bool forward) {
 
 using namespace impl;
 
-Window createWindow(const WindowSpec& spec, WindowProc procedure) {
+Window createWindow(const WindowSpec& definition, WindowProc procedure) {
     ensureToolkit();
     return onToolkit([&] {
-        if (spec.parent && !findAs<View>(spec.parent)) return Window();
-        const auto canvas = std::make_shared<Canvas>(spec.parent, spec.id, spec.style, spec.className);
+        if (definition.parent && !findAs<View>(definition.parent)) return Window();
+        const auto canvas =
+            std::make_shared<Canvas>(definition.parent, definition.id, definition.style, definition.className);
         canvas->create(std::move(procedure));
-        canvas->setText(gfx::toQt(spec.text));
+        canvas->setText(gfx::toQt(definition.text));
         canvas->dispatch(WM_CREATE);
-        if (!spec.rect.empty()) canvas->handle.setRect(spec.rect);
-        if (!has(spec.style, Style::Hidden)) canvas->handle.show();
+        if (!definition.rect.empty()) canvas->handle.setRect(definition.rect);
+        if (!has(definition.style, Style::Hidden)) canvas->handle.show();
         return canvas->handle;
     });
 }

@@ -25,34 +25,35 @@ int thicknessOf(Window scrollBar) {
 
 }  // namespace
 
-FrameView::FrameView(const FrameSpec& spec) : Canvas(spec.parent, spec.id, Style::None) {
-    owner = spec.owner;
-    for (const Accelerator& accelerator : spec.accelerators) {
+FrameView::FrameView(const FrameSpec& definition) : Canvas(definition.parent, definition.id, Style::None) {
+    owner = definition.owner;
+    for (const Accelerator& accelerator : definition.accelerators) {
         accelerators_.emplace_back(QKeySequence(QString::fromLatin1(accelerator.keys))[0], accelerator.command);
     }
 }
 
-void FrameView::build(const FrameSpec& spec, WindowProc clientProcedure) {
+void FrameView::build(const FrameSpec& definition, WindowProc clientProcedure) {
     create(defaultProc);
-    setText(gfx::toQt(spec.title));
+    setText(gfx::toQt(definition.title));
     setBackground(gfx::SYSCLR_DIALOGBACKGROUND);
-    widget()->resize(toQSize(spec.size));
-    if (spec.icon) handle.setIcon(spec.icon);
-    if (!spec.menu.empty()) {
+    widget()->resize(toQSize(definition.size));
+    if (definition.icon) handle.setIcon(definition.icon);
+    if (!definition.menu.empty()) {
         const auto menu = std::make_shared<MenuView>(handle, FID_MENU, handle);
         auto* bar = new QMenuBar(widget());
         bar->setNativeMenuBar(false);
         menu->attach(bar, defaultProc);
         menu->watch(*bar, FID_MENU);
-        for (const MenuItem& item : spec.menu) menu->append(*bar, item);
+        for (const MenuItem& item : definition.menu) menu->append(*bar, item);
         bar->show();
     }
-    if (spec.scrollBars) {
+    if (definition.scrollBars) {
         createControl(handle, layout::scrollBar(FID_VERTSCROLL));
         createControl(handle, layout::scrollBar(FID_HORZSCROLL).with(Style::Horizontal));
     }
-    client_ = createWindow({.parent = handle, .id = FID_CLIENT, .className = spec.className, .style = spec.clientStyle},
-                           std::move(clientProcedure));
+    client_ = createWindow(
+        {.parent = handle, .id = FID_CLIENT, .className = definition.className, .style = definition.clientStyle},
+        std::move(clientProcedure));
     if (!parent && !widget()->focusWidget()) client_.setFocus();
 }
 
@@ -162,12 +163,12 @@ void FrameView::stateChanged() {
 
 using namespace impl;
 
-Frame createFrame(const FrameSpec& spec, WindowProc clientProcedure) {
+Frame createFrame(const FrameSpec& definition, WindowProc clientProcedure) {
     ensureToolkit();
     return Frame(onToolkit([&] {
-        if (spec.parent && !findAs<View>(spec.parent)) return Window();
-        const auto frame = std::make_shared<FrameView>(spec);
-        frame->build(spec, std::move(clientProcedure));
+        if (definition.parent && !findAs<View>(definition.parent)) return Window();
+        const auto frame = std::make_shared<FrameView>(definition);
+        frame->build(definition, std::move(clientProcedure));
         return frame->handle;
     }));
 }

@@ -26,9 +26,9 @@ private:
 
 class FrameView : public Canvas {
 public:
-    explicit FrameView(const FrameSpec& spec);
+    explicit FrameView(const FrameSpec& definition);
 
-    void build(const FrameSpec& spec, WindowProc clientProcedure);
+    void build(const FrameSpec& definition, WindowProc clientProcedure);
     Reply standardProc(Message& message) override;
     void setFocus() override;
     void setVisible(bool visible) override;

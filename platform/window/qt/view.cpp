@@ -258,7 +258,8 @@ void Window::setBorderColour(std::optional<gfx::Colour> colour) const {
 }
 
 void Window::setFont(std::string_view name) const {
-    assign<View>(*this, [spec = gfx::parseFontName(name)](View& view) { view.widget()->setFont(gfx::toQt(spec)); });
+    assign<View>(
+        *this, [definition = gfx::parseFontName(name)](View& view) { view.widget()->setFont(gfx::toQt(definition)); });
 }
 
 void Window::setIcon(const gfx::Bitmap& icon) const {

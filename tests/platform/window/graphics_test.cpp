@@ -28,18 +28,18 @@ TEST(Bitmaps, RowsOfEveryDepthRunFromTheBottomUp) {
 
 TEST(Fonts, TextIsDrawnAtTheWidthsThatAnotherThreadMeasured) {
     ui::testing::start();
-    const FontSpec spec{"Times New Roman Italic", 15};
+    const FontSpec definition{"Times New Roman Italic", 15};
     const std::string_view text = "AVA To\x82 fi";
     std::vector<int> starts;
     kernel::Thread([&](std::stop_token) {
-        for (size_t i = 0; i < text.size(); ++i) starts.push_back(Font(spec).width(text.substr(0, i)));
+        for (size_t i = 0; i < text.size(); ++i) starts.push_back(Font(definition).width(text.substr(0, i)));
     }).join();
 
     auto whole = PresentationSpace::inMemory({100, 20});
     auto pieces = PresentationSpace::inMemory({100, 20});
     const auto blank = whole.snapshot().rows();
-    whole.setFont(Font(spec));
-    pieces.setFont(Font(spec));
+    whole.setFont(Font(definition));
+    pieces.setFont(Font(definition));
     whole.drawText({0, 5}, text);
     for (size_t i = 0; i < text.size(); ++i) pieces.drawText({starts[i], 5}, text.substr(i, 1));
     EXPECT_NE(whole.snapshot().rows(), blank);
