@@ -40,10 +40,12 @@ class Call:
         for name, content in (files or {}).items():
             (self.etc / name).write_bytes(content)
         slirp = pathlib.Path(peer_program("slirp-fullbolt")).parent
-        self.peer = processes.start(
-            ["python3", PEER, *gateway], env=os.environ | {"PATH": f"{slirp}:{os.environ['PATH']}"},
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
-        )
+        # The gateway's account of the dialogue stays in the test's folder, for a dial that never connects.
+        with open(tmp_path / "gateway.out", "w") as gateway_log:
+            self.peer = processes.start(
+                ["python3", PEER, *gateway], env=os.environ | {"PATH": f"{slirp}:{os.environ['PATH']}"},
+                stdout=subprocess.PIPE, stderr=gateway_log, text=True,
+            )
         self.env = display.environment | {
             "PELORIN_ROOT": str(self.root),
             "ETC": "C:\\TCPIP\\ETC",
