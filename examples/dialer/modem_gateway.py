@@ -35,16 +35,21 @@ class Line:
     def send(self, data):
         os.write(self.master, data)
 
-    def read_exactly(self, count):
-        while len(self.pending) < count:
+    def fill(self):
+        """Adds what the other side sent to `pending`; False when it is gone."""
+        while True:
             try:
                 data = os.read(self.master, 4096)
             except OSError:
                 time.sleep(0.05)
                 continue
-            if not data:
-                return None
             self.pending += data
+            return bool(data)
+
+    def read_exactly(self, count):
+        while len(self.pending) < count:
+            if not self.fill():
+                return None
         text, self.pending = self.pending[:count], self.pending[count:]
         return text
 
@@ -56,14 +61,8 @@ class Line:
                 at, end = min(found)
                 text, self.pending = self.pending[: at + len(end)], self.pending[at + len(end) :]
                 return text
-            try:
-                data = os.read(self.master, 4096)
-            except OSError:
-                time.sleep(0.05)
-                continue
-            if not data:
+            if not self.fill():
                 return None
-            self.pending += data
 
 
 def answer_modem(line, options):
