@@ -35,7 +35,7 @@ std::string SystemVersion::text() const {
 
 Session::Session(FrontEnd& front) : front_(front) {
     readInterface_ = readHostInterface;
-    startProgram_ = [](std::string_view program, std::vector<std::string> arguments) {
+    startProgram_ = [](std::string_view program, const std::vector<std::string>& arguments) {
         return kernel::Process::start(program, arguments);
     };
 }
@@ -48,9 +48,9 @@ Session::~Session() {
     if (slip_) slip_->terminate();
 }
 
-void Session::setRegistrationMode(std::string number) {
+void Session::setRegistrationMode(std::string_view number) {
     registrationMode_ = true;
-    registrationNumber_ = number.substr(0, SHORT_TEXT_LENGTH);
+    registrationNumber_ = std::string(number.substr(0, SHORT_TEXT_LENGTH));
 }
 
 void Session::setCommandLineCredentials(Credentials given, bool withPassword) {
@@ -70,8 +70,7 @@ void Session::setInterfaceReader(std::function<InterfaceReading(std::string_view
     readInterface_ = std::move(reader);
 }
 
-void Session::setProgramStarter(
-    std::function<kernel::Result<kernel::Process>(std::string_view, std::vector<std::string>)> starter) {
+void Session::setProgramStarter(ProgramStarter starter) {
     startProgram_ = std::move(starter);
 }
 

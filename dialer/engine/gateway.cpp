@@ -184,7 +184,7 @@ void Session::submitCredentials(const Credentials& given) {
     loginEvent_.post();
 }
 
-void Session::setNewPassword(std::string password) {
+void Session::setNewPassword(std::string_view password) {
     std::lock_guard lock(credentialsMutex_);
     credentials_.newPassword = account::StringToLower(password.substr(0, account::CREDENTIAL_LENGTH));
 }

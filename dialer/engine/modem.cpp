@@ -182,9 +182,9 @@ std::optional<bool> Session::queryCarrier() {
     return *carrier;
 }
 
-int Session::ModemCommand(std::string command, std::string_view pattern, int timeoutMs, std::stop_token stop) {
+int Session::ModemCommand(std::string_view command, std::string_view pattern, int timeoutMs, std::stop_token stop) {
     TraceLine(command);
-    std::string shown = command;
+    std::string shown(command);
     if (!shown.empty() && shown.back() == '\r') shown.pop_back();
     if (!port_ || !port_->write(command, stop)) {
         ShowDialerError("The command '%s' could not be written to the COM port.", shown);

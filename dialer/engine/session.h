@@ -95,6 +95,9 @@ InterfaceReading readHostInterface(std::string_view name);
 
 class Session {
 public:
+    using ProgramStarter =
+        std::function<kernel::Result<kernel::Process>(std::string_view, const std::vector<std::string>& arguments)>;
+
     explicit Session(FrontEnd& front);
     ~Session();
     Session(const Session&) = delete;
@@ -102,7 +105,7 @@ public:
     FrontEnd& front() { return front_; }
 
     // --- Set-up by the main window and the command line
-    void setRegistrationMode(std::string number);
+    void setRegistrationMode(std::string_view number);
     bool registrationMode() const { return registrationMode_; }
     void setCommandLineCredentials(Credentials credentials, bool withPassword);
     bool hasCommandLineCredentials() const { return commandLine_.has_value(); }
@@ -112,7 +115,7 @@ public:
     void setReadyEvent(kernel::NamedEvent* event) { readyEvent_ = event; }
     void setInterfaceReader(std::function<InterfaceReading(std::string_view name)> reader);
     // Runs the SLIP driver and the auto-start programs; tests give their own.
-    void setProgramStarter(std::function<kernel::Result<kernel::Process>(std::string_view, std::vector<std::string>)>);
+    void setProgramStarter(ProgramStarter starter);
 
     // Reads the phone, modem and limit settings, as each dial does.
     void readSettings();
@@ -155,7 +158,7 @@ public:
     void SetDTR(bool on, std::stop_token stop);
     void startReadThread();
     void stopReadThread();
-    int ModemCommand(std::string command, std::string_view pattern, int timeoutMs, std::stop_token stop);
+    int ModemCommand(std::string_view command, std::string_view pattern, int timeoutMs, std::stop_token stop);
     int InitializeModem(std::stop_token stop);
     void SendEscapeAndHangUp(std::stop_token stop);
     static std::string FilterDialDigits(std::string_view number);
@@ -178,7 +181,7 @@ public:
     int runLoginScript(std::stop_token stop);
     // From the login dialog: stores the credentials and posts the login event.
     void submitCredentials(const Credentials& credentials);
-    void setNewPassword(std::string password);
+    void setNewPassword(std::string_view password);
     Credentials credentials() const;
     kernel::Event& loginEvent() { return loginEvent_; }
     const std::string& gatewayId() const { return gatewayId_; }
@@ -239,7 +242,7 @@ private:
 
     FrontEnd& front_;
     std::function<InterfaceReading(std::string_view)> readInterface_;
-    std::function<kernel::Result<kernel::Process>(std::string_view, std::vector<std::string>)> startProgram_;
+    ProgramStarter startProgram_;
 
     // Run state
     std::atomic<bool> idle_ = true;

@@ -64,7 +64,7 @@ TEST_F(Limits, RefusingTheWarningKeepsTheLimit) {
 }
 
 // A configuration server that answers with `result`, and with two login messages.
-std::function<void(support::Connection&)> answering(std::string result, std::vector<std::string>* requests) {
+std::function<void(support::Connection&)> answering(const std::string& result, std::vector<std::string>* requests) {
     return [result, requests](support::Connection& connection) {
         requests->push_back(connection.read(request::RECORD_SIZE));
         request::InfoServerRecord answer;
