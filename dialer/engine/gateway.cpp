@@ -66,7 +66,7 @@ int Session::SendCredentials(std::stop_token stop) {
     int tries = 0;
     while (!loggedIn && Clock::now() - start < LOGIN_TIME && tries < LOGIN_TRIES && !stop.stop_requested()) {
         if (!loginEvent_.wait(EVENT_WAIT, stop)) {
-            if (!stop.stop_requested() && front_.traceHasFocus()) front_.focusFirstEmptyField();
+            if (!stop.stop_requested() && front_.traceHasFocus()) front_.FocusFirstEmptyField();
             continue;
         }
         loginEvent_.reset();

@@ -193,7 +193,11 @@ public:
     void InfoServerThread(std::stop_token stop);
     void PingConfigServers(std::string& first, std::string& second, std::stop_token stop);
     void ShowLoginMessages(const request::InfoServerRecord& answer, std::stop_token stop);
+    void ShowLoginMessage(std::string_view text, std::stop_token stop);
     void RegistrationThread(std::stop_token stop);
+    // Starts the download program, unless the hang-up has begun; true when it runs.
+    bool startDownload(std::stop_token stop);
+    void endDownload();
     bool registrationDone() const { return registrationDone_; }
     static std::string downloadEstimate(std::string_view connectText);
 
@@ -232,7 +236,7 @@ private:
     void resetForDial(std::time_t now);
     void endDialThread(std::stop_token stop, bool carrierLost, bool slipEnded, bool registrationEnded);
     std::string maskSecrets(std::string text) const;
-    void readLoop(std::stop_token stop);
+    void ReadThread(std::stop_token stop);
     int dialAttempts(std::stop_token stop);
     void showDialFailure(int first, int second, bool otherNumber);
     bool startSlip();
@@ -263,6 +267,9 @@ private:
     std::atomic<bool> dialRunning_ = false, readRunning_ = false, infoRunning_ = false, registrationRunning_ = false;
     std::vector<kernel::Thread> retired_;
     std::optional<kernel::Process> slip_;
+    // The download program that a configuration answer asked for; the hang-up ends it.
+    std::mutex downloadMutex_;
+    std::optional<kernel::Process> download_;
     kernel::NamedEvent* readyEvent_ = nullptr;
 
     account::PhoneData phone_;
