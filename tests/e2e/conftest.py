@@ -22,6 +22,10 @@ PEERS = BUILD / "peers"
 LOOPBACK = "127.0.0.1"
 CLONE_NEWNET = 0x40000000
 POLL_INTERVAL = 0.02
+# The network that the tests start in. With -displayfd an X server takes the first display whose abstract socket it can
+# bind, and replaces that display's socket file. In a network of its own it sees no other server's abstract socket, so
+# it would take a display that is in use and cut off that server's clients in other networks, such as the dialer.
+HOME_NETWORK = os.open("/proc/self/ns/net", os.O_RDONLY | os.O_CLOEXEC)
 
 
 def cannot_run(reason):
@@ -429,8 +433,9 @@ def display(processes, tmp_path):
     read, write = os.pipe()
     # Without -noreset the server resets whenever its last client leaves, and drops a client that is just
     # connecting: the window manager, while a probe of it comes and goes.
-    server = processes.start(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                              "-noreset"], log="xvfb.out", pass_fds=(write,))
+    server = processes.start(["nsenter", f"--net=/proc/self/fd/{HOME_NETWORK}", "Xvfb", "-displayfd", str(write),
+                              "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
+                             log="xvfb.out", pass_fds=(write, HOME_NETWORK))
     os.close(write)
     with os.fdopen(read) as announced:
         number = announced.readline().strip()

@@ -60,10 +60,15 @@ void setToolkitQueue(std::shared_ptr<Queue> queue) {
     shared().queue = std::move(queue);
 }
 
-// Qt aborts with a page of advice when it cannot reach the display.
-void reportStartFailure(QtMsgType type, const QMessageLogContext&, const QString&) {
-    if (type != QtFatalMsg) return;
-    kernel::printError("%s: cannot open the display; this program needs a graphical desktop.\n", shared().programName);
+// Qt aborts with a page of advice when it cannot reach the display; the warning before it says why.
+void reportStartFailure(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    static std::string reason;
+    if (type != QtFatalMsg) {
+        if (type != QtDebugMsg && type != QtInfoMsg) reason = text.toStdString();
+        return;
+    }
+    kernel::printError("%s: cannot open the display%s; this program needs a graphical desktop.\n", shared().programName,
+                       reason.empty() ? std::string() : " (" + reason + ")");
     kernel::flushOutput();
     std::_Exit(1);
 }
