@@ -13,7 +13,7 @@ enum : ui::Id { IDM_DIAL = 502, IDM_HANGUP, IDM_SETTINGS, IDM_HELP, IDM_SAVE = 5
 enum : ui::Id { IDM_TRACE = 515 };
 
 ui::Item light(ui::Id id, std::string name) {
-    return text(id, std::move(name)).chars(8).with(ui::Style::Sunken | ui::Style::Centre);
+    return text(id, std::move(name)).chars(10).with(ui::Style::Sunken | ui::Style::Centre);
 }
 
 ui::Item lights() {
