@@ -253,6 +253,9 @@ TEST_F(Retriever, WritesTextFilesWithCrLfAndKeepsTheirLastLine) {
                                                       "/UPD0000\".  To use this package, you will need to manually "
                                                       "install it."));
     EXPECT_THAT(frontEnd.dialogs, ElementsAre("progress Notes"));
+    ASSERT_FALSE(frontEnd.progress.empty());
+    EXPECT_EQ(frontEnd.progress.back().first, 33);
+    EXPECT_THAT(log(), HasSubstr("INFORMATION: The package was retrieved correctly to"));
 }
 
 TEST_F(Retriever, FailsATextFileCutByAReset) {
@@ -283,6 +286,7 @@ TEST_F(Retriever, ReceivesBinaryFilesWholeWithProgress) {
         expected = received;
     }
     EXPECT_EQ(frontEnd.progress.front().first, 0);
+    EXPECT_EQ(frontEnd.progress.back(), std::make_pair(int64_t{10000}, int64_t{10000}));
 }
 
 TEST_F(Retriever, AsksAboutABinaryFileShortOfItsSize) {
@@ -343,7 +347,8 @@ TEST_F(Retriever, UnpacksAnArchiveAndRunsItsScript) {
     EXPECT_THAT(frontEnd.boxes[0].text, AllOf(HasSubstr("\"127.0.0.1\""), HasSubstr("UPDINST.CMD")));
     EXPECT_EQ(frontEnd.boxes[1].text, INSTALLED);
     EXPECT_EQ(updater->stage(), InstallStage::Installed);
-    EXPECT_THAT(log(), HasSubstr("UPDATE terminating, rc = 0."));
+    EXPECT_THAT(log(),
+                HasSubstr(std::string("INFORMATION: ") + std::string(INSTALLED) + "\nUPDATE terminating, rc = 0."));
 }
 
 TEST_F(Retriever, RunsOnlyTheProgramWhenBothExitsArePresent) {

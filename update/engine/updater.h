@@ -75,7 +75,10 @@ public:
     void LogLine(std::string_view pattern, const Arguments&... arguments) {
         log_.LogLine(kernel::format(pattern, arguments...));
     }
-    void ShowInfoBox(std::string_view text) { frontEnd_.AskUser(BoxKind::Ok, "Information", text); }
+    void ShowInfoBox(std::string_view text) {
+        log_.LogLine("INFORMATION: " + std::string(text));
+        frontEnd_.AskUser(BoxKind::Ok, "Information", text);
+    }
     void ShowClosingMessage(int result, const std::string& packageFile);
 
     // --- Start-up
@@ -124,6 +127,8 @@ private:
     std::string& target();
     // The host's answer to a wait for more data, with the user's cancel.
     net::Result<size_t> receive(net::Socket& socket, std::span<char> buffer);
+    // The last report of a whole transfer, which puts the slider at its end.
+    void reportComplete(int64_t received, int64_t expectedSize);
     int installExit(const PackageEntry& entry, const std::string& exitFile, bool isScript,
                     const Environment& environment);
 
