@@ -161,12 +161,12 @@ void Updater::ShowClosingMessage(int result, const std::string& packageFile) {
 
 void Updater::reportError(const std::string& text) {
     log_.LogLine("ERROR: " + text);
-    frontEnd_.AskUser(BoxKind::Ok, "ERROR", text);
+    ShowErrorBox(text);
 }
 
 int Updater::reportWarning(const std::string& text) {
     log_.LogLine("WARNING: " + text);
-    return frontEnd_.AskUser(BoxKind::OkCancel, "Warning", text);
+    return ShowWarningBox(text);
 }
 
 std::string& Updater::target() {

@@ -75,6 +75,9 @@ public:
     void LogLine(std::string_view pattern, const Arguments&... arguments) {
         log_.LogLine(kernel::format(pattern, arguments...));
     }
+    void ShowErrorBox(std::string_view text) { frontEnd_.AskUser(BoxKind::Ok, "ERROR", text); }
+    // ANSWER_OK or ANSWER_CANCEL.
+    int ShowWarningBox(std::string_view text) { return frontEnd_.AskUser(BoxKind::OkCancel, "Warning", text); }
     void ShowInfoBox(std::string_view text) {
         log_.LogLine("INFORMATION: " + std::string(text));
         frontEnd_.AskUser(BoxKind::Ok, "Information", text);

@@ -67,6 +67,8 @@ private:
     void showTargetDialog();
     void showUnpackDialog(const std::string& displayText);
     void closeProgressDialog();
+    // Asks whether to stop the transfer; the question goes with its dialog.
+    void ConfirmCancel(ui::Window dialog);
     void enableInstall(const std::string& target);
     void showProgress(const Progress& progress);
     void endPackageDialog(ui::Window dialog, int result);
@@ -212,17 +214,18 @@ void WindowSide::showProgressDialog(const std::string& displayText) {
                 return 0;
             case ui::WM_COMMAND:
                 // Closing the dialog by other means than Cancel does nothing.
-                if (message.get(ui::WM_COMMAND).id == IDC_CANCEL) {
-                    slot_.openQuestion = std::stop_source();
-                    if (ShowMessageBox(dialog, BoxKind::YesNo, "Cancel Installation", "Cancel retrieving this package?",
-                                       slot_.openQuestion.get_token()) == ANSWER_OK &&
-                        dialog.exists())
-                        slot_.cancel.request_stop();
-                }
+                if (message.get(ui::WM_COMMAND).id == IDC_CANCEL) ConfirmCancel(dialog);
                 return 0;
             default: return ui::defaultProc(dialog, message);
         }
     });
+}
+
+void WindowSide::ConfirmCancel(ui::Window dialog) {
+    slot_.openQuestion = std::stop_source();
+    const int answer = ShowMessageBox(dialog, BoxKind::YesNo, "Cancel Installation", "Cancel retrieving this package?",
+                                      slot_.openQuestion.get_token());
+    if (answer == ANSWER_OK && dialog.exists()) slot_.cancel.request_stop();
 }
 
 void WindowSide::showProgress(const Progress& progress) {
