@@ -124,6 +124,10 @@ public:
 private:
     static constexpr size_t LINE_BUFFER_SIZE = 4096;
 
+    // The steps of a run; each gives 0 or the run's result.
+    int prepareRun();
+    int retrieveChosenPackage(std::string& packageFile);
+
     void reportError(const std::string& text);
     int reportWarning(const std::string& text);
     // Ends the target with a separator, which joins the package's names to it.
