@@ -351,6 +351,26 @@ TEST_F(Retriever, UnpacksAnArchiveAndRunsItsScript) {
                 HasSubstr(std::string("INFORMATION: ") + std::string(INSTALLED) + "\nUPDATE terminating, rc = 0."));
 }
 
+TEST_F(Retriever, KeepsAnUnpackedArchiveWhoseExitCannotBeGivenAnEnvironment) {
+    Updater& updater = fresh();
+    updater.options().targetPath = target;
+    updater.options().lockPath = folder + "/L";
+    ASSERT_EQ(updater.PrepareUnpacker(), 0);
+    const std::string archive = target + "/UPD0000.ZIP";
+    putFile(archive, zipOf({{"UPDINST.CMD", "exit 0\n"}, {"readme.txt", "read me"}}));
+    updater.setStage(InstallStage::Retrieved);
+    for (const std::string& variable : kernel::environmentStrings()) {
+        kernel::setEnvironment(variable.substr(0, variable.find('=')), std::nullopt);
+    }
+    EXPECT_EQ(updater.InstallPackage({.type = ARCHIVE, .displayText = "Fix"}, archive), 0);
+    EXPECT_EQ(updater.stage(), InstallStage::Retrieved);
+    EXPECT_EQ(fileContent(target + "/readme.txt"), "read me");
+    EXPECT_THAT(frontEnd.boxTexts(), ElementsAre("The current environment is malformed."));
+    updater.ShowClosingMessage(0, archive);
+    EXPECT_THAT(frontEnd.boxTexts().back(), HasSubstr("you will need to manually install it."));
+    EXPECT_TRUE(fs::exists(archive));
+}
+
 TEST_F(Retriever, RunsOnlyTheProgramWhenBothExitsArePresent) {
     offer('5', "Both",
           zipOf({{"updinst.exe", "#!/bin/sh\necho program ran\nexit 3\n"},
