@@ -71,8 +71,8 @@ const ui::Item& packageDialog() {
 const ui::Item& progressDialog() {
     static const ui::Item table = dialog(IDD_PROGRESS, "Retrieve Software Updates -- Progress",
                                          {packageName(), slider(IDC_PROGRESS).chars(LIST_CHARS),
-                                          row({label("Received:"), text(IDC_BYTES_RECEIVED).chars(BYTES_CHARS)}), status(),
-                                          buttons({button(IDC_CANCEL, "~Cancel")})});
+                                          row({label("Received:"), text(IDC_BYTES_RECEIVED).chars(BYTES_CHARS)}),
+                                          status(), buttons({button(IDC_CANCEL, "~Cancel")})});
     return table;
 }
 
