@@ -79,6 +79,10 @@ private:
         connection_.TelnetConnect(options_.host, options_.port);
         telnet_.NegotiateTerminal(options_.wide ? ALTERNATE_SIZE : STANDARD_SIZE);
         session_ = std::make_unique<Session>(options_.tables, window_.device(), telnet_);
+        if (trace_.isOpen()) {
+            session_->traceReceived = std::bind_front(&Trace::receivedRecord, &trace_);
+            trace_.sessionStarted();
+        }
     }
 
     void CommThread() {
