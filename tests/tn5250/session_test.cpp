@@ -174,6 +174,12 @@ TEST(Constructs, ScrollBarIsReadBackAndRemoved) {
     EXPECT_EQ(s.session.format.FieldLength(0), 0);
     EXPECT_EQ(s.session.screen.fieldIndexes[s.session.screen.size().at(5, 12)], NO_FIELD);
     EXPECT_EQ(s.keys({"ENTER"}), "01 01 F1");
+
+    // A vertical bar beside a field, on the field's row.
+    s.host(
+        "04 40 04 11 00 08 11 06 13 1D 40 00 24 00 02 11 05 0A 15 00 0F D9 53 00 00 00 00 00 0A 00 00 00 01 03 "
+        "11 05 0A 15 00 06 D9 5B 00 00 04 52 00 00");
+    EXPECT_EQ(s.keys({"TAB", "x", "ENTER"}), "06 15 F1 11 06 14 A7");
 }
 
 TEST(Constructs, FaultsInScrollBarsAndWindows) {

@@ -182,7 +182,8 @@ void FormatTable::RemoveConstructAt(Place topLeft, ConstructKind kind, Plane<int
 void FormatTable::RemoveConstruct(const DisplayConstruct& construct, Plane<int16_t>& fieldIndexes) {
     for (int i = construct.firstField; i < construct.firstField + construct.fieldCount && inRange(i); ++i) {
         FieldRecord& field = fields_[i];
-        fieldIndexes.fill(field.start - 1, field.end, NO_FIELD);
+        // A vertical bar's span crosses other fields' rows, which keep theirs.
+        std::ranges::replace(fieldIndexes.slice(field.start - 1, field.end + 1), i, NO_FIELD);
         field.end = field.start;
         field.format.first = (field.format.first & ~FormatWord::MODIFIED) | FormatWord::BYPASS;
     }
