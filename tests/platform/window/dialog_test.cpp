@@ -163,6 +163,17 @@ TEST_F(Dialog, ALetterThatNoControlTakesPressesItsButton) {
     EXPECT_EQ(typed, "n");
 }
 
+TEST_F(Dialog, OneCentredOnAnOwnerAtTheEdgeStaysOnTheScreen) {
+    const Size screen = systemMetrics().screen;
+    form.move({screen.width - form.size().width / 4, 0});
+    const Window box = openDialog(
+        form, dialog(4, "Box", {label("A line of some length"), buttons({button(DID_OK, "~OK")})}), defaultProc);
+    const Rect place = box.rect();
+    EXPECT_LE(place.right, screen.width);
+    EXPECT_GE(place.bottom, 0);
+    box.destroy();
+}
+
 TEST(DialogSize, AResizableOneFitsTheScreenByShrinkingWhatGrows) {
     const Item huge = dialog(2, "Huge",
                              {row({list(CHOICES).chars(20), editor(NOTES).chars(400).lines(200).with(Style::Grow)}),
