@@ -2,9 +2,11 @@
 
 #include <QLayout>
 #include <QPushButton>
+#include <QScreen>
 
 #include "platform/window/qt/control_view.h"
 #include "platform/window/qt/stand_in_user.h"
+#include "platform/window/system.h"
 
 namespace ui {
 namespace impl {
@@ -65,7 +67,27 @@ private:
                                                        : QLayout::SetNoConstraint);
         widget()->resize(widget()->sizeHint());
         widget()->layout()->activate();
+        if (!parent && has(style, Style::Resizable)) fitOnScreen();
         noteGeometry();
+    }
+
+    // A window that may be resized is still no larger than the screen: the controls that grow give up what it lacks.
+    void fitOnScreen() {
+        constexpr int SHRUNK_CHARS = 16;
+        const SystemMetrics metrics = systemMetrics();
+        const QSize room = widget()->screen()->availableGeometry().size() -
+                           QSize(2 * metrics.dialogFrame, metrics.titleBarHeight + 2 * metrics.dialogFrame);
+        const QSize wanted = widget()->size();
+        const bool narrow = wanted.width() > room.width(), low = wanted.height() > room.height();
+        if (!narrow && !low) return;
+        const int shrunk = SHRUNK_CHARS * widget()->fontMetrics().horizontalAdvance(u'0');
+        for (QWidget* control : widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QSizePolicy policy = control->sizePolicy();
+            if (narrow && (policy.horizontalPolicy() & QSizePolicy::ExpandFlag)) control->setMinimumWidth(shrunk);
+            if (low && (policy.verticalPolicy() & QSizePolicy::ExpandFlag)) control->setMinimumHeight(shrunk / 2);
+        }
+        widget()->layout()->activate();
+        widget()->resize(wanted.boundedTo(room));
     }
 
     template <class Test>
@@ -91,6 +113,19 @@ private:
         return button != nullptr;
     }
 
+    // A letter that no control took presses the button that it marks, as Alt and the letter would.
+    bool pressMnemonic(unsigned char character) {
+        const QKeySequence wanted(QKeyCombination(Qt::AltModifier, Qt::Key(QChar(character).toUpper().unicode())));
+        auto* button = static_cast<QAbstractButton*>(findControl([&](QWidget* control) {
+            const auto* candidate = qobject_cast<QAbstractButton*>(control);
+            return candidate && QKeySequence::mnemonic(candidate->text()) == wanted;
+        }));
+        if (!button) return false;
+        button->setFocus(Qt::ShortcutFocusReason);
+        button->click();
+        return true;
+    }
+
     bool navigate(const Key& key) {
         if (!key.down() || key.has(KC_CTRL | KC_ALT)) return false;
         if (key.isEnter()) return pressDefaultButton();
@@ -98,6 +133,7 @@ private:
             moveFocus(key.virtualKey == VK_TAB && !key.has(KC_SHIFT));
             return true;
         }
+        if (key.has(KC_CHAR) && pressMnemonic(key.character)) return true;
         if (key.virtualKey != VK_ESC || parent) return false;
         handle.send(WM_COMMAND, {DID_CANCEL});
         return true;
