@@ -103,6 +103,8 @@ public:
     void ShowTextOperatorError(Refusal refusal);
     // Shows the error when the condition holds, and tells whether it did.
     bool refuse(bool condition, Refusal refusal);
+    // The status row and the scale line, which the after-move update begins with.
+    void ShowStatusAndScale();
     void AfterMoveUpdate();
 
     // text_fields.cpp

@@ -257,6 +257,9 @@ void writeLine(Editor& e, ByteSpan h) {
     check((r >= e.format.FirstTextRow && r <= e.format.LastTextRow) || line.has(Line::NonTextLine) ||
           (line.has(Line::HeaderLine) && r > 2));
     if (r == e.format.PromptRow) e.t.PromptLineActive = false;
+    // What the status row and the scale line showed is gone from under them.
+    if (r == e.format.StatusRow) e.t.ShownLineNumber.reset();
+    if (r == e.format.ScaleRow) e.t.ShownFormatId.reset();
     if (line.has(Line::ClearFirst)) e.RestoreRow(r, {});
     int position = e.size.rowStart(r);
     for (ByteReader in(h.subspan(TextLineHeader::SIZE)); const auto byte = in.u8();) {
@@ -495,7 +498,9 @@ void ProcessTextStructuredField(Session& s, kernel::ByteReader& in) {
     using namespace text;
     Editor editor(s);
     while (!in.atEnd()) runField(editor, need(in.bytes(need(ByteReader(in).u16be(), BAD_LENGTH)), BAD_LENGTH));
-    if (s.text.TextFormatDefined) ShowTextRange(s, 0, s.screen.size().positions());
+    if (!s.text.TextFormatDefined) return;
+    editor.ShowStatusAndScale();
+    ShowTextRange(s, 0, s.screen.size().positions());
 }
 
 void AppendTextPlane(Session& s, int offset, int count) {

@@ -23,6 +23,8 @@ void TextAssistOff(Session& s) {
 void runTextKey(Session& s) {
     text::Editor editor(s);
     text::TextKeyTable[s.currentKey.front()](editor);
+    // Whatever the key did, the status row and the scale line describe where the cursor is now.
+    if (s.text.TextFormatDefined) editor.ShowStatusAndScale();
     ShowTextRange(s, 0, s.screen.size().positions());
 }
 

@@ -269,9 +269,13 @@ void Editor::ShowTextOperatorError(Refusal refusal) {
     put(start, toEbcdic(s, kernel::format(" %04X ", refusal)));
 }
 
-void Editor::AfterMoveUpdate() {
+void Editor::ShowStatusAndScale() {
     if (format.StatusRow != 0) ShowAuditWindow(), ShowLineNumber(), ShowPitch();
     if (format.ScaleRow != 0) ShowScaleLine();
+}
+
+void Editor::AfterMoveUpdate() {
+    ShowStatusAndScale();
     const bool prompts = line(row()).has(Line::PromptOnEntry);
     if (std::exchange(t.EntryPromptShown, prompts) != prompts) {
         prompts ? void(FindTextKeyDefinition(ON_ENTRY, 0)) : RestoreRow(format.PromptRow, {});
