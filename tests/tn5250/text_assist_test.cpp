@@ -281,5 +281,36 @@ TEST(TextAssistEditing, ReturnOpensALineThatASaveKeeps) {
     EXPECT_THAT(reply, HasSubstr("18 02 00 04 00 00 00 00 03 80 00 00 01 00 E8 D6 "));
 }
 
+TEST(TextAssistEditing, AWrappedWordTakesItsAttributeAlong) {
+    Screen screen;
+    // Underscored from column 2: nine A, a blank, nine B up to the right margin.
+    screen.lines = line(3, "40 10 01 84 C1 C1 C1 C1 C1 C1 C1 C1 C1 40 C2 C2 C2 C2 C2 C2 C2 C2 C2") + line(4);
+    Station s(screen);
+    s.moveTo(3, 20);
+    s.keys({"INSERT", "C"});
+    const ScreenSize size = s.session.screen.size();
+    const auto& cells = s.session.text.cells;
+    EXPECT_EQ(s.text(3, 1, 21) + "|" + s.text(4, 1, 11), " AAAAAAAAA           | BBBBBBBBC ");
+    EXPECT_TRUE(s.session.text.lines[3].has(TextLineRecord::AddedAttributeEnd));
+    EXPECT_TRUE(cells[size.at(3, 21)].HasScreenAttribute);
+    EXPECT_EQ(cells[size.at(3, 21)].ScreenAttribute, attribute::NORMAL);
+    EXPECT_TRUE(cells[size.at(4, 2)].HasScreenAttribute);
+    EXPECT_EQ(cells[size.at(4, 2)].ScreenAttribute, attribute::UNDERSCORED);
+}
+
+TEST(TextAssistEditing, AlignmentThatOnlyTheHostCanFinishAsksForALine) {
+    Screen screen;
+    screen.format = "00 10 C0";
+    screen.scale = "07 00 01 4E 03 4F 02";  // a left tab stop at 78, the right margin at 79, no left margin
+    std::string text = "40 C1 C1 C1 C1 C1 C1 C1 C1 05 C1 C2 C3 40";
+    for (int column = 15; column <= 75; ++column) text += " C4";
+    screen.lines = line(3, text);
+    Station s(screen);
+    s.moveTo(3, 12);
+    const std::string reply = s.keys({"x"});
+    ASSERT_GE(reply.size(), 8u) << s.text(3, 1, 80) << "|" << s.errorRow();
+    EXPECT_EQ(reply.substr(6, 2), "D7");
+}
+
 }  // namespace
 }  // namespace tn5250

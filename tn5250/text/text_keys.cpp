@@ -32,6 +32,7 @@ namespace text {
 namespace {
 
 constexpr int FAST_STEP = 3;
+constexpr uint8_t TEST_REQUEST = 0xBD;
 constexpr uint8_t REMAPPED_KEYS[COMMAND_KEY_COUNT] = {3,  2,  7,  1,  5,  6,  10, 8,  9,  4,  11, 21,
                                                       13, 14, 15, 16, 17, 18, 19, 20, 12, 22, 23, 24};
 
@@ -158,7 +159,7 @@ const std::array<TextKeyHandler, KEY_FUNCTION_COUNT> TextKeyTable = [] {
     table[ROLLDOWN] = thenUpdate<sendCode<Aid::RollDown>>;
     table[ROLLUP] = thenUpdate<sendCode<Aid::RollUp>>;
     table[RECBACK] = recordBackspace;
-    table[TESTREQ] = sendCode<Aid::Clear>;
+    table[TESTREQ] = sendCode<TEST_REQUEST>;
     table[TEXTUNDERSCORE] = attributeKey<attribute::UNDERSCORED>;
     table[TEXTINTENSIFY] = attributeKey<attribute::INTENSIFIED>;
     table[TEXTENDATTRIBUTE] = attributeKey<attribute::NORMAL>;
