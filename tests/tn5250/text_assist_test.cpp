@@ -203,6 +203,10 @@ TEST(TextAssistKeys, WithHostCursorControlEdgesGoToTheHost) {
     EXPECT_EQ(sent({"END"}), "03 02 EA");
     EXPECT_EQ(sent({"CENT"}), "03 02 ED");
     EXPECT_EQ(sent({"DOWN"}), "");
+
+    screen.scale = "05 00 01 46 02";  // no left margin
+    EXPECT_EQ(sent({"LEFT"}), "03 02 D9");
+    EXPECT_EQ(sent({"TEXTBEGINOFLINE"}, 3, 9), "03 09 E9");
 }
 
 TEST(TextAssistTables, LoadingFollowsTheIdsAndTheLengths) {
@@ -262,6 +266,22 @@ TEST(TextAssistScreen, StatusRowFollowsTheCursor) {
     EXPECT_EQ(s.text(1, 41, 4), "    ");
     s.keys({"DOWN"});
     EXPECT_EQ(s.text(1, 76, 4), "4   ");  // row 3 counts two half lines
+}
+
+TEST(TextAssistEditing, AFillingTextAreaGivesUpItsFirstRows) {
+    Screen screen;
+    screen.lines = line(3) + line(23);
+    Station s(screen);
+    s.keys({"a"});
+    s.moveTo(23, 2);
+    const std::string reply = s.keys({"b"});
+    EXPECT_THAT(reply, StartsWith("17 03 E2"));
+    // Only the rows next to the first modified one go, and typing goes on.
+    EXPECT_THAT(reply, HasSubstr("00 03 00 00 00 00 03 00 00 00 01 00 81"));
+    EXPECT_THAT(reply, testing::Not(HasSubstr("00 82")));
+    EXPECT_FALSE(s.indicators.inputInhibited);
+    EXPECT_FALSE(s.session.text.lines[3].has(TextLineRecord::Modified));
+    EXPECT_TRUE(s.session.text.lines[23].has(TextLineRecord::Modified));
 }
 
 TEST(TextAssistEditing, ReturnOpensALineThatASaveKeeps) {

@@ -24,6 +24,8 @@ enum : uint8_t { VALID = 0x80, HALF_LINE = 0x40, INHIBIT = 0x20, KEEP_CURSOR = 0
 enum : uint8_t { WORD_END_CODE = 0x84, IN_WORD_CODE = 0x00, TEXT_ATTRIBUTE_FLAG = 0x80 };
 constexpr uint16_t UNDERSCORE_START = 0x101, INTENSIFY_START = 0x102;
 constexpr auto BAD_LENGTH = Sense::StructuredFieldLength;
+// Every field begins with its length, its class and its type; what follows counts on from BODY.
+enum FieldOffset : size_t { CLASS = 2, TYPE = 3, BODY = 4 };
 
 void check(bool condition) {
     require(condition, Sense::StructuredFieldValue);
@@ -110,7 +112,7 @@ TextScreenFormat readFormat(ByteSpan f, ScreenSize size) {
     unpack(f[FLAGS],
            {&n.MarginBoundText, &n.LeftTagArea, &n.RightTagArea, &n.HostCursorControl, &n.Restricted, &n.KeepScreen});
     unpack(f[ROWS], {&n.FormatValid, &headerRows, &n.NoHeaderRows, &n.AlternateTables});
-    check(f[4] == 0 && n.FormatValid && (headerRows || n.NoHeaderRows));
+    check(f[BODY] == 0 && n.FormatValid && (headerRows || n.NoHeaderRows));
     check(n.MarginBoundText ? !n.Restricted && !(n.LeftTagArea && n.RightTagArea) : !n.LeftTagArea && !n.RightTagArea);
     if (n.NoHeaderRows) n.FirstTextRow = 1, n.StatusRow = n.ScaleRow = 0;
     n.TextLines = size.rows - n.FirstTextRow;
@@ -151,7 +153,7 @@ void DefinePendingOperations(Editor& e, ByteSpan f) {
     enum Offset : size_t { MODES = 5, STATES = 6, MARK = 7, MARK_ROW = 11, MARK_COLUMN = 13, WITH_MARK = 14 };
     constexpr uint8_t STATE_BITS = 0x7F, SET = 0x02, CLEAR = 0x01;
     checkLength(f.size() == 7 || f.size() == WITH_MARK);
-    check(f[4] == 0 && (!(f[STATES] & STATE_BITS) || (f[STATES] & (SET | CLEAR)) == SET));
+    check(f[BODY] == 0 && (!(f[STATES] & STATE_BITS) || (f[STATES] & (SET | CLEAR)) == SET));
     TextState& t = e.t;
     PendingBlock p;
     if (f.size() == WITH_MARK) {
@@ -202,7 +204,7 @@ void DefineScaleLine(Editor& e, ByteSpan f) {
     enum Offset : size_t { RULER_OFFSET = 7, ENTRIES = 8, LONGEST = 407 };
     checkLength(f.size() >= ENTRIES && f.size() <= LONGEST);
     check(
-        f[4] == 0 && f[5] == 0 &&
+        f[BODY] == 0 && f[BODY + 1] == 0 &&
         (e.format.MarginBoundText || f[RULER_OFFSET] + e.size.columns - e.format.PrefixWidth - 1 <= std::ssize(RULER)));
     e.t.FormatLineTable.clear();
     e.t.RulerOffset = f[RULER_OFFSET];
@@ -210,9 +212,10 @@ void DefineScaleLine(Editor& e, ByteSpan f) {
     for (ByteReader in(f.subspan(ENTRIES)); !in.atEnd();) {
         const ByteSpan entry = need(in.bytes(*in.peek()), BAD_LENGTH);
         checkLength(entry.size() >= 3);
-        check(!(entry[1] & ~(FormatLine::HideLeft | FormatLine::HideRight | FormatLine::Reserved)));
-        table.push_back({entry[1], entry[2]});
-        for (size_t i = 3; i + 1 < entry.size(); i += 2) table.back().pairs.push_back({entry[i], entry[i + 1]});
+        enum EntryOffset : size_t { FLAGS = 1, ID = 2, PAIRS = 3 };
+        check(!(entry[FLAGS] & ~(FormatLine::HideLeft | FormatLine::HideRight | FormatLine::Reserved)));
+        table.push_back({entry[FLAGS], entry[ID]});
+        for (size_t i = PAIRS; i + 1 < entry.size(); i += 2) table.back().pairs.push_back({entry[i], entry[i + 1]});
         checkPairs(e, table.back().pairs);
     }
     e.t.FormatLineTable = std::move(table);
@@ -280,7 +283,7 @@ void WriteTextScreen(Editor& e, ByteSpan f) {
     enum Offset : size_t { FLAGS = 5, INPUT = 6, CURSOR = 7, HOME_ROW = 9, HOME_COLUMN = 11, LINES = 12 };
     constexpr uint8_t UNUSED = 0x07;
     checkLength(f.size() == LINES - 4 || f.size() >= LINES);
-    check(f[4] == 0 && (f[FLAGS] & (VALID | UNUSED)) == VALID && !(f[INPUT] & ~INHIBIT));
+    check(f[BODY] == 0 && (f[FLAGS] & (VALID | UNUSED)) == VALID && !(f[INPUT] & ~INHIBIT));
     TextState& t = e.t;
     t.HalfLineFlag = f[FLAGS] & HALF_LINE;
     if (f[INPUT] & INHIBIT) e.s.screen.SetKeyboardLocked(true);
@@ -312,10 +315,11 @@ void WriteTextScreen(Editor& e, ByteSpan f) {
 
 void DefineSpecialCharacters(Editor& e, ByteSpan f) {
     checkLength(f.size() == 7 || f.size() == 9);
-    check((f[4] | f[5] | f[6]) == 0);
-    if (f.size() == 7) return;
-    check(f[7] == 1 && (f[8] == 0x06 || f[8] == 0x1F || f[8] > ebcdic::BLANK));
-    e.t.RequiredCarrierReturn = f[8];
+    enum Offset : size_t { COUNT = 7, SYMBOL = 8 };
+    check((f[BODY] | f[BODY + 1] | f[BODY + 2]) == 0);
+    if (f.size() == COUNT) return;
+    check(f[COUNT] == 1 && (f[SYMBOL] == 0x06 || f[SYMBOL] == 0x1F || f[SYMBOL] > ebcdic::BLANK));
+    e.t.RequiredCarrierReturn = f[SYMBOL];
 }
 
 void checkCommandKey(uint8_t key, KeyAction action) {
@@ -325,7 +329,7 @@ void checkCommandKey(uint8_t key, KeyAction action) {
 
 // A set whose loading fails is left empty, with the id that it had.
 void defineTable(Editor& e, TableKind kind, ByteSpan f) {
-    enum Offset : size_t { ID = 4, ENTRIES = 5 };
+    enum Offset : size_t { ID = 4, ENTRIES = 5, KEY = 1 };  // KEY within an entry
     constexpr struct {
         size_t longestField, shortestEntry, longestEntry;
     } LIMITS[] = {{516, 2, 22}, {388, 3, 82}, {772, 3, 83}, {85, 5, 5}};
@@ -345,7 +349,7 @@ void defineTable(Editor& e, TableKind kind, ByteSpan f) {
     for (ByteReader in(f.subspan(ENTRIES)); !in.atEnd();) {
         const ByteSpan entry = need(in.bytes(*in.peek()), BAD_LENGTH);
         checkLength(entry.size() >= LIMITS[kind].shortestEntry && entry.size() <= LIMITS[kind].longestEntry);
-        if (kind == COMMAND_KEYS) checkCommandKey(entry[1], KeyAction(entry[2]));
+        if (kind == COMMAND_KEYS) checkCommandKey(entry[KEY], KeyAction(entry[KEY + 1]));
         if (kind == PITCHES && offset >= MOST_PITCHES * entry.size()) continue;
         tables.CopyIntoTable(set, kind, entry, offset, entry.size());
         offset += entry.size();
@@ -370,8 +374,9 @@ void DefinePitchTable(Editor& e, ByteSpan f) {
 void DefineFakeDpCommandKey(Editor& e, ByteSpan f) {
     require(e.format.Restricted, Sense::NoTextFormat);
     checkLength(f.size() >= 7 && f.size() <= 17);
-    check((f[4] | f[5] | f[6]) == 0);
-    for (ByteReader in(f.subspan(7)); !in.atEnd();) {
+    enum Offset : size_t { ENTRIES = 7 };
+    check((f[BODY] | f[BODY + 1] | f[BODY + 2]) == 0);
+    for (ByteReader in(f.subspan(ENTRIES)); !in.atEnd();) {
         bool isShort, isLong;
         unpack(need(in.peek(1), BAD_LENGTH), {&isShort, &isLong});
         check(isShort != isLong);
@@ -381,16 +386,17 @@ void DefineFakeDpCommandKey(Editor& e, ByteSpan f) {
 
 void ReadTextScreen(Editor& e, ByteSpan f) {
     checkLength(f.size() == 8);
-    check(std::ranges::equal(f.subspan(4), Bytes{0, VALID, 0, 0}));
+    check(std::ranges::equal(f.subspan(BODY), Bytes{0, VALID, 0, 0}));
     e.t.TextReadPending = e.s.KeyboardUnlocked = true;
     if (std::exchange(e.t.AidWaiting, false)) e.SendTextAid(e.t.LastAidCode);
 }
 
 void runField(Editor& e, ByteSpan f) {
     checkLength(f.size() >= 4);
-    require(f[2] == STRUCTURED_FIELD_CLASS && f[3] >= AUDIT_TABLE && f[3] <= FAKE_KEYS && f[3] != PENDING_DATA,
-            Sense::StructuredFieldType);
-    switch (f[3]) {
+    require(
+        f[CLASS] == STRUCTURED_FIELD_CLASS && f[TYPE] >= AUDIT_TABLE && f[TYPE] <= FAKE_KEYS && f[TYPE] != PENDING_DATA,
+        Sense::StructuredFieldType);
+    switch (f[TYPE]) {
         case AUDIT_TABLE: return DefineAuditWindowTable(e, f);
         case KEY_TABLE: return DefineCommandKeyFunction(e, f);
         case MESSAGE_TABLE: return DefineOperatorErrorMessages(e, f);
@@ -398,7 +404,7 @@ void runField(Editor& e, ByteSpan f) {
         case SCREEN_FORMAT: return DefineTextScreenFormat(e, f);
     }
     require(e.t.TextFormatDefined, Sense::NoTextFormat);
-    switch (f[3]) {
+    switch (f[TYPE]) {
         case READ_SCREEN: return ReadTextScreen(e, f);
         case PENDING_OPERATIONS: return DefinePendingOperations(e, f);
         case SCALE_LINE: return DefineScaleLine(e, f);

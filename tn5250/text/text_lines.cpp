@@ -263,8 +263,9 @@ void Editor::ShowTextOperatorError(Refusal refusal) {
     const int start = size.rowStart(size.rows);
     startAttribute(start, attribute::RED);
     for (const auto& entry : t.table(ERROR_MESSAGES)) {
-        if (entry.size() > 2 && entry[0] == 0 && Refusal(entry[1]) == refusal)
-            return put(start, std::span(entry).subspan(2));
+        enum EntryOffset : size_t { ZERO, CODE, TEXT };
+        if (entry.size() > TEXT && entry[ZERO] == 0 && Refusal(entry[CODE]) == refusal)
+            return put(start, entry.subspan(TEXT));
     }
     put(start, toEbcdic(s, kernel::format(" %04X ", refusal)));
 }

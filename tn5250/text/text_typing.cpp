@@ -98,7 +98,9 @@ std::optional<int> Editor::FindRoom(int p) const {
     for (int q = p; q < right; ++q) {
         if (at(q) == EMPTY) return q;
     }
-    if (p < right && (at(right - 1) == CARRIER_RETURN || at(right - 1) == SYLLABLE_HYPHEN)) return right;
+    // A soft line end may move onto the right margin, so long as nothing stands there.
+    if (p < right && at(right) == EMPTY && (at(right - 1) == CARRIER_RETURN || at(right - 1) == SYLLABLE_HYPHEN))
+        return right;
     return std::nullopt;
 }
 
