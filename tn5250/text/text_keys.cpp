@@ -225,7 +225,8 @@ void Editor::MoveCursorRight(int target) {
         return SetTextCursor(target > m.right && !inPrefix ? margins(NextTextRow(r, 1)).indented : target);
     if (inPrefix && target >= m.start + format.PrefixWidth) return SetTextCursor(size.rowStart(NextTextRow(r, 1)));
     if (!isText || m.hasRight) return SetTextCursor(std::min(target, m.right));
-    const bool continues = skipsTabGap(target) && line(r).has(Line::LineFlagB10 | Line::LineFlagB08);
+    const bool continues = t.TextInsertMode && inBodyText(false) && (at(target) == EMPTY || cursor() == m.lastColumn) &&
+                           line(r).has(Line::LineFlagB10 | Line::LineFlagB08);
     target > m.lastColumn || continues ? SendTextAid(PAST_RIGHT) : SetTextCursor(target);
 }
 
@@ -241,8 +242,10 @@ void Editor::MoveCursorLeft(int target) {
     if (!format.HostCursorControl) return SetTextCursor(target < first ? margins(NextTextRow(r, -1)).right : target);
     if (inPrefix) return SetTextCursor(target < first ? size.at(NextTextRow(r, -1), format.PrefixWidth) : target);
     if (!isText || m.hasLeft || m.indented != m.left) return SetTextCursor(std::max(target, m.indented));
-    const bool continues = skipsTabGap(target) && line(r).has(Line::InTabField | Line::InRequiredTabField);
-    target < m.left || continues ? SendTextAid(PAST_LEFT) : SetTextCursor(target);
+    // Text starts in column 2, one after the row's first position.
+    const bool continues = t.TextInsertMode && inBodyText(false) && (at(target) == EMPTY || cursor() == m.start + 1) &&
+                           line(r).has(Line::InTabField | Line::InRequiredTabField);
+    target < m.start + 1 || continues ? SendTextAid(PAST_LEFT) : SetTextCursor(target);
 }
 
 void Editor::NextLineStart() {

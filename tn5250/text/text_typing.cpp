@@ -393,9 +393,8 @@ void Editor::InsertTabSymbol(uint8_t symbol) {
 void Editor::InsertLineEndSymbol(uint8_t symbol) {
     if (!InsertSymbolAtCursor(symbol)) return;
     const Margins m = margins(row());
-    const uint8_t hidden = FindFormatLine(row()).flags;
-    const bool local = m.hasLeft && m.hasRight && !(hidden & FormatLine::HideLeft) &&
-                       (format.MarginBoundText ? !(hidden & FormatLine::HideRight) : !line(row()).has(Line::NoWrap));
+    const bool local = m.hasLeft && m.hasRight && !FormatLineFlag(HIDE_LEFT, row()) &&
+                       (format.MarginBoundText ? !FormatLineFlag(HIDE_RIGHT, row()) : !line(row()).has(Line::NoWrap));
     if (!local) return SendTextAid(symbol == CARRIER_RETURN ? CARRIER_RETURN_KEY : REQUIRED_RETURN_KEY);
     const int length = lastFilled(cursor(), m.right) - cursor() + 1;
     if (refuse(holds(m.left, m.right, [](uint8_t c) { return c == LINE_GUARD; }) ||
@@ -457,8 +456,10 @@ void Editor::DeleteLeft() {
 void Editor::CentreLine() {
     const Margins m = margins(row());
     if (refuse(t.PromptLineActive, Refusal::InPrompt) || refuse(t.FindMode, Refusal::NotAllowed)) return;
-    if (refuse(!m.contain(cursor()) || (isTab(at(m.left)) && stopAfter(m.start, m.right)) || m.indented != m.left,
-               Refusal::BadPosition))
+    const auto& pairs = FindFormatLine(row()).pairs;
+    const bool aligns = std::ranges::any_of(
+        pairs, [](FormatPair pair) { return pair.code >= FormatPair::LeftTab && pair.code <= FormatPair::ColonTab; });
+    if (refuse(!m.contain(cursor()) || (isTab(at(m.left)) && aligns) || m.indented != m.left, Refusal::BadPosition))
         return;
     if (!m.hasLeft || !m.hasRight) return SendTextAid(CENTRE_KEY);
     const auto isPadding = [&](uint8_t c) {
