@@ -105,6 +105,10 @@ public:
     bool refuse(bool condition, Refusal refusal);
     // The status row and the scale line, which the after-move update begins with.
     void ShowStatusAndScale();
+    void ShowAuditWindow();
+    void ShowLineNumber();
+    void ShowPitch();
+    void ShowScaleLine();
     void AfterMoveUpdate();
 
     // text_fields.cpp
@@ -122,17 +126,10 @@ public:
     void RealignTabs(int from);
 
     // text_keys.cpp
-    void runKey();
     int NextTextRow(int r, int step, bool stopAtLastRow = false) const;
     std::optional<int> SearchForward(uint8_t code, bool amongAttributes = false);
     void findNext(uint8_t code, bool amongAttributes = false);
     bool FindTextKeyDefinition(uint8_t key, uint8_t code);
-
-    void ShowAuditWindow();
-    void ShowLineNumber();
-    void ShowPitch();
-    void ShowScaleLine();
-
     void CursorUp();
     void CursorDown();
     void MoveCursorRight(int target);
