@@ -116,7 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (function == STRING) entry.push_back(in.u8().value_or(' '));
                 QueueKeyFunction(station.session, entry);
             } else if (*lead >= FIELD_CHUNK) {
-                const kernel::ByteSpan body = *in.bytes(std::min<size_t>(in.u8().value_or(0), in.remaining()));
+                const size_t length = in.u8().value_or(0);
+                const kernel::ByteSpan body = *in.bytes(std::min(length, in.remaining()));
                 Bytes command = COMMAND;
                 kernel::append(command, field(FIRST_TYPE + *lead % TYPES, body));
                 station.host(command);
