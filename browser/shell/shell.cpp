@@ -182,7 +182,9 @@ ui::Reply Shell::MainWndProc(ui::Window window, ui::Message& message) {
             return 0;
         }
         case ui::WM_COMMAND: command(message.get(ui::WM_COMMAND).id); return 0;
-        case ui::WM_MENUSELECT: MenuHelpLine(message.get(ui::WM_MENUSELECT)); return 0;
+        case ui::WM_MENUSELECT:
+            MenuHelpLine(message.get(ui::WM_MENUSELECT), navigator_->quickList().menuEntries());
+            return 0;
         case ui::WM_MOVE: trackWindowPos(); return 0;
         case ui::WM_SIZE: layoutClient(); return 0;
         case ui::WM_PAINT: {
@@ -246,8 +248,9 @@ void Shell::command(ui::Id id) {
         case IDM_SHOW_URL:
             toggle(&IniSettings::ShowURL, IDM_SHOW_URL);
             urlBar_.send(SHOWURLBAR, config_.get(&IniSettings::ShowURL));
-            if (const auto current = navigator_->webMap().current(); current && config_.get(&IniSettings::ShowURL))
-                showAddress(current->address);
+            if (const auto current = navigator_->webMap().CurrentWebMapAddress();
+                current && config_.get(&IniSettings::ShowURL))
+                showAddress(*current);
             return layoutClient();
         case IDM_SAVE_TO_DISK:
             toggle(&IniSettings::SaveToDisk, IDM_SAVE_TO_DISK);
@@ -309,10 +312,10 @@ void Shell::OpenFile() {
 }
 
 void Shell::reload() {
-    const auto current = navigator_->webMap().current();
+    const auto current = navigator_->webMap().CurrentWebMapAddress();
     if (!current) return (void)WarningBoxById(MSG_NO_DOCUMENT);
     loader_->reloadRequested = true;
-    viewer_.post(render::LOADURL, {.address = current->address});
+    viewer_.post(render::LOADURL, {.address = *current});
 }
 
 void Shell::SaveDocumentAs() {
@@ -433,7 +436,12 @@ void Shell::postFormatDoc() {
 void Shell::postPrintDoc(render::DocPtr doc) {
     loader_->postPrintJob([doc = std::move(doc)] {
         StatusMessageById(MSG_PRINTING);
-        if (PrintDocument(doc)) StatusMessageById(MSG_PRINTING_DONE);
+        // The box has told why a job failed; the viewer leaves the last status when it becomes idle.
+        if (PrintDocument(doc)) {
+            StatusMessageById(MSG_PRINTING_DONE);
+        } else {
+            browser::StatusMessage(" ");
+        }
     });
 }
 void Shell::postHaltLoad() {
@@ -460,8 +468,8 @@ void Shell::setFormatProgress(int percent) {
 void Shell::showSlotStatus() {
     loader_->status().ShowSlotStatus();
 }
-void Shell::releaseDocImages(const render::DocPtr& doc) {
-    loader_->releaseDocImages(doc);
+void Shell::ReleaseDocImages(const render::DocPtr& doc) {
+    loader_->caches().ReleaseDocImages(doc);
 }
 void Shell::trimImageCache() {
     loader_->caches().TrimImageCache();
@@ -639,8 +647,9 @@ www::HTAnchor* Shell::anchorOf(const std::string& address) {
     return www::HTAnchor_findAddress(address);
 }
 
-void Shell::load(const Place& place) {
-    viewer_.post(render::LOADURL, {.address = place.address});
+void Shell::load(render::LoadItem item) {
+    std::string address = item.address;
+    viewer_.post(render::LOADURL, {.address = std::move(address), .item = std::move(item)});
 }
 
 void Shell::loadMapPage(const Place& page) {

@@ -62,7 +62,7 @@ public:
     void allLoadsDone() override;
     void setFormatProgress(int percent) override;
     void showSlotStatus() override;
-    void releaseDocImages(const render::DocPtr& doc) override;
+    void ReleaseDocImages(const render::DocPtr& doc) override;
     void trimImageCache() override;
     void showBusy(bool busy) override;
     void runHaltAnimation(bool running) override;
@@ -112,7 +112,7 @@ public:
 
     // ---- NavigatorHost
     www::HTAnchor* anchorOf(const std::string& address) override;
-    void load(const Place& place) override;
+    void load(render::LoadItem item) override;
     void loadMapPage(const Place& page) override;
     void warn(const std::string& text) override;
     void quickListChanged() override;
