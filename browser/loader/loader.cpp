@@ -371,6 +371,7 @@ ui::Reply Loader::WorkerWndProc(std::size_t slot, ui::Window window, ui::Message
     switch (message.id) {
         case render::SHUTDOWN: window.post(ui::WM_QUIT); return 0;
         case render::FORMATDOC:
+            if (slot != FORMATTER_SLOT) WarningBox("Wrong thread is formatting!");
             status_.SetSlotFormatting();
             render::ReformatCurrentDoc();
             status_.SetSlotIdle(slot);
@@ -525,6 +526,9 @@ ImageOutcome Loader::LoadInlineImage(const ImageRC& rc) {
     if (rc.isFormField() && size.width == 0) {
         outcome.kind = Kind::Cleared;
     } else if (size.width == 0) {
+        const bool cacheKnowsIt = docCache.withNode(
+            rc.anchor(), [](const ImageCacheNode* node) { return node && (node->picture || node->size.width > 0); });
+        if (cacheKnowsIt) www::frontEnd().writeLog("Possible logic error in cache, or swapping INLINE gifs");
         outcome.kind = rc.hasAltText() ? Kind::AltText : Kind::Icon;
         outcome.icon = render::InternalIcon::DelayedLoad;
     } else {

@@ -183,13 +183,9 @@ ui::Reply PrintDialogProc(ui::Window dialog, ui::Message& message) {
 
 // ---- The job
 
-void statusLine(std::string text) {
-    StatusMessage(text);
-}
-
 // Without job properties of its own, a job prints on Letter paper.
 std::unique_ptr<print::Job> OpenPrinter(const Choice& chosen) {
-    statusLine(formatMessage(MSG_INITIALIZING_DRIVER, driverName(chosen.printerDriver), chosen.printQueue));
+    StatusMessage(formatMessage(MSG_INITIALIZING_DRIVER, driverName(chosen.printerDriver), chosen.printQueue));
     return print::Job::open(chosen.printQueue, chosen.jobProperties.value_or(print::JobProperties{.form = "Letter"}),
                             chosen.printCopies);
 }
@@ -321,7 +317,7 @@ bool PrintDocument(const render::DocPtr& doc) {
     render::LayoutCursor cursor{.doc = *doc, .layout = layout, .abort = abort, .halt = www::userHalt};
     cursor.y = render::TwipsToDevY(INCH, device);
     for (long pass = 1;; ++pass) {
-        statusLine(formatMessage(MSG_FORMATTING_PAGE, pass));
+        StatusMessage(formatMessage(MSG_FORMATTING_PAGE, pass));
         if (!render::FormatBandes(cursor, device)) break;
     }
 
@@ -330,7 +326,7 @@ bool PrintDocument(const render::DocPtr& doc) {
     const render::DisplaySettings settings = render::frontEnd().displaySettings();
     long page = 1;
     for (int top = 0; top < height; ++page) {
-        statusLine(formatMessage(MSG_PRINTING_PAGE, page, total));
+        StatusMessage(formatMessage(MSG_PRINTING_PAGE, page, total));
         ps.reset();
         SetPageClip(ps, metrics);
         layout.scroll = {0, top};

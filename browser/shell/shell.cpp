@@ -36,9 +36,18 @@ constexpr int DEFAULT_LOGO_TIME = -1;
 constexpr std::size_t MAX_PATH_LENGTH = 255;
 
 // A file name as the path of a file: address, with the two characters that would end or escape the path escaped.
-std::string fileAddress(std::string_view path) {
+// Open File makes its address the same way.
+std::string DropFileAddress(std::string_view path) {
     const std::string escaped = kernel::replaceAll(kernel::replaceAll(std::string(path), "%", "%25"), "#", "%23");
     return "file:///" + escaped.substr(escaped.starts_with('/') ? 1 : 0);
+}
+
+// The viewer finds them by their ids.
+bool CreateScrollBars(ui::Window client) {
+    const ui::Window vertical = ui::createControl(client, ui::layout::scrollBar(ID_VERTICAL_SCROLL));
+    const ui::Window horizontal =
+        ui::createControl(client, ui::layout::scrollBar(ID_HORIZONTAL_SCROLL).with(ui::Style::Horizontal));
+    return vertical && horizontal;
 }
 
 }  // namespace
@@ -146,10 +155,7 @@ void Shell::createWindows() {
 
     statusBar_ = CreateStatusBar(client_);
     urlBar_ = CreateUrlBar(client_, [this](std::string address) { openAddress(std::move(address)); });
-    const ui::Window vertical = ui::createControl(client_, ui::layout::scrollBar(ID_VERTICAL_SCROLL));
-    const ui::Window horizontal =
-        ui::createControl(client_, ui::layout::scrollBar(ID_HORIZONTAL_SCROLL).with(ui::Style::Horizontal));
-    if (!statusBar_ || !urlBar_ || !vertical || !horizontal) FatalBoxById(MSG_NO_CLIENT_WINDOWS);
+    if (!statusBar_ || !urlBar_ || !CreateScrollBars(client_)) FatalBoxById(MSG_NO_CLIENT_WINDOWS);
     if (settings.ShowURL) urlBar_.send(SHOWURLBAR, true);
     viewer_ = render::CreateViewer(client_, *this);
     if (!viewer_) FatalBoxById(MSG_NO_CLIENT_WINDOWS);
@@ -308,7 +314,7 @@ void Shell::openAddress(std::string address) {
 
 void Shell::OpenFile() {
     if (const auto path = browser::FileDialog("Open File ", "", ui::FileRequest::Mode::Open))
-        openAddress(fileAddress(*path));
+        openAddress(DropFileAddress(*path));
 }
 
 void Shell::reload() {
@@ -524,7 +530,7 @@ ui::Reply Shell::otherViewerMessage(ui::Window viewer, ui::Message& message) {
 // A dropped file is loaded anew, as a new branch of the WebMap.
 ui::Reply Shell::openDroppedFile(const std::string& path) {
     loader_->reloadRequested = true;
-    openAddress(fileAddress(path));
+    openAddress(DropFileAddress(path));
     return 0;
 }
 
@@ -548,7 +554,7 @@ void Shell::statusMessage(std::string_view text) {
     browser::StatusMessage(text);
 }
 void Shell::log(std::string_view line) {
-    log_.write(line);
+    log_.LogPrintf("%s", line);
 }
 void Shell::showDoc(const render::DocPtr& doc) {
     viewer_.send(render::SHOWDOC, doc);
@@ -564,6 +570,7 @@ void Shell::loadInlineImage(const render::ImageRC& rc) {
 }
 void Shell::makeCustomAnimation(const std::vector<render::Picture>& frames) {
     std::vector<gfx::Bitmap> bitmaps;
+    bitmaps.reserve(frames.size());
     for (const render::Picture& picture : frames) bitmaps.push_back(picture.bitmap);
     haltButton_.MakeCustomAnimation(bitmaps);
 }
@@ -632,7 +639,7 @@ std::optional<std::string> Shell::FileDialog(std::string_view title, std::string
     return browser::FileDialog(title, name);
 }
 void Shell::writeLog(std::string_view line) {
-    log_.write(line);
+    log_.LogPrintf("%s", line);
 }
 std::string Shell::sourceEditor() {
     return config_.viewerTable().sourceEditor();
