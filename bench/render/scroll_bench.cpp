@@ -54,7 +54,7 @@ struct Host : RecordingFrontEnd, ViewerHost {
     void allLoadsDone() override {}
     void setFormatProgress(int) override {}
     void showSlotStatus() override {}
-    void releaseDocImages(const DocPtr&) override {}
+    void ReleaseDocImages(const DocPtr&) override {}
     void trimImageCache() override {}
     void runHaltAnimation(bool) override {}
     void showAddress(std::string_view) override {}

@@ -15,7 +15,7 @@ public:
 
     // Does nothing while the dialog is open.
     void open(ui::Window owner);
-    ui::Window window() const { return dialog_; }
+    ui::Window window() const { return hwndQuickList; }
     // After every change of the list.
     void refresh();
     // While a load runs, the list cannot be changed.
@@ -28,7 +28,7 @@ private:
     std::optional<std::size_t> selected() const;
 
     Navigator& navigator_;
-    ui::Window dialog_;
+    ui::Window hwndQuickList;
     ui::Id mode_ = IDC_QUICKLIST_AS_TITLES;
     std::optional<ui::Point> place_;  // where it was closed last
 };

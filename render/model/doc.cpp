@@ -17,7 +17,7 @@ bool isReadyForLayout(const RC& rc) {
 // The layout is faster than the builder. Were it to come back at once, the two would trade the lock for every RC.
 void Doc::Locked::waitForChange() {
     constexpr std::chrono::microseconds HEAD_START{500};
-    doc_->rcReadyEvent_.wait(lock_);
+    doc_->rcReadyEvent.wait(lock_);
     lock_.unlock();
     std::this_thread::sleep_for(HEAD_START);
     lock_.lock();

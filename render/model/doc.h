@@ -81,7 +81,7 @@ public:
 
     Locked lock() { return Locked(*this); }
     // To be called after every change that GetRC may be waiting for.
-    void wakeReaders() { rcReadyEvent_.notify_all(); }
+    void wakeReaders() { rcReadyEvent.notify_all(); }
 
     www::HTAnchor* anchor() const { return anchor_; }
     const std::string& address() const { return address_; }
@@ -99,7 +99,7 @@ private:
     const std::string address_;
     DocStorage storage_;
     std::mutex rcArrayMutex_;
-    std::condition_variable rcReadyEvent_;
+    std::condition_variable rcReadyEvent;
     DocContent content_;
 };
 

@@ -87,7 +87,7 @@ protected:
     void allLoadsDone() override {}
     void setFormatProgress(int) override {}
     void showSlotStatus() override {}
-    void releaseDocImages(const DocPtr&) override {}
+    void ReleaseDocImages(const DocPtr&) override {}
     void trimImageCache() override {}
     void runHaltAnimation(bool) override {}
     void showAddress(std::string_view) override {}
@@ -259,6 +259,20 @@ TEST_F(ViewerWindow, TextShowsWhileThePageStillArrives) {
     viewer.post(WORKDONE, WorkDone::AllLoads);
     waitUntilIdle();
     EXPECT_TRUE(shownDoc()->lock()->layout.isWhole);
+}
+
+TEST_F(ViewerWindow, ThePrintJobsLastWordStaysInTheStatusLine) {
+    load("http://h/p", "<p>printed");
+    viewer.post(PRINTDOC);
+    user::settle();
+    ASSERT_TRUE(busy);
+    statusMessage("Printing document...done");
+    viewer.post(WORKDONE, WorkDone::Printed);
+    waitUntilIdle();
+    EXPECT_EQ(status, "Printing document...done");
+    viewer.post(WORKDONE, WorkDone::AllLoads);
+    waitUntilIdle();
+    EXPECT_EQ(status, " ");
 }
 
 TEST_F(ViewerWindow, SearchesAnIndexWithEnter) {
