@@ -69,13 +69,7 @@ void RCWriter::addToGroup(const RC& rc) {
 }
 
 int RCWriter::publish(const RC& rc) {
-    {
-        const auto content = doc_->lock();
-        content->rcs.push_back(rc);
-        content->state = state_;
-        if (rc.kind == RCKind::Field) content->hasFormFields = true;
-    }
-    doc_->wakeReaders();
+    doc_->addRC(rc, state_);
     return count_++;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <future>
 #include <thread>
 
 #include "access/core/anchor.h"
@@ -134,6 +135,20 @@ TEST_F(Page, LayoutWaitsForTheBuilderAndForPictures) {
     browser.queued.at(0).showAltText();
     formatter.join();
     EXPECT_EQ(result, Lines{"a alt b"});
+}
+
+// A layout or a paint may hold the Doc for long; the builder hands its RCs over all the same.
+TEST_F(Page, TheBuilderGoesOnWhileAReaderHoldsTheDoc) {
+    std::future<void> built;
+    {
+        const auto content = doc->lock();
+        built = std::async(std::launch::async, [] { write("a b", Paragraph, "c"); });
+        EXPECT_EQ(built.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    }
+    built.get();
+    EXPECT_GT(doc->rcCount(), 0);
+    EndDoc();
+    EXPECT_EQ(lines(40), (Lines{"a b", "c"}));
 }
 
 TEST_F(Page, AnAbortEndsAWaitingPass) {
