@@ -13,9 +13,12 @@ constexpr size_t LARGE_PIECE = 16 * kernel::KIBIBYTE;
 }  // namespace
 
 OutputFile::~OutputFile() {
-    // A draft that was never committed is a partial copy.
-    if (!target_.empty()) discard();
-    close();
+    // A draft that was never committed is a partial copy. A failure here has no one left to be told.
+    try {
+        if (!target_.empty()) discard();
+        close();
+    } catch (...) {
+    }
 }
 
 kernel::Result<kernel::File> OutputFile::draftFor(const std::string& target) {

@@ -15,11 +15,22 @@ constexpr std::string_view TITLE = "Corvane Internet Dialer";
 constexpr int PRINT_LINE = 240;
 constexpr int PRINT_MARGIN = 720;
 
+// Set and read on the toolkit thread.
+help::Instance* dialogHelp = nullptr;
+
 void warn(ui::Window owner, std::string text) {
     ui::messageBox(owner, {std::move(text), std::string(TITLE), ui::Buttons::Ok, ui::Icon::Warning});
 }
 
 }  // namespace
+
+void InitializeAcctHwndHelp(help::Instance* instance) {
+    dialogHelp = instance;
+}
+
+void AssociateDialogHelp(ui::Window dialog) {
+    if (dialogHelp) dialogHelp->associate(dialog);
+}
 
 void CenterWindow(ui::Window window) {
     window.centreOnScreen();

@@ -28,8 +28,9 @@ TEST(Gif, SurvivesOddData) {
         {"07 04 01 80 81 01 00", 0x80},                 // the end right after a clear
         {"07 09 80 01 82", 0xE0},                       // cut short
     };
+    const std::string head = SCREEN + FOUR_BY_ONE;
     for (const auto& [data, firstByte] : cases) {
-        const Picture picture = read(SCREEN + FOUR_BY_ONE + data);
+        const Picture picture = read(head + data);
         ASSERT_EQ(picture.error, ImageError::Ok) << data;
         EXPECT_EQ(picture.pixels[0], firstByte) << data;
     }

@@ -11,8 +11,8 @@ namespace images {
 Bytes Picture::rgb() const {
     Bytes out;
     for (int y = header.height - 1; y >= 0; --y) {
-        const auto row = std::span(pixels).subspan(y * header.stride(), header.stride());
-        for (int x = 0; x < header.width; ++x) {
+        const auto row = std::span(pixels).subspan(static_cast<size_t>(y) * header.stride(), header.stride());
+        for (size_t x = 0; x < static_cast<size_t>(header.width); ++x) {
             const Rgb colour = header.bitsPerPixel == 24 ? Rgb{row[3 * x + 2], row[3 * x + 1], row[3 * x]}
                                                          : palette[pixelAt(row, header.bitsPerPixel, x)];
             out.insert(out.end(), {colour.red, colour.green, colour.blue});
