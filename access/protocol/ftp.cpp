@@ -45,9 +45,6 @@ constexpr int NOT_LOGGED_IN = 530;
 
 constexpr std::string_view ANONYMOUS = "anonymous";
 
-// Whether commands and replies go to the debug log. Passwords and accounts never do.
-constinit bool traceSwitch = false;
-
 int replyClass(int code) {
     return code / CODES_PER_CLASS;
 }
@@ -141,6 +138,15 @@ constexpr SystemMatch SYSTEM_MATCHES[] = {
      listing::SIZE_AND_DATE | listing::OWNER_PERMISSIONS},
 };
 
+// The traces' names of the types, from Unknown on; the last type has none.
+constexpr std::string_view SERVER_TYPE_NAMES[] = {"UNKNOWN_", "GENERIC", "MACHTEN",    "UNIX", "VMS",       "GASTREL",
+                                                  "DCTS",     "TCPC",    "ORRIN VALE", "NCSA", "WINDOWS NT"};
+
+std::optional<std::string_view> nameOf(ServerType type) {
+    const auto index = static_cast<size_t>(static_cast<int>(type) - static_cast<int>(ServerType::Unknown));
+    return index < std::size(SERVER_TYPE_NAMES) ? std::optional(SERVER_TYPE_NAMES[index]) : std::nullopt;
+}
+
 bool matches(const SystemMatch& match, std::string_view system) {
     switch (match.kind) {
         case SystemMatch::Exactly: return system == match.text;
@@ -221,7 +227,9 @@ private:
     int HTDoConnect(net::Endpoint server, net::Socket& socket);
     int HTFTP_login();
     int HTFTP_get_data_con();
+    // Also traces the guess.
     int HTFTP_get_server_type();
+    int guessServerType();
     std::optional<std::vector<std::string>> HTFTP_cd();
     int HTFTP_get_dir(const std::vector<std::string>& path);
     int HTFTP_get_file(std::vector<std::string> path);
@@ -238,7 +246,6 @@ private:
     // The reply code, or -1.
     int HTFTP_get_response();
     void HTFTP_addWelcome();
-    void trace(std::string_view line) const;
 
     void setMessage(int id) { request_.messageId = id; }
     void failWith(int id) { request_.failWith(id); }
@@ -249,17 +256,13 @@ private:
     std::string portArgument_;
 };
 
-void FtpLoad::trace(std::string_view line) const {
-    if (traceSwitch) frontEnd().writeLog(line);
-}
-
 bool FtpLoad::HTFTP_send_cmd(std::string_view command, std::string_view argument) {
     if (!connection_ || !connection_->control) return false;
     std::string line(command);
     if (!argument.empty()) line += " " + std::string(argument);
     line = std::string(oneLine(line));
     bool isSecret = HTStrCaseCmp(command, "pass") == 0 || HTStrCaseCmp(command, "acct") == 0;
-    trace(kernel::format("FTP Tx...... %s\n", isSecret ? kernel::toUpper(command) + " ********" : line));
+    HTTrace(kernel::format("FTP Tx...... %s\n", isSecret ? kernel::toUpper(command) + " ********" : line));
     if (auto sent = HTWriteSocket(connection_->control, line + std::string(CRLF)); !sent) {
         setMessage(HTSocketErrorMessage(sent.error()));
         return false;
@@ -275,7 +278,7 @@ int FtpLoad::HTFTP_get_response() {
         if (userHalt) setMessage(HTSocketErrorMessage(net::Error::Interrupted));
         return -1;
     }
-    trace(kernel::format("FTP Rx...... %s\n", answer->text));
+    HTTrace(kernel::format("FTP Rx...... %s\n", answer->text));
     connection_->reply = std::move(*answer);
     return connection_->reply.code;
 }
@@ -605,6 +608,17 @@ int FtpLoad::HTFTP_select() {
 }
 
 int FtpLoad::HTFTP_get_server_type() {
+    const int result = guessServerType();
+    if (result != DONE) return result;
+    if (auto name = nameOf(connection_->listing.type)) {
+        const char* guess = connection_->typeUnsure ? "FTP......... This might be a %s server\n"
+                                                    : "FTP......... We are talking to a %s server\n";
+        HTTrace(kernel::format(guess, *name));
+    }
+    return DONE;
+}
+
+int FtpLoad::guessServerType() {
     HTFTPConnection& connection = *connection_;
     if (!HTFTP_send_cmd("SYST")) return FAILED;
     if (isPositive(HTFTP_get_response())) {

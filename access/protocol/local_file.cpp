@@ -99,11 +99,8 @@ int HTLoadFile(HTRequest& request) {
 
 StreamPtr HTFileSaveStream(HTRequest& request) {
     std::string name = HTLocalName(HTAnchor_rawAddress(request.anchor));
-    if (kernel::fileExists(name)) {
-        kernel::moveFile(name, std::string(name).insert(name.rfind('/') + 1, ","), kernel::IfExists::Replace);
-    }
-    auto file = kernel::File::open(name, kernel::OpenMode::Write);
-    return file ? HTFWriter_new(request, std::move(*file)) : nullptr;
+    std::string backup = std::string(name).insert(name.rfind('/') + 1, ",");
+    return HTFWriter_replacing(request, name, std::move(backup));
 }
 
 void HTFile_writeDirEntry(HTStructured& target, std::string_view directory, std::string_view name) {
