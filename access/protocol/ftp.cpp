@@ -162,7 +162,8 @@ public:
     ListingReader(net::Socket& socket, const ListingFormat& format)
         : socket_(socket), format_(format), now_(std::time(nullptr)) {}
 
-    int operator()(HTDirEntry& entry) {
+    // 1 with an entry, 0 at the end of the listing.
+    int HTFTP_readDirLine(HTDirEntry& entry) {
         while (auto line = nextLine()) {
             if (HTFTPParseLine(format_, *line, entry, now_)) return 1;
             entry = {};
@@ -690,7 +691,8 @@ int FtpLoad::listDirectory() {
     if (acceptDataConnection() != DONE) return FAILED;
     std::string path = HTUnEscape(HTParse(HTAnchor_address(request_.anchor), "", PARSE_PATH | PARSE_PUNCTUATION));
     ListingReader reader(connection_->data->socket, connection_->listing);
-    int status = HTFTPBrowseDirectory(request_, path, connection_->listing, connection_->welcome, std::ref(reader));
+    int status = HTFTPBrowseDirectory(request_, path, connection_->listing, connection_->welcome,
+                                      [&reader](HTDirEntry& entry) { return reader.HTFTP_readDirLine(entry); });
     return status == HT_LOADED ? DONE : FAILED;
 }
 

@@ -72,6 +72,11 @@ std::string HTDirFillRight(std::string_view text, size_t n) {
     return std::string(n - 1 - text.size(), ' ') + std::string(text);
 }
 
+// Right-aligned, the last digit in the field's last place.
+std::string HTDirNumber(int number, size_t width) {
+    return HTDirFillRight(std::to_string(number), width + 1);
+}
+
 std::string InitBody(unsigned mask) {
     std::string header = " ";
     for (const Column& column : COLUMNS) {
@@ -95,7 +100,7 @@ std::string columnText(const HTDirEntry& entry, const ListingFormat& format, boo
         }
         columns.push_back(HTDirModeString(entry.mode, format.mask));
         if (shows(LINKS_COLUMN, format.mask)) {
-            columns.push_back(HTDirFillRight(entry.links ? std::to_string(entry.links) : "-", LINK_WIDTH));
+            columns.push_back(entry.links ? HTDirNumber(entry.links, LINK_WIDTH - 1) : HTDirFillRight("-", LINK_WIDTH));
         }
         if (shows(OWNER_COLUMN, format.mask)) {
             columns.push_back(HTDirFillLeft(entry.owner.value_or("-"), NAME_COLUMN_WIDTH));
@@ -502,6 +507,10 @@ void putIcon(HTStructured& target, const HTIcon* icon) {
     target.put_character(' ');
 }
 
+void HTDirOutWelcome(HTStructured& target, std::string_view message) {
+    putElement(target, Element::PRE, message);
+}
+
 void HTDirOutTop(HTStructured& target, const HTRequest& request, std::string_view header, std::string_view path,
                  std::string_view message, size_t nameWidth) {
     const SpecialIcons& icons = specialIcons();
@@ -509,7 +518,7 @@ void HTDirOutTop(HTStructured& target, const HTRequest& request, std::string_vie
         "Index of " + HTUnEscape(HTParse(HTAnchor_address(request.anchor), "", PARSE_PATH | PARSE_PUNCTUATION));
     putElement(target, Element::TITLE, title);
     putElement(target, Element::H1, title);
-    putElement(target, Element::PRE, message);
+    HTDirOutWelcome(target, message);
     startElement(target, Element::P);
     startElement(target, Element::PRE);
     putIcon(target, firstIcon({&icons.blank, &icons.unknown}));

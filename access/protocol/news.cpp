@@ -339,7 +339,7 @@ private:
     GroupRange chunk_;
 };
 
-void lostConnection(HTStream& target) {
+void HTNews_lostConnection(HTStream& target) {
     newsState().close();
     target.put_string(LOST_CONNECTION);
 }
@@ -371,7 +371,7 @@ void HTNews_readGroup(HTRequest& request, const Wanted& wanted, HTStructured& ta
         HTNews_putReference(target, text, summary.messageId);
     });
     target.end_element(Element::UL);
-    if (!whole) return lostConnection(target);
+    if (!whole) return HTNews_lostConnection(target);
     startElement(target, Element::HR);
     startElement(target, Element::P);
     if (chunk.last < group.last) {
@@ -466,12 +466,12 @@ void show(HTRequest& request, const Wanted& wanted, HTStructured& target, bool w
     switch (wanted.kind) {
         case Kind::List:
             status(MSG_NEWS_READING_LIST);
-            if (!HTNews_readNewsgroups(*state.input, target)) lostConnection(target);
+            if (!HTNews_readNewsgroups(*state.input, target)) HTNews_lostConnection(target);
             break;
         case Kind::Group: HTNews_readGroup(request, wanted, target); break;
         case Kind::Article:
             status(MSG_NEWS_READING_ARTICLE);
-            if (!HTNews_readArticle(*state.input, target, withHeader)) lostConnection(target);
+            if (!HTNews_readArticle(*state.input, target, withHeader)) HTNews_lostConnection(target);
             break;
     }
 }
