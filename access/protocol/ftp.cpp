@@ -43,6 +43,17 @@ constexpr int CANNOT_OPEN_DATA = 425;
 constexpr int NOT_LOGGED_IN = 530;
 }  // namespace reply
 
+// The steps of a login; the results of a load's steps are zero or negative.
+namespace login_step {
+constexpr int SEND_USER = 1;
+constexpr int USER_REPLY = 2;
+constexpr int PASS_REPLY = 3;
+constexpr int ASK_BOTH = 4;
+constexpr int SEND_PASS = 5;
+constexpr int SEND_ACCT = 6;
+constexpr int ACCT_REPLY = 7;
+}  // namespace login_step
+
 constexpr std::string_view ANONYMOUS = "anonymous";
 
 int replyClass(int code) {
@@ -227,6 +238,11 @@ private:
     bool chooseLogin(HTFTPConnection& connection, const HTFTPLogin& given, bool hasUser);
     int HTDoConnect(net::Endpoint server, net::Socket& socket);
     int HTFTP_login();
+    // The login's steps give the next one, or DONE, TRANSIENT or FAILED.
+    int loginStep(int state, bool& firstTry);
+    int readLoginReply(int state, bool firstTry);
+    int askForLogin(bool& firstTry);
+    void rememberLogin(bool succeeded);
     int HTFTP_get_data_con();
     // Also traces the guess.
     int HTFTP_get_server_type();
@@ -383,92 +399,86 @@ ConnectionPtr FtpLoad::HTFTP_init_con() {
 }
 
 int FtpLoad::HTFTP_login() {
-    HTFTPConnection& connection = *connection_;
-    HTFTPLogin& login = connection.login;
     if (!isPositive(HTFTP_get_response())) return FAILED;
     HTFTP_addWelcome();
-
-    constexpr int SEND_USER = 1, USER_REPLY = 2, PASS_REPLY = 3, ASK_BOTH = 4, SEND_PASS = 5, SEND_ACCT = 6,
-                  ACCT_REPLY = 7;
     bool firstTry = true;
-    auto refused = [&](int code) { return code == reply::NOT_LOGGED_IN && firstTry && login.user != ANONYMOUS; };
-    int state = SEND_USER;
-    while (state > 0) {
-        switch (state) {
-            case SEND_USER:
-                if (!login.user) {
-                    state = ASK_BOTH;
-                } else {
-                    state = HTFTP_send_cmd("USER", *login.user) ? USER_REPLY : FAILED;
-                }
-                break;
-            case USER_REPLY:
-            case PASS_REPLY: {
-                int code = HTFTP_get_response();
-                if (isPositive(code)) {
-                    HTFTP_addWelcome();
-                    state = DONE;
-                } else if (isIntermediate(code)) {
-                    HTFTP_addWelcome();
-                    state = state == USER_REPLY ? SEND_PASS : SEND_ACCT;
-                } else if (refused(code)) {
-                    state = ASK_BOTH;
-                } else {
-                    state = isTransient(code) ? TRANSIENT : FAILED;
-                }
-                break;
-            }
-            case SEND_PASS:
-                if (!login.password) {
-                    login.password = HTPromptPassword(
-                        kernel::format("Enter password for user %s@%s: ", *login.user, login.host), *login.user);
-                }
-                if (!login.password) {
-                    state = FAILED;
-                } else {
-                    state = HTFTP_send_cmd("PASS", *login.password) ? PASS_REPLY : FAILED;
-                }
-                break;
-            case SEND_ACCT: {
-                std::string account =
-                    HTPrompt(kernel::format("Enter account for user: %s@%s", login.host, login.user.value_or("")), "");
-                state = HTFTP_send_cmd("ACCT", account) ? ACCT_REPLY : FAILED;
-                break;
-            }
-            case ACCT_REPLY: {
-                int code = HTFTP_get_response();
-                if (isPositive(code)) HTFTP_addWelcome();
-                state = isPositive(code) ? DONE : isTransient(code) ? TRANSIENT : FAILED;
-                break;
-            }
-            case ASK_BOTH: {
-                login.user.reset();
-                login.password.reset();
-                auto answer = HTPromptUsernameAndPassword("Enter username and password for " + login.host, {});
-                firstTry = false;
-                if (!answer || answer->user.empty() || answer->password.empty()) {
-                    state = FAILED;
-                    break;
-                }
-                login.user = answer->user;
-                login.password = answer->password;
-                state = HTFTP_send_cmd("USER", *login.user) ? USER_REPLY : FAILED;
-                break;
-            }
-        }
-    }
+    int state = login_step::SEND_USER;
+    while (state > 0) state = loginStep(state, firstTry);
+    rememberLogin(state == DONE);
+    return state;
+}
 
+int FtpLoad::loginStep(int state, bool& firstTry) {
+    HTFTPLogin& login = connection_->login;
+    switch (state) {
+        case login_step::SEND_USER:
+            if (!login.user) return login_step::ASK_BOTH;
+            return HTFTP_send_cmd("USER", *login.user) ? login_step::USER_REPLY : FAILED;
+        case login_step::USER_REPLY:
+        case login_step::PASS_REPLY: return readLoginReply(state, firstTry);
+        case login_step::SEND_PASS:
+            if (!login.password) {
+                login.password = HTPromptPassword(
+                    kernel::format("Enter password for user %s@%s: ", *login.user, login.host), *login.user);
+            }
+            if (!login.password) return FAILED;
+            return HTFTP_send_cmd("PASS", *login.password) ? login_step::PASS_REPLY : FAILED;
+        case login_step::SEND_ACCT: {
+            std::string account =
+                HTPrompt(kernel::format("Enter account for user: %s@%s", login.host, login.user.value_or("")), "");
+            return HTFTP_send_cmd("ACCT", account) ? login_step::ACCT_REPLY : FAILED;
+        }
+        case login_step::ACCT_REPLY: {
+            int code = HTFTP_get_response();
+            if (isPositive(code)) HTFTP_addWelcome();
+            return isPositive(code) ? DONE : isTransient(code) ? TRANSIENT : FAILED;
+        }
+        case login_step::ASK_BOTH: return askForLogin(firstTry);
+    }
+    return FAILED;
+}
+
+int FtpLoad::readLoginReply(int state, bool firstTry) {
+    const HTFTPLogin& login = connection_->login;
+    int code = HTFTP_get_response();
+    if (isPositive(code)) {
+        HTFTP_addWelcome();
+        return DONE;
+    }
+    if (isIntermediate(code)) {
+        HTFTP_addWelcome();
+        return state == login_step::USER_REPLY ? login_step::SEND_PASS : login_step::SEND_ACCT;
+    }
+    // A named user who is refused once may give another name.
+    if (code == reply::NOT_LOGGED_IN && firstTry && login.user != ANONYMOUS) return login_step::ASK_BOTH;
+    return isTransient(code) ? TRANSIENT : FAILED;
+}
+
+int FtpLoad::askForLogin(bool& firstTry) {
+    HTFTPLogin& login = connection_->login;
+    login.user.reset();
+    login.password.reset();
+    auto answer = HTPromptUsernameAndPassword("Enter username and password for " + login.host, {});
+    firstTry = false;
+    if (!answer || answer->user.empty() || answer->password.empty()) return FAILED;
+    login.user = answer->user;
+    login.password = answer->password;
+    return HTFTP_send_cmd("USER", *login.user) ? login_step::USER_REPLY : FAILED;
+}
+
+// Only a login that worked keeps its user and password for the next load.
+void FtpLoad::rememberLogin(bool succeeded) {
+    const HTFTPLogin& login = connection_->login;
     HTFTPLogin& last = *ftpState().lastLogin;
     last.host = login.host;
     last.port = login.port;
-    if (state == DONE) {
+    if (succeeded) {
         last.user = login.user;
         last.password = login.password;
     } else {
         last.user.reset();
         last.password.reset();
     }
-    return state;
 }
 
 int FtpLoad::get_listen_socket() {

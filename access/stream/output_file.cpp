@@ -19,9 +19,13 @@ OutputFile::OutputFile(kernel::File file, std::string target, std::string backup
 }
 
 OutputFile::~OutputFile() {
-    // A draft that was never committed is a partial copy.
-    if (!target_.empty()) discard();
-    close();
+    // A draft that was never committed is a partial copy. No failure may leave a destructor: what cannot be removed
+    // stays behind.
+    try {
+        if (!target_.empty()) discard();
+        close();
+    } catch (...) {
+    }
 }
 
 kernel::Result<kernel::File> OutputFile::draftFor(const std::string& target) {

@@ -73,6 +73,7 @@ TEST(Anchor, IsSharedSafelyByWorkers) {
     constexpr int ROUNDS = 200;
     HTParentAnchor* shared = HTAnchor_findAddress("http://shared.example/page")->parent;
     std::vector<std::jthread> workers;
+    workers.reserve(WORKERS);
     for (int worker = 0; worker < WORKERS; ++worker) {
         workers.emplace_back([=] {
             for (int i = 0; i < ROUNDS; ++i) {

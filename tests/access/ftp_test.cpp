@@ -29,11 +29,11 @@ public:
 
     ScriptedFtp(Answers answers, std::string data = "", std::string greeting = "220 Ready\r\n")
         : answers_(std::move(answers)),
-          data_([this, data](Connection& client) {
+          data_([this, data = std::move(data)](Connection& client) {
               if (!sendsData_) return client.stall();
               client.send(data);
           }),
-          control_([this, greeting](Connection& client) { converse(client, greeting); }) {}
+          control_([this, greeting = std::move(greeting)](Connection& client) { converse(client, greeting); }) {}
 
     std::string authority() const { return control_.authority(); }
     uint16_t dataPort() const { return data_.port(); }

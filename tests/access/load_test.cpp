@@ -26,7 +26,7 @@ using Texts = std::vector<std::string>;
 const std::string HTML_REPLY = "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<b>hi";
 const std::string ZIP_HEADER = "HTTP/1.0 200 OK\r\nContent-Type: application/zip\r\n";
 
-ScriptedServer answering(std::function<std::string(const std::string& header)> answer) {
+ScriptedServer answering(const std::function<std::string(const std::string& header)>& answer) {
     return ScriptedServer([answer](Connection& client) { client.send(answer(client.readThrough("\r\n\r\n"))); });
 }
 

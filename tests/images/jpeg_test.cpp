@@ -59,8 +59,9 @@ TEST(Jpeg, RestartsResetThePrediction) {
     const Picture picture = Jpeg{.extra = "FF DD 00 04 00 02 ", .data = "D0 AD 0A FF D0 D0 AF"}.read();
     ASSERT_EQ(picture.error, ImageError::Ok);
     EXPECT_NEAR(picture.pixels[0], 144, 1);
-    EXPECT_NEAR(picture.pixels[3 * 8], 160, 1);
-    EXPECT_NEAR(picture.pixels[3 * 16], 144, 1);
+    constexpr std::size_t BYTES_PER_PIXEL = 3;
+    EXPECT_NEAR(picture.pixels[BYTES_PER_PIXEL * 8], 160, 1);
+    EXPECT_NEAR(picture.pixels[BYTES_PER_PIXEL * 16], 144, 1);
 }
 
 TEST(Jpeg, ReportsProgress) {
