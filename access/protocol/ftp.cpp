@@ -34,6 +34,8 @@ constexpr kernel::Milliseconds TRANSFER_WAIT{10'000};
 constexpr kernel::Milliseconds POLL_INTERVAL{250};
 constexpr int CODES_PER_CLASS = 100;
 constexpr int BYTE = 256;
+constexpr size_t PASSIVE_NUMBERS = 6;
+constexpr size_t PORT_HIGH = 4;
 
 namespace reply {
 constexpr int OPENING_DATA = 150;
@@ -56,17 +58,25 @@ constexpr int ACCT_REPLY = 7;
 
 constexpr std::string_view ANONYMOUS = "anonymous";
 
+// A reply's first digit tells how the command went.
+constexpr int POSITIVE_CLASS = 2;
+constexpr int INTERMEDIATE_CLASS = 3;
+constexpr int TRANSIENT_CLASS = 4;
+// A reply line begins with three digits and a blank, or a '-' when more lines follow.
+constexpr size_t CODE_SIZE = 3;
+constexpr size_t LINE_HEAD_SIZE = CODE_SIZE + 1;
+
 int replyClass(int code) {
     return code / CODES_PER_CLASS;
 }
 bool isPositive(int code) {
-    return replyClass(code) == 2;
+    return replyClass(code) == POSITIVE_CLASS;
 }
 bool isIntermediate(int code) {
-    return replyClass(code) == 3;
+    return replyClass(code) == INTERMEDIATE_CLASS;
 }
 bool isTransient(int code) {
-    return replyClass(code) == 4;
+    return replyClass(code) == TRANSIENT_CLASS;
 }
 
 enum class DataMode { Passive, Listening, Accepted };
@@ -515,17 +525,18 @@ int FtpLoad::HTFTP_get_data_con() {
     bool passive = false;
     if (code == reply::PASSIVE) {
         std::string_view text = connection_->reply.text;
-        text.remove_prefix(std::min<size_t>(3, text.size()));
+        text.remove_prefix(std::min(CODE_SIZE, text.size()));
         text.remove_prefix(std::min(text.find_first_of("0123456789"), text.size()));
         std::vector<std::string> numbers = kernel::split(text.substr(0, text.find_first_not_of("0123456789,")), ',');
-        std::array<int, 6> values{};
+        // The address's four numbers, then the port's high and low byte.
+        std::array<int, PASSIVE_NUMBERS> values{};
         for (size_t i = 0; i < values.size(); ++i) {
             auto value = i < numbers.size() ? kernel::parseNumber<int>(numbers[i]) : std::nullopt;
             if (!value) return FAILED;
             values[i] = *value;
         }
         // The server's own address is not taken: it could send the data connection anywhere.
-        uint16_t port = static_cast<uint16_t>((values[4] * BYTE + values[5]) & 0xFFFF);
+        uint16_t port = static_cast<uint16_t>(values[PORT_HIGH] * BYTE + values[PORT_HIGH + 1]);
         int before = request_.messageId;
         passive = HTDoConnect({connection_->server.address, port}, data.socket) == 0;
         if (!passive) request_.messageId = before;
@@ -635,7 +646,7 @@ int FtpLoad::guessServerType() {
     if (isPositive(HTFTP_get_response())) {
         std::string_view system = connection.reply.text;
         system = system.substr(0, system.find('\n'));
-        system.remove_prefix(std::min<size_t>(3, system.size()));
+        system.remove_prefix(std::min(CODE_SIZE, system.size()));
         system = kernel::trimLeft(system, " ");
         auto match = std::ranges::find_if(SYSTEM_MATCHES, [&](const SystemMatch& m) { return matches(m, system); });
         if (system.size() >= 2 && match != std::end(SYSTEM_MATCHES)) {
@@ -945,11 +956,11 @@ std::optional<HTFTPReply> HTFTP_readReply(ByteSource& source) {
 
 std::string HTFTP_welcomeMessage(std::string_view reply) {
     size_t digits = reply.find_first_not_of("0123456789");
-    if (reply.size() <= 4 || digits == 0 || digits == reply.npos || reply[digits] != '-') return {};
+    if (reply.size() <= LINE_HEAD_SIZE || digits == 0 || digits == reply.npos || reply[digits] != '-') return {};
     std::string end = std::string(reply.substr(0, digits)) + " ";
     std::string text;
     std::vector<std::string> lines = kernel::split(reply, '\n');
-    text = lines[0].substr(std::min<size_t>(4, lines[0].size()));
+    text = lines[0].substr(std::min(LINE_HEAD_SIZE, lines[0].size()));
     for (size_t i = 1; i < lines.size(); ++i) {
         std::string_view line = lines[i];
         text += '\n';
@@ -960,7 +971,7 @@ std::string HTFTP_welcomeMessage(std::string_view reply) {
         }
         if (line.starts_with(end)) return text;
         bool continues = line[lineDigits] == '-';
-        text += line.substr(std::min<size_t>(4, line.size()));
+        text += line.substr(std::min(LINE_HEAD_SIZE, line.size()));
         if (!continues) return text;
     }
     return text;

@@ -36,6 +36,7 @@ constexpr int DOTS_SKIPPED = 2;
 constexpr int TWO_DIGIT_YEARS_FROM = 1900;
 constexpr int TM_YEAR_BASE = 1900;
 
+constexpr size_t MONTH_NAME_SIZE = 3;
 constexpr std::array<std::string_view, 12> MONTHS = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                                      "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
@@ -157,7 +158,9 @@ std::time_t makeTime(const std::tm& fields) {
 }
 
 bool isValidClock(int hours, int minutes) {
-    return hours >= 0 && hours < 24 && minutes >= 0 && minutes < 60;
+    constexpr int HOURS_PER_DAY = 24;
+    constexpr int MINUTES_PER_HOUR = 60;
+    return hours >= 0 && hours < HOURS_PER_DAY && minutes >= 0 && minutes < MINUTES_PER_HOUR;
 }
 
 // Takes the text up to the delimiter, and the delimiter.
@@ -169,9 +172,9 @@ std::string_view cut(std::string_view& text, std::string_view delimiters) {
 
 std::time_t unixDate(std::string_view text, std::time_t now) {
     std::tm fields = kernel::localTime(now);
-    int month = HTStrpMonth(kernel::toUpper(text.substr(0, 3)));
+    int month = HTStrpMonth(kernel::toUpper(text.substr(0, MONTH_NAME_SIZE)));
     if (month < 0) return 0;
-    text.remove_prefix(3);
+    text.remove_prefix(std::min(MONTH_NAME_SIZE, text.size()));
     text = kernel::trimLeft(text, " ");
     auto day = leadingNumber(cut(text, " "));
     text = kernel::trimLeft(text, " ");
@@ -264,7 +267,7 @@ std::string HTDirSizeString(uint64_t size) {
     constexpr float ONE_DECIMAL_BELOW = 9.9F;
     constexpr double HALF_TENTH = 0.05;
     float kilobytes = static_cast<float>(size) / UNIT;
-    if (size < 1000) return kernel::format("%5dK", size == 0 ? 0 : 1);
+    if (static_cast<float>(size) < MOST) return kernel::format("%5dK", size == 0 ? 0 : 1);
     if (kilobytes + 0.999F < MOST) return kernel::format("%5dK", std::lround(kilobytes));
     float megabytes = kilobytes / UNIT;
     if (megabytes < ONE_DECIMAL_BELOW) return kernel::format("%5.1fM", static_cast<double>(megabytes) + HALF_TENTH);
@@ -275,7 +278,7 @@ std::string HTDirSizeString(uint64_t size) {
 }
 
 int HTStrpMonth(std::string_view text) {
-    auto found = std::ranges::find(MONTHS, text.substr(0, 3));
+    auto found = std::ranges::find(MONTHS, text.substr(0, MONTH_NAME_SIZE));
     return found == MONTHS.end() ? -1 : static_cast<int>(found - MONTHS.begin());
 }
 
@@ -308,7 +311,7 @@ std::time_t HTStrpTimeGeneric(std::string_view text) {
     auto year = leadingNumber(cut(text, " "));
     auto hours = leadingNumber(cut(text, ":"));
     auto minutes = leadingNumber(cut(text, " \n"));
-    if (!month || *month < 1 || *month > 12 || !day || !year || !hours || !minutes) return 0;
+    if (!month || *month < 1 || *month > std::ssize(MONTHS) || !day || !year || !hours || !minutes) return 0;
     if (!isValidClock(*hours, *minutes)) return 0;
     int fullYear = *year <= LAST_TWO_DIGIT_YEAR ? TWO_DIGIT_YEARS_FROM + *year : *year;
     if (fullYear < TM_YEAR_BASE) return 0;

@@ -20,6 +20,8 @@ namespace {
 constexpr size_t MOST_LINE = 1023;
 constexpr std::string_view INDENT = "        ";
 constexpr std::string_view END_OF_MENU = ".";
+// A CSO reply line begins with a three-digit code and a colon.
+constexpr size_t CSO_CODE_SIZE = 4;
 
 // The bytes that stand for themselves in an address made from a selector.
 constexpr std::array<bool, 256> ACCEPTABLE = [] {
@@ -319,7 +321,7 @@ void HTGopher_parseCSO(ByteSource& source, HTStructured& target) {
         std::string_view text = line->text;
         if (text.starts_with('2')) break;
         if (text.starts_with('5')) {
-            putElement(target, Element::H2, text.substr(std::min<size_t>(4, text.size())));
+            putElement(target, Element::H2, text.substr(std::min(CSO_CODE_SIZE, text.size())));
             break;
         }
         size_t first = text.find(':');
@@ -351,7 +353,7 @@ void HTGopher_parseCSOText(ByteSource& source, HTStream& target) {
         std::string_view text = line->text;
         if (text.starts_with('2')) break;
         if (text.starts_with('5')) {
-            target.put_string(text.substr(std::min<size_t>(4, text.size())));
+            target.put_string(text.substr(std::min(CSO_CODE_SIZE, text.size())));
             break;
         }
         size_t first = text.find(':');

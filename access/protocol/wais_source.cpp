@@ -163,7 +163,10 @@ void WSRCParser::HTWSRC_writeDescription() {
     const auto& database = fields_[DATABASE_NAME];
     if (database) {
         std::string name = *database;
-        if (name.size() > 4 && kernel::endsWithIgnoreCase(name, ".src")) name.resize(name.size() - 4);
+        constexpr std::string_view SOURCE_ENDING = ".src";
+        if (name.size() > SOURCE_ENDING.size() && kernel::endsWithIgnoreCase(name, SOURCE_ENDING)) {
+            name.resize(name.size() - SOURCE_ENDING.size());
+        }
         putElement(target, Element::TITLE, name + " WAIS source file");
         putElement(target, Element::H1, name + " description");
     }
