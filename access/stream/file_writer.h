@@ -2,6 +2,8 @@
 // editor. Their questions block the thread of the load.
 #pragma once
 
+#include <string>
+
 #include "access/stream/format.h"
 #include "platform/kernel/file.h"
 
@@ -14,6 +16,9 @@ StreamPtr HTViewSrc(HTRequest& request, std::string_view command, Atom input, At
 
 // Writes into the open file, which is deleted if the load fails.
 StreamPtr HTFWriter_new(HTRequest& request, kernel::File file);
+// Writes a draft beside the named file, which takes its place when the load succeeds and is deleted otherwise, so that
+// the name holds the old file or the whole new one. With a backup name, the old file is then kept under it too.
+StreamPtr HTFWriter_replacing(HTRequest& request, const std::string& name, std::string backup);
 // Swallows everything.
 StreamPtr HTBlackHole();
 
