@@ -14,6 +14,9 @@ namespace {
 
 constexpr const char* TITLE = "Quendral";
 
+// The pages count in the notebook's size once it has been shown, and so it is sized and centred then.
+inline constexpr ui::MessageType<> FIT_TO_PAGES{ui::WM_USER + 1};
+
 // Durnolk comes first, in writing too: it regenerates SETUP.CMD, which Calderin then only edits.
 constexpr const char* LIBRARY_NAMES[] = {"DURNOLK", "CALDERIN"};
 
@@ -46,6 +49,10 @@ public:
     ui::Reply handle(ui::Window frame, ui::Message& message) {
         switch (message.id) {
             case ui::WM_INITDLG: open(frame); return 0;
+            case FIT_TO_PAGES:
+                frame.resize(frame.preferredSize());
+                frame.centreOnScreen();
+                return 0;
             case ui::WM_COMMAND: command(message.get(ui::WM_COMMAND).id); return 0;
             case ui::WM_CONTROL:
                 if (message.get(ui::WM_CONTROL).notice == ui::BKN_PAGESELECTED) turnToSection(tabs().selectedTab());
@@ -67,8 +74,7 @@ private:
         for (const Library& library : libraries_) createPages(library, helpFiles.data());
         help_.emplace(help::Setup{.title = "Quendral Help", .libraries = helpFiles.data()});
         help_->associate(frame);
-        frame.resize(frame.preferredSize());
-        frame.centreOnScreen();
+        frame.post(FIT_TO_PAGES);
         show(0);
     }
 

@@ -1,5 +1,7 @@
 #include "platform/window/qt/view.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QLayout>
 #include <QScopedValueRollback>
@@ -298,7 +300,10 @@ void Window::centreOn(Window other) const {
         const Rect screen = gfx::flipped(QGuiApplication::primaryScreen()->geometry(), desktop().height());
         const Point centre = (findAs<View>(other) ? other.screenRect() : screen).centre();
         const Size size = view.rect().size();
-        view.place(Rect::at({centre.x - size.width / 2, centre.y - size.height / 2}, size));
+        // A window larger than the screen keeps its title bar and left edge on it.
+        const int left = std::max(screen.left, centre.x - size.width / 2);
+        const int bottom = std::min(centre.y - size.height / 2, screen.top - size.height);
+        view.place(Rect::at({left, bottom}, size));
     });
 }
 
