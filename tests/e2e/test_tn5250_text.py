@@ -124,7 +124,8 @@ class Terminal:
         environment = {**display.environment, "PELORIN_ROOT": str(tmp_path / "c")}
         self.process = processes.start([built("tn5250"), LOOPBACK, "-p", self.host.port], env=environment,
                                        cwd=tmp_path, log="tn5250.out")
-        self.window = display.window("^127.0.0.1$")
+        # The title names the host once the host's first record has ended the negotiation.
+        self.window = display.window("^(127\\.0\\.0\\.1|TN5250: Establishing connection)$")
         display.xdotool("windowactivate", "--sync", self.window)
 
     def show(self, data):
