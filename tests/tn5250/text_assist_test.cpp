@@ -52,6 +52,8 @@ struct Station : scripted::Station {
     using scripted::Station::host;
     void host(const std::string& hex, uint8_t opcode = 3) { host(fromHex(hex), opcode); }
     explicit Station(const Screen& screen = {}) { host(screen.data()); }
+    // A station that has been sent nothing yet.
+    explicit Station(std::nullptr_t) {}
     std::string keys(std::initializer_list<std::string_view> words) {
         sent = {};
         type(words);
@@ -236,6 +238,35 @@ TEST(TextAssistTables, LoadingFollowsTheIdsAndTheLengths) {
     EXPECT_EQ(again.session.text.tables.PitchEntryCount(0), 12);
 }
 
+TEST(TextAssistFields, RefusalsCarryTheirSenseCodes) {
+    const std::string restricted = field(0x34, "00 08 C0");
+    for (const auto& [data, sense] : {
+             std::pair{field(0x34, "00 00 C0 00 15 00"), "10 05 01 10"},
+             {field(0x34, "00 08 C0 00 15 00 00 03"), "10 05 01 12"},
+             {field(0x34, "00 C8 C0"), "10 05 01 12"},
+             {field(0x36, "00 80 00 00 00 03 00 02"), "10 05 01 1C"},
+             {field(0x34, "00 00 C0") + field(0x36, "00 80 00 00 00 03 00 02 " + line(3, "10 02 83")), "10 05 01 12"},
+             {field(0x34, "00 00 C0") + field(0x36, "00 80 00 00 00 03 00 02 " + line(3, "10 01 10")), "10 05 01 12"},
+             {field(0x34, "00 00 C0") + field(0x36, "00 80 00 00 00 03 00 02 " + line(3, "10 01")), "10 05 01 10"},
+             // Two lines numbered alike.
+             {field(0x34, "00 00 C0") +
+                  field(0x36, "00 80 00 00 00 03 00 02 " + line(3) + "00 0F 00 02 00 04 00 00 00 00 03 00 00 00 01"),
+              "10 05 01 12"},
+             {restricted + field(0x3B, "00 00 00 02"), "10 05 01 10"},
+             {field(0x34, "00 00 C0") + field(0x3B, "00 00 00"), "10 05 01 1C"},
+             {field(0x38, "00 00 00 00"), "10 05 01 11"},
+             {field(0x30, "01 03 C1"), "10 05 01 10"},
+             {field(0x34, "00 00 C0") + field(0x37, "00 00 00 01 05"), "10 05 01 12"},
+         }) {
+        Station s(nullptr);
+        EXPECT_THROW(s.host("04 F3 " + data), FatalError) << data;
+        EXPECT_EQ(toHex(s.sent.bytes), sense) << data;
+    }
+    Station s(nullptr);
+    s.host("04 F3 " + restricted + field(0x3B, "00 00 00") + field(0x3B, "00 00 00 02 80 04 40 00 00"));
+    EXPECT_TRUE(s.session.text.format.Restricted);
+}
+
 TEST(TextAssistScreen, MarginsAndTheScaleLineComeFromTheFormatLine) {
     Screen screen;
     screen.scale = "09 00 01 02 0B 05 01 46 02";
@@ -299,6 +330,20 @@ TEST(TextAssistEditing, ReturnOpensALineThatASaveKeeps) {
     // Line 3 ends in the required carrier return; the new line is numbered halfway to the next.
     EXPECT_THAT(reply, HasSubstr("18 02 00 03 00 00 00 00 03 00 00 00 01 00 C8 C9 06 "));
     EXPECT_THAT(reply, HasSubstr("18 02 00 04 00 00 00 00 03 80 00 00 01 00 E8 D6 "));
+}
+
+TEST(TextAssistScreen, LineNumbersShowInHalves) {
+    Station s;
+    const std::string half(1, static_cast<char>(s.session.tables.toAscii[ebcdic::ONE_HALF]));
+    for (const auto& [halves, shown] : {std::pair{24, std::string("12  ")},
+                                        {25, "12" + half + " "},
+                                        {2468, std::string("1234")},
+                                        {2469, "234" + half}}) {
+        s.session.text.LineNumberBase = halves;
+        text::Editor(s.session).ShowLineNumber();
+        ShowTextRange(s.session, 0, s.session.screen.size().positions());
+        EXPECT_EQ(s.text(1, 76, 4), shown) << halves;
+    }
 }
 
 TEST(TextAssistEditing, AWrappedWordTakesItsAttributeAlong) {

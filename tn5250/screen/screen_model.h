@@ -74,9 +74,10 @@ public:
     bool fieldEntered = false;  // the operator has typed into the field under the cursor
     bool fieldExit = false;     // the last position of a field that needs Field Exit has been typed
     bool keyRejected = false;
-    bool errorLine = false;       // an error code covers the error row
+    bool errorLine = false;      // an error code covers the error row
+    int verticalMoveColumn = 0;  // where a run of Up and Down began; 0 for none
+
     bool TextAssistMode = false;  // the keys go to text-assist mode's table
-    int verticalMoveColumn = 0;   // where a run of Up and Down began; 0 for none
 
 private:
     uint8_t shownAs(uint8_t ebcdic) const { return tables_.toAscii[ebcdic] ? tables_.toAscii[ebcdic] : ' '; }

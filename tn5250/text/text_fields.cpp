@@ -380,7 +380,8 @@ void DefineFakeDpCommandKey(Editor& e, ByteSpan f) {
         bool isShort, isLong;
         unpack(need(in.peek(1), BAD_LENGTH), {&isShort, &isLong});
         check(isShort != isLong);
-        checkLength(in.peek() == (isShort ? 2 : 4) && in.skip(*in.peek()));
+        constexpr uint8_t SHORT_ENTRY = 2, LONG_ENTRY = 4;
+        checkLength(in.peek() == (isShort ? SHORT_ENTRY : LONG_ENTRY) && in.skip(*in.peek()));
     }
 }
 

@@ -264,9 +264,13 @@ std::optional<int> Editor::OpenNewLine(int r) {
     if (refuse(up && isStuck(format.FirstTextRow), Refusal::NoLine)) return std::nullopt;
     const Margins m = margins(r);
     const int indent = RequiredTabOffset(r), step = up ? 1 : -1, opened = up ? r : r + 1;
-    const int from = format.MarginBoundText ? std::max(m.left - m.start - (format.LeftTagArea ? 3 : 0), 0) : 0;
-    const int to = format.MarginBoundText ? std::min(m.right - m.start + (format.RightTagArea ? 5 : 1), size.columns)
-                                          : size.columns;
+    // Margin-bound text moves between the margins only, with the tag areas beside them.
+    constexpr int LEFT_TAG_COLUMNS = 3, RIGHT_TAG_COLUMNS = 4;
+    const int from =
+        format.MarginBoundText ? std::max(m.left - m.start - (format.LeftTagArea ? LEFT_TAG_COLUMNS : 0), 0) : 0;
+    const int to = format.MarginBoundText
+                       ? std::min(m.right - m.start + 1 + (format.RightTagArea ? RIGHT_TAG_COLUMNS : 0), size.columns)
+                       : size.columns;
     if (up) t.LineNumberBase += line(format.FirstTextRow).LineSpacing(), SetTextCursor(cursor() - size.columns);
     for (int target = up ? format.FirstTextRow : format.LastTextRow; (opened - target) * step > 0; target += step) {
         MoveTextBytes(size.rowStart(target + step) + from, to - from, -step * size.columns);
