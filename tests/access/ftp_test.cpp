@@ -27,7 +27,7 @@ class ScriptedFtp {
 public:
     using Answers = std::map<std::string, std::string>;
 
-    ScriptedFtp(Answers answers, const std::string& data = "", const std::string& greeting = "220 Ready\r\n")
+    ScriptedFtp(Answers answers, std::string data = "", std::string greeting = "220 Ready\r\n")
         : answers_(std::move(answers)),
           data_([this, data = std::move(data)](Connection& client) {
               if (!sendsData_) return client.stall();
