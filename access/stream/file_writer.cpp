@@ -164,16 +164,15 @@ StreamPtr HTViewSrc(HTRequest& request, std::string_view, Atom, Atom, StreamPtr)
     return std::make_shared<SourceWriter>(request, std::move(*file));
 }
 
-StreamPtr HTFWriter_new(HTRequest& request, kernel::File file) {
-    return std::make_shared<FileWriter>(request, std::move(file), std::nullopt);
+StreamPtr HTFWriter_new(HTRequest& request, kernel::File file, std::string replaces, std::string backup) {
+    return std::make_shared<FileWriter>(request, std::move(file), std::nullopt, std::move(replaces), std::move(backup));
 }
 
 StreamPtr HTFWriter_replacing(HTRequest& request, const std::string& name, std::string backup) {
     auto file = OutputFile::draftFor(name);
     if (!file) return nullptr;
-    const bool draft = file->path() != name;
-    return std::make_shared<FileWriter>(request, std::move(*file), std::nullopt, draft ? name : "",
-                                        draft ? std::move(backup) : "");
+    if (file->path() == name) return HTFWriter_new(request, std::move(*file));
+    return HTFWriter_new(request, std::move(*file), name, std::move(backup));
 }
 
 StreamPtr HTBlackHole() {
