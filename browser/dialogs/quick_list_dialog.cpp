@@ -28,8 +28,9 @@ ui::Item quickListTable() {
 
 }  // namespace
 
-void QuickListDialog::open(ui::Window owner) {
+void QuickListDialog::open(ui::Window owner, ui::Window centreOver) {
     if (hwndQuickList.exists()) return;
+    centreOver_ = centreOver;
     hwndQuickList = ui::openDialog(owner, quickListTable(), [this](ui::Window dialog, ui::Message& message) {
         return QuickListProc(dialog, message);
     });
@@ -55,6 +56,12 @@ ui::Reply QuickListDialog::QuickListProc(ui::Window dialog, ui::Message& message
             ui::Button(dialog, mode_).check();
             refresh();
             ui::List(dialog, IDC_QUICKLIST_ENTRIES).select(0);
+            if (!place_ && centreOver_.exists()) {
+                const ui::Rect over = centreOver_.screenRect();
+                const ui::Size size = dialog.screenRect().size();
+                place_ = ui::Point{over.left + (over.width() - size.width) / 2,
+                                   over.bottom + (over.height() - size.height) / 2};
+            }
             if (place_) dialog.move(*place_);
             return 0;
         case ui::WM_COMMAND: command(message.get(ui::WM_COMMAND).id); return 0;

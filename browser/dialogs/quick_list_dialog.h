@@ -13,8 +13,9 @@ class QuickListDialog {
 public:
     explicit QuickListDialog(Navigator& navigator) : navigator_(navigator) {}
 
-    // Does nothing while the dialog is open.
-    void open(ui::Window owner);
+    // Does nothing while the dialog is open. It first appears over the centre of `centreOver`, and then where it
+    // was closed.
+    void open(ui::Window owner, ui::Window centreOver);
     ui::Window window() const { return hwndQuickList; }
     // After every change of the list.
     void refresh();
@@ -29,6 +30,7 @@ private:
 
     Navigator& navigator_;
     ui::Window hwndQuickList;
+    ui::Window centreOver_;
     ui::Id mode_ = IDC_QUICKLIST_AS_TITLES;
     std::optional<ui::Point> place_;  // where it was closed last
 };

@@ -296,7 +296,7 @@ void Shell::command(ui::Id id) {
         case IDM_CACHING:
             if (CachingDialog(config_)) saveSettings();
             return;
-        case IDM_QUICKLIST_EDIT: return quickListDialog_->open(frame_);
+        case IDM_QUICKLIST_EDIT: return quickListDialog_->open(frame_, viewer_);
         default: return;
     }
 }

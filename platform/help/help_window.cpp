@@ -11,18 +11,16 @@ namespace {
 using namespace ui::layout;
 using enum ui::Style;
 
-// Short titles and the text fit a screen of 640 pels, which is what 1280 pixels are at twice the scale.
-constexpr int TOPICS_MIN_CHARS = 28;
-constexpr int TOPICS_MAX_CHARS = 48;
-constexpr int TEXT_CHARS = 48;
+constexpr int TOPICS_MIN_CHARS = 32;
+constexpr int TOPICS_MAX_CHARS = 56;
 
 // The list is as wide as its longest title, within bounds.
 ui::Item helpDialog(const std::string& title, const std::vector<Topic>& topics) {
     size_t longest = TOPICS_MIN_CHARS;
     for (const Topic& topic : topics) longest = std::max(longest, topic.title.size() + 2);
     const int width = static_cast<int>(std::min<size_t>(longest, TOPICS_MAX_CHARS));
-    auto panel = column(
-        {text(IDC_TITLE).with(Bold), editor(IDC_TEXT).chars(TEXT_CHARS).lines(22).with(ReadOnly | WordWrap | Grow)});
+    auto panel =
+        column({text(IDC_TITLE).with(Bold), editor(IDC_TEXT).chars(64).lines(22).with(ReadOnly | WordWrap | Grow)});
     auto choices =
         buttons({button(IDC_CONTENTS, "~Contents"), button(IDC_INDEX, "~Index"), button(ui::DID_CANCEL, "Close")});
     return dialog(IDD_HELP, title, {row({list(IDC_TOPICS).chars(width), panel.with(Grow)}).with(Grow), choices})
