@@ -8,8 +8,8 @@
 // host releases the keyboard and reads.
 #include <array>
 #include <cstdlib>
-#include <set>
 
+#include "tests/fuzz/tn5250/save_restore.h"
 #include "tests/tn5250/station.h"
 #include "tn5250/fatal_error.h"
 
@@ -78,28 +78,6 @@ Bytes screen(const Format& chosen) {
     return data;
 }
 
-// Records go in whole and without an end-of-record mark, so that no queued key runs in between.
-void saveAndRestore(Station& station) {
-    Session& session = station.session;
-    if (!session.text.TextFormatDefined) return;
-    // Lines inserted between two of consecutive numbers can share a number, and such a screen is refused.
-    std::set<int> numbers;
-    for (int row = 1; row <= session.display.size().rows; ++row) {
-        const auto& line = session.text.lines[row];
-        if (line.isBody() && !numbers.insert(line.number()).second) return;
-    }
-    const int positions = session.display.size().positions();
-    const std::string before = station.text(1, 1, positions);
-    station.sent = {};
-    try {
-        ProcessGdsRecord(session, gdsRecord({}, 4));
-        ProcessGdsRecord(session, gdsRecord(station.sent.bytes, 5));
-    } catch (const FatalError&) {
-        std::abort();
-    }
-    if (station.text(1, 1, positions) != before) std::abort();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -125,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 station.host(release());
             }
         }
-        saveAndRestore(station);
+        expectSameAfterSaveAndRestore(station);
     } catch (const FatalError&) {
     }
     return 0;
