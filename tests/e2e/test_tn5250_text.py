@@ -242,6 +242,10 @@ def test_a_saved_screen_comes_back_as_it_was(terminal):
     saved = terminal.host.record()[HEADER:]
     terminal.host.send("04 40")
     terminal.host.send(hexed(saved), opcode=5)
+    # The terminal takes records in turn, so the answer to a second save comes once the restore has run; until then
+    # the window still shows the screen from before the save, and a key would find the lines as they were typed.
+    terminal.host.send("", opcode=4)
+    assert terminal.host.record()[HEADER:] == saved
     terminal.host.send("04 F3 " + READ)
     wait_until(lambda: settled_picture(terminal.display, terminal.window) == before, "the screen to come back")
     terminal.shot("restored")

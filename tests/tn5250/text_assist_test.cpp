@@ -332,6 +332,47 @@ TEST(TextAssistEditing, ReturnOpensALineThatASaveKeeps) {
     EXPECT_THAT(reply, HasSubstr("18 02 00 04 00 00 00 00 03 80 00 00 01 00 E8 D6 "));
 }
 
+// Records as one read from the network brings them, each escaped and ended.
+void hostInOneRead(Station& s, std::initializer_list<std::pair<Bytes, uint8_t>> records) {
+    constexpr uint8_t IAC = 0xFF, EOR = 0xEF;
+    Bytes piece;
+    for (const auto& [data, opcode] : records) {
+        for (const uint8_t byte : scripted::gdsRecord(data, opcode)) {
+            piece.push_back(byte);
+            if (byte == IAC) piece.push_back(IAC);
+        }
+        kernel::append(piece, Bytes{IAC, EOR});
+    }
+    scripted::Wire wire;
+    wire.pieces.push_back(piece);
+    wire.closed = true;
+    Telnet(wire).TelnetReceiveLoop(
+        {[&](kernel::ByteSpan data) { ProcessGdsRecord(s.session, data); }, [&] { EndOfRecord(s.session); }});
+}
+
+// A key pressed while the host's clear unit, saved screen and read are still on their way answers from the lines as
+// typed, where the opened line still carries the row of the line that it was copied from; the restore that follows
+// brings back the rows that the save wrote.
+TEST(TextAssistEditing, AKeyAheadOfARestoreAnswersFromTheTypedLines) {
+    Screen screen;
+    screen.lines = line(3) + line(4);
+    Station s(screen);
+    s.keys({"HI", "NEWLINE", "YO"});
+    s.host("", 4);
+    const Bytes saved = s.sent.bytes;
+    const std::string early = s.keys({"ENTER"});
+    EXPECT_THAT(early, StartsWith("04 04 F1 00 31 D9 32 00 D0 00 00 00 03 00 02 "));
+    EXPECT_THAT(early, HasSubstr("18 02 00 03 00 00 00 00 03 80 00 00 01 00 E8 D6 "));
+
+    hostInOneRead(s, {{fromHex("04 40"), 3}, {saved, 5}, {fromHex("04 F3 " + READ), 3}});
+    s.host("", 4);
+    EXPECT_EQ(toHex(s.sent.bytes), toHex(saved));
+    const std::string reply = s.keys({"ENTER"});
+    EXPECT_THAT(reply, StartsWith("04 04 F1 00 31 D9 32 00 D0 00 00 00 04 00 04 "));
+    EXPECT_THAT(reply, HasSubstr("18 02 00 03 00 00 00 00 03 00 00 00 01 00 C8 C9 06 "));
+    EXPECT_THAT(reply, HasSubstr("18 02 00 04 00 00 00 00 03 80 00 00 01 00 E8 D6 "));
+}
+
 TEST(TextAssistScreen, LineNumbersShowInHalves) {
     Station s;
     const std::string half(1, static_cast<char>(s.session.tables.toAscii[ebcdic::ONE_HALF]));
