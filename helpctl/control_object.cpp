@@ -13,6 +13,9 @@ namespace {
 constexpr std::string_view OBJECT_WINDOW_CLASS = "OICOCLASS";
 constexpr std::string_view OPEN_DEFAULT = "OPEN=DEFAULT;";
 constexpr ui::Tone FILE_NAME_WINDOW_OPEN_TONE{750, 250};
+constexpr int DECIMAL_BASE = 10;
+// Past this a percentage means nothing, and the sum must not overflow.
+constexpr int LARGEST_PARAMETER = 1'000'000;
 
 std::vector<std::unique_ptr<OnlineInfoInst>> pList;
 
@@ -146,8 +149,7 @@ bool GetParamNumValue(std::string_view text, std::string_view key, int& number) 
     if (found == std::string_view::npos) return false;
     number = 0;
     for (size_t at = found + key.size(); at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
-        // Past this a percentage means nothing, and the sum must not overflow.
-        number = std::min(number * 10 + (text[at] - '0'), 1'000'000);
+        number = std::min(number * DECIMAL_BASE + (text[at] - '0'), LARGEST_PARAMETER);
     }
     return true;
 }

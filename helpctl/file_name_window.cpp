@@ -11,6 +11,7 @@ namespace {
 using namespace ui::layout;
 
 constexpr ui::Point FILE_NAME_WINDOW_CORNER{228, 210};
+constexpr int FILE_NAME_FIELD_WIDTH = 32;  // characters shown of the longer name it takes
 
 // The layer's dialog gives the window its keys: Tab and Back-tab, the arrows within the buttons, Enter for the focused
 // or default button, and the mnemonics.
@@ -18,7 +19,7 @@ const ui::Item FILE_NAME_DIALOG =
     dialog(IDD_FILE_NAME, "Enter File Name",
            {
                label("~File Name:", IDC_FILE_NAME_LABEL),
-               entry(IDC_FILE_NAME).chars(32).limit(FILE_NAME_LIMIT),
+               entry(IDC_FILE_NAME).chars(FILE_NAME_FIELD_WIDTH).limit(FILE_NAME_LIMIT),
                buttons({defaultButton(PB_FILE_NAME_OK, "~OK"), button(PB_FILE_NAME_CANCEL, "Cancel")}),
            });
 

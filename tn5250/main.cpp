@@ -36,21 +36,38 @@ public:
           options_(std::move(options)),
           window_(options_, std::bind_front(&Emulator::guarded, this)) {}
 
+    // The error dialog's thread comes first, since the communications thread may ask for the dialog at once.
     [[noreturn]] void run() {
         if (options_.trace) trace_.open("tn5250.log", options_.tables);
-        const kernel::Thread errorThread([this](auto) { ErrorDialogThread(); });
-        errorWindowMade_.wait();
-        const kernel::Thread commThread([this](auto) { guarded([this] { CommThread(); }); });
-        ui::createObjectWindow("TN5250STARTUP", std::bind_front(&Emulator::StartUpWndProc, this))
-            .startTimer(STARTUP_TIMER, STARTUP_TICK);
+        StartErrorDialogThread();
+        StartCommThread();
+        CreateStartupWindow();
         ui::runMessageLoop();
         window_.saveSettings();
         DestroyHelp();
         connection_.CloseSocket();
-        kernel::exitProcess(state_ == StartupState::Failed ? FAILED : ENDED);
+        ExitProgram(state_ == StartupState::Failed ? FAILED : ENDED);
     }
 
 private:
+    void StartErrorDialogThread() {
+        errorThread_ = kernel::Thread([this](auto) { ErrorDialogThread(); });
+        errorWindowMade_.wait();
+    }
+
+    void StartCommThread() {
+        commThread_ = kernel::Thread([this](auto) { guarded([this] { CommThread(); }); });
+    }
+
+    // It waits, out of sight, for the connection, and then has the main window set up.
+    void CreateStartupWindow() {
+        ui::createObjectWindow("TN5250STARTUP", std::bind_front(&Emulator::StartUpWndProc, this))
+            .startTimer(STARTUP_TIMER, STARTUP_TICK);
+    }
+
+    // The threads may still be waiting on the network, so they are not joined.
+    [[noreturn]] static void ExitProgram(int code) { kernel::exitProcess(code); }
+
     void guarded(const std::function<void()>& work) {
         try {
             work();
@@ -67,7 +84,7 @@ private:
                                  kernel::format("%s %s\n\r", programPath_, text.substr(0, LOGGED_TEXT_LENGTH)));
         connection_.CloseSocket();
         ShowMessageBox(text);
-        kernel::exitProcess(FAILED);
+        ExitProgram(FAILED);
     }
 
     // A fatal error closes the socket too, and its box must stay up.
@@ -78,7 +95,11 @@ private:
     void StartSession() {
         connection_.TelnetConnect(options_.host, options_.port);
         telnet_.NegotiateTerminal(options_.wide ? ALTERNATE_SIZE : STANDARD_SIZE);
-        session_ = std::make_unique<Session>(options_.tables, window_.device(), telnet_);
+        session_ = CreateScreenModel(options_.tables, window_.device(), telnet_);
+        if (trace_.isOpen()) {
+            session_->traceReceived = std::bind_front(&Trace::receivedRecord, &trace_);
+            trace_.sessionStarted();
+        }
     }
 
     void CommThread() {
@@ -103,7 +124,7 @@ private:
             window_.SetupMainWindow(*session_);
             state_ = StartupState::Running;
         } else if (++waitedTicks_ == PATIENT_TICKS && !askToKeepConnecting(window_.frame(), settled)) {
-            kernel::exitProcess(CANCELLED);
+            ExitProgram(CANCELLED);
         }
         return 0;
     }
@@ -150,6 +171,8 @@ private:
     std::atomic<bool> sendErrorShown_ = false;
     std::atomic<bool> receiveErrorShown_ = false;
     std::atomic<bool> exitRequested_ = false;
+    kernel::Thread errorThread_;
+    kernel::Thread commThread_;
 };
 
 }  // namespace

@@ -2,6 +2,8 @@
 // A thread that touches it holds its mutex.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <mutex>
 
 #include "tn5250/keys/type_ahead.h"
@@ -24,6 +26,7 @@ struct Session {
         : tables(translation), sink(recordSink), display(device), screen(tables, display) {}
 
     const FieldRecord& fieldAtCursor() const { return format[screen.FieldIndexAtCursor()]; }
+    kernel::ByteSpan CurrentKeyEntry() const { return currentKey; }
 
     std::recursive_mutex mutex;
     const TranslateTables tables;
@@ -34,7 +37,12 @@ struct Session {
     TypeAheadRing typeAhead;
     kernel::Bytes currentKey;  // the entry whose handler is running
 
-    kernel::Bytes incoming;               // the record being gathered
+    kernel::Bytes incoming;  // the record being gathered
+    // Each record is traced once its commands have run, since only then is it known which bytes went into hidden
+    // places. Bytes marked secret show as asterisks.
+    std::function<void(kernel::ByteSpan record, const std::vector<bool>& secret)> traceReceived;
+    kernel::ByteSpan runningRecord;
+    std::vector<bool> runningRecordSecret;
     std::optional<GdsHeader> keptHeader;  // the last one received; replies are built from it
     Outbound output;
     bool KeyboardUnlocked = false;  // the host has invited input and has had no answer
@@ -45,5 +53,11 @@ struct Session {
     SavedRow SavedErrorRow;
     std::array<uint8_t, 4> errorCode{};
 };
+
+// The model for one session, at 24 x 80 with the keyboard locked until the host's first invitation.
+inline std::unique_ptr<Session> CreateScreenModel(const TranslateTables& tables, DisplayDevice& device,
+                                                  RecordSink& sink) {
+    return std::make_unique<Session>(tables, device, sink);
+}
 
 }  // namespace tn5250

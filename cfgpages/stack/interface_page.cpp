@@ -5,6 +5,7 @@
 #include "cfgpages/common/pages/library.h"
 #include "cfgpages/stack/pages.h"
 #include "cfgpages/stack/stack_data.h"
+#include "platform/kernel/text.h"
 
 namespace cfgpages::stack {
 namespace {
@@ -27,6 +28,30 @@ constexpr Field FIELDS[] = {
 };
 
 constexpr int OPTION_COUNT = INTERFACE_OPTIONS.size();
+
+// The long labels take two or three lines, so that the two groups side by side fit a screen of 640 pels; a full
+// address still shows whole.
+constexpr std::size_t LABEL_LINE_CHARS = 17;
+constexpr std::size_t HEADING_LINE_CHARS = 8;
+constexpr int ADDRESS_CHARS = 14;
+
+// Breaks between words, so that no line is longer than `width` characters unless one word is.
+std::string brokenIntoLines(std::string_view text, std::size_t width) {
+    std::string lines;
+    std::size_t lineLength = 0;
+    for (const std::string& word : kernel::splitWords(text)) {
+        if (lineLength > 0 && lineLength + 1 + word.size() > width) {
+            lines += '\n';
+            lineLength = 0;
+        } else if (lineLength > 0) {
+            lines += ' ';
+            ++lineLength;
+        }
+        lines += word;
+        lineLength += word.size();
+    }
+    return lines;
+}
 
 // In the order of INTERFACE_OPTIONS.
 constexpr const char* OPTION_LABELS[OPTION_COUNT] = {
@@ -129,13 +154,14 @@ ui::Item interfaceLayout(ui::Id id, int number) {
     const ui::Id base = CONTROL_BASES[number - 1];
     Items fields;
     for (const Field& field : FIELDS) {
-        fields.insert(fields.end(), {label(field.label), entry(base + field.control).chars(MAX_ADDRESS_LENGTH)});
+        fields.insert(fields.end(), {label(brokenIntoLines(field.label, LABEL_LINE_CHARS)),
+                                     entry(base + field.control).chars(ADDRESS_CHARS)});
     }
-    Items options = {gap(), label("Current ifconfig State")};
+    Items options = {gap(), label(brokenIntoLines("Current ifconfig State", HEADING_LINE_CHARS))};
     for (int index = 0; index < OPTION_COUNT; ++index) {
         options.push_back(checkBox(base + FIRST_OPTION_BOX + index, OPTION_LABELS[index]));
         options.push_back(row({text(base + FIRST_OPTION_SIGN + index).chars(1).with(ui::Style::Right),
-                               label(std::string(INTERFACE_OPTIONS[index].keyword)), stretch()}));
+                               label(std::string(INTERFACE_OPTIONS[index].keyword))}));
     }
     return pageLayout(
         id, "Configure Network Interface Parameters", "Configure   Network   Interface   Parameters",

@@ -126,9 +126,10 @@ ui::Item routingLayout(ui::Id id, int) {
     return pageLayout(
         id, "Configure Routing Information", "Configure   Routing   Information", "",
         {label(headings + '\n' + hints.substr(0, metricColumn) + "(<# of Hops to Destination>)").font(LIST_FONT),
-         list(IDC_ROUTES).chars(LIST_WIDTH).font(LIST_FONT).with(ui::Style::Grow)},
-        {button(IDC_INSERT_BEFORE, "Insert ~Before"), button(IDC_ADD, "Insert ~After"), button(IDC_EDIT, "~Edit"),
-         button(IDC_DELETE, "De~lete")});
+         list(IDC_ROUTES).chars(LIST_WIDTH).font(LIST_FONT).with(ui::Style::Grow),
+         // In a row of their own: beside the page's buttons they would make the notebook too wide for 640 pels.
+         row({button(IDC_INSERT_BEFORE, "Insert ~Before"), button(IDC_ADD, "Insert ~After"), button(IDC_EDIT, "~Edit"),
+              button(IDC_DELETE, "De~lete"), stretch()})});
 }
 
 }  // namespace cfgpages::stack

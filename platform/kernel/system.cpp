@@ -23,7 +23,7 @@ void setEnvironment(std::string_view name, const std::optional<std::string>& val
 
 std::vector<std::string> environmentStrings() {
     std::vector<std::string> strings;
-    for (char** entry = environ; *entry; ++entry) strings.emplace_back(*entry);
+    for (char** entry = environ; entry && *entry; ++entry) strings.emplace_back(*entry);
     return strings;
 }
 

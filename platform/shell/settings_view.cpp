@@ -24,6 +24,8 @@ OpenViews& openViews() {
     return views;
 }
 
+inline constexpr ui::MessageType<> UM_PLACE{ui::WM_USER};
+
 class SettingsView {
 public:
     SettingsView(std::shared_ptr<WPObject> object, kernel::NamedEvent claim)
@@ -39,6 +41,7 @@ public:
             case ui::WM_CONTROL:
                 if (message.get(ui::WM_CONTROL).notice == ui::BKN_PAGESELECTED) showPage(tabs, tabs.selectedTab());
                 return 0;
+            case UM_PLACE: view.centreOnScreen(); return 0;
             case ui::WM_DESTROY: finish(); return 0;
             default: return ui::defaultProc(view, message);
         }
@@ -59,6 +62,8 @@ private:
         if (auto icon = object_->wpQueryIcon(); !icon.empty()) view.setIcon(gfx::Bitmap::fromShare(icon));
         tabs.selectTab(0);
         showPage(tabs, 0);
+        // The dialog was placed before it had its pages; it is placed again once they have been laid out.
+        view.post(UM_PLACE);
     }
 
     void showPage(ui::Notebook tabs, size_t index) {

@@ -1,8 +1,10 @@
 // Dialogs: modal, modeless and embedded. Their procedures run on the toolkit thread, whichever thread opens them.
 //
 // By default a dialog on the desktop is dismissed by any WM_COMMAND, with the command's id. Escape and the close box
-// send the command DID_CANCEL, and Enter presses the default button. An embedded dialog ignores commands, and passes
-// Escape, and Enter unless it has a default button, on to its parent.
+// send the command DID_CANCEL, and Enter presses the default button. A letter that no control takes presses the button
+// whose mnemonic it is, as Alt and the letter would. An embedded dialog ignores commands, and passes Escape, and Enter
+// unless it has a default button, on to its parent. A resizable dialog on the desktop opens no larger than the screen:
+// the controls that grow give up what it lacks.
 #pragma once
 
 #include <stop_token>

@@ -102,6 +102,25 @@ TEST_F(Notebook, TheDialogSetFollowsTheEnvironment) {
     expectIds({384, 385, 386, 387, 388, 389, 390, 391, 392, 768, 769, 770, 771, 772, 773, 774, 775, 776, 777});
 }
 
+// A screen of 1280 by 1024 at twice the size holds 640 by 512 pels, a title bar included. The special display's
+// columns are too wide for it by their own formats.
+TEST_F(Notebook, FitsAScreenOf640By512) {
+    constexpr ui::Size SCREEN{640, 512};
+    constexpr int TITLE_BAR = 24;
+    const auto expectFits = [&](const char* set) {
+        run([&] {
+            const ui::Size size = frame.preferredSize();
+            EXPECT_LE(size.width, SCREEN.width) << set;
+            EXPECT_LE(size.height, SCREEN.height - TITLE_BAR) << set;
+            cancel();
+        });
+    };
+    expectFits("standard");
+    kernel::setEnvironment("PELORIN_COUNTRY", "81");
+    kernel::setEnvironment("PELORIN_DISPLAY_TYPE", "9");
+    expectFits("Asian, high resolution");
+}
+
 TEST_F(Notebook, BothLibrariesShareSetupCmdAndOnlySaveWrites) {
     const std::string lan0 = "ifconfig lan0 10.1.1.5 netmask 255.255.255.0 -arp trailers\n";
     const std::string before = lan0 + "route add net 10.0.0.0 10.1.1.1\n";

@@ -1,7 +1,10 @@
+#include <gmock/gmock.h>
+
 #include <filesystem>
 
 #include "cfgpages/common/files/ip_address.h"
 #include "cfgpages/common/files/system_info.h"
+#include "cfgpages/common/files/trace.h"
 #include "tests/cfgpages/model_fixture.h"
 
 namespace cfgpages {
@@ -134,6 +137,28 @@ TEST_F(ServicesModel, DirectoriesComeFromTheLandmarkWhateverTheirNames) {
     EXPECT_EQ(systemInfo.base_directory, "C:\\NET");
     EXPECT_EQ(systemInfo.etc_directory, "C:\\NET\\ETC");
     EXPECT_EQ(systemInfo.AdapterType, ADAPTER_ASIAN);
+}
+
+// The trace and the closing box name the landmark as the user knows it.
+TEST_F(ServicesModel, AMissingStackIsTracedAndEndsTheProgram) {
+    struct Reporter : ScriptedUser {
+        Answer show(const Box& box) override {
+            kernel::printError("%s\n", box.text);
+            return ScriptedUser::show(box);
+        }
+    } desktop;
+    ASSERT_TRUE(kernel::setCurrentDirectory(support::scratchDirectory()));
+    debug = true;
+    services::get_general_info(desktop);
+    EXPECT_THAT(fileContent("QUENDRAL.LOG"),
+                testing::AllOf(testing::StartsWith("\n********** CALDERIN GET_GENERAL_INFO **********\n"),
+                               testing::HasSubstr("FINDING TCPIP DIRECTORIES \nFound telnet.exe\n")));
+    kernel::setEnvironment("PELORIN_PATH", "C:\\NOWHERE");
+    EXPECT_EXIT(services::get_general_info(desktop), testing::ExitedWithCode(1),
+                "Unable to locate the <tcpip>/bin directory\\.  QUENDRAL will end\\.  \\(Error Type 2\\)");
+    debug = false;
+    EXPECT_THAT(fileContent("QUENDRAL.LOG"),
+                testing::EndsWith("FINDING TCPIP DIRECTORIES \nCould not find telnet.exe"));
 }
 
 }  // namespace

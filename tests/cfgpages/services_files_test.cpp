@@ -95,6 +95,12 @@ TEST_F(ServicesModel, ConfigSysKeepsWhatItDoesNotOwn) {
               "SET HOSTNAME=second\nDEVICE=LAST.SYS\nSET SYSLOCATION=Room 1\n");
     EXPECT_EQ(user.timesShown("second SET PASSWD statement"), 1);
     EXPECT_EQ(user.timesShown("hidden"), 0);
+    // The line stands in the question as it was read, with its own line end.
+    EXPECT_EQ(std::ranges::count(user.boxes,
+                                 "Kelm found a second SET HOSTNAME statement in the CONFIG.SYS file.  This statement "
+                                 "is:\n\nSET HOSTNAME=second\n\n\nThere should only be one HOSTNAME variable set in "
+                                 "this file.  Do you want this extra SET HOSTNAME statement deleted for you?"),
+              1);
     EXPECT_EQ(profile::Profile(ETC + "SERAVIN.INI").text("SERAVIN", "NODE"), "alpha");
 }
 

@@ -12,8 +12,10 @@ Bytes Picture::rgb() const {
     Bytes out;
     for (int y = header.height - 1; y >= 0; --y) {
         const auto row = std::span(pixels).subspan(static_cast<size_t>(y) * header.stride(), header.stride());
-        for (size_t x = 0; x < static_cast<size_t>(header.width); ++x) {
-            const Rgb colour = header.bitsPerPixel == 24 ? Rgb{row[3 * x + 2], row[3 * x + 1], row[3 * x]}
+        for (int x = 0; x < header.width; ++x) {
+            // A true-colour pixel is blue, green and red.
+            const std::size_t at = static_cast<std::size_t>(x) * 3;
+            const Rgb colour = header.bitsPerPixel == 24 ? Rgb{row[at + 2], row[at + 1], row[at]}
                                                          : palette[pixelAt(row, header.bitsPerPixel, x)];
             out.insert(out.end(), {colour.red, colour.green, colour.blue});
         }

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "platform/kernel/format.h"
 #include "tests/support/hex.h"
 #include "tests/support/scratch_drive.h"
 #include "tests/tn5250/station.h"
@@ -47,6 +48,27 @@ TEST(Session, SignOnHidesThePasswordOnScreenAndInTheTrace) {
     s.keys({"bob"});
     s.host(SIGN_ON);
     EXPECT_EQ(s.text(6, 53, 5), "BOB  ");
+}
+
+TEST(Session, HiddenTextThatArrivesIsMaskedInTheTrace) {
+    Station s;
+    std::string dump;
+    s.session.traceReceived = [&](kernel::ByteSpan record, const std::vector<bool>& secret) {
+        dump += TraceHexDump(record, secret, s.session.tables);
+    };
+    s.host(SIGN_ON);
+    s.keys({"alice", "TAB", "pw1"});
+    s.host("", 4);
+    const Bytes saved = s.sent.bytes;
+    ASSERT_THAT(toHex(saved), HasSubstr("97 A6 F1"));
+    s.host(saved, 5);
+    // A hidden field written with its text, hidden text outside fields, a repeat and transparent data.
+    s.host("04 11 00 08 11 08 34 1D 40 00 27 00 0A 97 A6 F2 11 09 02 27 97 A6 F3 02 09 10 97 10 00 02 97 A6 20 C1");
+    EXPECT_EQ(s.text(7, 53, 3) + s.text(9, 3, 3), "      ");
+    EXPECT_THAT(dump, HasSubstr("Sign"));
+    EXPECT_THAT(dump, testing::Not(HasSubstr("pw")));
+    EXPECT_THAT(dump, testing::Not(HasSubstr("97 A6")));
+    EXPECT_THAT(dump, HasSubstr("** ** **"));
 }
 
 TEST(Session, SavedScreenComesBack) {
@@ -130,6 +152,119 @@ TEST(Session, DamagedScreensAndRandomKeysEndInAScreenOrAnError) {
         }
     }
     EXPECT_GT(screens, 375);
+}
+
+// A horizontal bar of five cells whose field starts at row 5, column 10; flags 0x81 mark it modified.
+std::string scrollBar(const std::string& total = "00 00 00 0A", const std::string& slider = "00 00 00 01",
+                      const std::string& at = "11 05 0A") {
+    return at + " 15 00 0F D9 53 81 00 " + total + " " + slider + " 05";
+}
+
+TEST(Constructs, ScrollBarIsReadBackAndRemoved) {
+    Station s;
+    s.host("04 40 04 11 00 08 " + scrollBar() + " " + scrollBar() + " 04 52 00 00");
+    EXPECT_EQ(s.text(5, 10, 7), " <---> ");
+    EXPECT_EQ(s.session.format.constructCount(), 1u);
+    ASSERT_EQ(s.session.format.FieldCount(), 1);
+    EXPECT_TRUE(s.session.format.IsScrollBar(0));
+    EXPECT_THAT(s.keys({"ENTER"}), EndsWith("F1 11 05 0A 00 00 00 00"));
+
+    s.host("04 11 00 08 11 05 0A 15 00 06 D9 5B 00 00 04 42 00 00");
+    EXPECT_EQ(s.session.format.constructCount(), 0u);
+    EXPECT_EQ(s.session.format.FieldLength(0), 0);
+    EXPECT_EQ(s.session.screen.fieldIndexes[s.session.screen.size().at(5, 12)], NO_FIELD);
+    EXPECT_EQ(s.keys({"ENTER"}), "01 01 F1");
+
+    // A vertical bar beside a field, on the field's row.
+    s.host(
+        "04 40 04 11 00 08 11 06 13 1D 40 00 24 00 02 11 05 0A 15 00 0F D9 53 00 00 00 00 00 0A 00 00 00 01 03 "
+        "11 05 0A 15 00 06 D9 5B 00 00 04 52 00 00");
+    EXPECT_EQ(s.keys({"TAB", "x", "ENTER"}), "06 15 F1 11 06 14 A7");
+}
+
+TEST(Constructs, FaultsInScrollBarsAndWindows) {
+    std::string many = "04 11 00 08";
+    for (int i = 0; i < 129; ++i) {
+        many +=
+            kernel::format(" 11 %02X %02X", 1 + i / 15, 1 + i % 15 * 5) + scrollBar("00 00 00 0A", "00 00 00 01", "");
+    }
+    for (const auto& [data, sense] :
+         {std::pair{many, "10 05 01 29"},
+          {"04 11 00 08 " + scrollBar("00 00 00 02", "00 00 00 00"), "10 05 01 12"},
+          {"04 11 00 08 " + scrollBar("00 00 00 0A", "00 00 00 0A"), "10 05 01 12"},
+          {"04 11 00 08 11 18 01 15 00 0F D9 53 00 00 00 00 00 0A 00 00 00 01 03", "10 05 01 12"},
+          {"04 11 00 08 11 05 0A 15 00 0E D9 53 81 00 00 00 00 0A 00 00 00 01", "10 05 01 10"},
+          {"04 11 00 08 11 05 0A 15 00 07 D9 52 00 00 00", "10 05 01 10"}}) {
+        Station s;
+        EXPECT_THROW(s.host(data), FatalError) << data;
+        EXPECT_EQ(toHex(s.sent.bytes), sense) << data;
+    }
+}
+
+TEST(Constructs, WindowsLeaveTheCursorFreeAndTheScreenSizeTakesTheConstructs) {
+    Station s;
+    const FormatTable& format = s.session.format;
+    const auto restriction = [&] {
+        return std::vector{format.CursorRestrictionTop(), format.CursorRestrictionBottom(),
+                           format.CursorRestrictionLeft(), format.CursorRestrictionRight()};
+    };
+    s.host("04 40 04 11 00 08 11 03 03 15 00 11 D9 51 00 00 00 02 06 08 10 00 00 22 00 C1 C2 " + scrollBar());
+    // The frame is kept in the character plane and shows as blanks.
+    const auto frame = [&](int row) {
+        std::string kept;
+        for (int column = 4; column < 14; ++column) {
+            kept +=
+                char(s.session.tables.toAscii[s.session.screen.characters[s.session.screen.size().at(row, column)]]);
+        }
+        return kept;
+    };
+    // Attributes show as 0x1A: the title's before and after it, and the one in force behind the left edge.
+    EXPECT_EQ(frame(3) + "|" + frame(4) + "|" + frame(6),
+              "...\x1A"
+              "AB\x1A...|:\x1A" +
+                  std::string(7, '\0') + ":|:........:");
+    EXPECT_EQ(s.text(3, 4, 10), "    AB    ");
+    EXPECT_EQ(restriction(), (std::vector{0, 25, 0, 81}));
+    EXPECT_EQ(format.constructCount(), 1u);
+    s.host("04 11 00 08 11 05 0A 15 00 06 D9 52 00 00");
+    EXPECT_EQ(restriction(), (std::vector{0, 25, 0, 81}));
+
+    s.host("04 20 00");
+    EXPECT_EQ(format.constructCount(), 0u);
+    EXPECT_EQ(restriction(), (std::vector{0, 28, 0, 133}));
+}
+
+TEST(FormatTable, QueriesOutOfRangeAndReadingOrder) {
+    Station s;
+    // Three fields; the first names the second as the one the cursor goes to next; the second is continued.
+    s.host(
+        "04 40 04 11 00 08 11 05 09 1D 40 00 88 02 24 00 03 11 05 19 1D 40 00 86 01 24 00 02 "
+        "11 05 1D 1D 40 00 86 02 24 00 02 11 06 09 1D 40 00 24 00 02 04 52 00 00");
+    const FormatTable& format = s.session.format;
+    EXPECT_EQ(format.FieldFormatWord(-1), 0x0001);
+    EXPECT_EQ(format.FieldAttribute(500), 0x20);
+    EXPECT_EQ(format.FieldStart(4), NO_FIELD);
+    EXPECT_EQ(format.NextFieldIndex(3), NO_FIELD);
+    EXPECT_EQ(format.PreviousFieldIndex(0), NO_FIELD);
+    EXPECT_TRUE(format.ProgressionUsed());
+    EXPECT_EQ(format.ProgressionTarget(0), 1);
+    EXPECT_EQ(format.ProgressionSource(1), 0);
+    EXPECT_EQ(format.ContinuedKind(1), Segment::First);
+    EXPECT_EQ(format.ContinuedKind(2), Segment::Last);
+    std::vector<int> order;
+    for (int i = format.FirstFieldToRead(); i != NO_FIELD; i = format.NextFieldToRead(i)) order.push_back(i);
+    EXPECT_EQ(order, (std::vector{0, 1, 3}));
+    // Progression sends the cursor from the first field to the continued one's first segment.
+    s.keys({"abc"});
+    EXPECT_EQ(s.cursor, s.session.screen.size().at(5, 26));
+}
+
+TEST(Records, OutputWordsFillInLengths) {
+    Station s;
+    AppendOutput(s.session, {1, 2, 3});
+    PutOutputWord(s.session, 1, 0xABCD);
+    PutOutputWord(s.session, 2, 0x1111);
+    EXPECT_EQ(toHex(s.session.output.bytes), "01 AB CD");
 }
 
 const std::string READ_TEXT = " 00 08 D9 32 00 80 00 00";

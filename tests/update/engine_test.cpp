@@ -253,6 +253,9 @@ TEST_F(Retriever, WritesTextFilesWithCrLfAndKeepsTheirLastLine) {
                                                       "/UPD0000\".  To use this package, you will need to manually "
                                                       "install it."));
     EXPECT_THAT(frontEnd.dialogs, ElementsAre("progress Notes"));
+    ASSERT_FALSE(frontEnd.progress.empty());
+    EXPECT_EQ(frontEnd.progress.back().first, 33);
+    EXPECT_THAT(log(), HasSubstr("INFORMATION: The package was retrieved correctly to"));
 }
 
 TEST_F(Retriever, FailsATextFileCutByAReset) {
@@ -283,6 +286,7 @@ TEST_F(Retriever, ReceivesBinaryFilesWholeWithProgress) {
         expected = received;
     }
     EXPECT_EQ(frontEnd.progress.front().first, 0);
+    EXPECT_EQ(frontEnd.progress.back(), std::make_pair(int64_t{10000}, int64_t{10000}));
 }
 
 TEST_F(Retriever, AsksAboutABinaryFileShortOfItsSize) {
@@ -343,7 +347,28 @@ TEST_F(Retriever, UnpacksAnArchiveAndRunsItsScript) {
     EXPECT_THAT(frontEnd.boxes[0].text, AllOf(HasSubstr("\"127.0.0.1\""), HasSubstr("UPDINST.CMD")));
     EXPECT_EQ(frontEnd.boxes[1].text, INSTALLED);
     EXPECT_EQ(updater->stage(), InstallStage::Installed);
-    EXPECT_THAT(log(), HasSubstr("UPDATE terminating, rc = 0."));
+    EXPECT_THAT(log(),
+                HasSubstr(std::string("INFORMATION: ") + std::string(INSTALLED) + "\nUPDATE terminating, rc = 0."));
+}
+
+TEST_F(Retriever, KeepsAnUnpackedArchiveWhoseExitCannotBeGivenAnEnvironment) {
+    Updater& updater = fresh();
+    updater.options().targetPath = target;
+    updater.options().lockPath = folder + "/L";
+    ASSERT_EQ(updater.PrepareUnpacker(), 0);
+    const std::string archive = target + "/UPD0000.ZIP";
+    putFile(archive, zipOf({{"UPDINST.CMD", "exit 0\n"}, {"readme.txt", "read me"}}));
+    updater.setStage(InstallStage::Retrieved);
+    for (const std::string& variable : kernel::environmentStrings()) {
+        kernel::setEnvironment(variable.substr(0, variable.find('=')), std::nullopt);
+    }
+    EXPECT_EQ(updater.InstallPackage({.type = ARCHIVE, .displayText = "Fix"}, archive), 0);
+    EXPECT_EQ(updater.stage(), InstallStage::Retrieved);
+    EXPECT_EQ(fileContent(target + "/readme.txt"), "read me");
+    EXPECT_THAT(frontEnd.boxTexts(), ElementsAre("The current environment is malformed."));
+    updater.ShowClosingMessage(0, archive);
+    EXPECT_THAT(frontEnd.boxTexts().back(), HasSubstr("you will need to manually install it."));
+    EXPECT_TRUE(fs::exists(archive));
 }
 
 TEST_F(Retriever, RunsOnlyTheProgramWhenBothExitsArePresent) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "tn5250/datastream/orders.h"
+#include "tn5250/datastream/records.h"
 #include "tn5250/datastream/replies.h"
 #include "tn5250/datastream/sense.h"
 #include "tn5250/keys/field_editing.h"
@@ -29,12 +30,6 @@ constexpr Cc1Action CC1_ACTIONS[] = {
 };
 
 constexpr size_t PARTIAL_SAVE_OPERANDS = 5;
-
-void TextAssistOff(Session& s) {
-    s.text.TextFormatDefined = false;
-    s.display.SetInsertMode(s.screen.insertMode());
-    s.screen.dropControlBytes();
-}
 
 void clearUnit(Session& s, ScreenSize size) {
     TextAssistOff(s);
@@ -107,7 +102,7 @@ void writeErrorCodeToWindow(Session& s, ByteReader& in) {
     int room = std::min<int>(operands[1], s.screen.size().columns) - first + 1;
     writeOnErrorLine(s, first, [&] {
         while (!atNextCommand(in)) {
-            if (const uint8_t byte = *in.u8(); byte == Order::InsertCursor) {
+            if (const auto byte = *in.bytes(1); byte.front() == Order::InsertCursor) {
                 InsertCursorOrder(s, in);
             } else if (room-- > 0) {
                 putDataByte(s, byte);
@@ -129,7 +124,7 @@ void WriteStructuredField(Session& s, ByteReader& in) {
 void rememberRead(Session& s, uint8_t command, ByteReader& in) {
     const auto control = need(in.bytes(2));
     s.pendingRead = {command, control[0], control[1]};
-    s.KeyboardUnlocked = true;
+    SetReadPending(s, true);
 }
 
 void runCommand(Session& s, ByteReader& in) {
@@ -198,7 +193,9 @@ bool ApplyControlCharacter2(Session& s, uint8_t cc2) {
 }
 
 void SetScreenSize(Session& s, ScreenSize size) {
+    s.format.RemoveAllConstructs(s.screen.fieldIndexes);
     s.format.SetFormatSize(size);
+    s.format.ResetCursorRestriction();
     s.format.ClearFormatTable();
     s.screen.SetKeyboardLocked(true);
     s.screen.ClearVerticalMoveMemory();

@@ -87,19 +87,20 @@ void CreateWindow(Session& s, ByteSpan field) {
     }
 }
 
-// No window restricts the cursor, so there is nothing to lift.
-void DefineUnrestrictedCursor(Session&, ByteSpan field) {
+// No window is kept, so none has an active mark to clear.
+void DefineUnrestrictedCursor(Session& s, ByteSpan field) {
     constexpr size_t LENGTH = 6;
     require(field.size() == LENGTH, Sense::StructuredFieldLength);
+    s.format.ResetCursorRestriction();
 }
 
-void drawScrollBar(Session& s, Place corner, int length, bool horizontal) {
+void drawScrollBar(Session& s, Place corner, int length, bool horizontal, int index) {
     const std::string_view parts = horizontal ? "<->" : "A:V";
     for (int i = 0; i < length; ++i) {
         const int row = corner.row + (horizontal ? 0 : i), column = corner.column + (horizontal ? i : 0);
         const uint8_t part = i == 0 ? parts.front() : i == length - 1 ? parts.back() : parts[1];
         s.screen.store(clipped(s, row, column), s.tables.toEbcdic[part], part);
-        s.screen.fieldIndexes[clipped(s, row, column)] = static_cast<int16_t>(s.format.constructFieldAt(corner));
+        s.screen.fieldIndexes[clipped(s, row, column)] = static_cast<int16_t>(index);
         if (!horizontal || i == 0) s.screen.storeAttribute(clipped(s, row, column - 1), attribute::NORMAL);
         s.screen.storeAttribute(clipped(s, row, column + 1), attribute::NORMAL);
     }
@@ -119,15 +120,30 @@ void DefineScrollBar(Session& s, ByteSpan field) {
                 place.column + (horizontal ? length : THICKNESS) <= size.columns,
             Sense::StructuredFieldValue);
 
+    const Place corner = cornerOf(s);
+    const int cells = std::max(length - 1, 0);
+    const Place farCorner =
+        horizontal ? Place{corner.row, corner.column + cells} : Place{corner.row + cells, corner.column};
     const int start = s.screen.bufferAddress();
-    const int extent = std::max(length - 1, 0) * (horizontal ? 1 : size.columns);
-    s.format.CreateConstruct(cornerOf(s), start, start + extent, field[FLAGS] & MODIFIED);
-    drawScrollBar(s, cornerOf(s), length, horizontal);
+    const int extent = cells * (horizontal ? 1 : size.columns);
+    const ByteSpan scrollData = field.first(std::min(field.size(), DisplayConstruct::SCROLL_DATA_SIZE));
+    const int index = s.format.CreateConstruct(
+        {.topLeft = corner, .bottomRight = farCorner, .scrollData{scrollData.begin(), scrollData.end()}}, start,
+        start + extent, field[FLAGS] & MODIFIED);
+    drawScrollBar(s, corner, length, horizontal, index);
 }
 
 void RemoveScrollBar(Session& s, ByteSpan) {
-    const int index = s.format.RemoveConstructAt(cornerOf(s));
-    std::ranges::replace(s.screen.fieldIndexes.slice(0, s.screen.size().positions()), index, NO_FIELD);
+    s.format.RemoveConstructAt(cornerOf(s), ConstructKind::ScrollBar, s.screen.fieldIndexes);
+}
+
+// No selection field is ever created, so this finds none; it is kept for the day one is.
+void RemoveSelectionField(Session& s, ByteSpan) {
+    s.format.RemoveConstructAt(cornerOf(s), ConstructKind::SelectionChoice, s.screen.fieldIndexes);
+}
+
+void RemoveWindow(Session& s, ByteSpan) {
+    s.format.RemoveWindow(cornerOf(s));
 }
 
 struct ConstructType {
@@ -135,11 +151,11 @@ struct ConstructType {
     size_t shortest;
     void (*run)(Session&, ByteSpan);
 };
-// No record is kept of a selection field or a window, so removing one has nothing to do.
 constexpr ConstructType CONSTRUCT_TYPES[] = {
-    {0x50, 25, DefineSelectionField}, {0x51, 9, CreateWindow}, {0x52, 6, DefineUnrestrictedCursor},
-    {0x53, 15, DefineScrollBar},      {0x58, 6, nullptr},      {0x59, 7, nullptr},
-    {0x5B, 6, RemoveScrollBar},       {0x5F, 7, nullptr},
+    {0x50, 25, DefineSelectionField},    {0x51, 9, CreateWindow},
+    {0x52, 6, DefineUnrestrictedCursor}, {0x53, 15, DefineScrollBar},
+    {0x58, 6, RemoveSelectionField},     {0x59, 7, RemoveWindow},
+    {0x5B, 6, RemoveScrollBar},          {0x5F, 7, nullptr},
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "tn5250/datastream/commands.h"
 #include "tn5250/datastream/constructs.h"
+#include "tn5250/datastream/records.h"
 #include "tn5250/datastream/sense.h"
 
 namespace tn5250 {
@@ -27,7 +28,9 @@ void startOfHeader(Session& s, ByteReader& in) {
 
 void repeatToAddress(Session& s, ByteReader& in) {
     const int target = takeAddress(s, in);
-    s.screen.RepeatToAddress(need(in.u8()), target);
+    const auto repeated = need(in.bytes(1));
+    noteReceivedData(s, repeated, s.screen.bufferAddress());
+    s.screen.RepeatToAddress(repeated.front(), target);
 }
 
 void eraseToAddress(Session& s, ByteReader& in) {
@@ -42,7 +45,9 @@ void eraseToAddress(Session& s, ByteReader& in) {
 void transparentData(Session& s, ByteReader& in) {
     const int length = need(in.u16be());
     require(s.screen.bufferAddress() + length <= s.screen.size().positions(), Sense::DataPastScreen);
-    s.screen.putTransparent(need(in.bytes(length)));
+    const auto data = need(in.bytes(length));
+    noteReceivedData(s, data, s.screen.bufferAddress());
+    s.screen.putTransparent(data);
 }
 
 struct FieldWords {
@@ -83,8 +88,9 @@ void startOfField(Session& s, ByteReader& in) {
     screen.SetBufferAddress(field.start);
 }
 
-void runOrder(Session& s, uint8_t order, ByteReader& in) {
-    switch (order) {
+void runOrder(Session& s, ByteReader& in) {
+    const auto byte = need(in.bytes(1));
+    switch (byte.front()) {
         case Order::StartOfHeader: return startOfHeader(s, in);
         case Order::RepeatToAddress: return repeatToAddress(s, in);
         case Order::EraseToAddress: return eraseToAddress(s, in);
@@ -95,7 +101,7 @@ void runOrder(Session& s, uint8_t order, ByteReader& in) {
         case Order::MoveCursor: s.screen.moveCursorAddress = takeAddress(s, in); return;
         case Order::StructuredField: return processConstruct(s, takeStructuredField(in));
         case Order::StartOfField: return startOfField(s, in);
-        default: return putDataByte(s, order);
+        default: return putDataByte(s, byte);
     }
 }
 
@@ -103,7 +109,7 @@ void runOrder(Session& s, uint8_t order, ByteReader& in) {
 
 void ProcessWriteToDisplay(Session& s, ByteReader& in) {
     s.screen.insertCursorAddress = s.screen.moveCursorAddress = std::nullopt;
-    while (!atNextCommand(in)) runOrder(s, *in.u8(), in);
+    while (!atNextCommand(in)) runOrder(s, in);
 }
 
 void InsertCursorOrder(Session& s, ByteReader& in) {
@@ -112,8 +118,10 @@ void InsertCursorOrder(Session& s, ByteReader& in) {
     s.screen.homeUnset = false;
 }
 
-void putDataByte(Session& s, uint8_t byte) {
-    isAttribute(byte) ? s.screen.PutAttribute(byte) : s.screen.PutCharacter(byte);
+void putDataByte(Session& s, kernel::ByteSpan byte) {
+    if (isAttribute(byte.front())) return s.screen.PutAttribute(byte.front());
+    noteReceivedData(s, byte, s.screen.bufferAddress());
+    s.screen.PutCharacter(byte.front());
 }
 
 kernel::ByteSpan takeStructuredField(ByteReader& in) {

@@ -8,7 +8,8 @@ namespace tn5250 {
 // Runs up to the next command or the end of the data.
 void ProcessWriteToDisplay(Session& s, kernel::ByteReader& in);
 void InsertCursorOrder(Session& s, kernel::ByteReader& in);
-void putDataByte(Session& s, uint8_t byte);
+// The byte lies in the record, so that the trace can tell where it went.
+void putDataByte(Session& s, kernel::ByteSpan byte);
 
 inline bool atNextCommand(const kernel::ByteReader& in) {
     return in.peek().value_or(ESCAPE_BYTE) == ESCAPE_BYTE;

@@ -42,10 +42,7 @@ void dispatch(Session& s, Opcode opcode, kernel::ByteSpan data) {
         case Opcode::Invite:
         case Opcode::OutputOnly:
         case Opcode::RestoreScreen:
-        case Opcode::ReservedOutput:
-            ProcessCommand(s, data);
-            s.KeyboardUnlocked = opcode == Opcode::Invite;
-            return;
+        case Opcode::ReservedOutput: ProcessCommand(s, data); return SetReadPending(s, opcode == Opcode::Invite);
         case Opcode::PutGet: return ProcessCommand(s, data);
         case Opcode::SaveScreen: return data.empty() ? SaveScreen(s, Command::RestoreScreen) : ProcessCommand(s, data);
         case Opcode::ReadImmediate: return data.empty() ? readImmediate(s, ALL_FIELDS) : ProcessCommand(s, data);
@@ -53,14 +50,13 @@ void dispatch(Session& s, Opcode opcode, kernel::ByteSpan data) {
         case Opcode::CancelInvite:
             s.display.SetInputInhibited(true);
             SendRecord(s);
-            s.KeyboardUnlocked = false;
-            return;
+            return SetReadPending(s, false);
         case Opcode::MessageLightOn: return s.screen.setMessageWaiting(true);
         case Opcode::MessageLightOff: return s.screen.setMessageWaiting(false);
     }
 }
 
-void runRecord(Session& s, kernel::ByteSpan record) {
+void runCommands(Session& s, kernel::ByteSpan record) {
     kernel::ByteReader data(record.subspan(HEADER_SIZE));
     if ((record[MORE_FLAGS] & LEADING_BLOCK) && !data.skip(data.peek().value_or(1))) throw FatalError(RECEIVE_FAILED);
     try {
@@ -72,6 +68,23 @@ void runRecord(Session& s, kernel::ByteSpan record) {
         SendOutputRecord(s, RecordFlag::Error);
         throw FatalError(kernel::format("Data stream processing error, sense code %X sent to Tarnholm", error.sense));
     }
+}
+
+void traceRecord(Session& s) {
+    if (s.traceReceived) s.traceReceived(s.runningRecord, s.runningRecordSecret);
+    s.runningRecord = {};
+}
+
+void runRecord(Session& s, kernel::ByteSpan record) {
+    s.runningRecord = record;
+    s.runningRecordSecret.assign(s.traceReceived ? record.size() : 0, false);
+    try {
+        runCommands(s, record);
+    } catch (...) {
+        traceRecord(s);
+        throw;
+    }
+    traceRecord(s);
 }
 
 // True once the record holds `size` bytes.
@@ -100,8 +113,31 @@ void EndOfRecord(Session& s) {
     DrainTypeAhead(s);
 }
 
+bool IsHiddenPosition(const Session& s, int position) {
+    return isNonDisplay(s.screen.AttributeInForce(position)) ||
+           isNonDisplay(s.format[s.screen.fieldIndexes[position]].attribute);
+}
+
+void noteReceivedData(Session& s, kernel::ByteSpan bytes, int position) {
+    if (s.runningRecordSecret.empty() || bytes.empty()) return;
+    // Only bytes that lie in the running record can be marked.
+    const std::less<const uint8_t*> before;
+    const uint8_t* const first = s.runningRecord.data();
+    if (before(bytes.data(), first) || before(first + s.runningRecord.size() - 1, &bytes.back())) return;
+    const auto offset = static_cast<size_t>(bytes.data() - first);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (IsHiddenPosition(s, position + static_cast<int>(i))) s.runningRecordSecret[offset + i] = true;
+    }
+}
+
 void AppendOutput(Session& s, std::initializer_list<uint8_t> bytes) {
     s.output.append(bytes);
+}
+
+void PutOutputWord(Session& s, size_t position, uint16_t value) {
+    if (position + 2 > s.output.size()) return;
+    s.output.bytes[position] = static_cast<uint8_t>(value >> 8);
+    s.output.bytes[position + 1] = static_cast<uint8_t>(value);
 }
 
 void SendOutputRecord(Session& s, uint8_t flags) {

@@ -13,7 +13,19 @@ struct RecordFlag {
 void ProcessGdsRecord(Session& s, kernel::ByteSpan piece);
 void EndOfRecord(Session& s);
 
+// Whether what lies at the position is kept from view: its field or the attribute in force is non-display.
+bool IsHiddenPosition(const Session& s, int position);
+// Marks, for the trace, the bytes of the running record that are written from the position on into hidden places.
+void noteReceivedData(Session& s, kernel::ByteSpan bytes, int position);
+
 void AppendOutput(Session& s, std::initializer_list<uint8_t> bytes);
+// Fills in a length once the data behind it is known, most significant byte first. A position beyond the buffer's end
+// changes nothing.
+void PutOutputWord(Session& s, size_t position, uint16_t value);
+// Whether the host has invited input that has not yet been answered.
+inline void SetReadPending(Session& s, bool pending) {
+    s.KeyboardUnlocked = pending;
+}
 // Before the host's first record there is no header to answer with, and nothing is sent.
 void SendOutputRecord(Session& s, uint8_t flags);
 inline void SendRecord(Session& s) {

@@ -49,7 +49,11 @@ void AppendCharacters(Session& s, int position, int count) {
 void SendFieldData(Session& s, int index, ReadStyle style) {
     const FieldRecord& field = s.format[index];
     if (style.withAddresses && field.startsGroup()) AppendAddressOrder(s, Order::SetBufferAddress, field.start);
-    if (field.scrollBar) return AppendOutput(s, {0, 0, 0, 0});  // no movement is ever reported
+    if (field.IsScrollBar()) {
+        std::array<uint8_t, FormatTable::SCROLL_BAR_VALUE_SIZE> value{};
+        const size_t size = s.format.ScrollBarValue(index, value);
+        return s.output.append(std::span(value).first(size));
+    }
 
     const auto stored = s.screen.characters.slice(field.start, field.dataEnd());
     kernel::Bytes data(stored.begin(), stored.end());
@@ -66,12 +70,19 @@ void SendFieldData(Session& s, int index, ReadStyle style) {
     }
 }
 
+// A continued field's segments follow each other.
+int nextSentField(const FormatTable& format, int index) {
+    const int next = format.NextFieldIndex(index);
+    const bool sameGroup = format[index].IsOrdinaryField() && next != NO_FIELD && !format[next].startsGroup();
+    return sameGroup ? next : format.NextFieldToRead(index);
+}
+
 void SendFields(Session& s, ReadStyle style) {
     constexpr uint8_t ALWAYS_WITH_DATA[] = {Aid::Immediate, Aid::AutoEnter, Aid::Enter, Aid::RollDown, Aid::RollUp};
     const uint8_t aid = s.screen.pendingAid;
     AppendCursorAndAid(s, aid);
     if ((std::ranges::count(ALWAYS_WITH_DATA, aid) || s.format.KeyReturnsData(aid)) && s.format.AnyFieldModified()) {
-        for (const int index : s.format.readingOrder()) {
+        for (int index = s.format.FirstFieldToRead(); index != NO_FIELD; index = nextSentField(s.format, index)) {
             const FieldRecord& field = s.format[index];
             if (field.format.modified() || (style.allFields && !field.IsRemovedConstructField())) {
                 SendFieldData(s, index, style);
@@ -107,9 +118,8 @@ bool passesSelfChecks(const Session& s, const FieldRecord& field) {
 bool CheckFieldsBeforeAid(Session& s) {
     if (!checkFieldAtCursor(s)) return false;
     bool passed = true;
-    for (const int index : s.format.readingOrder()) {
+    for (int index = s.format.FirstFieldToRead(); index != NO_FIELD; index = s.format.NextFieldToRead(index)) {
         const FieldRecord& field = s.format[index];
-        if (!field.startsGroup()) continue;
         const bool missing = field.format.mandatoryEnter() && !field.format.modified();
         if (missing) ReportOperatorError(s, OperatorError::MandatoryEnter);
         const bool reported = missing || !MandatoryFillCheck(s, field);
@@ -156,7 +166,7 @@ void ProcessAidKey(Session& s, uint8_t aid) {
     }
     ApplyControlCharacter1(s, read.cc1);
     ApplyControlCharacter2(s, read.cc2);
-    s.KeyboardUnlocked = false;
+    SetReadPending(s, false);
 }
 
 bool MandatoryFillCheck(Session& s, const FieldRecord& field) {
@@ -191,7 +201,8 @@ void readImmediate(Session& s, ReadStyle style) {
 }
 
 void readScreen(Session& s) {
-    AppendCharacters(s, 0, s.screen.size().positions());
+    const int positions = s.screen.size().positions();
+    s.text.TextFormatDefined ? AppendTextPlane(s, 0, positions) : AppendCharacters(s, 0, positions);
     SendRecord(s);
 }
 

@@ -122,7 +122,7 @@ bool TypeCharacter(Session& s, uint8_t ascii, uint8_t ebcdic) {
 
 bool DeleteCharacter(Session& s) {
     const int index = s.screen.FieldIndexAtCursor();
-    if (index == NO_FIELD || s.format[index].format.bypass() || s.format[index].scrollBar) return false;
+    if (index == NO_FIELD || s.format[index].format.bypass() || s.format.IsScrollBar(index)) return false;
     const auto positions = positionsFromCursor(s, s.format.LastSegment(index));
     if (positions.empty() || positions.front() != s.screen.cursor()) {
         rejectKey(s);
@@ -137,7 +137,7 @@ bool DeleteCharacter(Session& s) {
 
 bool EraseToFieldEnd(Session& s, uint8_t ebcdic, uint8_t ascii) {
     const int index = s.screen.FieldIndexAtCursor();
-    if (index == NO_FIELD || s.format[index].scrollBar) return true;
+    if (index == NO_FIELD || s.format.IsScrollBar(index)) return true;
     if (s.format[index].format.bypass()) return false;
     s.format.SetFieldModified(index);
     for (int i = index; i <= s.format.LastSegment(index); ++i) {
@@ -186,9 +186,13 @@ bool LeaveFieldTo(Session& s, int position) {
 
 void AdvanceToInputField(Session& s) {
     const int cursor = s.screen.cursor();
-    const FieldRecord& before = s.format[s.format.PreviousInputField(cursor)];
-    int next = before.isContinued() ? s.format.NextFieldAfter(cursor) : s.format.NextInputField(cursor);
-    if (before.endsGroup() && before.progressionTarget != NO_FIELD) next = before.progressionTarget;
+    const int before = s.format.PreviousInputField(cursor);
+    const bool continued = s.format[before].isContinued();
+    int next = continued ? s.format.NextFieldAfter(cursor) : s.format.NextInputField(cursor);
+    if (s.format.ProgressionUsed() && s.format[before].endsGroup()) {
+        next = s.format.ProgressionTarget(before);
+        if (next == NO_FIELD) next = s.format.NextInputField(cursor);
+    }
     s.screen.fieldEntered = false;
     if (next == NO_FIELD) return;
     // The host may have named a bypass field as the one to go to.

@@ -118,19 +118,30 @@ kernel::Bytes KeyMap::entryForPress(const Key& key) {
     if (key.has(KC_INVALIDCHAR | KC_INVALIDCOMP)) return {};
     const bool isVirtual = key.has(KC_VIRTUALKEY);
     loneModifier_ = modifierRowOf(key);
-    const auto chosen = [&](const Row& row) -> kernel::Bytes {
-        return {key.has(KC_CTRL) ? row.control : key.has(KC_ALT) ? row.alt : key.has(KC_SHIFT) ? row.shift : row.plain};
-    };
     if (key.has(KC_CHAR) && !(isVirtual && std::ranges::count(NEVER_TYPED, key.virtualKey))) {
-        return key.has(KC_VIRTUALKEY | KC_SCANCODE) ? kernel::Bytes{STRING, key.character} : kernel::Bytes{};
+        return key.has(KC_VIRTUALKEY | KC_SCANCODE) ? QueueCharacter(key.character) : kernel::Bytes{};
     }
     if (isVirtual) {
         const bool ignored =
             loneModifier_ || key.virtualKey >= KEY_ROWS || std::ranges::count(IGNORED_KEYS, key.virtualKey);
-        return ignored ? kernel::Bytes{} : chosen(keys_[key.virtualKey]);
+        return ignored ? kernel::Bytes{} : QueueVirtualKey(key);
     }
-    if (key.has(KC_CTRL | KC_ALT) && key.character < CHARACTER_ROWS) return chosen(characters_[key.character]);
+    if (key.has(KC_CTRL | KC_ALT) && key.character < CHARACTER_ROWS) return QueueModifiedCharacter(key);
     return {};
+}
+
+kernel::Bytes KeyMap::QueueCharacter(uint8_t character) {
+    return {STRING, character};
+}
+
+kernel::Bytes KeyMap::QueueVirtualKey(const Key& key) const {
+    const Row& row = keys_[key.virtualKey];
+    return {key.has(KC_CTRL) ? row.control : key.has(KC_ALT) ? row.alt : key.has(KC_SHIFT) ? row.shift : row.plain};
+}
+
+kernel::Bytes KeyMap::QueueModifiedCharacter(const Key& key) const {
+    const Row& row = characters_[key.character];
+    return {key.has(KC_CTRL) ? row.control : row.alt};
 }
 
 KeyMap::Row* KeyMap::ParseKeyName(std::string_view name) {

@@ -35,6 +35,10 @@ private:
 
     kernel::Bytes entryForPress(const ui::Key& key);
     kernel::Bytes entryForRelease(const ui::Key& key);
+    // The three kinds of entry that a key press gives.
+    static kernel::Bytes QueueCharacter(uint8_t character);
+    kernel::Bytes QueueVirtualKey(const ui::Key& key) const;
+    kernel::Bytes QueueModifiedCharacter(const ui::Key& key) const;
     Row* ParseKeyName(std::string_view name);
     // Gives the fault of the line, if it has one.
     std::string_view BindKeyMapEntry(std::string_view line);

@@ -22,17 +22,17 @@ bool outsideFields(Session& s) {
 }
 
 void stringKey(Session& s) {
-    for (const uint8_t ascii : std::span(s.currentKey).subspan(1)) TypeCharacter(s, ascii, s.tables.toEbcdic[ascii]);
+    for (const uint8_t ascii : s.CurrentKeyEntry().subspan(1)) TypeCharacter(s, ascii, s.tables.toEbcdic[ascii]);
 }
 
 void cursorMoveKey(Session& s) {
-    kernel::ByteReader in(std::span(s.currentKey).subspan(1));
+    kernel::ByteReader in(s.CurrentKeyEntry().subspan(1));
     const auto column = in.u16be(), row = in.u16be();
     if (column && row) s.screen.SetCursorAddress(s.screen.size().at(*row + 1, *column + 1));
 }
 
 void deleteKey(Session& s) {
-    if (s.fieldAtCursor().scrollBar) return rejectKey(s);
+    if (s.fieldAtCursor().IsScrollBar()) return rejectKey(s);
     if (!outsideFields(s)) DeleteCharacter(s);
 }
 
@@ -180,7 +180,7 @@ constexpr auto NormalKeyTable = [] {
     table[FIELD_MARK] = [](Session& s) { TypeCharacter(s, ';', ebcdic::FIELD_MARK); };
     table[CENT] = [](Session& s) { TypeCharacter(s, ASCII_CENT, ebcdic::CENT); };
     for (int key = PF1; key <= PF24; ++key) {
-        table[key] = [](Session& s) { ProcessAidKey(s, commandKeyAid(s.currentKey.front() - PF1 + 1)); };
+        table[key] = [](Session& s) { ProcessAidKey(s, commandKeyAid(s.CurrentKeyEntry().front() - PF1 + 1)); };
     }
     table[CLEAR] = clearKey;
     table[ENTER] = aidKey<Aid::Enter>;
@@ -206,7 +206,7 @@ constexpr auto NormalKeyTable = [] {
 
 void runKey(Session& s, kernel::Bytes entry) {
     s.currentKey = std::move(entry);
-    s.text.TextFormatDefined ? runTextKey(s) : NormalKeyTable[s.currentKey.front()](s);
+    s.screen.TextAssistMode ? runTextKey(s) : NormalKeyTable[s.CurrentKeyEntry().front()](s);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ bool isInput(const FieldRecord& field) {
     return field.isInput();
 }
 bool isEntry(const FieldRecord& field) {
-    return field.isInput() && !field.scrollBar;
+    return field.isInput() && !field.IsScrollBar();
 }
 bool isTabStop(const FieldRecord& field) {
     return isEntry(field) && field.startsGroup();
@@ -56,6 +56,7 @@ int FormatTable::last(Test test, int otherwise) const {
 }
 
 void FormatTable::ClearFormatTable() {
+    // The constructs' field records go with the table, so the constructs go too; the caller empties the plane.
     fields_.clear();
     constructs_.clear();
     readStart_ = 0;
@@ -131,7 +132,8 @@ bool FormatTable::applyContinued(FieldRecord& field, uint8_t data) const {
 }
 
 int FormatTable::progressionField(int number) const {
-    return first([&](const FieldRecord& field) { return !field.scrollBar && field.startsGroup() && --number == 0; });
+    return first(
+        [&](const FieldRecord& field) { return !field.IsScrollBar() && field.startsGroup() && --number == 0; });
 }
 
 void FormatTable::ResolveFieldLinks() {
@@ -151,29 +153,94 @@ void FormatTable::ResolveFieldLinks() {
     }
 }
 
-int FormatTable::constructFieldAt(Place corner) const {
-    const auto found = std::ranges::find(constructs_, corner, &DisplayConstruct::corner);
-    return found == constructs_.end() ? NO_FIELD : found->field;
-}
-
-void FormatTable::CreateConstruct(Place corner, int start, int end, bool modified) {
+int FormatTable::CreateConstruct(DisplayConstruct definition, int start, int end, bool modified) {
     require(constructs_.size() < MOST_CONSTRUCTS, Sense::FormatTableFull);
-    if (constructFieldAt(corner) == NO_FIELD) {
+    auto* same = const_cast<DisplayConstruct*>(constructAt(definition.topLeft, definition.kind));
+    if (same) {
+        same->scrollData = std::move(definition.scrollData);
+    } else {
         // The shift refuses typing.
         const FormatWord format{FormatWord::PRESENT | static_cast<uint8_t>(Shift::InputOutput)};
-        constructs_.push_back({corner, append({.start = start, .end = end, .format = format, .scrollBar = true})});
+        definition.fieldCount = 1;
+        definition.firstField = append({.start = start, .end = end, .format = format, .construct = definition.kind});
+        same = &constructs_.emplace_back(std::move(definition));
     }
-    if (modified) SetFieldModified(constructFieldAt(corner));
+    if (modified) SetFieldModified(same->firstField);
+    return same->firstField;
 }
 
-int FormatTable::RemoveConstructAt(Place corner) {
-    const int index = constructFieldAt(corner);
-    if (index == NO_FIELD) return index;
-    std::erase_if(constructs_, [&](const DisplayConstruct& construct) { return construct.field == index; });
-    FieldRecord& field = fields_[index];
-    field.end = field.start;
-    field.format.first = (field.format.first & ~FormatWord::MODIFIED) | FormatWord::BYPASS;
-    return index;
+const DisplayConstruct* FormatTable::constructAt(Place topLeft, ConstructKind kind) const {
+    const auto found = std::ranges::find_if(
+        constructs_, [&](const DisplayConstruct& c) { return c.topLeft == topLeft && c.kind == kind; });
+    return found == constructs_.end() ? nullptr : &*found;
+}
+
+void FormatTable::RemoveConstructAt(Place topLeft, ConstructKind kind, Plane<int16_t>& fieldIndexes) {
+    if (const DisplayConstruct* found = constructAt(topLeft, kind)) RemoveConstruct(*found, fieldIndexes);
+}
+
+void FormatTable::RemoveConstruct(const DisplayConstruct& construct, Plane<int16_t>& fieldIndexes) {
+    for (int i = construct.firstField; i < construct.firstField + construct.fieldCount && inRange(i); ++i) {
+        FieldRecord& field = fields_[i];
+        // A vertical bar's span crosses other fields' rows, which keep theirs.
+        std::ranges::replace(fieldIndexes.slice(field.start - 1, field.end + 1), i, NO_FIELD);
+        field.end = field.start;
+        field.format.first = (field.format.first & ~FormatWord::MODIFIED) | FormatWord::BYPASS;
+    }
+    std::erase_if(constructs_, [&](const DisplayConstruct& c) { return &c == &construct; });
+}
+
+void FormatTable::RemoveAllConstructs(Plane<int16_t>& fieldIndexes) {
+    while (!constructs_.empty()) RemoveConstruct(constructs_.back(), fieldIndexes);
+}
+
+void FormatTable::ResetCursorRestriction() {
+    restriction_ = {.top = 0, .bottom = size_.rows + 1, .left = 0, .right = size_.columns + 1};
+}
+
+size_t FormatTable::ScrollBarValue(int, std::span<uint8_t, SCROLL_BAR_VALUE_SIZE> value) const {
+    std::ranges::fill(value, 0);
+    return value.size();
+}
+
+size_t FormatTable::SelectionFieldData(int, kernel::Bytes&) const {
+    return 0;
+}
+
+bool FormatTable::SelectionHasAvailableChoice(int index) const {
+    return FirstAvailableChoice(index) != NO_FIELD;
+}
+
+bool FormatTable::ChoiceAvailable(int) const {
+    return false;
+}
+
+int FormatTable::FirstAvailableChoice(int) const {
+    return NO_FIELD;
+}
+
+int FormatTable::LastAvailableChoice(int) const {
+    return NO_FIELD;
+}
+
+int FormatTable::NextChoice(int) const {
+    return NO_FIELD;
+}
+
+int FormatTable::PreviousChoice(int) const {
+    return NO_FIELD;
+}
+
+int FormatTable::ChoiceRight(int) const {
+    return NO_FIELD;
+}
+
+int FormatTable::ChoiceLeft(int) const {
+    return NO_FIELD;
+}
+
+int FormatTable::SelectChoiceByMnemonic(int, uint8_t) const {
+    return NO_FIELD;
 }
 
 const FieldRecord& FormatTable::operator[](int index) const {
@@ -216,12 +283,32 @@ void FormatTable::ResetModifiedAll() {
     for (FieldRecord& field : fields_) field.format.first &= ~FormatWord::MODIFIED;
 }
 
-std::vector<int> FormatTable::readingOrder() const {
-    const int start = readStart_ < FieldCount() ? readStart_ : 0;
-    std::vector<int> order;
-    order.reserve(FieldCount());
-    for (int i = 0; i < FieldCount(); ++i) order.push_back((start + i) % FieldCount());
-    return order;
+uint16_t FormatTable::FieldFormatWord(int index) const {
+    const FormatWord format = (*this)[index].format;
+    return static_cast<uint16_t>(format.second << 8 | format.first);
+}
+
+bool FormatTable::ProgressionUsed() const {
+    return std::ranges::any_of(fields_, [](const FieldRecord& field) { return field.progressionNumber != 0; });
+}
+
+void FormatTable::ClearFieldModified(int index) {
+    if (inRange(index)) fields_[index].format.first &= ~FormatWord::MODIFIED;
+}
+
+// A start inside a continued field reads the field from its first segment.
+int FormatTable::FirstFieldToRead() const {
+    if (fields_.empty()) return NO_FIELD;
+    return FirstSegment(readStart_ < FieldCount() ? readStart_ : 0);
+}
+
+// After a resequenced start the reading goes round the table once.
+int FormatTable::NextFieldToRead(int index) const {
+    const int first = FirstFieldToRead();
+    for (int i = (index + 1) % FieldCount(); i != first; i = (i + 1) % FieldCount()) {
+        if (fields_[i].startsGroup()) return i;
+    }
+    return NO_FIELD;
 }
 
 int FormatTable::FirstInputField() const {

@@ -12,6 +12,8 @@ namespace tn5250 {
 enum class Shift { Alphanumeric, AlphabeticOnly, Numeric, NumericOnly, Katakana, DigitsOnly, InputOutput, Signed };
 enum class Adjust { None = 0, RightZeroFill = 5, RightBlankFill = 6, MandatoryFill = 7 };
 enum class Segment { Middle, Last, First, NotContinued };
+// What an enhanced-display construct made of a field record.
+enum class ConstructKind : uint8_t { None, ScrollBar, SelectionChoice };
 
 struct FormatWord {
     static constexpr uint8_t PRESENT = 0x40, BYPASS = 0x20, DUP_ENABLE = 0x10, MODIFIED = 0x08;
@@ -53,8 +55,10 @@ struct FieldRecord {
     bool startsGroup() const { return segment == Segment::First || !isContinued(); }
     bool endsGroup() const { return segment == Segment::Last || !isContinued(); }
     bool HasHighlight() const { return highlightAttribute != 0; }
-    bool IsOrdinaryField() const { return !scrollBar; }
-    bool IsRemovedConstructField() const { return scrollBar && format.bypass(); }
+    bool IsOrdinaryField() const { return construct == ConstructKind::None; }
+    bool IsScrollBar() const { return construct == ConstructKind::ScrollBar; }
+    bool IsSelectionChoice() const { return construct == ConstructKind::SelectionChoice; }
+    bool IsRemovedConstructField() const { return !IsOrdinaryField() && format.bypass(); }
 
     int start = -1;
     int end = -1;
@@ -62,7 +66,7 @@ struct FieldRecord {
     FormatWord format{1, 0};
     std::vector<ControlWord> controlWords;
     Segment segment = Segment::NotContinued;
-    bool scrollBar = false;
+    ConstructKind construct = ConstructKind::None;
     uint8_t highlightAttribute = 0;
     bool highlightedNumeric = false;
     uint8_t pointerAid = 0;
@@ -71,19 +75,37 @@ struct FieldRecord {
     int progressionSource = NO_FIELD;
 };
 
-// A scroll bar, known by its first cell.
+// A scroll bar, known by its corner and kind. Its field records follow each other in the table.
 struct DisplayConstruct {
-    Place corner;
-    int field;
+    static constexpr size_t SCROLL_DATA_SIZE = 36;
+
+    Place topLeft;  // rows and columns count from 1
+    Place bottomRight;
+    int fieldCount = 1;
+    int firstField = NO_FIELD;
+    ConstructKind kind = ConstructKind::ScrollBar;
+    kernel::Bytes scrollData;  // the structured field's first bytes, as many as came
+};
+
+// The rows and columns between which the cursor may move; beyond the screen on every side when nothing restricts it.
+struct CursorRestriction {
+    int top = 0;
+    int bottom = 0;
+    int left = 0;
+    int right = 0;
 };
 
 class FormatTable {
 public:
     static constexpr size_t HEADER_SIZE = 7;
 
-    FormatTable() { ClearFormatTable(); }
+    FormatTable() {
+        ResetCursorRestriction();
+        ClearFormatTable();
+    }
 
     void SetFormatSize(ScreenSize size) { size_ = size; }
+    ScreenSize FormatSize() const { return size_; }
     void ClearFormatTable();
     void SetHeader(kernel::ByteSpan bytes);
     kernel::ByteSpan GetHeader() const { return header_; }
@@ -96,25 +118,77 @@ public:
     // False when the word does not suit the field.
     bool ApplyFieldControlWords(int index, ControlWord word);
     void ResolveFieldLinks();
-    void CreateConstruct(Place corner, int start, int end, bool modified);
-    // Gives the field of the scroll bar that was there.
-    int RemoveConstructAt(Place corner);
-    int constructFieldAt(Place corner) const;
+
+    // The construct's field records span [start, end). Gives the index of its first field record.
+    int CreateConstruct(DisplayConstruct definition, int start, int end, bool modified);
+    const DisplayConstruct* constructAt(Place topLeft, ConstructKind kind) const;
+    // The removed construct's field records stay, as empty bypass fields that nothing shows or sends.
+    void RemoveConstructAt(Place topLeft, ConstructKind kind, Plane<int16_t>& fieldIndexes);
+    void RemoveConstruct(const DisplayConstruct& construct, Plane<int16_t>& fieldIndexes);
+    void RemoveAllConstructs(Plane<int16_t>& fieldIndexes);
+    // No window is kept, so there is none to remove.
+    void RemoveWindow(Place) {}
+    size_t constructCount() const { return constructs_.size(); }
+
+    void ResetCursorRestriction();
+    int CursorRestrictionTop() const { return restriction_.top; }
+    int CursorRestrictionBottom() const { return restriction_.bottom; }
+    int CursorRestrictionLeft() const { return restriction_.left; }
+    int CursorRestrictionRight() const { return restriction_.right; }
+
+    // Bytes that a read reports for a scroll bar: its value, which never moves.
+    static constexpr size_t SCROLL_BAR_VALUE_SIZE = 4;
+    size_t ScrollBarValue(int index, std::span<uint8_t, SCROLL_BAR_VALUE_SIZE> value) const;
+    // Selection fields are checked and skipped, so no choice record exists and every query finds none.
+    size_t SelectionFieldData(int index, kernel::Bytes& data) const;
+    bool SelectionHasAvailableChoice(int index) const;
+    bool ChoiceAvailable(int index) const;
+    int FirstAvailableChoice(int index) const;
+    int LastAvailableChoice(int index) const;
+    int NextChoice(int index) const;
+    int PreviousChoice(int index) const;
+    int ChoiceRight(int index) const;
+    int ChoiceLeft(int index) const;
+    int SelectChoiceByMnemonic(int index, uint8_t character) const;
 
     int FieldCount() const { return static_cast<int>(fields_.size()); }
     // An index out of range gives a default record.
     const FieldRecord& operator[](int index) const;
+    int FieldStart(int index) const { return inRange(index) ? fields_[index].start : NO_FIELD; }
+    int FieldEnd(int index) const { return inRange(index) ? fields_[index].end : NO_FIELD; }
+    int FieldLength(int index) const { return inRange(index) ? fields_[index].FieldLength() : NO_FIELD; }
+    uint8_t FieldAttribute(int index) const { return (*this)[index].attribute; }
+    // The first wire byte is the low byte.
+    uint16_t FieldFormatWord(int index) const;
+    Segment ContinuedKind(int index) const { return (*this)[index].segment; }
+    int NextFieldIndex(int index) const { return inRange(index + 1) ? index + 1 : NO_FIELD; }
+    int PreviousFieldIndex(int index) const { return inRange(index - 1) ? index - 1 : NO_FIELD; }
     int FieldStartingAt(int position) const;
     int FirstSegment(int index) const;
     int LastSegment(int index) const;
+    int ProgressionTarget(int index) const { return (*this)[index].progressionTarget; }
+    int ProgressionSource(int index) const { return (*this)[index].progressionSource; }
+    uint8_t HighlightAttribute(int index) const { return (*this)[index].highlightAttribute; }
+    bool IsHighlightedNumeric(int index) const { return (*this)[index].highlightedNumeric; }
+    uint8_t PointerAid(int index) const { return (*this)[index].pointerAid; }
+    bool IsSelectionChoice(int index) const { return (*this)[index].IsSelectionChoice(); }
+    bool IsScrollBar(int index) const { return (*this)[index].IsScrollBar(); }
+    // Whether some field carries a cursor progression word.
+    bool ProgressionUsed() const;
+    // Whether the format has no field that takes input.
+    bool NoInputField() const { return FirstInputField() == NO_FIELD; }
 
     bool AnyFieldModified() const { return anyModified_; }
+    void SetAnyFieldModified() { anyModified_ = true; }
     void SetFieldModified(int index);
+    void ClearFieldModified(int index);
     void ResetModifiedNonBypass();
     void ResetModifiedAll();
 
-    // Every field once, from the one that the header names.
-    std::vector<int> readingOrder() const;
+    // Every field is read at most once, from the one that the header names.
+    int FirstFieldToRead() const;
+    // After the last, NO_FIELD.
+    int NextFieldToRead(int index) const;
 
     int FirstInputField() const;
     int LastInputField() const;
@@ -138,13 +212,15 @@ private:
     bool applyContinued(FieldRecord& field, uint8_t data) const;
     int progressionField(int number) const;
     int nearestOnRow(int index, int step, int column) const;
+    bool inRange(int index) const { return index >= 0 && index < FieldCount(); }
 
     ScreenSize size_ = STANDARD_SIZE;
     std::array<uint8_t, HEADER_SIZE> header_{};
     int readStart_ = 0;
     bool anyModified_ = false;
     std::vector<FieldRecord> fields_;
-    std::vector<DisplayConstruct> constructs_;
+    std::vector<DisplayConstruct> constructs_;  // in the order they were defined
+    CursorRestriction restriction_;
 };
 
 }  // namespace tn5250

@@ -59,7 +59,7 @@ net::Result<size_t> Connection::callWhenReady(net::Readiness readiness, bool wai
     for (;;) {
         auto lock = LockSocket();
         const net::Result<size_t> result = call();
-        lock.unlock();
+        UnlockSocket(lock);
         if (!wait || !result.failedWith(net::Error::WouldBlock)) return result;
         if (const auto ready = socket_.wait(readiness, kernel::FOREVER); !ready) return ready.error();
     }

@@ -4,6 +4,7 @@
 
 #include <mutex>
 #include <string_view>
+#include <thread>
 
 #include "platform/net/socket.h"
 #include "tn5250/telnet/telnet.h"
@@ -43,6 +44,11 @@ public:
 
 private:
     [[nodiscard]] std::unique_lock<std::mutex> LockSocket() { return std::unique_lock(socketMutex_); }
+    // The other thread may be waiting for the socket, so this one steps aside.
+    static void UnlockSocket(std::unique_lock<std::mutex>& lock) {
+        lock.unlock();
+        std::this_thread::yield();
+    }
     net::Result<size_t> receiveOnce(kernel::Bytes& buffer);
     net::Result<size_t> sendOnce(std::string_view data);
     template <class Call>

@@ -1,6 +1,7 @@
 // The byte trace that -d asks for. Both threads write to it.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -18,7 +19,16 @@ std::string TraceHexDump(kernel::ByteSpan bytes, const std::vector<bool>& secret
 class Trace {
 public:
     void open(std::string_view path, const TranslateTables& tables);
-    void received(kernel::ByteSpan bytes) { write("Received %d bytes:\n", bytes, {}); }
+    bool isOpen() const { return file_.has_value(); }
+    // What arrives is written as it came until the session runs; from then on each record is written by itself, once
+    // it is known which of its bytes went into hidden fields.
+    void received(kernel::ByteSpan bytes) {
+        if (!recordsFollow_) write("Received %d bytes:\n", bytes, {});
+    }
+    void sessionStarted() { recordsFollow_ = true; }
+    void receivedRecord(kernel::ByteSpan record, const std::vector<bool>& secret) {
+        write("Received %d bytes:\n", record, secret);
+    }
     void sending(const Outbound& data) { write("Sending %d bytes:\n", data.bytes, data.secret); }
 
 private:
@@ -26,6 +36,7 @@ private:
 
     std::mutex mutex_;
     std::optional<kernel::File> file_;
+    std::atomic<bool> recordsFollow_ = false;
     TranslateTables tables_{};
 };
 

@@ -115,7 +115,7 @@ bool askToKeepTrying(ui::Window owner, Direction direction) {
     const char* what = direction == Direction::Sending ? "Sending Data to" : "Receiving Data from";
     const ui::Item table =
         dialog(IDD_TRANSMISSION, "TN5250 Transmission Error!",
-               {label(kernel::format("Error %s Host.", what), IDD_TRANSMISSION).chars(55),
+               {label(kernel::format("Error %s Host.", what), IDD_TRANSMISSION),
                 buttons({defaultButton(IDC_CONTINUE, "~Continue"), button(IDC_END_SESSION, "~Exit TN5250")})});
     return ui::runDialog(owner, table) != IDC_END_SESSION;
 }

@@ -1,5 +1,6 @@
 #include "tn5250/window/main_window.h"
 
+#include "platform/kernel/exit_list.h"
 #include "platform/kernel/format.h"
 #include "platform/window/boxes.h"
 #include "platform/window/clipboard.h"
@@ -32,27 +33,40 @@ enum : ui::Id {
 constexpr ui::Id BLINK_TIMER = 512;
 constexpr int LEFT_BUTTON = 1;
 constexpr size_t SHORTEST_TITLE = 2;
+constexpr const char* STARTUP_TITLE = "TN5250: Establishing connection";
 
-ui::MenuTable mainMenu() {
+// The text cell sizes on offer, as the items of the Fonts menu.
+ui::MenuTable QueryVioFonts() {
+    const auto sizes = ui::TextCells::cellSizes();
+    if (sizes.empty()) {
+        ui::messageBox({}, {"You have a display device driver problem! \nContact your PC supplier.\n\n",
+                            "TN5250 Query Fonts", ui::Buttons::Ok, ui::Icon::Error});
+        kernel::exitProcess(EXIT_FAILURE);
+    }
     ui::MenuTable fonts;
-    for (const ui::Size size : ui::TextCells::cellSizes()) {
+    for (const ui::Size size : sizes) {
         fonts.push_back(
             {IDM_FIRST_FONT + static_cast<int>(fonts.size()), kernel::format("%d X %d", size.width, size.height)});
     }
-    ui::MenuTable menu = {
+    return fonts;
+}
+
+ui::MenuTable mainMenu() {
+    return {
         {IDM_MARK, "~Mark", {{IDM_COPY, "~Copy to Clipboard"}, {IDM_UNMARK, "~UnMark"}}},
         {IDM_CONFIGURATION, "C~onfiguration", {{IDM_MOUSE, "~Mouse..."}, {IDM_REFRESH_KEYS, "~Refresh Key Mapping"}}},
-        {IDM_FONTS, "~Fonts", fonts},
-        {IDM_EXIT_MENU, "E~xit", {{IDM_EXIT, "E~xit TN5250"}, {IDM_RESUME, "~Resume "}}}};
-    // Without a help file the menu has no Help at all.
-    if (HelpAvailable()) {
-        menu.push_back({IDM_HELP,
-                        "~Help",
-                        {{IDM_EXTENDED_HELP, "~Extended help..."},
-                         {IDM_HELP_INDEX, "Help ~Index..."},
-                         {IDM_KEYS_HELP, "~Keys help..."}}});
-    }
-    return menu;
+        {IDM_FONTS, "~Fonts", QueryVioFonts()},
+        {IDM_EXIT_MENU, "E~xit", {{IDM_EXIT, "E~xit TN5250"}, {IDM_RESUME, "~Resume "}}},
+        {IDM_HELP,
+         "~Help",
+         {{IDM_EXTENDED_HELP, "~Extended help..."},
+          {IDM_HELP_INDEX, "Help ~Index..."},
+          {IDM_KEYS_HELP, "~Keys help..."}}}};
+}
+
+// Takes a submenu with all its items.
+void DeleteMenuItem(ui::Frame frame, ui::Id item) {
+    frame.menu().deleteItem(item);
 }
 
 // A terminal on its foot, with three lines of text.
@@ -76,16 +90,22 @@ void RefreshDisplay(Session& session) {
 }
 
 MainWindow::MainWindow(const Options& options, Guard guard) : guard_(std::move(guard)), options_(options) {
-    const bool titled = options.title.size() >= SHORTEST_TITLE;
+    CreateMainFrame();
+}
+
+// Until the session starts, the title says that it is on its way.
+void MainWindow::CreateMainFrame() {
     frame_ = ui::createFrame({.id = ID_MAIN_FRAME,
-                              .title = titled ? kernel::format("%s : %s", options.title, options.host) : options.host,
+                              .title = STARTUP_TITLE,
                               .className = "AVIO",
                               .menu = mainMenu(),
                               .icon = programIcon(),
                               .scrollBars = true,
                               .clientStyle = ui::Style::AllKeys},
                              std::bind_front(&MainWindow::WndProc, this));
-    view_ = std::make_unique<ScreenView>(frame_, options);
+    view_ = std::make_unique<ScreenView>(frame_, options_);
+    // Without a help file the menu has no Help at all.
+    if (!HelpAvailable()) DeleteMenuItem(frame_, IDM_HELP);
     AssociateHelp(frame_);
     checkFontItem();
     restoreFramePlace(frame_);
@@ -93,8 +113,11 @@ MainWindow::MainWindow(const Options& options, Guard guard) : guard_(std::move(g
 }
 
 void MainWindow::SetupMainWindow(Session& session) {
+    const bool titled = options_.title.size() >= SHORTEST_TITLE;
+    frame_.setText(titled ? kernel::format("%s : %s", options_.title, options_.host) : options_.host);
     readKeyMap();
     session_ = &session;
+    tracker_.InitMouseTracker(frame_.client());
     frame_.client().setFocus();
     if (options_.blinkInterval.count() != 0) frame_.client().startTimer(BLINK_TIMER, options_.blinkInterval);
 }
@@ -115,21 +138,21 @@ ui::Reply MainWindow::WndProc(ui::Window client, ui::Message& message) {
         case ui::WM_COMMAND: MenuCommand(message.get(ui::WM_COMMAND).id); return 0;
         case ui::WM_CLOSE: confirmExit(); return 0;
         case ui::WM_SETFOCUS: keyMap_.forgetLoneModifier(); return 0;
-        default: return session_ && handleSessionMessage(client, message) ? true : ui::defaultProc(client, message);
+        default: return session_ && handleSessionMessage(message) ? true : ui::defaultProc(client, message);
     }
 }
 
-bool MainWindow::handleSessionMessage(ui::Window client, ui::Message& message) {
+bool MainWindow::handleSessionMessage(ui::Message& message) {
     if (message.id >= ui::WM_MOUSEMOVE && message.id <= ui::WM_BUTTON3DBLCLK) {
         if (message.id != ui::WM_MOUSEMOVE) keyMap_.forgetLoneModifier();
-        tracker_.TrackMouse(client, message);
+        tracker_.TrackMouse(message);
         return true;
     }
     switch (message.id) {
         case ui::WM_CHAR: pressKey(message.get(ui::WM_CHAR)); return true;
         case MOUSE_EVENT: withScreen([&] { MouseActions(message.get(MOUSE_EVENT)); }); return true;
         case ui::WM_TIMER:
-            message.get(ui::WM_TIMER) == BLINK_TIMER ? view_->blinkCursor() : tracker_.TrackMouse(client, message);
+            message.get(ui::WM_TIMER) == BLINK_TIMER ? view_->blinkCursor() : tracker_.TrackMouse(message);
             return true;
         default: return false;
     }

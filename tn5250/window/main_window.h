@@ -26,8 +26,9 @@ public:
     void saveSettings();
 
 private:
+    void CreateMainFrame();
     ui::Reply WndProc(ui::Window client, ui::Message& message);
-    bool handleSessionMessage(ui::Window client, ui::Message& message);
+    bool handleSessionMessage(ui::Message& message);
     void withScreen(const std::function<void()>& work);
     void pressKey(const ui::Key& key);
 

@@ -14,11 +14,11 @@ int buttonsDown() {
 
 }  // namespace
 
-void MouseTracker::TrackMouse(ui::Window window, const ui::Message& message) {
-    window_ = window;
+void MouseTracker::TrackMouse(const ui::Message& message) {
+    if (!window_) return;
     Input input = message.id == ui::WM_TIMER ? Input::Timer : Input::Move;
     const ui::Mouse mouse =
-        input == Input::Timer ? ui::Mouse{window.fromScreen(ui::pointerPosition())} : message.get(ui::WM_MOUSEMOVE);
+        input == Input::Timer ? ui::Mouse{window_.fromScreen(ui::pointerPosition())} : message.get(ui::WM_MOUSEMOVE);
     current_ = mouse.at;
     int button = 0;
     if (message.id >= ui::WM_BUTTON1DOWN) {

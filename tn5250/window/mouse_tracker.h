@@ -17,8 +17,10 @@ inline constexpr ui::Id MOUSE_TIMER = 256;
 
 class MouseTracker {
 public:
+    // The window whose mouse is tracked, which runs the timer and gets MOUSE_EVENT. Until then nothing is tracked.
+    void InitMouseTracker(ui::Window window) { window_ = window; }
     // Takes WM_MOUSEMOVE, the buttons' messages and the ticks of MOUSE_TIMER.
-    void TrackMouse(ui::Window window, const ui::Message& message);
+    void TrackMouse(const ui::Message& message);
 
 private:
     enum class State { Idle, Pressed, Waiting, Released, Dragging, Held };

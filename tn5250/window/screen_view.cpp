@@ -112,7 +112,20 @@ void ScreenView::refitFrame() {
     frame_.setMinimumSize(frame_.sizeForClient({SMALLEST_VIEW.columns * cell.width, SMALLEST_VIEW.rows * cell.height}));
     frame_.setMaximumSize(whole);
     frame_.resize({std::min(whole.width, desktop.width), std::min(whole.height, desktop.height)});
+    keepOnScreen();
     fit();
+}
+
+// A frame that grew past an edge of the screen comes back, its title bar first.
+void ScreenView::keepOnScreen() {
+    if (frame_.state() != ui::FrameState::Normal) return;
+    const ui::SystemMetrics metrics = ui::systemMetrics();
+    const ui::Rect placed = frame_.rect();
+    const int border = metrics.border;
+    const int rightmost = std::max(border, metrics.screen.width - border - placed.width());
+    const int highest = metrics.screen.height - metrics.titleBarHeight - border - placed.height();
+    const ui::Point corner{std::clamp(placed.left, border, rightmost), std::min(std::max(placed.bottom, 0), highest)};
+    if (corner != placed.corner()) frame_.move(corner);
 }
 
 void ScreenView::fit() {

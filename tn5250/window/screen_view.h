@@ -40,6 +40,7 @@ private:
     ui::Reply StatusProc(ui::Window window, ui::Message& message);
     ui::Size wholeScreen() const;
     void refitFrame();
+    void keepOnScreen();
     void SetCursorShape();
 
     ui::Frame frame_;

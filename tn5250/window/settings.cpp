@@ -61,7 +61,9 @@ void restoreFramePlace(ui::Frame frame) {
     const ui::Size screen = ui::systemMetrics().screen;
     const ui::Rect place = ui::Rect::at({x, y}, {width, height});
     if (!place.intersects(ui::Rect::at({}, screen).grown(-LEAST_ON_SCREEN))) return;
-    frame.setRect(place);
+    // The title bar stays on the screen, also when the place was saved at another scale.
+    const int highest = screen.height - ui::systemMetrics().titleBarHeight - height;
+    frame.setRect(ui::Rect::at({x, std::min(y, highest)}, {width, height}));
     if (flags & SWP_MAXIMIZE) frame.setState(ui::FrameState::Maximized);
 }
 

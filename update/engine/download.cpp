@@ -77,6 +77,7 @@ int Updater::ReceiveTextFile(kernel::File& file, net::Socket& socket, int64_t ex
         }
     }
     LogLine("Received %d bytes from server.", received);
+    reportComplete(received, expectedSize);
     return 0;
 }
 
@@ -109,7 +110,14 @@ int Updater::ReceiveBinaryFile(kernel::File& file, net::Socket& socket, int64_t 
                       received, expectedSize) != ANSWER_OK) {
         return RESULT_FAILED;
     }
+    reportComplete(received, expectedSize);
     return 0;
+}
+
+// Each block is reported before it is written, so without this the slider would stop one block short of its end.
+// The transfer is over: a cancel pressed now has nothing left to stop.
+void Updater::reportComplete(int64_t received, int64_t expectedSize) {
+    (void)frontEnd_.ReportProgress(received, expectedSize > 0 ? received : 0);
 }
 
 }  // namespace update

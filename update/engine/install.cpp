@@ -53,9 +53,10 @@ int Updater::UnpackPackage(std::string_view displayText, const std::string& file
 
 int Updater::InstallPackage(const PackageEntry& entry, const std::string& fileName) {
     if (int answer = UnpackPackage(entry.displayText, fileName); answer != 0) return answer;
-    stage_ = InstallStage::Unpacked;
+    // Without an environment no exit can run: the user is told to install the package by hand, and keeps it.
     const auto environment = BuildExitEnvironment();
-    if (!environment) return RESULT_FAILED;
+    if (!environment) return 0;
+    stage_ = InstallStage::Unpacked;
 
     const std::string exitName = kernel::format("%s%s", target(), EXIT_NAME);
     if (const std::string program = exitName + std::string(PROGRAM_SUFFIX); kernel::fileExists(program))

@@ -71,43 +71,48 @@ int Updater::UpdateMain(std::span<const std::string> arguments) {
     }
 
     std::string packageFile;
-    const auto run = [&]() -> int {
-        if (options_.host.empty()) {
-            UpdateError("You must specify a host to connect to.");
-            return RESULT_FAILED;
-        }
-        if (options_.lockPath.empty()) {
-            UpdateError("The locked files path is undefined.");
-            return RESULT_FAILED;
-        }
-        if (!EnsureLockDirectory(options_.lockPath)) return RESULT_FAILED;
-        LogLine("  lock path = \"%s\"", options_.lockPath);
-
-        if (options_.targetPath.empty()) options_.targetPath = FindTargetBySlipwait();
-        if (options_.targetPath.empty()) {
-            auto entered = frontEnd_.AskTargetDirectory();
-            if (!entered) return RESULT_FAILED;
-            options_.targetPath = std::move(*entered);
-        }
-        LogLine("  target path = \"%s\"", options_.targetPath);
-        if (int result = PrepareUnpacker(); result != 0) return result;
-
-        const auto list = FetchDirectory(options_.host, options_.port, options_.selector);
-        if (!list) return RESULT_FAILED;
-        frontEnd_.FillPackageList(*list);
-        ShowStatus("Select package then press Install button.");
-        const PackageEntry* entry = PackageAt(*list, frontEnd_.WaitForInstall(options_.targetPath));
-        if (!entry) return RESULT_FAILED;
-        bool isArchive = false;
-        if (RetrievePackage(packageFile, *entry, isArchive) != 0) return RESULT_FAILED;
-        return isArchive ? InstallPackage(*entry, packageFile) : 0;
-    };
-    const int result = run();
+    int result = prepareRun();
+    if (result == 0) result = retrieveChosenPackage(packageFile);
 
     ShowClosingMessage(result, packageFile);
     LogLine("UPDATE terminating, rc = %d.", result);
     log_.CloseUpdateLog();
     return result;
+}
+
+// The server, the lock and target directories and the unpacker, each checked before anything is fetched.
+int Updater::prepareRun() {
+    if (options_.host.empty()) {
+        UpdateError("You must specify a host to connect to.");
+        return RESULT_FAILED;
+    }
+    if (options_.lockPath.empty()) {
+        UpdateError("The locked files path is undefined.");
+        return RESULT_FAILED;
+    }
+    if (!EnsureLockDirectory(options_.lockPath)) return RESULT_FAILED;
+    LogLine("  lock path = \"%s\"", options_.lockPath);
+
+    if (options_.targetPath.empty()) options_.targetPath = FindTargetBySlipwait();
+    if (options_.targetPath.empty()) {
+        auto entered = frontEnd_.AskTargetDirectory();
+        if (!entered) return RESULT_FAILED;
+        options_.targetPath = std::move(*entered);
+    }
+    LogLine("  target path = \"%s\"", options_.targetPath);
+    return PrepareUnpacker();
+}
+
+int Updater::retrieveChosenPackage(std::string& packageFile) {
+    const auto list = FetchDirectory(options_.host, options_.port, options_.selector);
+    if (!list) return RESULT_FAILED;
+    frontEnd_.FillPackageList(*list);
+    ShowStatus("Select package then press Install button.");
+    const PackageEntry* entry = PackageAt(*list, frontEnd_.WaitForInstall(options_.targetPath));
+    if (!entry) return RESULT_FAILED;
+    bool isArchive = false;
+    if (RetrievePackage(packageFile, *entry, isArchive) != 0) return RESULT_FAILED;
+    return isArchive ? InstallPackage(*entry, packageFile) : 0;
 }
 
 std::string Updater::DefaultLockPath() const {
@@ -161,12 +166,12 @@ void Updater::ShowClosingMessage(int result, const std::string& packageFile) {
 
 void Updater::reportError(const std::string& text) {
     log_.LogLine("ERROR: " + text);
-    frontEnd_.AskUser(BoxKind::Ok, "ERROR", text);
+    ShowErrorBox(text);
 }
 
 int Updater::reportWarning(const std::string& text) {
     log_.LogLine("WARNING: " + text);
-    return frontEnd_.AskUser(BoxKind::OkCancel, "Warning", text);
+    return ShowWarningBox(text);
 }
 
 std::string& Updater::target() {

@@ -11,6 +11,10 @@ namespace {
 constexpr std::string_view SIZE_MARKER = "[size";
 constexpr int64_t KILOBYTE = 1024;
 constexpr char FIELD_SEPARATOR = '\t';
+constexpr int DECIMAL_BASE = 10;
+
+// The tab-separated fields of a directory line after its type.
+enum Field : size_t { DISPLAY_FIELD, SELECTOR_FIELD, HOST_FIELD, PORT_FIELD, FIELD_COUNT };
 
 // Reads a decimal number, saturating instead of overflowing.
 int64_t readNumber(std::string_view text, size_t& at) {
@@ -18,7 +22,7 @@ int64_t readNumber(std::string_view text, size_t& at) {
     int64_t number = 0;
     for (; at < text.size() && kernel::isDigit(text[at]); ++at) {
         const int digit = text[at] - '0';
-        number = number > (LARGEST - digit) / 10 ? LARGEST : number * 10 + digit;
+        number = number > (LARGEST - digit) / DECIMAL_BASE ? LARGEST : number * DECIMAL_BASE + digit;
     }
     return number;
 }
@@ -51,11 +55,11 @@ std::optional<PackageEntry> parseDirectoryLine(std::string_view line) {
     if (line.empty() || !isPackageType(line.front())) return std::nullopt;
     PackageEntry entry{.type = line.front()};
     auto fields = kernel::split(line.substr(1), FIELD_SEPARATOR);
-    fields.resize(std::max<size_t>(fields.size(), 4));
-    SetDisplayText(entry, fields[0]);
-    entry.selector = fields[1];
-    entry.host = fields[2];
-    entry.port = kernel::parseNumber<uint16_t>(kernel::trim(fields[3])).value_or(0);
+    fields.resize(std::max<size_t>(fields.size(), FIELD_COUNT));
+    SetDisplayText(entry, fields[DISPLAY_FIELD]);
+    entry.selector = fields[SELECTOR_FIELD];
+    entry.host = fields[HOST_FIELD];
+    entry.port = kernel::parseNumber<uint16_t>(kernel::trim(fields[PORT_FIELD])).value_or(0);
     return entry;
 }
 

@@ -75,7 +75,13 @@ public:
     void LogLine(std::string_view pattern, const Arguments&... arguments) {
         log_.LogLine(kernel::format(pattern, arguments...));
     }
-    void ShowInfoBox(std::string_view text) { frontEnd_.AskUser(BoxKind::Ok, "Information", text); }
+    void ShowErrorBox(std::string_view text) { frontEnd_.AskUser(BoxKind::Ok, "ERROR", text); }
+    // ANSWER_OK or ANSWER_CANCEL.
+    int ShowWarningBox(std::string_view text) { return frontEnd_.AskUser(BoxKind::OkCancel, "Warning", text); }
+    void ShowInfoBox(std::string_view text) {
+        log_.LogLine("INFORMATION: " + std::string(text));
+        frontEnd_.AskUser(BoxKind::Ok, "Information", text);
+    }
     void ShowClosingMessage(int result, const std::string& packageFile);
 
     // --- Start-up
@@ -118,12 +124,18 @@ public:
 private:
     static constexpr size_t LINE_BUFFER_SIZE = 4096;
 
+    // The steps of a run; each gives 0 or the run's result.
+    int prepareRun();
+    int retrieveChosenPackage(std::string& packageFile);
+
     void reportError(const std::string& text);
     int reportWarning(const std::string& text);
     // Ends the target with a separator, which joins the package's names to it.
     std::string& target();
     // The host's answer to a wait for more data, with the user's cancel.
     net::Result<size_t> receive(net::Socket& socket, std::span<char> buffer);
+    // The last report of a whole transfer, which puts the slider at its end.
+    void reportComplete(int64_t received, int64_t expectedSize);
     int installExit(const PackageEntry& entry, const std::string& exitFile, bool isScript,
                     const Environment& environment);
 

@@ -24,6 +24,8 @@ constexpr int LIST_LINES = 8;
 constexpr int STATUS_CHARS = 56;
 constexpr int NAME_CHARS = 44;
 constexpr int PATH_CHARS = 44;
+constexpr int BYTES_CHARS = 24;
+constexpr gfx::Size ICON_SIZE{32, 32};
 
 ui::Item status() {
     return text(IDC_STATUS).chars(STATUS_CHARS).with(ui::Style::Sunken);
@@ -69,8 +71,8 @@ const ui::Item& packageDialog() {
 const ui::Item& progressDialog() {
     static const ui::Item table = dialog(IDD_PROGRESS, "Retrieve Software Updates -- Progress",
                                          {packageName(), slider(IDC_PROGRESS).chars(LIST_CHARS),
-                                          row({label("Received:"), text(IDC_BYTES_RECEIVED).chars(24)}), status(),
-                                          buttons({button(IDC_CANCEL, "~Cancel")})});
+                                          row({label("Received:"), text(IDC_BYTES_RECEIVED).chars(BYTES_CHARS)}),
+                                          status(), buttons({button(IDC_CANCEL, "~Cancel")})});
     return table;
 }
 
@@ -97,7 +99,7 @@ help::Table helpTable() {
 
 // A parcel with an arrow coming down into it.
 gfx::Bitmap programIcon() {
-    return gfx::Bitmap::drawn({32, 32}, [](gfx::PresentationSpace& ps) {
+    return gfx::Bitmap::drawn(ICON_SIZE, [](gfx::PresentationSpace& ps) {
         ps.fillRect({3, 1, 29, 15}, gfx::CLR_BROWN);
         ps.fillRect({5, 3, 27, 13}, gfx::CLR_YELLOW);
         ps.fillRect({14, 1, 18, 15}, gfx::CLR_BROWN);

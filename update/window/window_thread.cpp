@@ -67,8 +67,12 @@ private:
     void showTargetDialog();
     void showUnpackDialog(const std::string& displayText);
     void closeProgressDialog();
+    // Asks whether to stop the transfer; the question goes with its dialog.
+    void ConfirmCancel(ui::Window dialog);
     void enableInstall(const std::string& target);
     void showProgress(const Progress& progress);
+    // The newest name goes to the top of the list, where the user sees it.
+    void addUnpackedFile(const std::string& name);
     void endPackageDialog(ui::Window dialog, int result);
 
     RequestSlot& slot_;
@@ -122,11 +126,7 @@ ui::Reply WindowSide::MainWindowProc(ui::Window window, ui::Message& message) {
             return 0;
         case UM_UNPACK_DIALOG: showUnpackDialog(message.get(UM_UNPACK_DIALOG)); return 0;
         case UM_UNPACKED_FILE:
-            if (isCurrent(IDD_UNPACK)) {
-                const ui::List files(current(), IDC_UNPACKED_FILES);
-                files.append(message.get(UM_UNPACKED_FILE));
-                files.scrollToTop(files.count() - 1);
-            }
+            addUnpackedFile(message.get(UM_UNPACKED_FILE));
             done();
             return 0;
         default: return ui::defaultProc(window, message);
@@ -212,17 +212,18 @@ void WindowSide::showProgressDialog(const std::string& displayText) {
                 return 0;
             case ui::WM_COMMAND:
                 // Closing the dialog by other means than Cancel does nothing.
-                if (message.get(ui::WM_COMMAND).id == IDC_CANCEL) {
-                    slot_.openQuestion = std::stop_source();
-                    if (ShowMessageBox(dialog, BoxKind::YesNo, "Cancel Installation", "Cancel retrieving this package?",
-                                       slot_.openQuestion.get_token()) == ANSWER_OK &&
-                        dialog.exists())
-                        slot_.cancel.request_stop();
-                }
+                if (message.get(ui::WM_COMMAND).id == IDC_CANCEL) ConfirmCancel(dialog);
                 return 0;
             default: return ui::defaultProc(dialog, message);
         }
     });
+}
+
+void WindowSide::ConfirmCancel(ui::Window dialog) {
+    slot_.openQuestion = std::stop_source();
+    const int answer = ShowMessageBox(dialog, BoxKind::YesNo, "Cancel Installation", "Cancel retrieving this package?",
+                                      slot_.openQuestion.get_token());
+    if (answer == ANSWER_OK && dialog.exists()) slot_.cancel.request_stop();
 }
 
 void WindowSide::showProgress(const Progress& progress) {
@@ -231,6 +232,13 @@ void WindowSide::showProgress(const Progress& progress) {
     slider.enable(progress.total > 0);
     if (progress.total > 0) slider.setProgress(std::min(progress.received, progress.total), progress.total);
     current().item(IDC_BYTES_RECEIVED).setText(kernel::format("%d bytes", progress.received));
+}
+
+void WindowSide::addUnpackedFile(const std::string& name) {
+    if (!isCurrent(IDD_UNPACK)) return;
+    const ui::List files(current(), IDC_UNPACKED_FILES);
+    files.append(name);
+    files.scrollToTop(files.count() - 1);
 }
 
 void WindowSide::closeProgressDialog() {
@@ -373,7 +381,7 @@ int WindowThread::StartWindowThread() {
     if (slot_.result != 0) {
         kernel::print("FATAL: window interface didn't initialize.\n");
         kernel::flushOutput();
-        return -2;
+        return EXIT_NO_WINDOWS;
     }
     requests_.OpenPackageDialog();
     return 0;

@@ -39,6 +39,8 @@ struct RequestSlot {
 };
 
 inline constexpr int WINDOW_START_FAILED = 100;
+// The program's exit code when its windows could not be started.
+inline constexpr int EXIT_NO_WINDOWS = -2;
 
 // Makes the hidden main window on the calling thread, which must be the toolkit thread, posts the slot's event with
 // 0 (or WINDOW_START_FAILED), and carries out requests until WM_QUIT. Tests call it on the test's own toolkit thread.

@@ -154,7 +154,9 @@ bool readLines(std::string_view description, std::string_view path,
 }
 
 std::string OutputFile::oldText() const {
-    return open_read(target_.description, target_.path).value_or("");
+    const std::string_view description =
+        target_.readBackDescription.empty() ? target_.description : target_.readBackDescription;
+    return open_read(description, target_.path).value_or("");
 }
 
 SaveResult OutputFile::replaceWith(std::string_view text) {

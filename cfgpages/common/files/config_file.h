@@ -27,7 +27,8 @@ bool readLines(std::string_view description, std::string_view path,
 enum class KitFolder { None, Bin, Etc };
 
 struct SaveTarget {
-    std::string_view description;  // names the data in boxes
+    std::string_view description;          // names the data in boxes
+    std::string_view readBackDescription;  // names the old content in the trace, when it differs
     std::string path;
     std::string backupPattern;  // DIR\NAME.BK*, or empty for no backup
     KitFolder kitFolder = KitFolder::None;

@@ -153,8 +153,9 @@ void read_setup_file(Owner& owner, std::string_view binDirectory, slip_data& sli
 }
 
 SaveResult write_setup_file(Owner& owner, std::string_view binDirectory, const slip_data& slip) {
-    return rewriteFile(owner, setupTarget(binDirectory),
-                       [&](std::string_view old) { return replaceSlipStatements(old, slip); });
+    SaveTarget target = setupTarget(binDirectory);
+    target.readBackDescription = "Configure SLIP.CFG Data";
+    return rewriteFile(owner, target, [&](std::string_view old) { return replaceSlipStatements(old, slip); });
 }
 
 bool check_slip(Owner& owner, const slip_data& slip) {

@@ -202,7 +202,8 @@ bool isShownOn(const ServiceRow& row, int number) {
 }
 
 constexpr int GRID_COLUMNS = 4;
-constexpr int PARAMETERS_WIDTH = 20;
+// Longer parameters scroll; a wider field would leave the notebook too wide for a screen of 640 pels.
+constexpr int PARAMETERS_WIDTH = 16;
 
 ui::layout::Items rowLayout(const ServiceRow& service) {
     using namespace ui::layout;

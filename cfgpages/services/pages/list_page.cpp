@@ -119,7 +119,10 @@ ui::layout::Items listButtons() {
 ui::Item listGroup(std::string title, std::string explanation, ui::Id id) {
     using namespace ui::layout;
     constexpr int VISIBLE_LINES = 4;
-    return group(std::move(title), {label(std::move(explanation)), list(id).lines(VISIBLE_LINES).with(ui::Style::Grow)})
+    // Two lists side by side must leave the notebook narrow enough for a screen of 640 pels; the explanation wraps.
+    constexpr int LIST_CHARS = 30;
+    return group(std::move(title), {text(0, std::move(explanation)).chars(LIST_CHARS).with(ui::Style::WordWrap),
+                                    list(id).chars(LIST_CHARS).lines(VISIBLE_LINES).with(ui::Style::Grow)})
         .with(ui::Style::Grow);
 }
 

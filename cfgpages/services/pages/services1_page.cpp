@@ -12,6 +12,9 @@ using namespace ui::layout;
 
 constexpr std::size_t MAX_CREDENTIAL_LENGTH = 30;
 constexpr const char* NO_CODE_PAGE = "none";
+// Narrow enough for the notebook to fit a screen of 640 pels; longer names scroll.
+constexpr int NAMESERVER_LIST_CHARS = 30;
+constexpr int NAME_FIELD_CHARS = 15;
 
 // --- FTP users
 
@@ -168,13 +171,13 @@ ui::Reply cfg_services_proc(ui::Window page, ui::Message& message) {
 ui::Item services1Layout(ui::Id id, int) {
     const ui::Item codePage = row({label("CODEPAGE"), comboBox(IDC_CODE_PAGE).chars(MAX_ADDRESS_LENGTH),
                                    label("(Name of codepage dll)"), stretch()});
-    const ui::Item resolver = group(
-        "RESOLV",
-        {
-            grid(2, {label("This Machine's Hostname"), entry(IDC_HOST_NAME), label("Domain Name"), entry(IDC_DOMAIN)}),
-            label("Domain Nameserver(s) (address) "),
-            list(IDC_NAMESERVERS).with(ui::Style::Grow),
-        });
+    const ui::Item resolver =
+        group("RESOLV", {
+                            grid(2, {label("This Machine's Hostname"), entry(IDC_HOST_NAME).chars(NAME_FIELD_CHARS),
+                                     label("Domain Name"), entry(IDC_DOMAIN).chars(NAME_FIELD_CHARS)}),
+                            label("Domain Nameserver(s) (address) "),
+                            list(IDC_NAMESERVERS).chars(NAMESERVER_LIST_CHARS).with(ui::Style::Grow),
+                        });
     return pageLayout(
         id, "Configure Services (FTP, HOSTNAME, RESOLV)", "Configure   Services   (FTP, DOMAIN NAME SERVICES)",
         "Page 1 of 3",

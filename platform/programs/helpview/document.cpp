@@ -45,6 +45,47 @@ std::optional<PushButton> parseButton(std::string_view line) {
     return PushButton{*id, std::string(label)};
 }
 
+// Each of these gives what is wrong with the line, if anything.
+
+// "NUMBER TITLE"
+std::optional<std::string> startPanel(Document& document, std::string_view line) {
+    const std::string_view digits = line.substr(0, line.find(' '));
+    const auto panelNumber = kernel::parseNumber<help::Panel>(digits);
+    if (!panelNumber) return "a panel needs a number";
+    if (document.panel(*panelNumber)) return "the panel number is taken";
+    document.panels.push_back({*panelNumber, std::string(kernel::trim(line.substr(digits.size()))), {}});
+    return std::nullopt;
+}
+
+// Before the first panel only the title and the control object count.
+std::optional<std::string> readHeaderLine(Document& document, std::string_view line) {
+    if (line.starts_with(TITLE_MARK)) {
+        document.title = std::string(kernel::trim(line.substr(TITLE_MARK.size())));
+    } else if (line.starts_with(CONTROL_MARK)) {
+        document.control = parseViewport(line.substr(CONTROL_MARK.size()));
+        if (!document.control) return "write @control MODULE ENTRY: TEXT";
+    }
+    return std::nullopt;
+}
+
+// Lines that begin with a letter flow into the one before; the others keep their line breaks.
+std::optional<std::string> readPanelLine(DocumentPanel& panel, std::string_view line, bool& previousFlows) {
+    if (line.starts_with(BUTTON_MARK)) {
+        const auto button = parseButton(line.substr(BUTTON_MARK.size()));
+        if (!button) return "write @button ID LABEL";
+        panel.buttons.push_back(*button);
+    } else if (line.starts_with(VIEWPORT_MARK)) {
+        if (panel.viewport) return "a panel has one viewport";
+        panel.viewport = parseViewport(line.substr(VIEWPORT_MARK.size()));
+        if (!panel.viewport) return "write @viewport MODULE ENTRY [INFORM]: TEXT";
+    } else {
+        if (!panel.text.empty()) panel.text += previousFlows && flows(line) ? ' ' : '\n';
+        panel.text += line;
+        previousFlows = flows(line);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 const DocumentPanel* Document::panel(help::Panel number) const {
@@ -56,39 +97,20 @@ kernel::Result<Document, DocumentError> parseDocument(std::string_view content, 
     Document document;
     bool previousFlows = false;
     int number = 0;
-    auto fail = [&](std::string reason) { return DocumentError{number, std::move(reason)}; };
     for (std::string_view line : kernel::splitLines(kernel::utf8ToCp850(content))) {
         ++number;
-        DocumentPanel* panel = document.panels.empty() ? nullptr : &document.panels.back();
+        std::optional<std::string> error;
         if (line.starts_with(PANEL_MARK)) {
-            line.remove_prefix(PANEL_MARK.size());
-            const std::string_view digits = line.substr(0, line.find(' '));
-            const auto panelNumber = kernel::parseNumber<help::Panel>(digits);
-            if (!panelNumber) return fail("a panel needs a number");
-            if (document.panel(*panelNumber)) return fail("the panel number is taken");
-            document.panels.push_back({*panelNumber, std::string(kernel::trim(line.substr(digits.size()))), {}});
+            error = startPanel(document, line.substr(PANEL_MARK.size()));
             previousFlows = false;
-        } else if (line.starts_with(TITLE_MARK) && !panel) {
-            document.title = std::string(kernel::trim(line.substr(TITLE_MARK.size())));
-        } else if (line.starts_with(CONTROL_MARK) && !panel) {
-            document.control = parseViewport(line.substr(CONTROL_MARK.size()));
-            if (!document.control) return fail("write @control MODULE ENTRY: TEXT");
-        } else if (line.starts_with(BUTTON_MARK) && panel) {
-            const auto button = parseButton(line.substr(BUTTON_MARK.size()));
-            if (!button) return fail("write @button ID LABEL");
-            panel->buttons.push_back(*button);
-        } else if (line.starts_with(VIEWPORT_MARK) && panel) {
-            if (panel->viewport) return fail("a panel has one viewport");
-            panel->viewport = parseViewport(line.substr(VIEWPORT_MARK.size()));
-            if (!panel->viewport) return fail("write @viewport MODULE ENTRY [INFORM]: TEXT");
-        } else if (panel) {
-            std::string& text = panel->text;
-            if (!text.empty()) text += previousFlows && flows(line) ? ' ' : '\n';
-            text += line;
-            previousFlows = flows(line);
+        } else if (document.panels.empty()) {
+            error = readHeaderLine(document, line);
+        } else {
+            error = readPanelLine(document.panels.back(), line, previousFlows);
         }
+        if (error) return DocumentError{number, std::move(*error)};
     }
-    if (document.panels.empty()) return fail("the document has no panel");
+    if (document.panels.empty()) return DocumentError{number, "the document has no panel"};
     for (auto& panel : document.panels) panel.text = std::string(kernel::trimRight(panel.text, "\n"));
     if (document.title.empty()) document.title = std::string(fallbackTitle);
     return document;

@@ -131,18 +131,8 @@ void DocumentView::open() {
                              [this](ui::Window client, ui::Message& message) { return clientProc(client, message); });
     client_ = cover_.client();
 
-    contents_ =
-        ui::createWindow({.parent = client_, .id = ID_CONTENTS, .className = "Contents", .style = ui::Style::Hidden},
-                         [this](ui::Window window, ui::Message& message) { return contentsProc(window, message); });
-    ui::createControl(contents_, text(IDC_CONTENTS_TITLE, "Contents").with(ui::Style::Bold));
-    const ui::List list(ui::createControl(contents_, ui::layout::list(IDC_CONTENTS_LIST)));
-    for (const auto& panel : document_.panels) list.append(panel.title);
-
-    panelArea_ =
-        ui::createWindow({.parent = client_, .id = ID_PANEL, .className = "Panel"},
-                         [this](ui::Window window, ui::Message& message) { return panelProc(window, message); });
-    ui::createControl(panelArea_, text(IDC_HEADING).with(ui::Style::Bold));
-    ui::createControl(panelArea_, editor(IDC_PANEL_TEXT).with(ui::Style::ReadOnly | ui::Style::WordWrap));
+    createContents();
+    createPanelArea();
 
     // The control object comes before the cover page shows.
     if (document_.control) {
@@ -157,6 +147,23 @@ void DocumentView::open() {
     openContents();
     if (!panel_) showPanel(document_.panels.front().number);
     cover_.activate();
+}
+
+void DocumentView::createContents() {
+    contents_ =
+        ui::createWindow({.parent = client_, .id = ID_CONTENTS, .className = "Contents", .style = ui::Style::Hidden},
+                         [this](ui::Window window, ui::Message& message) { return contentsProc(window, message); });
+    ui::createControl(contents_, text(IDC_CONTENTS_TITLE, "Contents").with(ui::Style::Bold));
+    const ui::List list(ui::createControl(contents_, ui::layout::list(IDC_CONTENTS_LIST)));
+    for (const auto& panel : document_.panels) list.append(panel.title);
+}
+
+void DocumentView::createPanelArea() {
+    panelArea_ =
+        ui::createWindow({.parent = client_, .id = ID_PANEL, .className = "Panel"},
+                         [this](ui::Window window, ui::Message& message) { return panelProc(window, message); });
+    ui::createControl(panelArea_, text(IDC_HEADING).with(ui::Style::Bold));
+    ui::createControl(panelArea_, editor(IDC_PANEL_TEXT).with(ui::Style::ReadOnly | ui::Style::WordWrap));
 }
 
 void DocumentView::closePanel() {

@@ -45,6 +45,9 @@ private:
     std::optional<ui::Reply> answer(ui::Message& message);
 
     void openViewport(const ViewportSpec& definition, help::Viewport& viewport);
+    // The two children of the cover page's client: the list of panels, and the heading and text of one.
+    void createContents();
+    void createPanelArea();
     void closePanel();
     void openContents();
     void arrange();

@@ -13,6 +13,7 @@ namespace quendral {
 namespace {
 
 constexpr const char* TITLE = "Quendral";
+inline constexpr ui::MessageType<> UM_PLACE{ui::WM_USER};
 
 // Durnolk comes first, in writing too: it regenerates SETUP.CMD, which Calderin then only edits.
 constexpr const char* LIBRARY_NAMES[] = {"DURNOLK", "CALDERIN"};
@@ -53,6 +54,7 @@ public:
             case ui::WM_HELP:
                 if (message.get(ui::WM_HELP).window == frame) return helpForCurrentPage();
                 break;
+            case UM_PLACE: frame.centreOnScreen(); return 0;
             case ui::WM_DESTROY: destroyPages(); return 0;
         }
         return ui::defaultProc(frame, message);
@@ -67,9 +69,9 @@ private:
         for (const Library& library : libraries_) createPages(library, helpFiles.data());
         help_.emplace(help::Setup{.title = "Quendral Help", .libraries = helpFiles.data()});
         help_->associate(frame);
-        frame.resize(frame.preferredSize());
-        frame.centreOnScreen();
         show(0);
+        // The frame was sized before it had its pages; it is placed once they have been laid out.
+        frame.post(UM_PLACE);
     }
 
     // All pages are created at once, because the libraries write when they have seen theirs destroyed.

@@ -1,10 +1,14 @@
 #include "platform/window/dialog.h"
 
+#include <algorithm>
+
 #include <QLayout>
 #include <QPushButton>
+#include <QScreen>
 
 #include "platform/window/qt/control_view.h"
 #include "platform/window/qt/stand_in_user.h"
+#include "platform/window/system.h"
 
 namespace ui {
 namespace impl {
@@ -25,7 +29,10 @@ public:
         fitToContents();
         if (!parent) focusFirstControl();
         replaceProcedure(std::move(procedure));
+        const QSize built = widget()->size();
         dispatch(WM_INITDLG);
+        // What WM_INITDLG added, such as a notebook's pages, counts unless the procedure chose a size itself.
+        if (!parent && widget()->size() == built) fitToContents();
         if (!parent && !widget()->testAttribute(Qt::WA_Moved))
             handle.centreOn(owner.load().isVisible() ? owner.load() : Window());
     }
@@ -63,9 +70,41 @@ private:
         widget()->layout()->setSizeConstraint(!parent  ? onDesktop
                                               : isPage ? QLayout::SetDefaultConstraint
                                                        : QLayout::SetNoConstraint);
+        settleLayouts();
         widget()->resize(widget()->sizeHint());
         widget()->layout()->activate();
+        if (!parent && has(style, Style::Resizable)) fitOnScreen();
         noteGeometry();
+    }
+
+    // A window that may be resized is still no larger than the screen: the controls that grow give up what it lacks.
+    void fitOnScreen() {
+        constexpr int SHRUNK_CHARS = 16;
+        const SystemMetrics metrics = systemMetrics();
+        const QSize room = widget()->screen()->availableGeometry().size() -
+                           QSize(2 * metrics.dialogFrame, metrics.titleBarHeight + 2 * metrics.dialogFrame);
+        const QSize wanted = widget()->size();
+        const bool narrow = wanted.width() > room.width(), low = wanted.height() > room.height();
+        if (!narrow && !low) return;
+        const int shrunk = SHRUNK_CHARS * widget()->fontMetrics().horizontalAdvance(u'0');
+        for (QWidget* control : widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QSizePolicy policy = control->sizePolicy();
+            if (narrow && (policy.horizontalPolicy() & QSizePolicy::ExpandFlag)) control->setMinimumWidth(shrunk);
+            if (low && (policy.verticalPolicy() & QSizePolicy::ExpandFlag)) control->setMinimumHeight(shrunk / 2);
+        }
+        widget()->layout()->activate();
+        widget()->resize(wanted.boundedTo(room));
+    }
+
+    // A hidden control's layout takes in what was added to it only when shown, and the dialog is measured before that.
+    // Reversed, the list has every layout before those of the controls around it.
+    void settleLayouts() {
+        auto layouts = widget()->findChildren<QLayout*>();
+        std::ranges::reverse(layouts);
+        for (QLayout* layout : layouts) {
+            layout->invalidate();
+            layout->activate();
+        }
     }
 
     template <class Test>
@@ -91,6 +130,19 @@ private:
         return button != nullptr;
     }
 
+    // A letter that no control took presses the button that it marks, as Alt and the letter would.
+    bool pressMnemonic(unsigned char character) {
+        const QKeySequence wanted(QKeyCombination(Qt::AltModifier, Qt::Key(QChar(character).toUpper().unicode())));
+        auto* button = static_cast<QAbstractButton*>(findControl([&](QWidget* control) {
+            const auto* candidate = qobject_cast<QAbstractButton*>(control);
+            return candidate && QKeySequence::mnemonic(candidate->text()) == wanted;
+        }));
+        if (!button) return false;
+        button->setFocus(Qt::ShortcutFocusReason);
+        button->click();
+        return true;
+    }
+
     bool navigate(const Key& key) {
         if (!key.down() || key.has(KC_CTRL | KC_ALT)) return false;
         if (key.isEnter()) return pressDefaultButton();
@@ -98,6 +150,7 @@ private:
             moveFocus(key.virtualKey == VK_TAB && !key.has(KC_SHIFT));
             return true;
         }
+        if (key.has(KC_CHAR) && pressMnemonic(key.character)) return true;
         if (key.virtualKey != VK_ESC || parent) return false;
         handle.send(WM_COMMAND, {DID_CANCEL});
         return true;

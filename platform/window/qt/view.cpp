@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include "platform/window/menu.h"
+#include "platform/window/system.h"
 
 namespace ui {
 namespace impl {
@@ -298,7 +299,12 @@ void Window::centreOn(Window other) const {
         const Rect screen = gfx::flipped(QGuiApplication::primaryScreen()->geometry(), desktop().height());
         const Point centre = (findAs<View>(other) ? other.screenRect() : screen).centre();
         const Size size = view.rect().size();
-        view.place(Rect::at({centre.x - size.width / 2, centre.y - size.height / 2}, size));
+        // Beside an owner near an edge it stays on the screen, its title bar first.
+        const int highest = screen.top - systemMetrics().titleBarHeight - size.height;
+        const Point corner{
+            std::clamp(centre.x - size.width / 2, screen.left, std::max(screen.left, screen.right - size.width)),
+            std::min(std::max(centre.y - size.height / 2, screen.bottom), highest)};
+        view.place(Rect::at(corner, size));
     });
 }
 

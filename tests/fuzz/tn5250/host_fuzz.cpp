@@ -7,8 +7,8 @@
 // received piece; a higher one presses key function (byte - 0x80) modulo the count, and for STRING the next byte is
 // the character.
 #include <cstdlib>
-#include <set>
 
+#include "tests/fuzz/tn5250/save_restore.h"
 #include "tests/tn5250/station.h"
 #include "tn5250/fatal_error.h"
 
@@ -19,29 +19,13 @@ using namespace tn5250::scripted;
 
 constexpr uint8_t KEY_CHUNK = 0x80;
 
-// Saves the screen with a header-only record, restores it from the answer, and compares what is shown. Records go
-// in whole and without an end-of-record mark, so that no queued key runs in between.
+// A screen whose record has not ended, or whose header is still to come, is not yet the host's whole screen. The end
+// of the record runs the keys that wait, as the next record would.
 void saveAndRestore(Station& station) {
     Session& session = station.session;
     if (!session.text.TextFormatDefined || !session.incoming.empty() || !session.keptHeader) return;
-    // A host that numbers its lines downwards can have inserted lines numbered alike, and a screen with two lines of
-    // one number is refused, also when it comes back.
-    std::set<int> numbers;
-    for (int row = 1; row <= session.display.size().rows; ++row) {
-        const auto& line = session.text.lines[row];
-        if (line.isBody() && !numbers.insert(line.number()).second) return;
-    }
     EndOfRecord(session);
-    const int positions = session.display.size().positions();
-    const std::string before = station.text(1, 1, positions);
-    station.sent = {};
-    try {
-        ProcessGdsRecord(session, gdsRecord({}, 4));
-        ProcessGdsRecord(session, gdsRecord(station.sent.bytes, 5));
-    } catch (const FatalError&) {
-        std::abort();
-    }
-    if (station.text(1, 1, positions) != before) std::abort();
+    expectSameAfterSaveAndRestore(station);
 }
 
 }  // namespace

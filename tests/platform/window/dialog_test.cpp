@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "platform/window/system.h"
 #include "platform/window/testing.h"
 
 namespace ui {
@@ -142,6 +143,48 @@ TEST_F(Dialog, AModalOneEndsByEnterOrEscapeAndAsksItsOwnerForHelp) {
     EXPECT_EQ(textAtDestruction, "ok");
     EXPECT_THAT(helped, ElementsAre(FIELD, 0));
     EXPECT_EQ(runDialog(form, FORM), DID_CANCEL);
+}
+
+TEST_F(Dialog, ALetterThatNoControlTakesPressesItsButton) {
+    const Item box =
+        dialog(3, "Box", {entry(FIELD), buttons({defaultButton(DID_OK, "~Yes"), button(DID_CANCEL, "~No")})});
+    user.dialogs.push_back([](Window dialog) {
+        testing::type(dialog.item(FIELD), "n");
+        testing::press(dialog.item(DID_OK), Key::of('n'));
+        // Only reached when the letter did nothing.
+        if (dialog.exists()) testing::click(dialog.item(DID_OK));
+    });
+    std::string typed;
+    const auto procedure = [&](Window dialog, Message& message) {
+        if (message.id == WM_DESTROY) typed = dialog.item(FIELD).text();
+        return defaultProc(dialog, message);
+    };
+    EXPECT_EQ(runDialog(form, box, procedure), DID_CANCEL);
+    EXPECT_EQ(typed, "n");
+}
+
+TEST_F(Dialog, OneCentredOnAnOwnerAtTheEdgeStaysOnTheScreen) {
+    const Size screen = systemMetrics().screen;
+    form.move({screen.width - form.size().width / 4, 0});
+    const Window box = openDialog(
+        form, dialog(4, "Box", {label("A line of some length"), buttons({button(DID_OK, "~OK")})}), defaultProc);
+    const Rect place = box.rect();
+    EXPECT_LE(place.right, screen.width);
+    EXPECT_GE(place.bottom, 0);
+    box.destroy();
+}
+
+TEST(DialogSize, AResizableOneFitsTheScreenByShrinkingWhatGrows) {
+    const Item huge = dialog(2, "Huge",
+                             {row({list(CHOICES).chars(20), editor(NOTES).chars(400).lines(200).with(Style::Grow)}),
+                              buttons({defaultButton(DID_OK, "~OK")})})
+                          .with(Style::Resizable);
+    const Window window = openDialog({}, huge, defaultProc);
+    const Size screen = systemMetrics().screen, size = window.size();
+    EXPECT_LE(size.width, screen.width);
+    EXPECT_LE(size.height, screen.height);
+    EXPECT_GT(window.item(CHOICES).size().width, 0);
+    window.destroy();
 }
 
 }  // namespace
