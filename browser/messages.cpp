@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "access/core/messages.h"
+
 namespace browser {
 namespace {
 
@@ -13,8 +15,6 @@ struct Message {
 
 // The start-up failures have no texts: their box appears before string ids are looked up.
 constexpr Message MESSAGES[] = {
-    {MSG_PRODUCT_NAME, "Corvane Vantrel "},
-    {MSG_PRODUCT_VERSION, "v1.0 "},
     {MSG_MEMORY_EXHAUSTED, "The Vantrel has exhausted all memory resources of your machine."},
 
     {MSG_LOG_NOT_OPENED, "Failed to open log file '%s'. Logging is disabled."},
@@ -118,9 +118,10 @@ constexpr Message MESSAGES[] = {
 
 }  // namespace
 
+// The ids below the shell's band, such as the product's name, are the network library's.
 std::string LoadMessage(MessageId id) {
     const auto* message = std::ranges::find(MESSAGES, id, &Message::id);
-    return message == std::end(MESSAGES) ? std::string() : std::string(message->text);
+    return std::string(message == std::end(MESSAGES) ? www::messageText(id) : message->text);
 }
 
 }  // namespace browser

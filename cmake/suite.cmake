@@ -10,7 +10,9 @@ set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
-set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
+# Every product stands one folder below the tree, in the build as installed, so both use the installed search path.
+# The build's own would be padded with empty entries, which the dynamic loader takes for the working directory.
+set(CMAKE_BUILD_WITH_INSTALL_RPATH ON)
 set(CMAKE_INSTALL_RPATH "$ORIGIN/../lib")
 
 find_program(CCACHE ccache)
@@ -61,27 +63,56 @@ function(_suite_product name folder)
     add_dependencies(products ${name})
 endfunction()
 
+# The names in `uses`, each platform library that has a static twin standing for the twin in a program that
+# asks for STATIC_PLATFORM, however deep below the program it is named.
+function(_suite_uses variable uses)
+    set(chosen)
+    foreach(use IN LISTS uses)
+        if(TARGET ${use}_static)
+            list(APPEND chosen "$<IF:$<BOOL:$<TARGET_PROPERTY:SUITE_STATIC_PLATFORM>>,${use}_static,${use}>")
+        else()
+            list(APPEND chosen ${use})
+        endif()
+    endforeach()
+    set(${variable} ${chosen} PARENT_SCOPE)
+endfunction()
+
 # Code that programs, modules and tests link.
 function(suite_library name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;USES")
     add_library(${name} STATIC ${arg_SOURCES})
-    target_link_libraries(${name} PUBLIC ${arg_USES})
+    _suite_uses(uses "${arg_USES}")
+    target_link_libraries(${name} PUBLIC ${uses})
 endfunction()
 
 # A part of the platform layer. It is shared, so that a program and the modules it loads see one state.
-# What it names under HIDES (Qt, libzip) does not reach its users.
+# What it names under HIDES (Qt, libzip) does not reach its users. STATIC_TWIN adds NAME_static, the same code as a
+# static library, for the programs that load no module and start faster without any shared C++ library.
 function(suite_platform_library name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;USES;HIDES")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "STATIC_TWIN" "" "SOURCES;USES;HIDES")
     add_library(${name} SHARED ${arg_SOURCES})
     target_link_libraries(${name} PUBLIC ${arg_USES} PRIVATE ${arg_HIDES})
     set_target_properties(${name} PROPERTIES OUTPUT_NAME pelorin-${name})
     _suite_product(${name} lib)
+    if(arg_STATIC_TWIN)
+        add_library(${name}_static STATIC EXCLUDE_FROM_ALL ${arg_SOURCES})
+        list(TRANSFORM arg_USES APPEND _static OUTPUT_VARIABLE twins)
+        target_link_libraries(${name}_static PUBLIC ${twins} ${arg_HIDES})
+    endif()
 endfunction()
 
+# A program. STATIC_PLATFORM, for a program that loads no module, links the static twins of the platform libraries
+# and the C++ runtime into it, so that the dynamic loader has only the C library to map and bind at each start.
+# Every platform library below such a program must have a twin.
 function(suite_program name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;USES")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "STATIC_PLATFORM" "" "SOURCES;USES")
     add_executable(${name} ${arg_SOURCES})
-    target_link_libraries(${name} PRIVATE ${arg_USES})
+    _suite_uses(uses "${arg_USES}")
+    target_link_libraries(${name} PRIVATE ${uses})
+    if(arg_STATIC_PLATFORM)
+        set_target_properties(${name} PROPERTIES SUITE_STATIC_PLATFORM ON SKIP_BUILD_RPATH ON INSTALL_RPATH "")
+        target_link_options(${name} PRIVATE -static-libstdc++ -static-libgcc)
+    endif()
     _suite_product(${name} bin)
 endfunction()
 

@@ -2,6 +2,7 @@
 //
 //     dialer [register [NUMBER] | ACCOUNT USERID [PASSWORD] | ?]
 
+#include <atomic>
 #include <cstring>
 
 #include "dialer/command_line.h"
@@ -32,9 +33,17 @@ void handOver() {
     }
 }
 
-}  // namespace
+// The main window, for the exit list, which may run on a thread of its own after a signal.
+std::atomic<ui::Reply> mainFrame = 0;
 
-int main(int argc, char** argv) {
+// However the dialer ends, the main window is closed first: its hang-up ends SLIP and puts the profile and the
+// resolver file back. The instance's named event goes with the process.
+void DialerExitList() {
+    if (const ui::Window frame(mainFrame.exchange(0)); frame.exists()) frame.send(ui::WM_CLOSE);
+    account::UnInitializeData();
+}
+
+int DialerMain(int argc, char** argv) {
     auto words = kernel::argumentsOf(argc, argv);
     // The password leaves the process's arguments as soon as it has been read.
     if (argc > PASSWORD_ARGUMENT) std::memset(argv[PASSWORD_ARGUMENT], 0, std::strlen(argv[PASSWORD_ARGUMENT]));
@@ -58,9 +67,16 @@ int main(int argc, char** argv) {
     }
     ready->reset();
     auto window = std::make_unique<dialer::MainWindow>(line, &*ready);
-    kernel::addExitRoutine([] { account::UnInitializeData(); });
+    mainFrame = window->frame().handle();
+    kernel::addExitRoutine(DialerExitList);
     ui::runMessageLoop();
+    mainFrame = 0;
     window.reset();
-    account::UnInitializeData();
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return DialerMain(argc, argv);
 }

@@ -30,4 +30,8 @@ std::optional<Credentials> HTPromptUsernameAndPassword(std::string_view message,
     return frontEnd().AuthDialog(message.empty() ? "User and Password" : message, shown);
 }
 
+void HTTrace(std::string_view line) {
+    if (traceSwitch) frontEnd().writeLog(line);
+}
+
 }  // namespace www

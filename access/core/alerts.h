@@ -18,4 +18,9 @@ std::string HTPrompt(std::string_view message, std::string_view reply);
 std::optional<std::string> HTPromptPassword(std::string_view message, std::string_view user);
 std::optional<Credentials> HTPromptUsernameAndPassword(std::string_view message, const Credentials& shown);
 
+// The library's trace switch. While it is on, the protocol modules write their dialogues and guesses to the debug log;
+// passwords and accounts never go there.
+inline constinit bool traceSwitch = false;
+void HTTrace(std::string_view line);
+
 }  // namespace www

@@ -7,6 +7,8 @@ namespace www {
 namespace {
 
 constexpr std::string_view SCHEME_NAMES[] = {"UNKNOWN", "None", "Basic", "Pubkey", "KerberosV4", "KerberosV5"};
+// What a header's scheme word begins with, from None on.
+constexpr std::string_view SCHEME_KEYWORDS[] = {"NONE", "BASIC", "PUBKEY", "KERBEROSV4", "KERBEROSV5"};
 constexpr std::string_view BLANKS = " \t";
 
 std::string_view takeValue(std::string_view& text) {
@@ -21,9 +23,10 @@ std::string_view takeValue(std::string_view& text) {
 }  // namespace
 
 HTAAScheme HTAAScheme_enum(std::string_view text) {
-    auto found =
-        std::ranges::find_if(SCHEME_NAMES, [&](auto name) { return kernel::startsWithIgnoreCase(text, name); });
-    return found == std::end(SCHEME_NAMES) ? HTAAScheme::Unknown : static_cast<HTAAScheme>(found - SCHEME_NAMES);
+    auto found = std::ranges::find_if(SCHEME_KEYWORDS,
+                                      [&](auto keyword) { return kernel::startsWithIgnoreCase(text, keyword); });
+    if (found == std::end(SCHEME_KEYWORDS)) return HTAAScheme::Unknown;
+    return static_cast<HTAAScheme>(static_cast<int>(HTAAScheme::None) + (found - std::begin(SCHEME_KEYWORDS)));
 }
 
 std::string_view HTAAScheme_name(HTAAScheme scheme) {

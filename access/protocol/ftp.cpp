@@ -34,6 +34,8 @@ constexpr kernel::Milliseconds TRANSFER_WAIT{10'000};
 constexpr kernel::Milliseconds POLL_INTERVAL{250};
 constexpr int CODES_PER_CLASS = 100;
 constexpr int BYTE = 256;
+constexpr size_t PASSIVE_NUMBERS = 6;
+constexpr size_t PORT_HIGH = 4;
 
 namespace reply {
 constexpr int OPENING_DATA = 150;
@@ -43,22 +45,38 @@ constexpr int CANNOT_OPEN_DATA = 425;
 constexpr int NOT_LOGGED_IN = 530;
 }  // namespace reply
 
+// The steps of a login; the results of a load's steps are zero or negative.
+namespace login_step {
+constexpr int SEND_USER = 1;
+constexpr int USER_REPLY = 2;
+constexpr int PASS_REPLY = 3;
+constexpr int ASK_BOTH = 4;
+constexpr int SEND_PASS = 5;
+constexpr int SEND_ACCT = 6;
+constexpr int ACCT_REPLY = 7;
+}  // namespace login_step
+
 constexpr std::string_view ANONYMOUS = "anonymous";
 
-// Whether commands and replies go to the debug log. Passwords and accounts never do.
-constinit bool traceSwitch = false;
+// A reply's first digit tells how the command went.
+constexpr int POSITIVE_CLASS = 2;
+constexpr int INTERMEDIATE_CLASS = 3;
+constexpr int TRANSIENT_CLASS = 4;
+// A reply line begins with three digits and a blank, or a '-' when more lines follow.
+constexpr size_t CODE_SIZE = 3;
+constexpr size_t LINE_HEAD_SIZE = CODE_SIZE + 1;
 
 int replyClass(int code) {
     return code / CODES_PER_CLASS;
 }
 bool isPositive(int code) {
-    return replyClass(code) == 2;
+    return replyClass(code) == POSITIVE_CLASS;
 }
 bool isIntermediate(int code) {
-    return replyClass(code) == 3;
+    return replyClass(code) == INTERMEDIATE_CLASS;
 }
 bool isTransient(int code) {
-    return replyClass(code) == 4;
+    return replyClass(code) == TRANSIENT_CLASS;
 }
 
 enum class DataMode { Passive, Listening, Accepted };
@@ -141,6 +159,15 @@ constexpr SystemMatch SYSTEM_MATCHES[] = {
      listing::SIZE_AND_DATE | listing::OWNER_PERMISSIONS},
 };
 
+// The traces' names of the types, from Unknown on; the last type has none.
+constexpr std::string_view SERVER_TYPE_NAMES[] = {"UNKNOWN_", "GENERIC", "MACHTEN",    "UNIX", "VMS",       "GASTREL",
+                                                  "DCTS",     "TCPC",    "ORRIN VALE", "NCSA", "WINDOWS NT"};
+
+std::optional<std::string_view> nameOf(ServerType type) {
+    const auto index = static_cast<size_t>(static_cast<int>(type) - static_cast<int>(ServerType::Unknown));
+    return index < std::size(SERVER_TYPE_NAMES) ? std::optional(SERVER_TYPE_NAMES[index]) : std::nullopt;
+}
+
 bool matches(const SystemMatch& match, std::string_view system) {
     switch (match.kind) {
         case SystemMatch::Exactly: return system == match.text;
@@ -156,7 +183,8 @@ public:
     ListingReader(net::Socket& socket, const ListingFormat& format)
         : socket_(socket), format_(format), now_(std::time(nullptr)) {}
 
-    int operator()(HTDirEntry& entry) {
+    // 1 with an entry, 0 at the end of the listing.
+    int HTFTP_readDirLine(HTDirEntry& entry) {
         while (auto line = nextLine()) {
             if (HTFTPParseLine(format_, *line, entry, now_)) return 1;
             entry = {};
@@ -220,8 +248,15 @@ private:
     bool chooseLogin(HTFTPConnection& connection, const HTFTPLogin& given, bool hasUser);
     int HTDoConnect(net::Endpoint server, net::Socket& socket);
     int HTFTP_login();
+    // The login's steps give the next one, or DONE, TRANSIENT or FAILED.
+    int loginStep(int state, bool& firstTry);
+    int readLoginReply(int state, bool firstTry);
+    int askForLogin(bool& firstTry);
+    void rememberLogin(bool succeeded);
     int HTFTP_get_data_con();
+    // Also traces the guess.
     int HTFTP_get_server_type();
+    int guessServerType();
     std::optional<std::vector<std::string>> HTFTP_cd();
     int HTFTP_get_dir(const std::vector<std::string>& path);
     int HTFTP_get_file(std::vector<std::string> path);
@@ -238,7 +273,6 @@ private:
     // The reply code, or -1.
     int HTFTP_get_response();
     void HTFTP_addWelcome();
-    void trace(std::string_view line) const;
 
     void setMessage(int id) { request_.messageId = id; }
     void failWith(int id) { request_.failWith(id); }
@@ -249,17 +283,13 @@ private:
     std::string portArgument_;
 };
 
-void FtpLoad::trace(std::string_view line) const {
-    if (traceSwitch) frontEnd().writeLog(line);
-}
-
 bool FtpLoad::HTFTP_send_cmd(std::string_view command, std::string_view argument) {
     if (!connection_ || !connection_->control) return false;
     std::string line(command);
     if (!argument.empty()) line += " " + std::string(argument);
     line = std::string(oneLine(line));
     bool isSecret = HTStrCaseCmp(command, "pass") == 0 || HTStrCaseCmp(command, "acct") == 0;
-    trace(kernel::format("FTP Tx...... %s\n", isSecret ? kernel::toUpper(command) + " ********" : line));
+    HTTrace(kernel::format("FTP Tx...... %s\n", isSecret ? kernel::toUpper(command) + " ********" : line));
     if (auto sent = HTWriteSocket(connection_->control, line + std::string(CRLF)); !sent) {
         setMessage(HTSocketErrorMessage(sent.error()));
         return false;
@@ -275,7 +305,7 @@ int FtpLoad::HTFTP_get_response() {
         if (userHalt) setMessage(HTSocketErrorMessage(net::Error::Interrupted));
         return -1;
     }
-    trace(kernel::format("FTP Rx...... %s\n", answer->text));
+    HTTrace(kernel::format("FTP Rx...... %s\n", answer->text));
     connection_->reply = std::move(*answer);
     return connection_->reply.code;
 }
@@ -379,92 +409,86 @@ ConnectionPtr FtpLoad::HTFTP_init_con() {
 }
 
 int FtpLoad::HTFTP_login() {
-    HTFTPConnection& connection = *connection_;
-    HTFTPLogin& login = connection.login;
     if (!isPositive(HTFTP_get_response())) return FAILED;
     HTFTP_addWelcome();
-
-    constexpr int SEND_USER = 1, USER_REPLY = 2, PASS_REPLY = 3, ASK_BOTH = 4, SEND_PASS = 5, SEND_ACCT = 6,
-                  ACCT_REPLY = 7;
     bool firstTry = true;
-    auto refused = [&](int code) { return code == reply::NOT_LOGGED_IN && firstTry && login.user != ANONYMOUS; };
-    int state = SEND_USER;
-    while (state > 0) {
-        switch (state) {
-            case SEND_USER:
-                if (!login.user) {
-                    state = ASK_BOTH;
-                } else {
-                    state = HTFTP_send_cmd("USER", *login.user) ? USER_REPLY : FAILED;
-                }
-                break;
-            case USER_REPLY:
-            case PASS_REPLY: {
-                int code = HTFTP_get_response();
-                if (isPositive(code)) {
-                    HTFTP_addWelcome();
-                    state = DONE;
-                } else if (isIntermediate(code)) {
-                    HTFTP_addWelcome();
-                    state = state == USER_REPLY ? SEND_PASS : SEND_ACCT;
-                } else if (refused(code)) {
-                    state = ASK_BOTH;
-                } else {
-                    state = isTransient(code) ? TRANSIENT : FAILED;
-                }
-                break;
-            }
-            case SEND_PASS:
-                if (!login.password) {
-                    login.password = HTPromptPassword(
-                        kernel::format("Enter password for user %s@%s: ", *login.user, login.host), *login.user);
-                }
-                if (!login.password) {
-                    state = FAILED;
-                } else {
-                    state = HTFTP_send_cmd("PASS", *login.password) ? PASS_REPLY : FAILED;
-                }
-                break;
-            case SEND_ACCT: {
-                std::string account =
-                    HTPrompt(kernel::format("Enter account for user: %s@%s", login.host, login.user.value_or("")), "");
-                state = HTFTP_send_cmd("ACCT", account) ? ACCT_REPLY : FAILED;
-                break;
-            }
-            case ACCT_REPLY: {
-                int code = HTFTP_get_response();
-                if (isPositive(code)) HTFTP_addWelcome();
-                state = isPositive(code) ? DONE : isTransient(code) ? TRANSIENT : FAILED;
-                break;
-            }
-            case ASK_BOTH: {
-                login.user.reset();
-                login.password.reset();
-                auto answer = HTPromptUsernameAndPassword("Enter username and password for " + login.host, {});
-                firstTry = false;
-                if (!answer || answer->user.empty() || answer->password.empty()) {
-                    state = FAILED;
-                    break;
-                }
-                login.user = answer->user;
-                login.password = answer->password;
-                state = HTFTP_send_cmd("USER", *login.user) ? USER_REPLY : FAILED;
-                break;
-            }
-        }
-    }
+    int state = login_step::SEND_USER;
+    while (state > 0) state = loginStep(state, firstTry);
+    rememberLogin(state == DONE);
+    return state;
+}
 
+int FtpLoad::loginStep(int state, bool& firstTry) {
+    HTFTPLogin& login = connection_->login;
+    switch (state) {
+        case login_step::SEND_USER:
+            if (!login.user) return login_step::ASK_BOTH;
+            return HTFTP_send_cmd("USER", *login.user) ? login_step::USER_REPLY : FAILED;
+        case login_step::USER_REPLY:
+        case login_step::PASS_REPLY: return readLoginReply(state, firstTry);
+        case login_step::SEND_PASS:
+            if (!login.password) {
+                login.password = HTPromptPassword(
+                    kernel::format("Enter password for user %s@%s: ", *login.user, login.host), *login.user);
+            }
+            if (!login.password) return FAILED;
+            return HTFTP_send_cmd("PASS", *login.password) ? login_step::PASS_REPLY : FAILED;
+        case login_step::SEND_ACCT: {
+            std::string account =
+                HTPrompt(kernel::format("Enter account for user: %s@%s", login.host, login.user.value_or("")), "");
+            return HTFTP_send_cmd("ACCT", account) ? login_step::ACCT_REPLY : FAILED;
+        }
+        case login_step::ACCT_REPLY: {
+            int code = HTFTP_get_response();
+            if (isPositive(code)) HTFTP_addWelcome();
+            return isPositive(code) ? DONE : isTransient(code) ? TRANSIENT : FAILED;
+        }
+        case login_step::ASK_BOTH: return askForLogin(firstTry);
+    }
+    return FAILED;
+}
+
+int FtpLoad::readLoginReply(int state, bool firstTry) {
+    const HTFTPLogin& login = connection_->login;
+    int code = HTFTP_get_response();
+    if (isPositive(code)) {
+        HTFTP_addWelcome();
+        return DONE;
+    }
+    if (isIntermediate(code)) {
+        HTFTP_addWelcome();
+        return state == login_step::USER_REPLY ? login_step::SEND_PASS : login_step::SEND_ACCT;
+    }
+    // A named user who is refused once may give another name.
+    if (code == reply::NOT_LOGGED_IN && firstTry && login.user != ANONYMOUS) return login_step::ASK_BOTH;
+    return isTransient(code) ? TRANSIENT : FAILED;
+}
+
+int FtpLoad::askForLogin(bool& firstTry) {
+    HTFTPLogin& login = connection_->login;
+    login.user.reset();
+    login.password.reset();
+    auto answer = HTPromptUsernameAndPassword("Enter username and password for " + login.host, {});
+    firstTry = false;
+    if (!answer || answer->user.empty() || answer->password.empty()) return FAILED;
+    login.user = answer->user;
+    login.password = answer->password;
+    return HTFTP_send_cmd("USER", *login.user) ? login_step::USER_REPLY : FAILED;
+}
+
+// Only a login that worked keeps its user and password for the next load.
+void FtpLoad::rememberLogin(bool succeeded) {
+    const HTFTPLogin& login = connection_->login;
     HTFTPLogin& last = *ftpState().lastLogin;
     last.host = login.host;
     last.port = login.port;
-    if (state == DONE) {
+    if (succeeded) {
         last.user = login.user;
         last.password = login.password;
     } else {
         last.user.reset();
         last.password.reset();
     }
-    return state;
 }
 
 int FtpLoad::get_listen_socket() {
@@ -501,17 +525,18 @@ int FtpLoad::HTFTP_get_data_con() {
     bool passive = false;
     if (code == reply::PASSIVE) {
         std::string_view text = connection_->reply.text;
-        text.remove_prefix(std::min<size_t>(3, text.size()));
+        text.remove_prefix(std::min(CODE_SIZE, text.size()));
         text.remove_prefix(std::min(text.find_first_of("0123456789"), text.size()));
         std::vector<std::string> numbers = kernel::split(text.substr(0, text.find_first_not_of("0123456789,")), ',');
-        std::array<int, 6> values{};
+        // The address's four numbers, then the port's high and low byte.
+        std::array<int, PASSIVE_NUMBERS> values{};
         for (size_t i = 0; i < values.size(); ++i) {
             auto value = i < numbers.size() ? kernel::parseNumber<int>(numbers[i]) : std::nullopt;
             if (!value) return FAILED;
             values[i] = *value;
         }
         // The server's own address is not taken: it could send the data connection anywhere.
-        uint16_t port = static_cast<uint16_t>((values[4] * BYTE + values[5]) & 0xFFFF);
+        uint16_t port = static_cast<uint16_t>(values[PORT_HIGH] * BYTE + values[PORT_HIGH + 1]);
         int before = request_.messageId;
         passive = HTDoConnect({connection_->server.address, port}, data.socket) == 0;
         if (!passive) request_.messageId = before;
@@ -605,12 +630,23 @@ int FtpLoad::HTFTP_select() {
 }
 
 int FtpLoad::HTFTP_get_server_type() {
+    const int result = guessServerType();
+    if (result != DONE) return result;
+    if (auto name = nameOf(connection_->listing.type)) {
+        const char* guess = connection_->typeUnsure ? "FTP......... This might be a %s server\n"
+                                                    : "FTP......... We are talking to a %s server\n";
+        HTTrace(kernel::format(guess, *name));
+    }
+    return DONE;
+}
+
+int FtpLoad::guessServerType() {
     HTFTPConnection& connection = *connection_;
     if (!HTFTP_send_cmd("SYST")) return FAILED;
     if (isPositive(HTFTP_get_response())) {
         std::string_view system = connection.reply.text;
         system = system.substr(0, system.find('\n'));
-        system.remove_prefix(std::min<size_t>(3, system.size()));
+        system.remove_prefix(std::min(CODE_SIZE, system.size()));
         system = kernel::trimLeft(system, " ");
         auto match = std::ranges::find_if(SYSTEM_MATCHES, [&](const SystemMatch& m) { return matches(m, system); });
         if (system.size() >= 2 && match != std::end(SYSTEM_MATCHES)) {
@@ -676,7 +712,8 @@ int FtpLoad::listDirectory() {
     if (acceptDataConnection() != DONE) return FAILED;
     std::string path = HTUnEscape(HTParse(HTAnchor_address(request_.anchor), "", PARSE_PATH | PARSE_PUNCTUATION));
     ListingReader reader(connection_->data->socket, connection_->listing);
-    int status = HTFTPBrowseDirectory(request_, path, connection_->listing, connection_->welcome, std::ref(reader));
+    int status = HTFTPBrowseDirectory(request_, path, connection_->listing, connection_->welcome,
+                                      [&reader](HTDirEntry& entry) { return reader.HTFTP_readDirLine(entry); });
     return status == HT_LOADED ? DONE : FAILED;
 }
 
@@ -919,11 +956,11 @@ std::optional<HTFTPReply> HTFTP_readReply(ByteSource& source) {
 
 std::string HTFTP_welcomeMessage(std::string_view reply) {
     size_t digits = reply.find_first_not_of("0123456789");
-    if (reply.size() <= 4 || digits == 0 || digits == reply.npos || reply[digits] != '-') return {};
+    if (reply.size() <= LINE_HEAD_SIZE || digits == 0 || digits == reply.npos || reply[digits] != '-') return {};
     std::string end = std::string(reply.substr(0, digits)) + " ";
     std::string text;
     std::vector<std::string> lines = kernel::split(reply, '\n');
-    text = lines[0].substr(std::min<size_t>(4, lines[0].size()));
+    text = lines[0].substr(std::min(LINE_HEAD_SIZE, lines[0].size()));
     for (size_t i = 1; i < lines.size(); ++i) {
         std::string_view line = lines[i];
         text += '\n';
@@ -934,7 +971,7 @@ std::string HTFTP_welcomeMessage(std::string_view reply) {
         }
         if (line.starts_with(end)) return text;
         bool continues = line[lineDigits] == '-';
-        text += line.substr(std::min<size_t>(4, line.size()));
+        text += line.substr(std::min(LINE_HEAD_SIZE, line.size()));
         if (!continues) return text;
     }
     return text;

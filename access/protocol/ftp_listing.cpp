@@ -36,6 +36,7 @@ constexpr int DOTS_SKIPPED = 2;
 constexpr int TWO_DIGIT_YEARS_FROM = 1900;
 constexpr int TM_YEAR_BASE = 1900;
 
+constexpr size_t MONTH_NAME_SIZE = 3;
 constexpr std::array<std::string_view, 12> MONTHS = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                                      "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
@@ -72,6 +73,11 @@ std::string HTDirFillRight(std::string_view text, size_t n) {
     return std::string(n - 1 - text.size(), ' ') + std::string(text);
 }
 
+// Right-aligned, the last digit in the field's last place.
+std::string HTDirNumber(int number, size_t width) {
+    return HTDirFillRight(std::to_string(number), width + 1);
+}
+
 std::string InitBody(unsigned mask) {
     std::string header = " ";
     for (const Column& column : COLUMNS) {
@@ -95,7 +101,7 @@ std::string columnText(const HTDirEntry& entry, const ListingFormat& format, boo
         }
         columns.push_back(HTDirModeString(entry.mode, format.mask));
         if (shows(LINKS_COLUMN, format.mask)) {
-            columns.push_back(HTDirFillRight(entry.links ? std::to_string(entry.links) : "-", LINK_WIDTH));
+            columns.push_back(entry.links ? HTDirNumber(entry.links, LINK_WIDTH - 1) : HTDirFillRight("-", LINK_WIDTH));
         }
         if (shows(OWNER_COLUMN, format.mask)) {
             columns.push_back(HTDirFillLeft(entry.owner.value_or("-"), NAME_COLUMN_WIDTH));
@@ -152,7 +158,9 @@ std::time_t makeTime(const std::tm& fields) {
 }
 
 bool isValidClock(int hours, int minutes) {
-    return hours >= 0 && hours < 24 && minutes >= 0 && minutes < 60;
+    constexpr int HOURS_PER_DAY = 24;
+    constexpr int MINUTES_PER_HOUR = 60;
+    return hours >= 0 && hours < HOURS_PER_DAY && minutes >= 0 && minutes < MINUTES_PER_HOUR;
 }
 
 // Takes the text up to the delimiter, and the delimiter.
@@ -164,9 +172,9 @@ std::string_view cut(std::string_view& text, std::string_view delimiters) {
 
 std::time_t unixDate(std::string_view text, std::time_t now) {
     std::tm fields = kernel::localTime(now);
-    int month = HTStrpMonth(kernel::toUpper(text.substr(0, 3)));
+    int month = HTStrpMonth(kernel::toUpper(text.substr(0, MONTH_NAME_SIZE)));
     if (month < 0) return 0;
-    text.remove_prefix(3);
+    text.remove_prefix(std::min(MONTH_NAME_SIZE, text.size()));
     text = kernel::trimLeft(text, " ");
     auto day = leadingNumber(cut(text, " "));
     text = kernel::trimLeft(text, " ");
@@ -259,7 +267,7 @@ std::string HTDirSizeString(uint64_t size) {
     constexpr float ONE_DECIMAL_BELOW = 9.9F;
     constexpr double HALF_TENTH = 0.05;
     float kilobytes = static_cast<float>(size) / UNIT;
-    if (size < 1000) return kernel::format("%5dK", size == 0 ? 0 : 1);
+    if (static_cast<float>(size) < MOST) return kernel::format("%5dK", size == 0 ? 0 : 1);
     if (kilobytes + 0.999F < MOST) return kernel::format("%5dK", std::lround(kilobytes));
     float megabytes = kilobytes / UNIT;
     if (megabytes < ONE_DECIMAL_BELOW) return kernel::format("%5.1fM", static_cast<double>(megabytes) + HALF_TENTH);
@@ -270,7 +278,7 @@ std::string HTDirSizeString(uint64_t size) {
 }
 
 int HTStrpMonth(std::string_view text) {
-    auto found = std::ranges::find(MONTHS, text.substr(0, 3));
+    auto found = std::ranges::find(MONTHS, text.substr(0, MONTH_NAME_SIZE));
     return found == MONTHS.end() ? -1 : static_cast<int>(found - MONTHS.begin());
 }
 
@@ -303,7 +311,7 @@ std::time_t HTStrpTimeGeneric(std::string_view text) {
     auto year = leadingNumber(cut(text, " "));
     auto hours = leadingNumber(cut(text, ":"));
     auto minutes = leadingNumber(cut(text, " \n"));
-    if (!month || *month < 1 || *month > 12 || !day || !year || !hours || !minutes) return 0;
+    if (!month || *month < 1 || *month > std::ssize(MONTHS) || !day || !year || !hours || !minutes) return 0;
     if (!isValidClock(*hours, *minutes)) return 0;
     int fullYear = *year <= LAST_TWO_DIGIT_YEAR ? TWO_DIGIT_YEARS_FROM + *year : *year;
     if (fullYear < TM_YEAR_BASE) return 0;
@@ -502,6 +510,10 @@ void putIcon(HTStructured& target, const HTIcon* icon) {
     target.put_character(' ');
 }
 
+void HTDirOutWelcome(HTStructured& target, std::string_view message) {
+    putElement(target, Element::PRE, message);
+}
+
 void HTDirOutTop(HTStructured& target, const HTRequest& request, std::string_view header, std::string_view path,
                  std::string_view message, size_t nameWidth) {
     const SpecialIcons& icons = specialIcons();
@@ -509,7 +521,7 @@ void HTDirOutTop(HTStructured& target, const HTRequest& request, std::string_vie
         "Index of " + HTUnEscape(HTParse(HTAnchor_address(request.anchor), "", PARSE_PATH | PARSE_PUNCTUATION));
     putElement(target, Element::TITLE, title);
     putElement(target, Element::H1, title);
-    putElement(target, Element::PRE, message);
+    HTDirOutWelcome(target, message);
     startElement(target, Element::P);
     startElement(target, Element::PRE);
     putIcon(target, firstIcon({&icons.blank, &icons.unknown}));

@@ -20,6 +20,8 @@ namespace {
 constexpr size_t MOST_LINE = 1023;
 constexpr std::string_view INDENT = "        ";
 constexpr std::string_view END_OF_MENU = ".";
+// A CSO reply line begins with a three-digit code and a colon.
+constexpr size_t CSO_CODE_SIZE = 4;
 
 // The bytes that stand for themselves in an address made from a selector.
 constexpr std::array<bool, 256> ACCEPTABLE = [] {
@@ -129,7 +131,8 @@ std::string itemAddress(const MenuItem& item) {
     return kernel::format("//%s/%c", host, item.type) + escapeSelector(selector);
 }
 
-void putIconAnchor(HTStructured& target, std::string_view text, std::string_view address, std::string_view iconName) {
+void HTGopher_putIconAnchor(HTStructured& target, std::string_view text, std::string_view address,
+                            std::string_view iconName) {
     Attributes link;
     link.set(attr::a::HREF, address);
     link.set(attr::a::TITLE, text);
@@ -169,29 +172,43 @@ void putIndexPage(HTStructured& target, HTParentAnchor* anchor, const std::strin
 constexpr std::string_view SEARCHABLE_INDEX = "\nThis is a searchable Gopher index.";
 constexpr std::string_view ENTER_KEYWORDS = " Please enter keywords to search for.\n";
 
+// The search pages; each frees its target.
+void HTGopher_displayIndexText(HTStream& target, const std::string& address) {
+    for (std::string_view text :
+         {std::string_view(address), std::string_view(" index"), SEARCHABLE_INDEX, ENTER_KEYWORDS}) {
+        target.put_string(text);
+    }
+    target.free();
+}
+
+void HTGopher_displayIndex(HTStructured& target, HTParentAnchor* anchor, const std::string& address) {
+    putIndexPage(target, anchor, address, {SEARCHABLE_INDEX, ENTER_KEYWORDS});
+    target.free();
+}
+
+void HTGopher_displayCSO(HTStructured& target, HTParentAnchor* anchor, const std::string& address) {
+    putIndexPage(target, anchor, address,
+                 {"\nThis is a searchable index of a CSO database.\n",
+                  " Please enter keywords to search for. The keywords that you enter",
+                  " will allow you to search on a person's name in the database.\n"});
+    target.free();
+}
+
 int showSearchPage(HTRequest& request, char type, const std::string& address) {
     if (request.outputFormat == WWW_SAVE) {
         if (type == item::CSO) return fail(request, MSG_CANNOT_SAVE_CSO_SEARCH, HT_EMPTY_ADDRESS);
         StreamPtr target = saveTarget(request);
         if (!target) return HT_FAILED;
-        for (std::string_view text :
-             {std::string_view(address), std::string_view(" index"), SEARCHABLE_INDEX, ENTER_KEYWORDS}) {
-            target->put_string(text);
-        }
-        target->free();
+        HTGopher_displayIndexText(*target, address);
         return HT_LOADED;
     }
     auto target = htmlTarget(request);
     if (!target) return HT_FAILED;
     if (type == item::CSO) {
-        putIndexPage(*target, request.anchor, address,
-                     {"\nThis is a searchable index of a CSO database.\n",
-                      " Please enter keywords to search for. The keywords that you enter",
-                      " will allow you to search on a person's name in the database.\n"});
+        HTGopher_displayCSO(*target, request.anchor, address);
     } else {
-        putIndexPage(*target, request.anchor, address, {SEARCHABLE_INDEX, ENTER_KEYWORDS});
+        HTGopher_displayIndex(*target, request.anchor, address);
     }
-    target->free();
     return HT_LOADED;
 }
 
@@ -231,6 +248,13 @@ Atom formatOf(HTRequest& request, Delivery delivery) {
     }
 }
 
+constexpr int HEX_BASE = 16;
+
+// Anything but a digit counts as 0.
+int HTGopher_fromHex(char c) {
+    return kernel::hexDigitValue(c).value_or(0);
+}
+
 }  // namespace
 
 std::string HTGopher_selector(std::string_view escaped) {
@@ -243,8 +267,7 @@ std::string HTGopher_selector(std::string_view escaped) {
             continue;
         }
         if (escaped.size() < 3) break;
-        decoded += static_cast<char>(kernel::hexDigitValue(escaped[1]).value_or(0) * 16 +
-                                     kernel::hexDigitValue(escaped[2]).value_or(0));
+        decoded += static_cast<char>(HTGopher_fromHex(escaped[1]) * HEX_BASE + HTGopher_fromHex(escaped[2]));
         escaped.remove_prefix(3);
     }
     return decoded;
@@ -263,14 +286,14 @@ void HTGopher_parseMenu(ByteSource& source, HTStructured& target, const HTParent
         if (!item) return target.put_string(line);
         startElement(target, Element::LI);
         if (item->type == item::WEB && item->selector) {
-            return putIconAnchor(target, item->name, *item->selector, icon::TEXT);
+            return HTGopher_putIconAnchor(target, item->name, *item->selector, icon::TEXT);
         }
         if (!item->host) return target.put_string(badItemText(line));
         target.put_string(INDENT);
         if (item->type == item::ERROR) {
             target.put_string(item->name);
         } else {
-            putIconAnchor(target, item->name, itemAddress(*item), itemType(item->type).icon);
+            HTGopher_putIconAnchor(target, item->name, itemAddress(*item), itemType(item->type).icon);
         }
         target.put_character('\n');
     });
@@ -298,7 +321,7 @@ void HTGopher_parseCSO(ByteSource& source, HTStructured& target) {
         std::string_view text = line->text;
         if (text.starts_with('2')) break;
         if (text.starts_with('5')) {
-            putElement(target, Element::H2, text.substr(std::min<size_t>(4, text.size())));
+            putElement(target, Element::H2, text.substr(std::min(CSO_CODE_SIZE, text.size())));
             break;
         }
         size_t first = text.find(':');
@@ -330,7 +353,7 @@ void HTGopher_parseCSOText(ByteSource& source, HTStream& target) {
         std::string_view text = line->text;
         if (text.starts_with('2')) break;
         if (text.starts_with('5')) {
-            target.put_string(text.substr(std::min<size_t>(4, text.size())));
+            target.put_string(text.substr(std::min(CSO_CODE_SIZE, text.size())));
             break;
         }
         size_t first = text.find(':');

@@ -4,6 +4,7 @@
 #include "access/core/load.h"
 #include "access/core/strings.h"
 #include "access/core/suffix.h"
+#include "access/protocol/page.h"
 #include "access/protocol/tcp.h"
 #include "access/stream/copy.h"
 #include "access/stream/file_writer.h"
@@ -44,18 +45,6 @@ int loadByFtp(HTRequest& request) {
     std::string_view rest = address;
     skipPrefix(rest, "file:");
     return HTLoad(request, "ftp:" + std::string(rest));
-}
-
-void putElement(HTStructured& target, Element element, std::string_view text) {
-    target.start_element(element, {});
-    target.put_string(text);
-    target.end_element(element);
-}
-
-void putLink(HTStructured& target, std::string_view address, std::string_view text) {
-    HTMLGen_anchor(target, std::nullopt, address);
-    target.put_string(text);
-    target.end_element(Element::A);
 }
 
 }  // namespace
@@ -99,11 +88,8 @@ int HTLoadFile(HTRequest& request) {
 
 StreamPtr HTFileSaveStream(HTRequest& request) {
     std::string name = HTLocalName(HTAnchor_rawAddress(request.anchor));
-    if (kernel::fileExists(name)) {
-        kernel::moveFile(name, std::string(name).insert(name.rfind('/') + 1, ","), kernel::IfExists::Replace);
-    }
-    auto file = kernel::File::open(name, kernel::OpenMode::Write);
-    return file ? HTFWriter_new(request, std::move(*file)) : nullptr;
+    std::string backup = std::string(name).insert(name.rfind('/') + 1, ",");
+    return HTFWriter_replacing(request, name, std::move(backup));
 }
 
 void HTFile_writeDirEntry(HTStructured& target, std::string_view directory, std::string_view name) {

@@ -11,7 +11,7 @@ namespace www {
 
 // Refuses a directory, and tries FTP for anything else that is no regular file. Gives a load status.
 int HTLoadFile(HTRequest& request);
-// Replaces the file, and keeps the old one with a ',' before its name.
+// Replaces the file once the whole document has come, and then keeps the old one with a ',' before its name.
 StreamPtr HTFileSaveStream(HTRequest& request);
 
 std::string HTLocalName(std::string_view address);

@@ -98,6 +98,9 @@ bool HTNews_matchHeader(std::string_view line, std::string_view keyword) {
     return line.size() >= keyword.size() && kernel::toUpper(line.substr(0, keyword.size())) == keyword;
 }
 
+// The page's title starts after the blank that follows the keyword, its heading right after the colon.
+constexpr std::string_view SUBJECT = "SUBJECT:";
+
 std::string_view from(std::string_view text, size_t position) {
     return text.substr(std::min(position, text.size()));
 }
@@ -162,10 +165,10 @@ std::optional<bool> readHeader(BodyLines& lines, HTStructured& target) {
         if (line->starts_with('.')) continue;
         if (line->empty() || static_cast<unsigned char>(line->front()) < ' ') break;
 
-        if (HTNews_matchHeader(*line, "SUBJECT:")) {
+        if (HTNews_matchHeader(*line, SUBJECT)) {
             target.end_element(Element::ADDRESS);
-            putElement(target, Element::TITLE, from(*line, 9));
-            putElement(target, Element::H1, from(*line, 8));
+            putElement(target, Element::TITLE, from(*line, SUBJECT.size() + 1));
+            putElement(target, Element::H1, from(*line, SUBJECT.size()));
             startElement(target, Element::ADDRESS);
         } else if (HTNews_matchHeader(*line, "DATE:") || HTNews_matchHeader(*line, "ORGANIZATION:")) {
             target.put_string(from(afterColon(*line), 1));
@@ -339,7 +342,7 @@ private:
     GroupRange chunk_;
 };
 
-void lostConnection(HTStream& target) {
+void HTNews_lostConnection(HTStream& target) {
     newsState().close();
     target.put_string(LOST_CONNECTION);
 }
@@ -371,7 +374,7 @@ void HTNews_readGroup(HTRequest& request, const Wanted& wanted, HTStructured& ta
         HTNews_putReference(target, text, summary.messageId);
     });
     target.end_element(Element::UL);
-    if (!whole) return lostConnection(target);
+    if (!whole) return HTNews_lostConnection(target);
     startElement(target, Element::HR);
     startElement(target, Element::P);
     if (chunk.last < group.last) {
@@ -466,12 +469,12 @@ void show(HTRequest& request, const Wanted& wanted, HTStructured& target, bool w
     switch (wanted.kind) {
         case Kind::List:
             status(MSG_NEWS_READING_LIST);
-            if (!HTNews_readNewsgroups(*state.input, target)) lostConnection(target);
+            if (!HTNews_readNewsgroups(*state.input, target)) HTNews_lostConnection(target);
             break;
         case Kind::Group: HTNews_readGroup(request, wanted, target); break;
         case Kind::Article:
             status(MSG_NEWS_READING_ARTICLE);
-            if (!HTNews_readArticle(*state.input, target, withHeader)) lostConnection(target);
+            if (!HTNews_readArticle(*state.input, target, withHeader)) HTNews_lostConnection(target);
             break;
     }
 }
@@ -501,8 +504,8 @@ bool HTNews_readHead(ByteSource& source, ArticleSummary& summary) {
     BodyLines lines(source);
     while (auto line = lines.nextWhole()) {
         if (endsBody(*line)) return true;
-        if (HTNews_matchHeader(*line, "SUBJECT:")) {
-            summary.subject = from(*line, 9);
+        if (HTNews_matchHeader(*line, SUBJECT)) {
+            summary.subject = from(*line, SUBJECT.size() + 1);
         } else if (HTNews_matchHeader(*line, "FROM:")) {
             summary.author = HTNews_authorName(afterColon(*line));
         } else if (HTNews_matchHeader(*line, "MESSAGE-ID:")) {

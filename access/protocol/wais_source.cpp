@@ -6,6 +6,7 @@
 #include <string>
 
 #include "access/core/address.h"
+#include "access/core/alerts.h"
 #include "access/core/load.h"
 #include "access/core/request.h"
 #include "access/protocol/page.h"
@@ -56,8 +57,8 @@ public:
     void put_character(char c) override;
     void sourceFailed(int messageId) override { target_->sourceFailed(messageId); }
     // A cut file still tells what it has.
-    void free() override { writeDescription(); }
-    void abort() override { writeDescription(); }
+    void free() override { HTWSRC_writeDescription(); }
+    void abort() override { HTWSRC_writeDescription(); }
 
 private:
     void append(char c) {
@@ -74,11 +75,12 @@ private:
     void selectField() {
         auto found = std::ranges::find(KEYWORDS, text_);
         field_ = found == KEYWORDS.end() ? UNKNOWN : static_cast<Field>(found - KEYWORDS.begin());
+        if (found == KEYWORDS.end()) HTTrace(kernel::format("HTWSRC: Unknown field `%s' in source file\n", text_));
         state_ = State::BeforeValue;
     }
 
-    void giveField(Field field);
-    void writeDescription();
+    void HTWSRC_giveField(Field field);
+    void HTWSRC_writeDescription();
 
     std::shared_ptr<HTStructured> target_;
     std::array<std::optional<std::string>, FIELD_COUNT> fields_;
@@ -147,7 +149,7 @@ void WSRCParser::put_character(char c) {
     }
 }
 
-void WSRCParser::giveField(Field field) {
+void WSRCParser::HTWSRC_giveField(Field field) {
     target_->put_string(KEYWORDS[field]);
     if (fields_[field]) {
         target_->put_string(": " + *fields_[field] + "; ");
@@ -156,12 +158,15 @@ void WSRCParser::giveField(Field field) {
     }
 }
 
-void WSRCParser::writeDescription() {
+void WSRCParser::HTWSRC_writeDescription() {
     HTStructured& target = *target_;
     const auto& database = fields_[DATABASE_NAME];
     if (database) {
         std::string name = *database;
-        if (name.size() > 4 && kernel::endsWithIgnoreCase(name, ".src")) name.resize(name.size() - 4);
+        constexpr std::string_view SOURCE_ENDING = ".src";
+        if (name.size() > SOURCE_ENDING.size() && kernel::endsWithIgnoreCase(name, SOURCE_ENDING)) {
+            name.resize(name.size() - SOURCE_ENDING.size());
+        }
         putElement(target, Element::TITLE, name + " WAIS source file");
         putElement(target, Element::H1, name + " description");
     }
@@ -178,8 +183,8 @@ void WSRCParser::writeDescription() {
         target.put_string(" or ");
         putLink(target, std::string(WAIS_GATEWAY) + where, "through Kestrin gateway");
     } else {
-        giveField(IP_NAME);
-        giveField(DATABASE_NAME);
+        HTWSRC_giveField(IP_NAME);
+        HTWSRC_giveField(DATABASE_NAME);
     }
     if (const auto& maintainer = fields_[MAINTAINER]) {
         startElement(target, Element::DT);
@@ -198,6 +203,10 @@ void WSRCParser::writeDescription() {
 }
 
 }  // namespace
+
+int HTWSRC_hexValue(char c) {
+    return kernel::hexDigitValue(c).value_or(0);
+}
 
 StreamPtr HTWSRCConvert(HTRequest& request, std::string_view, Atom input, Atom output, StreamPtr sink) {
     if (request.outputFormat == WWW_SAVE) return saveTarget(request);

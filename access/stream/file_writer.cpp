@@ -71,8 +71,9 @@ public:
 
 class FileWriter final : public HTStream {
 public:
-    FileWriter(HTRequest& request, kernel::File file, std::optional<std::string> viewer, std::string target = {})
-        : request_(request), file_(std::move(file), std::move(target)), viewer_(std::move(viewer)) {}
+    FileWriter(HTRequest& request, kernel::File file, std::optional<std::string> viewer, std::string target = {},
+               std::string backup = {})
+        : request_(request), file_(std::move(file), std::move(target), std::move(backup)), viewer_(std::move(viewer)) {}
 
     std::string_view className() const override { return "FileWriter"; }
     void write(std::string_view data) override { file_.write(data); }
@@ -150,10 +151,7 @@ StreamPtr SaveLocally(HTRequest& request, std::string_view, Atom, Atom, StreamPt
     }
     StreamPtr writer;
     askForFile(request, [&](const std::string& name) {
-        if (auto file = OutputFile::draftFor(name)) {
-            const bool draft = file->path() != name;
-            writer = std::make_shared<FileWriter>(request, std::move(*file), std::nullopt, draft ? name : "");
-        }
+        writer = HTFWriter_replacing(request, name, {});
         return writer != nullptr;
     });
     return writer ? writer : cancelLoad(request, MSG_SAVE_CANCELED);
@@ -166,8 +164,15 @@ StreamPtr HTViewSrc(HTRequest& request, std::string_view, Atom, Atom, StreamPtr)
     return std::make_shared<SourceWriter>(request, std::move(*file));
 }
 
-StreamPtr HTFWriter_new(HTRequest& request, kernel::File file) {
-    return std::make_shared<FileWriter>(request, std::move(file), std::nullopt);
+StreamPtr HTFWriter_new(HTRequest& request, kernel::File file, std::string replaces, std::string backup) {
+    return std::make_shared<FileWriter>(request, std::move(file), std::nullopt, std::move(replaces), std::move(backup));
+}
+
+StreamPtr HTFWriter_replacing(HTRequest& request, const std::string& name, std::string backup) {
+    auto file = OutputFile::draftFor(name);
+    if (!file) return nullptr;
+    if (file->path() == name) return HTFWriter_new(request, std::move(*file));
+    return HTFWriter_new(request, std::move(*file), name, std::move(backup));
 }
 
 StreamPtr HTBlackHole() {

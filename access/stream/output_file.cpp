@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/kernel/bytes.h"
+#include "platform/kernel/exit_list.h"
 #include "platform/kernel/path.h"
 
 namespace www {
@@ -12,10 +13,19 @@ constexpr size_t LARGE_PIECE = 16 * kernel::KIBIBYTE;
 
 }  // namespace
 
+OutputFile::OutputFile(kernel::File file, std::string target, std::string backup)
+    : path_(file.path()), target_(std::move(target)), backup_(std::move(backup)), file_(std::move(file)) {
+    if (isDraft()) kernel::removeAtExit(path_);
+}
+
 OutputFile::~OutputFile() {
-    // A draft that was never committed is a partial copy.
-    if (!target_.empty()) discard();
-    close();
+    // A draft that was never committed is a partial copy. No failure may leave a destructor: what cannot be removed
+    // stays behind.
+    try {
+        if (!target_.empty()) discard();
+        close();
+    } catch (...) {
+    }
 }
 
 kernel::Result<kernel::File> OutputFile::draftFor(const std::string& target) {
@@ -29,10 +39,14 @@ kernel::Result<kernel::File> OutputFile::draftFor(const std::string& target) {
 bool OutputFile::commit() {
     if (!close()) return false;
     if (target_.empty()) return true;
+    if (!backup_.empty() && kernel::fileExists(target_)) {
+        kernel::copyFile(target_, backup_, kernel::IfExists::Replace);
+    }
     if (!kernel::moveFile(path_, target_, kernel::IfExists::Replace)) {
         discard();
         return false;
     }
+    kernel::keepAtExit(path_);
     path_ = std::exchange(target_, {});
     return true;
 }
@@ -59,6 +73,7 @@ void OutputFile::discard() {
     close();
     // The user may have chosen a device to save to.
     if (auto info = kernel::fileInfo(path_); info && info->isRegular) kernel::removeFile(path_);
+    if (isDraft()) kernel::keepAtExit(path_);
     target_.clear();
 }
 

@@ -1,5 +1,6 @@
 // A file that is written in small pieces. It gathers them, and remembers a failure until it is closed. A file that
-// replaces another is a draft beside it until it is committed, so that a halt, a failure or a kill leaves the old one.
+// replaces another is a draft beside it until it is committed, so that a halt, a failure or a kill leaves the old one;
+// the draft goes when the program ends before then, unless it is killed outright.
 #pragma once
 
 #include <string>
@@ -11,9 +12,9 @@ namespace www {
 
 class OutputFile {
 public:
-    // With a target, the file is a draft that takes the target's place when it is committed.
-    explicit OutputFile(kernel::File file, std::string target = {})
-        : path_(file.path()), target_(std::move(target)), file_(std::move(file)) {}
+    // With a target, the file is a draft that takes the target's place when it is committed. With a backup name too,
+    // the file that the draft replaces is then kept under that name.
+    explicit OutputFile(kernel::File file, std::string target = {}, std::string backup = {});
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
     ~OutputFile();
@@ -29,7 +30,8 @@ public:
     bool close();
     // Closes and deletes.
     void discard();
-    // Closes, and puts a draft in the place of its target; then the path is the target's.
+    // Closes, and puts a draft in the place of its target; then the path is the target's. A backup that cannot be made
+    // is no failure.
     bool commit();
 
 private:
@@ -38,6 +40,7 @@ private:
 
     std::string path_;
     std::string target_;
+    std::string backup_;
     kernel::File file_;
     std::string pending_;
     bool open_ = true;

@@ -1,7 +1,9 @@
 // Measures the SGML parser, the anchors of a page full of links and, given the port and path of a large file on a
 // loopback HTTP server, saving that file against a bare receive-and-write loop. run_download.sh provides the server.
 #include <chrono>
+#include <cstdio>
 #include <ctime>
+#include <exception>
 
 #include "access/core/load.h"
 #include "access/core/temp_file.h"
@@ -121,10 +123,13 @@ void measureDownload(uint16_t port, const std::string& path) {
 }  // namespace
 }  // namespace www
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     www::HTLibInit();
     // First, so that the peak memory is the download's own.
     if (argc == 3) www::measureDownload(kernel::leadingInt(argv[1]), argv[2]);
     www::measureParser();
     for (int count : {5'000, 50'000, 100'000}) www::measureLinks(count);
+} catch (const std::exception& failure) {
+    std::fprintf(stderr, "access_bench: %s\n", failure.what());
+    return 1;
 }

@@ -17,7 +17,7 @@
 #include "render/build/builder.h"
 #include "render/build/html_stream.h"
 #include "render/viewer/viewer.h"
-#include "tests/render/recording_front_end.h"
+#include "tests/render/viewer_host_stub.h"
 
 namespace {
 
@@ -27,51 +27,12 @@ using Clock = std::chrono::steady_clock;
 
 using bench::section;
 
-// The loader's side: layouts run on a thread, and nothing else is ever loaded.
-struct Host : RecordingFrontEnd, ViewerHost {
-    void showDoc(const DocPtr& doc) override { hwndViewer().send(SHOWDOC, doc); }
-    void makeControl(const DocPtr& doc, int index) override { hwndViewer().send(MAKECONTROL, {doc, index}); }
-    bool StartObjectThread() override { return true; }
-    bool postLoadUrl(LoadItem) override { return true; }
-    void postFormatDoc() override {
-        formatter = std::jthread([] {
-            ReformatCurrentDoc();
-            hwndViewer().post(WORKDONE, WorkDone::Format);
-        });
-    }
-    void showBusy(bool isBusy) override { busy = isBusy; }
-    void setWindowTitle(std::string_view) override {}
-    ui::Reply otherViewerMessage(ui::Window window, ui::Message& message) override {
-        return ui::defaultProc(window, message);
-    }
-    void postViewSource(www::HTAnchor*) override {}
-    void postPrintDoc(DocPtr) override {}
-    void postHaltLoad() override {}
-    void postShutdown() override {}
-    bool queryBusy() override { return false; }
-    bool isReloadRequested() override { return false; }
-    void requestReload() override {}
-    void allLoadsDone() override {}
-    void setFormatProgress(int) override {}
-    void showSlotStatus() override {}
-    void releaseDocImages(const DocPtr&) override {}
-    void trimImageCache() override {}
-    void runHaltAnimation(bool) override {}
-    void showAddress(std::string_view) override {}
-    int statusBarHeight() override { return 0; }
-    int urlBarHeight() override { return 0; }
-    void setColours(const PageColours&) override {}
-
-    std::jthread formatter;
-    bool busy = false;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     const int megabytes = argc > 1 ? kernel::leadingInt(argv[1]) : 20;
     user::start();
-    Host host;
+    ViewerHostStub host;
     const ui::Frame frame = ui::createFrame({.size = {800, 600}}, ui::defaultProc);
     frame.show();
     const ui::Window viewer = CreateViewer(frame.client(), host);

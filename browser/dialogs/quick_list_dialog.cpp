@@ -28,33 +28,40 @@ ui::Item quickListTable() {
 
 }  // namespace
 
-void QuickListDialog::open(ui::Window owner) {
-    if (dialog_.exists()) return;
-    dialog_ = ui::openDialog(owner, quickListTable(), [this](ui::Window dialog, ui::Message& message) {
+void QuickListDialog::open(ui::Window owner, ui::Window centreOver) {
+    if (hwndQuickList.exists()) return;
+    centreOver_ = centreOver;
+    hwndQuickList = ui::openDialog(owner, quickListTable(), [this](ui::Window dialog, ui::Message& message) {
         return QuickListProc(dialog, message);
     });
 }
 
 void QuickListDialog::refresh() {
-    if (!dialog_.exists()) return;
+    if (!hwndQuickList.exists()) return;
     std::vector<std::string> lines;
     for (const Place& entry : navigator_.quickList().entries())
         lines.push_back(mode_ == IDC_QUICKLIST_AS_URLS ? entry.address : entry.title);
-    ui::List(dialog_, IDC_QUICKLIST_ENTRIES).setItems(std::move(lines));
+    ui::List(hwndQuickList, IDC_QUICKLIST_ENTRIES).setItems(std::move(lines));
 }
 
 void QuickListDialog::setBusy(bool busy) {
-    if (!dialog_.exists()) return;
-    for (const ui::Id id : BUSY_CONTROLS) dialog_.item(id).enable(!busy);
+    if (!hwndQuickList.exists()) return;
+    for (const ui::Id id : BUSY_CONTROLS) hwndQuickList.item(id).enable(!busy);
 }
 
 ui::Reply QuickListDialog::QuickListProc(ui::Window dialog, ui::Message& message) {
     switch (message.id) {
         case ui::WM_INITDLG:
-            dialog_ = dialog;
+            hwndQuickList = dialog;
             ui::Button(dialog, mode_).check();
             refresh();
             ui::List(dialog, IDC_QUICKLIST_ENTRIES).select(0);
+            if (!place_ && centreOver_.exists()) {
+                const ui::Rect over = centreOver_.screenRect();
+                const ui::Size size = dialog.screenRect().size();
+                place_ = ui::Point{over.left + (over.width() - size.width) / 2,
+                                   over.bottom + (over.height() - size.height) / 2};
+            }
             if (place_) dialog.move(*place_);
             return 0;
         case ui::WM_COMMAND: command(message.get(ui::WM_COMMAND).id); return 0;
@@ -69,7 +76,7 @@ ui::Reply QuickListDialog::QuickListProc(ui::Window dialog, ui::Message& message
         case ui::WM_CLOSE: {
             const ui::Rect place = dialog.screenRect();
             place_ = ui::Point{place.left, place.bottom};
-            dialog_ = {};
+            hwndQuickList = {};
             ui::dismissDialog(dialog, ui::DID_CANCEL);
             return 0;
         }
@@ -78,7 +85,7 @@ ui::Reply QuickListDialog::QuickListProc(ui::Window dialog, ui::Message& message
 }
 
 void QuickListDialog::command(ui::Id id) {
-    if (id == ui::DID_CANCEL) return (void)dialog_.send(ui::WM_CLOSE);
+    if (id == ui::DID_CANCEL) return (void)hwndQuickList.send(ui::WM_CLOSE);
     if (id == IDC_QUICKLIST_ADD) return navigator_.AddToQuickList();
     const auto entry = selected();
     if (!entry) return ui::beep(ui::WA_WARNING);
@@ -99,7 +106,7 @@ void QuickListDialog::command(ui::Id id) {
 }
 
 void QuickListDialog::showMode(ui::Id mode) {
-    const ui::List list(dialog_, IDC_QUICKLIST_ENTRIES);
+    const ui::List list(hwndQuickList, IDC_QUICKLIST_ENTRIES);
     const int line = list.selection();
     mode_ = mode;
     refresh();
@@ -107,7 +114,7 @@ void QuickListDialog::showMode(ui::Id mode) {
 }
 
 std::optional<std::size_t> QuickListDialog::selected() const {
-    const int line = ui::List(dialog_, IDC_QUICKLIST_ENTRIES).selection();
+    const int line = ui::List(hwndQuickList, IDC_QUICKLIST_ENTRIES).selection();
     if (line == ui::LIT_NONE || static_cast<std::size_t>(line) >= navigator_.quickList().entries().size())
         return std::nullopt;
     return static_cast<std::size_t>(line);

@@ -13,9 +13,10 @@ class QuickListDialog {
 public:
     explicit QuickListDialog(Navigator& navigator) : navigator_(navigator) {}
 
-    // Does nothing while the dialog is open.
-    void open(ui::Window owner);
-    ui::Window window() const { return dialog_; }
+    // Does nothing while the dialog is open. It first appears over the centre of `centreOver`, and then where it
+    // was closed.
+    void open(ui::Window owner, ui::Window centreOver);
+    ui::Window window() const { return hwndQuickList; }
     // After every change of the list.
     void refresh();
     // While a load runs, the list cannot be changed.
@@ -28,7 +29,8 @@ private:
     std::optional<std::size_t> selected() const;
 
     Navigator& navigator_;
-    ui::Window dialog_;
+    ui::Window hwndQuickList;
+    ui::Window centreOver_;
     ui::Id mode_ = IDC_QUICKLIST_AS_TITLES;
     std::optional<ui::Point> place_;  // where it was closed last
 };

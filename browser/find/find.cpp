@@ -25,70 +25,105 @@ char folded(char character) {
     return static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
 }
 
-// The characters that the search walks through, each with its place; the last is the step back to the top.
-struct Stream {
-    std::string characters;
-    std::vector<TextPosition> places;
+std::size_t characterCount(const render::Comp& comp) {
+    return comp.rc && comp.rc->kind == render::RCKind::Text ? comp.text().size() : 1;
+}
 
-    void add(char character, TextPosition place) {
-        characters.push_back(character);
-        places.push_back(place);
+// The step from the end of the document back to its top.
+TextPosition endOf(const render::Layout& layout) {
+    return {layout.bandes.size(), 0, 0};
+}
+
+bool isValid(const render::Layout& layout, const TextPosition& place) {
+    if (place == endOf(layout)) return true;
+    if (place.bande >= layout.bandes.size() || place.comp >= layout.bandes[place.bande].comps.size()) return false;
+    return place.offset >= 0 &&
+           static_cast<std::size_t>(place.offset) < characterCount(layout.bandes[place.bande].comps[place.comp]);
+}
+
+// The place after `from`, or the first place of the document without one.
+TextPosition following(const render::Layout& layout, const std::optional<TextPosition>& from) {
+    TextPosition place;
+    if (from && *from != endOf(layout)) {
+        const render::Comp& comp = layout.bandes[from->bande].comps[from->comp];
+        if (static_cast<std::size_t>(from->offset) + 1 < characterCount(comp))
+            return {from->bande, from->comp, from->offset + 1};
+        place = {from->bande, from->comp + 1, 0};
     }
-
-    std::size_t indexOf(const TextPosition& place) const {
-        for (std::size_t i = 0; i < places.size(); ++i)
-            if (places[i] == place) return i;
-        return 0;
-    }
-};
-
-Stream streamOf(const render::Layout& layout) {
-    Stream stream;
-    for (std::size_t b = 0; b < layout.bandes.size(); ++b) {
-        const std::vector<render::Comp>& comps = layout.bandes[b].comps;
-        for (std::size_t c = 0; c < comps.size(); ++c) {
-            const render::Comp& comp = comps[c];
-            if (!comp.rc || comp.rc->kind != render::RCKind::Text) {
-                stream.add(0, {b, c, 0});
-                continue;
-            }
-            const std::string_view text = comp.text();
-            for (std::size_t i = 0; i < text.size(); ++i) stream.add(folded(text[i]), {b, c, static_cast<int>(i)});
+    while (place.bande < layout.bandes.size()) {
+        const std::vector<render::Comp>& comps = layout.bandes[place.bande].comps;
+        if (place.comp >= comps.size()) {
+            place = {place.bande + 1, 0, 0};
+        } else if (characterCount(comps[place.comp]) == 0) {
+            ++place.comp;
+        } else {
+            return place;
         }
     }
-    stream.add(0, {layout.bandes.size(), 0, 0});
-    return stream;
+    return endOf(layout);
+}
+
+char characterAt(const render::Layout& layout, const TextPosition& place) {
+    if (place == endOf(layout)) return 0;
+    return FindCharAt(&layout.bandes[place.bande].comps[place.comp], place.offset);
 }
 
 }  // namespace
+
+char FindCharAt(const render::Comp* comp, int offset) {
+    if (!comp || !comp->rc || comp->rc->kind != render::RCKind::Text) return 0;
+    return folded(comp->text()[static_cast<std::size_t>(offset)]);
+}
+
+char FindNextChar(render::Layout& layout) {
+    layout.findCursor = following(layout, layout.findCursor);
+    return characterAt(layout, *layout.findCursor);
+}
+
+char FindCurrentChar(render::Layout& layout) {
+    if (!layout.findCursor || !isValid(layout, *layout.findCursor)) return FindNextChar(layout);
+    return characterAt(layout, *layout.findCursor);
+}
+
+void SaveFindMatch(render::Layout& layout) {
+    layout.findMatch = layout.findCursor;
+}
+
+void ClearFindMatch(render::Layout& layout) {
+    layout.findMatch.reset();
+}
+
+void RestoreFindCursor(render::Layout& layout) {
+    layout.findCursor = layout.findMatch;
+}
 
 bool FindInDocument(render::Layout& layout, std::string_view text) {
     if (text.empty()) return false;
     std::string wanted;
     for (const char character : text) wanted.push_back(folded(character));
 
-    const Stream stream = streamOf(layout);
-    const std::size_t size = stream.characters.size();
-    std::size_t first = 0;
-    if (layout.findMatch) {
-        first = stream.indexOf(*layout.findMatch) + 1;
-    } else if (layout.findCursor) {
-        first = stream.indexOf(*layout.findCursor);
+    // After a match the search goes on from the character after its start.
+    if (layout.findMatch && isValid(layout, *layout.findMatch)) {
+        RestoreFindCursor(layout);
+        FindNextChar(layout);
     }
-    layout.findMatch.reset();
-
-    for (std::size_t tried = 0; tried < size; ++tried) {
-        const std::size_t start = (first + tried) % size;
-        std::size_t length = 0;
-        while (length < wanted.size() && wanted[length] != 0 &&
-               stream.characters[(start + length) % size] == wanted[length])
-            ++length;
-        if (length == wanted.size()) {
-            layout.findMatch = stream.places[start];
-            layout.findCursor = stream.places[(start + length - 1) % size];
-            return true;
+    char found = FindCurrentChar(layout);
+    const TextPosition stop = *layout.findCursor;
+    ClearFindMatch(layout);
+    std::size_t matched = 0;
+    // Each start is tried once: the walk ends where it began, unless a match that started before is still growing.
+    do {
+        if (wanted[matched] != 0 && wanted[matched] == found) {
+            if (matched == 0) SaveFindMatch(layout);
+            if (++matched == wanted.size()) return true;
+        } else if (layout.findMatch) {
+            RestoreFindCursor(layout);
+            ClearFindMatch(layout);
+            matched = 0;
         }
-    }
+        found = FindNextChar(layout);
+    } while (matched > 0 || *layout.findCursor != stop);
+    ClearFindMatch(layout);
     return false;
 }
 

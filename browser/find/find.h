@@ -14,6 +14,16 @@ namespace browser {
 // last; when not, findMatch is cleared. An empty text finds nothing and changes nothing.
 bool FindInDocument(render::Layout& layout, std::string_view text);
 
+// The character stream, folded to lower case, walked by the Layout's findCursor.
+char FindCharAt(const render::Comp* comp, int offset);
+char FindCurrentChar(render::Layout& layout);
+// Moves the cursor on, from the end of the document back to its top.
+char FindNextChar(render::Layout& layout);
+// The start of the match under test.
+void SaveFindMatch(render::Layout& layout);
+void ClearFindMatch(render::Layout& layout);
+void RestoreFindCursor(render::Layout& layout);
+
 // Main thread. The Find commands: `again` for Find next, which asks for a text only while none is remembered.
 void FindCommand(bool again);
 // Whether Find next has a text to search for.

@@ -44,21 +44,38 @@ void HaltButton::StopHaltAnimation() {
 }
 
 void HaltButton::MakeCustomAnimation(std::span<const gfx::Bitmap> pictures) {
-    std::vector<gfx::Bitmap> frames;
-    for (const gfx::Bitmap& picture : pictures) frames.push_back(ScaleBitmap50(picture));
-    if (!frames.empty()) setCustomFrames(std::move(frames));
-}
-
-void HaltButton::RestoreDefaultAnimation() {
-    setCustomFrames({});
-}
-
-void HaltButton::setCustomFrames(std::vector<gfx::Bitmap> frames) {
+    if (pictures.empty()) return;
+    BeginFrameChange();
     {
         const std::scoped_lock lock(animationMutex_);
-        customFrames_ = std::move(frames);
+        FreeHaltFrames();
+        for (const gfx::Bitmap& picture : pictures) customFrames_.push_back(ScaleBitmap50(picture));
     }
+    EndFrameChange();
+}
+
+// The built-in frames are drawn when each is first shown, which keeps start-up short.
+void HaltButton::RestoreDefaultAnimation() {
+    BeginFrameChange();
+    {
+        const std::scoped_lock lock(animationMutex_);
+        FreeHaltFrames();
+    }
+    EndFrameChange();
+}
+
+void HaltButton::BeginFrameChange() {
+    replacing_ = true;
+}
+
+void HaltButton::EndFrameChange() {
+    replacing_ = false;
     window_.invalidate();
+}
+
+// Under the animation lock.
+void HaltButton::FreeHaltFrames() {
+    customFrames_.clear();
 }
 
 ui::Reply HaltButton::HaltButtonProc(ui::Window button, ui::Message& message) {
@@ -83,7 +100,7 @@ ui::Reply HaltButton::HaltButtonProc(ui::Window button, ui::Message& message) {
 
 void HaltButton::paint(gfx::PresentationSpace& ps) {
     ps.drawBorder(window_.bounds(), BORDER, pressed_ ? gfx::Relief::Sunken : gfx::Relief::Raised);
-    DrawHaltFrame(ps);
+    if (!replacing_) DrawHaltFrame(ps);
 }
 
 void HaltButton::DrawHaltFrame(gfx::PresentationSpace& ps) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <span>
@@ -32,7 +33,10 @@ private:
     void DrawHaltFrame(gfx::PresentationSpace& ps);
     gfx::Bitmap currentFrame();
     void setPressed(bool pressed);
-    void setCustomFrames(std::vector<gfx::Bitmap> frames);
+    // While the frames change, the button draws none of them.
+    void BeginFrameChange();
+    void EndFrameChange();
+    void FreeHaltFrames();
 
     std::function<void()> halt_;
     ui::Window window_;
@@ -41,6 +45,7 @@ private:
     std::size_t tick_ = 0;
     std::array<gfx::Bitmap, GLOBE_FRAME_COUNT> defaultFrames_;  // each made when first shown, to keep start-up short
 
+    std::atomic<bool> replacing_ = false;
     std::mutex animationMutex_;
     std::vector<gfx::Bitmap> customFrames_;
 };

@@ -173,9 +173,15 @@ void RebuildQuickListMenu(ui::Window window, std::span<const Place> quickList) {
     menu.appendItem(IDM_QUICKLIST, {IDM_QUICKLIST_EDIT, QUICKLIST_EDIT_TEXT});
 }
 
-void MenuHelpLine(ui::Id item) {
+void MenuHelpLine(ui::Id item, std::span<const Place> quickList) {
+    if (isQuickListItem(item)) return ShowQuickListItemAddress(item, quickList);
     const HelpLine* line = std::ranges::find(HELP_LINES, item, &HelpLine::item);
     StatusMessage(line == std::end(HELP_LINES) ? " " : LoadMessage(line->text));
+}
+
+void ShowQuickListItemAddress(ui::Id item, std::span<const Place> quickList) {
+    const auto index = static_cast<std::size_t>(item - IDM_QUICKLIST_FIRST);
+    StatusMessage(index < quickList.size() ? quickList[index].address : " ");
 }
 
 }  // namespace browser

@@ -19,8 +19,9 @@ void EnableMenuItem(ui::Window window, MenuId item, bool enable);
 void setMenuBusy(ui::Window window, bool busy);
 void RebuildQuickListMenu(ui::Window window, std::span<const Place> quickList);
 
-// Explains a fixed item in the status line.
-void MenuHelpLine(ui::Id item);
+// The status line's hint for a menu item; a QuickList item shows the address of its entry.
+void MenuHelpLine(ui::Id item, std::span<const Place> quickList = {});
+void ShowQuickListItemAddress(ui::Id item, std::span<const Place> quickList);
 
 constexpr bool isQuickListItem(ui::Id item) {
     return item >= IDM_QUICKLIST_FIRST && item <= IDM_QUICKLIST_LAST;

@@ -33,7 +33,7 @@ Navigator::~Navigator() {
 
 std::vector<Favourite> Navigator::favourites() const {
     std::vector<Favourite> favourites;
-    for (const Place& entry : quickList_.entries()) favourites.push_back({entry.title, entry.address});
+    for (const Place& entry : quickListHead.entries()) favourites.push_back({entry.title, entry.address});
     return favourites;
 }
 
@@ -42,17 +42,17 @@ void Navigator::RecordVisitByAddress(const std::string& address, const std::stri
 }
 
 void Navigator::WebMapBackward() {
-    if (const auto place = webMap_.backward()) host_.load(*place);
+    if (webMap_.backward()) host_.load(*webMap_.CurrentWebMapLoadItem());
 }
 
 void Navigator::WebMapForward() {
-    if (const auto place = webMap_.forward()) host_.load(*place);
+    if (webMap_.forward()) host_.load(*webMap_.CurrentWebMapLoadItem());
 }
 
 void Navigator::ShowWebMap() {
     if (webMap_.isPageShown()) {
         WebMapBackward();
-    } else if (kernel::replaceFile(pagePath_, webMap_.pageText(quickList_), /*secret=*/true)) {
+    } else if (kernel::replaceFile(pagePath_, webMap_.pageText(quickListHead), /*secret=*/true)) {
         host_.loadMapPage(webMap_.page());
     } else {
         host_.warn(LoadMessage(MSG_MAP_NOT_CREATED));
@@ -70,23 +70,24 @@ void Navigator::AddToQuickList() {
 }
 
 void Navigator::LoadQuickListItem(std::size_t index) {
-    if (const Place* entry = quickList_.nearestEntry(index)) host_.load(*entry);
+    if (const Place* entry = quickListHead.nearestEntry(index))
+        host_.load({.address = entry->address, .anchor = entry->anchor});
 }
 
 void Navigator::DeleteQuickListItem(std::size_t index) {
-    quickList_.remove(index);
+    quickListHead.remove(index);
     host_.quickListChanged();
     host_.saveSettings();
 }
 
 void Navigator::renameQuickListItem(std::size_t index, const std::string& title) {
-    quickList_.rename(index, title);
+    quickListHead.rename(index, title);
     host_.quickListChanged();
 }
 
 bool Navigator::addCurrentDocument() {
     const auto current = webMap_.current();
-    return current && !webMap_.isPageShown() && quickList_.add(*current);
+    return current && !webMap_.isPageShown() && quickListHead.add(*current);
 }
 
 }  // namespace browser

@@ -17,7 +17,7 @@ public:
     virtual ~NavigatorHost() = default;
 
     virtual www::HTAnchor* anchorOf(const std::string& address) = 0;
-    virtual void load(const Place& place) = 0;
+    virtual void load(render::LoadItem item) = 0;
     // The page is new every time: it must bypass the cache, and be shown even in Save to disk mode.
     virtual void loadMapPage(const Place& page) = 0;
     virtual void warn(const std::string& text) = 0;
@@ -36,7 +36,7 @@ public:
     Navigator& operator=(const Navigator&) = delete;
 
     WebMap& webMap() { return webMap_; }
-    const QuickList& quickList() const { return quickList_; }
+    const QuickList& quickList() const { return quickListHead; }
     std::vector<Favourite> favourites() const;
 
     void RecordVisitByAddress(const std::string& address, const std::string& title);
@@ -58,7 +58,7 @@ private:
     NavigatorHost& host_;
     const std::string pagePath_;
     WebMap webMap_;
-    QuickList quickList_;
+    QuickList quickListHead;
 };
 
 }  // namespace browser

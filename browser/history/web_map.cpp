@@ -9,13 +9,25 @@ namespace browser {
 
 bool WebMap::isPageShown() const {
     const std::scoped_lock lock(mutex_);
-    return webMapShown_;
+    return webMapShown;
 }
 
 std::optional<Place> WebMap::current() const {
     const std::scoped_lock lock(mutex_);
-    if (webMapCurrent_ == webMapRoot_) return std::nullopt;
-    return webMapCurrent_->place;
+    if (webMapCurrent == webMapRoot) return std::nullopt;
+    return webMapCurrent->place;
+}
+
+std::optional<std::string> WebMap::CurrentWebMapAddress() const {
+    const std::scoped_lock lock(mutex_);
+    if (webMapCurrent == webMapRoot) return std::nullopt;
+    return webMapCurrent->place.address;
+}
+
+std::optional<render::LoadItem> WebMap::CurrentWebMapLoadItem() const {
+    const std::scoped_lock lock(mutex_);
+    if (webMapCurrent == webMapRoot) return std::nullopt;
+    return render::LoadItem{.address = webMapCurrent->place.address, .anchor = webMapCurrent->place.anchor};
 }
 
 bool WebMap::canGoBackward() const {
@@ -25,39 +37,39 @@ bool WebMap::canGoBackward() const {
 
 bool WebMap::canGoForward() const {
     const std::scoped_lock lock(mutex_);
-    return !webMapShown_ && webMapCurrent_ != webMapRoot_ && !webMapCurrent_->children.empty();
+    return !webMapShown && webMapCurrent != webMapRoot && !webMapCurrent->children.empty();
 }
 
 void WebMap::noteDirectEntry() {
     const std::scoped_lock lock(mutex_);
-    directEntry_ = true;
+    directEntry = true;
 }
 
 void WebMap::RecordVisit(Place place) {
     const std::scoped_lock lock(mutex_);
-    const bool startsBranch = std::exchange(directEntry_, false) || webMapShown_;
-    navigatingFrom_ = nullptr;
-    webMapShown_ = place.anchor == page_.anchor;
-    if (webMapShown_) return;
+    const bool startsBranch = std::exchange(directEntry, false) || webMapShown;
+    webMapNavigating = nullptr;
+    webMapShown = place.anchor == page_.anchor;
+    if (webMapShown) return;
 
     WebMapNode* known = FindWebMapNode(place.anchor);
-    webMapCurrent_ = known ? known : NewWebMapNode(std::move(place), startsBranch ? webMapRoot_ : webMapCurrent_);
+    webMapCurrent = known ? known : NewWebMapNode(std::move(place), startsBranch ? webMapRoot : webMapCurrent);
 }
 
 void WebMap::recordFailure(bool partlyShown) {
     const std::scoped_lock lock(mutex_);
-    WebMapNode* from = std::exchange(navigatingFrom_, nullptr);
+    WebMapNode* from = std::exchange(webMapNavigating, nullptr);
     if (partlyShown) {
-        webMapShown_ = false;
+        webMapShown = false;
     } else if (from) {
-        webMapCurrent_ = from;
+        webMapCurrent = from;
     }
 }
 
 void WebMap::ResetWebMapPosition() {
     const std::scoped_lock lock(mutex_);
-    navigatingFrom_ = nullptr;
-    webMapCurrent_ = webMapRoot_;
+    webMapNavigating = nullptr;
+    webMapCurrent = webMapRoot;
 }
 
 std::optional<Place> WebMap::backward() {
@@ -67,17 +79,17 @@ std::optional<Place> WebMap::backward() {
 
 std::optional<Place> WebMap::forward() {
     const std::scoped_lock lock(mutex_);
-    return navigateTo(webMapCurrent_->children.empty() ? nullptr : webMapCurrent_->children.front());
+    return navigateTo(webMapCurrent->children.empty() ? nullptr : webMapCurrent->children.front());
 }
 
 std::string WebMap::pageText(const QuickList& quickList) const {
     const std::scoped_lock lock(mutex_);
-    return webMapPage(*webMapRoot_, webMapCurrent_, quickList);
+    return webMapPage(*webMapRoot, webMapCurrent, quickList);
 }
 
 std::string WebMap::snapshotText() const {
     const std::scoped_lock lock(mutex_);
-    return webMapSnapshot(*webMapRoot_);
+    return webMapSnapshot(*webMapRoot);
 }
 
 WebMapNode* WebMap::FindWebMapNode(const www::HTAnchor* anchor) {
@@ -92,13 +104,13 @@ WebMapNode* WebMap::NewWebMapNode(Place place, WebMapNode* parent) {
 }
 
 WebMapNode* WebMap::backwardTarget() const {
-    WebMapNode* target = webMapShown_ ? webMapCurrent_ : webMapCurrent_->parent;
-    return target == webMapRoot_ ? nullptr : target;
+    WebMapNode* target = webMapShown ? webMapCurrent : webMapCurrent->parent;
+    return target == webMapRoot ? nullptr : target;
 }
 
 std::optional<Place> WebMap::navigateTo(WebMapNode* node) {
     if (!node) return std::nullopt;
-    navigatingFrom_ = std::exchange(webMapCurrent_, node);
+    webMapNavigating = std::exchange(webMapCurrent, node);
     return node->place;
 }
 

@@ -9,6 +9,7 @@
 
 #include "browser/history/place.h"
 #include "browser/history/quick_list.h"
+#include "render/viewer/load_item.h"
 
 namespace browser {
 
@@ -27,6 +28,9 @@ public:
     bool isPageShown() const;
     // Nothing before the first visit.
     std::optional<Place> current() const;
+    std::optional<std::string> CurrentWebMapAddress() const;
+    // The order that loads the current document again.
+    std::optional<render::LoadItem> CurrentWebMapLoadItem() const;
     bool canGoBackward() const;
     bool canGoForward() const;
 
@@ -55,11 +59,12 @@ private:
     const Place page_;
     mutable std::mutex mutex_;
     std::deque<WebMapNode> nodes_{1};
-    WebMapNode* const webMapRoot_ = &nodes_.front();
-    WebMapNode* webMapCurrent_ = webMapRoot_;
-    WebMapNode* navigatingFrom_ = nullptr;  // while the position is ahead of the shown document
-    bool webMapShown_ = false;
-    bool directEntry_ = false;
+    WebMapNode* const webMapRoot = &nodes_.front();
+    WebMapNode* webMapCurrent = webMapRoot;
+    // Where Backward or Forward came from, while the position is ahead of the shown document.
+    WebMapNode* webMapNavigating = nullptr;
+    bool webMapShown = false;
+    bool directEntry = false;
 };
 
 }  // namespace browser

@@ -50,6 +50,8 @@ public:
     void AddDocToCache(www::HTParentAnchor* anchor, render::DocPtr doc, std::string sourceFile);
     // Before a reload. The Doc lives on for as long as something shows it.
     void dropDoc(www::HTParentAnchor* anchor);
+    // Before a reload of a shown Doc: its pictures are fetched anew, unless another Doc still shows them.
+    void ReleaseDocImages(const render::DocPtr& doc);
     std::optional<std::string> sourceFile(www::HTParentAnchor* anchor);
     render::DocPtr cachedDoc(www::HTParentAnchor* anchor);
     int docCount();
@@ -63,7 +65,7 @@ public:
     // Under the cache's lock. Nodes must not be kept past the call.
     template <class Work>
     auto withNode(www::HTParentAnchor* anchor, Work work) {
-        const std::scoped_lock lock(mutex_);
+        const std::scoped_lock lock(cacheMutex);
         return work(static_cast<ImageCacheNode*>(www::HTAnchor_image(anchor)));
     }
     void TrimImageCache();
@@ -75,15 +77,21 @@ public:
     void closeDown();
 
 private:
-    void release(ImageCacheNode* node);
+    // These expect the cache's lock.
+    bool DocIsCached(const render::DocPtr& doc);
+    render::DocPtr EvictOldestDoc();
+    void TouchImageCacheNode(ImageCacheNode* node);
     void FreeImageCacheNode(ImageCacheNode* node);
     void trimLocked();
+    // What the last copy of a reference gives back.
+    void ReleaseImageCacheNode(ImageCacheNode* node);
+    render::CacheReference counted(ImageCacheNode* node);
     std::list<DocCacheEntry>::iterator findEntry(www::HTParentAnchor* anchor);
     // Hands the Doc back for the caller to let go of once the lock is free: freeing it gives references back.
     render::DocPtr FreeCacheEntry(std::list<DocCacheEntry>::iterator entry);
 
     std::function<CacheLimits()> limits_;
-    std::mutex mutex_;
+    std::mutex cacheMutex;
     std::list<DocCacheEntry> docs_;  // newest first
     std::uint32_t useSerial_ = 0;
     std::list<ImageCacheNode> images_;  // oldest first

@@ -66,12 +66,12 @@ void apply(const ImageOutcome& outcome, const ImageRC& rc, Caches& caches) {
 Loader::Loader(LoaderHost& host, int imageWorkerCount)
     : host_(host),
       slotCount_(static_cast<std::size_t>(imageWorkerCount) + FIRST_IMAGE_SLOT),
-      caches_([&host] {
+      docCache([&host] {
           const IniSettings settings = host.settings();
           return CacheLimits{settings.cachedocs, settings.cacheimages, settings.CacheMem};
       }),
       status_(slotCount_, [&host](const std::string& text) { host.statusLine(text); }) {
-    for (std::size_t slot = 0; slot < slotCount_; ++slot) slots_.push_back(std::make_unique<Slot>());
+    for (std::size_t slot = 0; slot < slotCount_; ++slot) workerSlots.push_back(std::make_unique<Slot>());
 }
 
 Loader::~Loader() {
@@ -85,25 +85,35 @@ std::optional<std::size_t> Loader::currentSlot() {
 // ---- Start and end
 
 bool Loader::start() {
-    objectThread_ = kernel::Thread([this](std::stop_token) {
-        objectWindow_ = ui::createObjectWindow("Vantrel_Object", std::bind_front(&Loader::ObjectWndProc, this));
-        for (std::size_t slot = 0; slot < slotCount_; ++slot) {
-            kernel::Event ready;
-            workers_.emplace_back([this, slot, &ready](std::stop_token) { WorkerThread(slot, ready); });
-            ready.wait();
-            if (!slots_[slot]->window) {
-                startFailed_ = true;
-                break;
-            }
-            ++runningWorkers_;
-        }
-        objectReady_.post();
-        ui::runMessageLoop();
-        objectWindow_.destroy();
-        render::hwndViewer().post(render::WORKDONE, WorkDone::ThreadEnded);
-    });
-    objectReady_.wait();
+    objectThread_ = kernel::Thread([this](std::stop_token) { ObjectThread(); });
+    objectReadyEvent.wait();
     return !startFailed_;
+}
+
+std::optional<std::size_t> Loader::FindSlot(ui::Window window) const {
+    const auto found = std::ranges::find_if(workerSlots, [window](const auto& slot) { return slot->window == window; });
+    if (!window || found == workerSlots.end()) return std::nullopt;
+    return static_cast<std::size_t>(found - workerSlots.begin());
+}
+
+// The workers start one at a time, each once the one before is ready. When one cannot start, the others end with the
+// loader, and start() tells the program.
+void Loader::ObjectThread() {
+    hwndObject = ui::createObjectWindow("Vantrel_Object", std::bind_front(&Loader::ObjectWndProc, this));
+    for (std::size_t slot = 0; slot < slotCount_; ++slot) {
+        workerReadyEvent.reset();
+        workers_.emplace_back([this, slot](std::stop_token) { WorkerThread(slot); });
+        workerReadyEvent.wait();
+        if (!workerSlots[slot]->window) {
+            startFailed_ = true;
+            break;
+        }
+        ++runningWorkers_;
+    }
+    objectReadyEvent.post();
+    ui::runMessageLoop();
+    hwndObject.destroy();
+    render::hwndViewer().post(render::WORKDONE, WorkDone::ThreadEnded);
 }
 
 void Loader::join() {
@@ -111,17 +121,17 @@ void Loader::join() {
     objectThread_.join();
 }
 
-void Loader::WorkerThread(std::size_t slot, kernel::Event& ready) {
+void Loader::WorkerThread(std::size_t slot) {
     threadSlot = slot;
     const ui::Window window = ui::createObjectWindow(
         "Web_Worker",
         [this, slot](ui::Window window, ui::Message& message) { return WorkerWndProc(slot, window, message); });
-    slots_[slot]->window = window;
-    ready.post();
+    workerSlots[slot]->window = window;
+    workerReadyEvent.post();
     if (!window) return;
     ui::runMessageLoop();
     window.destroy();
-    reportTo(objectWindow_, {WorkDone::ThreadEnded, slot});
+    reportTo(hwndObject, {WorkDone::ThreadEnded, window});
 }
 
 void Loader::reportTo(ui::Window window, WorkerReport report) {
@@ -132,43 +142,44 @@ void Loader::reportTo(ui::Window window, WorkerReport report) {
 
 bool Loader::postLoadUrl(render::LoadItem item) {
     ++ordersInFlight_;
-    if (objectWindow_.post(LOADURL_ORDER, std::move(item))) return true;
+    if (hwndObject.post(LOADURL_ORDER, std::move(item))) return true;
     --ordersInFlight_;
     return false;
 }
 
 void Loader::postViewSource(www::HTAnchor* anchor) {
     ++ordersInFlight_;
-    if (!objectWindow_.post(SOURCE_ORDER, anchor)) --ordersInFlight_;
+    if (!hwndObject.post(SOURCE_ORDER, anchor)) --ordersInFlight_;
 }
 
 void Loader::postPrintJob(std::function<void()> job) {
-    objectWindow_.post(PRINT_ORDER, std::move(job));
+    hwndObject.post(PRINT_ORDER, std::move(job));
 }
 
 void Loader::postFormatDoc() {
-    slots_[FORMATTER_SLOT]->window.post(render::FORMATDOC);
+    workerSlots[FORMATTER_SLOT]->window.post(render::FORMATDOC);
 }
 
 void Loader::postHaltLoad() {
-    objectWindow_.post(render::HALTLOAD);
+    hwndObject.post(render::HALTLOAD);
 }
 
 void Loader::postShutdown() {
-    objectWindow_.post(render::SHUTDOWN);
+    hwndObject.post(render::SHUTDOWN);
 }
 
 bool Loader::queryBusy() const {
-    return ordersInFlight_ > 0 || !slots_[DOCUMENT_SLOT]->idle || queryImages();
+    return ordersInFlight_ > 0 || !workerSlots[DOCUMENT_SLOT]->idle || queryImages();
 }
 
 bool Loader::queryImages() const {
-    const std::scoped_lock lock(slotMutex_);
-    return anyImageSlotBusy() || !imageQueue_.empty();
+    const std::scoped_lock lock(slotMutex);
+    return AnyImageSlotBusy() || !imageQueue.empty();
 }
 
-bool Loader::anyImageSlotBusy() const {
-    return std::any_of(slots_.begin() + FIRST_IMAGE_SLOT, slots_.end(), [](const auto& slot) { return !slot->idle; });
+bool Loader::AnyImageSlotBusy() const {
+    return std::any_of(workerSlots.begin() + FIRST_IMAGE_SLOT, workerSlots.end(),
+                       [](const auto& slot) { return !slot->idle; });
 }
 
 // ---- The object window
@@ -177,11 +188,12 @@ ui::Reply Loader::ObjectWndProc(ui::Window window, ui::Message& message) {
     switch (message.id) {
         case LOADURL_ORDER:
         case SOURCE_ORDER: {
-            Slot& documents = *slots_[DOCUMENT_SLOT];
+            Slot& documents = *workerSlots[DOCUMENT_SLOT];
+            requester = render::hwndViewer();
             // A load that is asked for while another runs is refused, and still runs after it.
             if (!documents.idle) {
                 WarningBoxById(MSG_NETWORK_BUSY);
-                render::hwndViewer().post(render::WORKDONE, WorkDone::RefusedWhileBusy);
+                requester.post(render::WORKDONE, WorkDone::RefusedWhileBusy);
             }
             documents.idle = false;
             --ordersInFlight_;
@@ -190,24 +202,25 @@ ui::Reply Loader::ObjectWndProc(ui::Window window, ui::Message& message) {
                 documents.window.post(render::LOADDOC, std::move(message.get(LOADURL_ORDER)));
             } else if (!documents.window.post(SOURCE_ORDER, message.get(SOURCE_ORDER))) {
                 WarningBox("Worker LOAD_DOC_THREAD not receiving messages!");
-                render::hwndViewer().post(render::WORKDONE, WorkDone::RefusedWhileBusy);
+                requester.post(render::WORKDONE, WorkDone::RefusedWhileBusy);
             }
             return 0;
         }
         case render::HALTLOAD: {
-            const std::scoped_lock lock(slotMutex_);
+            const std::scoped_lock lock(slotMutex);
             EmptyImageQueue();
             return 0;
         }
         case render::SHUTDOWN:
-            for (const auto& slot : slots_) {
+            for (const auto& slot : workerSlots) {
                 slot->idle = false;
                 slot->window.post(render::SHUTDOWN);
             }
             return 0;
         case PRINT_ORDER:
+            requester = render::hwndViewer();
             message.get(PRINT_ORDER)();
-            render::hwndViewer().post(render::WORKDONE, WorkDone::Printed);
+            requester.post(render::WORKDONE, WorkDone::Printed);
             return 0;
         case REPORT: workDone(message.get(REPORT)); return 0;
         default: return ui::defaultProc(window, message);
@@ -215,60 +228,72 @@ ui::Reply Loader::ObjectWndProc(ui::Window window, ui::Message& message) {
 }
 
 void Loader::workDone(const WorkerReport& report) {
+    const std::optional<std::size_t> slot = FindSlot(report.worker);
+    if (!slot) return (void)WarningBox("Gak! Bad loader window");
     switch (report.code) {
         case WorkDone::ThreadEnded:
-            slots_[report.slot]->window = {};
-            if (--runningWorkers_ == 0) objectWindow_.post(ui::WM_QUIT);
+            workerSlots[*slot]->window = {};
+            if (--runningWorkers_ == 0) hwndObject.post(ui::WM_QUIT);
             return;
         case WorkDone::Source:
         case WorkDone::Document:
             status_.SetSlotLoadDone(DOCUMENT_SLOT, 0);
-            slots_[DOCUMENT_SLOT]->idle = true;
+            workerSlots[DOCUMENT_SLOT]->idle = true;
             status_.ShowSlotStatus();
             return endIfAllDone();
         case WorkDone::ImageWithWidth:
-        case WorkDone::ImageWithoutWidth: return imageDone(report);
+        case WorkDone::ImageWithoutWidth: return imageDone(*slot, report);
         default: return;
     }
 }
 
 void Loader::endIfAllDone() {
-    if (!slots_[DOCUMENT_SLOT]->idle || queryImages()) return;
+    if (!workerSlots[DOCUMENT_SLOT]->idle || queryImages()) return;
     www::userHalt = false;
     reloadRequested = false;
-    render::hwndViewer().post(render::WORKDONE, WorkDone::AllLoads);
+    requester.post(render::WORKDONE, WorkDone::AllLoads);
 }
 
-void Loader::imageDone(const WorkerReport& report) {
+void Loader::imageDone(std::size_t slot, const WorkerReport& report) {
     std::vector<ImageRC> chain;
     {
-        const std::scoped_lock lock(slotMutex_);
-        Slot& slot = *slots_[report.slot];
-        const ImageRC finished = *std::exchange(slot.current, std::nullopt);
+        const std::scoped_lock lock(slotMutex);
+        Slot& worker = *workerSlots[slot];
+        if (!worker.current) return (void)WarningBox("Gak! Bad loader window");
+        const ImageRC finished = *std::exchange(worker.current, std::nullopt);
         if (auto waiting = chains_.extract(finished.anchor())) chain = std::move(waiting.mapped());
-        if (std::ranges::find(chain, finished) == chain.end()) {
-            WarningBox("Egads.. image missing from anchor queue");
-            chain.push_back(finished);
-        }
-        for (const ImageRC& rc : chain) {
-            if (!(rc == finished)) apply(report.outcome, rc, caches_);
-        }
-        status_.SetSlotIdle(report.slot);
-        if (imageQueue_.empty()) {
-            slot.idle = true;
+        CheckInChain(finished, chain);
+        CopyImageResult(finished, report.outcome, chain);
+        status_.SetSlotIdle(slot);
+        if (imageQueue.empty()) {
+            worker.idle = true;
         } else {
-            const ImageRC next = imageQueue_.front();
-            imageQueue_.pop_front();
-            dispatch(report.slot, next);
+            const ImageRC next = imageQueue.front();
+            imageQueue.pop_front();
+            dispatch(slot, next);
         }
     }
     render::hwndViewer().post(render::IMAGESREADY, std::move(chain));
     endIfAllDone();
 }
 
+// Under the slot lock. The finished RC is always laid out with the others.
+void Loader::CheckInChain(const ImageRC& rc, std::vector<ImageRC>& chain) {
+    if (std::ranges::find(chain, rc) != chain.end()) return;
+    WarningBox("Egads.. image missing from anchor queue");
+    chain.push_back(rc);
+}
+
+// Under the slot lock. The finished RC already shows its outcome; the others of the chain take the same.
+void Loader::CopyImageResult(const ImageRC& finished, const ImageOutcome& outcome, const std::vector<ImageRC>& chain) {
+    for (const ImageRC& rc : chain) {
+        if (!(rc == finished)) apply(outcome, rc, docCache);
+    }
+}
+
 // Under the slot lock.
 void Loader::dispatch(std::size_t slot, const ImageRC& rc) {
-    Slot& target = *slots_[slot];
+    Slot& target = *workerSlots[slot];
     target.idle = false;
     target.current = rc;
     status_.SetSlotLoadLength(slot, 0);
@@ -277,7 +302,7 @@ void Loader::dispatch(std::size_t slot, const ImageRC& rc) {
 
 // Under the slot lock. Pictures that workers fetch already go on; their workers stop through the halt.
 void Loader::EmptyImageQueue() {
-    for (const ImageRC& queued : std::exchange(imageQueue_, {})) chains_.erase(queued.anchor());
+    for (const ImageRC& queued : std::exchange(imageQueue, {})) chains_.erase(queued.anchor());
 }
 
 void Loader::queueImage(const ImageRC& rc) {
@@ -286,7 +311,7 @@ void Loader::queueImage(const ImageRC& rc) {
         return;
     }
     const bool imagesOn = host_.settings().InlineImages;
-    const std::scoped_lock lock(slotMutex_);
+    const std::scoped_lock lock(slotMutex);
     auto [chain, isFirst] = chains_.try_emplace(rc.anchor());
     if (!isFirst) {
         const render::Size known = chain->second.front().size();
@@ -296,12 +321,12 @@ void Loader::queueImage(const ImageRC& rc) {
         return;
     }
     chain->second.push_back(rc);
-    const auto free = std::find_if(slots_.begin() + FIRST_IMAGE_SLOT, slots_.end(),
+    const auto free = std::find_if(workerSlots.begin() + FIRST_IMAGE_SLOT, workerSlots.end(),
                                    [](const auto& slot) { return slot->idle.load(); });
-    if (free == slots_.end()) {
-        imageQueue_.push_back(rc);
+    if (free == workerSlots.end()) {
+        imageQueue.push_back(rc);
     } else {
-        dispatch(static_cast<std::size_t>(free - slots_.begin()), rc);
+        dispatch(static_cast<std::size_t>(free - workerSlots.begin()), rc);
     }
     // With the size from the page, the layout need not wait for the picture.
     if (imagesOn && rc.size().width > 0) rc.setSize(rc.size());
@@ -314,10 +339,10 @@ void Loader::loadInlineImageHere(const ImageRC& rc) {
 void Loader::pictureSizeKnown(www::HTParentAnchor& anchor, www::PictureSize size) {
     if (threadSlot == DOCUMENT_SLOT) return;
     const render::Size found{size.width, size.height};
-    caches_.withNode(&anchor, [&](ImageCacheNode* node) {
+    docCache.withNode(&anchor, [&](ImageCacheNode* node) {
         if (node && node->size.width == 0) node->size = found;
     });
-    const std::scoped_lock lock(slotMutex_);
+    const std::scoped_lock lock(slotMutex);
     const auto chain = chains_.find(&anchor);
     if (chain == chains_.end()) return;
     for (const ImageRC& rc : chain->second) {
@@ -327,10 +352,10 @@ void Loader::pictureSizeKnown(www::HTParentAnchor& anchor, www::PictureSize size
 
 void Loader::putPagePicture(www::HTRequest& request) {
     www::HTParentAnchor* anchor = request.anchor;
-    ImageCacheNode* node = caches_.GetImageCacheNode(anchor, pagePictureReference_);
+    ImageCacheNode* node = docCache.GetImageCacheNode(anchor, pagePictureReference_);
     pagePicture_ = anchor;
     request.receivePictureFile = [this, anchor, node](std::string path) {
-        caches_.withNode(anchor, [&](ImageCacheNode* current) {
+        docCache.withNode(anchor, [&](ImageCacheNode* current) {
             if (current != node) return removeTemporary(path);
             removeTemporary(node->tempFile);
             node->tempFile = std::move(path);
@@ -340,28 +365,13 @@ void Loader::putPagePicture(www::HTRequest& request) {
     render::putImageToken(anchor, www::HTAnchor_address(anchor));
 }
 
-void Loader::releaseDocImages(const render::DocPtr& doc) {
-    std::vector<www::HTParentAnchor*> anchors;
-    for (const ImageRC& rc : render::fetchedImages(doc)) anchors.push_back(rc.anchor());
-    render::releaseImages(*doc, true);
-    for (www::HTParentAnchor* anchor : anchors) {
-        caches_.withNode(anchor, [](ImageCacheNode* node) {
-            if (!node || node->references > 0) return;
-            // Fetched again at the next use.
-            removeTemporary(node->tempFile);
-            node->tempFile.clear();
-            node->picture = {};
-            node->size = {};
-        });
-    }
-}
-
 // ---- The workers
 
 ui::Reply Loader::WorkerWndProc(std::size_t slot, ui::Window window, ui::Message& message) {
     switch (message.id) {
         case render::SHUTDOWN: window.post(ui::WM_QUIT); return 0;
         case render::FORMATDOC:
+            if (slot != FORMATTER_SLOT) WarningBox("Wrong thread is formatting!");
             status_.SetSlotFormatting();
             render::ReformatCurrentDoc();
             status_.SetSlotIdle(slot);
@@ -369,17 +379,17 @@ ui::Reply Loader::WorkerWndProc(std::size_t slot, ui::Window window, ui::Message
             return 0;
         case SOURCE_ORDER:
             EditSource(message.get(SOURCE_ORDER));
-            reportTo(objectWindow_, {WorkDone::Source, slot});
+            reportTo(hwndObject, {WorkDone::Source, window});
             return 0;
         case render::LOADDOC:
             LoadDocument(std::move(message.get(render::LOADDOC)));
-            reportTo(objectWindow_, {WorkDone::Document, slot});
+            reportTo(hwndObject, {WorkDone::Document, window});
             return 0;
         case IMAGE_ORDER: {
             const ImageRC rc = message.get(IMAGE_ORDER);
             ImageOutcome outcome = LoadInlineImage(rc);
             const WorkDone code = rc.size().width > 0 ? WorkDone::ImageWithWidth : WorkDone::ImageWithoutWidth;
-            reportTo(objectWindow_, {code, slot, std::move(outcome)});
+            reportTo(hwndObject, {code, window, std::move(outcome)});
             return 0;
         }
         default: return ui::defaultProc(window, message);
@@ -399,14 +409,14 @@ void Loader::LoadDocument(render::LoadItem item) {
     if (!item.anchor) return (void)WarningBoxById(MSG_NOTHING_TO_LOAD);
     const IniSettings settings = host_.settings();
     www::HTParentAnchor* parent = www::HTAnchor_parent(item.anchor);
-    if (!settings.CacheOn) caches_.FlushCaches();
+    if (!settings.CacheOn) docCache.FlushCaches();
 
     // A form's answer and a copy to disk are always fetched.
     const bool saving = saveNextLoad;
     if (reloadRequested) {
-        caches_.dropDoc(parent);
+        docCache.dropDoc(parent);
     } else if (!item.post && !saving) {
-        if (const render::DocPtr cached = caches_.useDoc(parent)) return showCached(item, cached);
+        if (const render::DocPtr cached = docCache.useDoc(parent)) return showCached(item, cached);
     }
 
     auto request = www::HTRequest_new();
@@ -433,6 +443,7 @@ void Loader::LoadDocument(render::LoadItem item) {
         doc->setFragment(child->tag);
     render::EndDoc();
     saveNextLoad = settings.SaveToDisk;
+    loadSucceeded = ok;
 
     if (!ok) {
         WarningBox(formatMessage(MSG_ABANDONED, failureText(*request), item.address));
@@ -442,6 +453,7 @@ void Loader::LoadDocument(render::LoadItem item) {
         return;
     }
     if (doc->rcCount() == 0) {
+        loadSucceeded = false;
         removeTemporary(request->localFile);
         host_.recordFailure(false);
         return;
@@ -450,23 +462,28 @@ void Loader::LoadDocument(render::LoadItem item) {
     if (item.doNotCache || request->flags.imagePage) {
         removeTemporary(request->localFile);
     } else {
-        caches_.AddDocToCache(parent, doc, request->localFile);
+        docCache.AddDocToCache(parent, doc, request->localFile);
     }
 }
 
 void Loader::showCached(const render::LoadItem& item, const render::DocPtr& doc) {
+    loadSucceeded = true;
     doc->setState(render::DocState::LoadingImages);
     const www::HTChildAnchor* child = item.anchor->asChild();
     doc->setFragment(child ? std::optional(child->tag) : std::nullopt);
     host_.recordVisit(item.anchor, item.address, doc->title().value_or(""));
     render::MakeDocControls(doc);
     render::hwndViewer().send(render::SHOWDOC, doc);
+    QueueDocImages(doc);
+}
+
+void Loader::QueueDocImages(const render::DocPtr& doc) {
     for (const ImageRC& rc : render::fetchedImages(doc)) queueImage(rc);
     doc->wakeReaders();
 }
 
 void Loader::EditSource(www::HTAnchor* anchor) {
-    const auto file = caches_.sourceFile(www::HTAnchor_parent(anchor));
+    const auto file = docCache.sourceFile(www::HTAnchor_parent(anchor));
     if (!file) return LoadSource(anchor);
     www::HTStartProgram(host_.viewerTable().sourceEditor(), {*file});
 }
@@ -485,6 +502,7 @@ void Loader::LoadSource(www::HTAnchor* anchor) {
     const bool ok = www::HTLoadAnchor(anchor, *request);
     if (ok) anchor->loaded = true;
     render::EndDoc();
+    loadSucceeded = false;
     if (ok) return;
     // Exactly one box, whatever the halt has left.
     const int id = request->messageId;
@@ -508,13 +526,16 @@ ImageOutcome Loader::LoadInlineImage(const ImageRC& rc) {
     if (rc.isFormField() && size.width == 0) {
         outcome.kind = Kind::Cleared;
     } else if (size.width == 0) {
+        const bool cacheKnowsIt = docCache.withNode(
+            rc.anchor(), [](const ImageCacheNode* node) { return node && (node->picture || node->size.width > 0); });
+        if (cacheKnowsIt) www::frontEnd().writeLog("Possible logic error in cache, or swapping INLINE gifs");
         outcome.kind = rc.hasAltText() ? Kind::AltText : Kind::Icon;
         outcome.icon = render::InternalIcon::DelayedLoad;
     } else {
         outcome.kind = Kind::Frame;
         outcome.size = size;
     }
-    apply(outcome, rc, caches_);
+    apply(outcome, rc, docCache);
     return outcome;
 }
 
@@ -522,8 +543,8 @@ ImageOutcome Loader::LoadImage(const ImageRC& rc) {
     ImageOutcome outcome;
     const std::size_t slot = threadSlot.value_or(DOCUMENT_SLOT);
     render::CacheReference loading;
-    ImageCacheNode* node = caches_.GetImageCacheNode(rc.anchor(), loading);
-    const auto [known, file, size] = caches_.withNode(rc.anchor(), [](ImageCacheNode* current) {
+    ImageCacheNode* node = docCache.GetImageCacheNode(rc.anchor(), loading);
+    const auto [known, file, size] = docCache.withNode(rc.anchor(), [](ImageCacheNode* current) {
         return std::tuple(current->picture, current->tempFile, current->size);
     });
 
@@ -534,7 +555,7 @@ ImageOutcome Loader::LoadImage(const ImageRC& rc) {
         picture = render::LoadImageBitmap(file);
     } else if (!picture && !startsSession(rc.source())) {
         if (rc.size().width > 0) {
-            caches_.withNode(rc.anchor(), [&](ImageCacheNode* current) { current->size = rc.size(); });
+            docCache.withNode(rc.anchor(), [&](ImageCacheNode* current) { current->size = rc.size(); });
         }
         auto request = www::HTRequest_new();
         const IniSettings settings = host_.settings();
@@ -555,22 +576,22 @@ ImageOutcome Loader::LoadImage(const ImageRC& rc) {
         if (!ok || !picture) {
             removeTemporary(fetched);
         } else {
-            caches_.withNode(rc.anchor(), [&](ImageCacheNode* current) {
+            docCache.withNode(rc.anchor(), [&](ImageCacheNode* current) {
                 removeTemporary(current->tempFile);
                 current->tempFile = std::move(fetched);
             });
         }
-        found = caches_.withNode(rc.anchor(), [](ImageCacheNode* current) { return current->size; });
+        found = docCache.withNode(rc.anchor(), [](ImageCacheNode* current) { return current->size; });
     }
 
     if (picture) {
-        caches_.withNode(rc.anchor(), [&](ImageCacheNode* current) {
+        docCache.withNode(rc.anchor(), [&](ImageCacheNode* current) {
             current->picture = picture;
             if (current->size.width == 0) current->size = {std::max(picture.size.width, 1), picture.size.height};
             found = current->size;
         });
         if (rc.size().width == 0) rc.setSize(found);
-        rc.setPicture(picture, caches_.referenceTo(node));
+        rc.setPicture(picture, docCache.referenceTo(node));
         outcome.kind = Kind::Picture;
         outcome.picture = picture;
         outcome.node = node;

@@ -53,7 +53,7 @@ struct ImageOutcome {
 
 struct WorkerReport {
     render::WorkDone code;
-    std::size_t slot = 0;
+    ui::Window worker;  // the reporting worker's window
     ImageOutcome outcome;
 };
 
@@ -81,15 +81,17 @@ public:
 
     bool queryBusy() const;
     bool queryImages() const;
-    Caches& caches() { return caches_; }
+    Caches& caches() { return docCache; }
     SlotStatus& status() { return status_; }
-    // Before a reload: the pictures of the Doc are fetched anew.
-    void releaseDocImages(const render::DocPtr& doc);
+    // The index of the slot whose worker has this window.
+    std::optional<std::size_t> FindSlot(ui::Window window) const;
 
     // The next load bypasses the caches; cleared when all loading has ended.
     std::atomic<bool> reloadRequested = false;
     // The next document load is saved to a file instead of shown.
     std::atomic<bool> saveNextLoad = false;
+    // How the last document or source load ended.
+    std::atomic<bool> loadSucceeded = false;
 
     // The worker slot of the calling thread, or nothing on other threads.
     static std::optional<std::size_t> currentSlot();
@@ -97,6 +99,8 @@ public:
     // ---- The builder and the access library, on a worker
 
     void queueImage(const render::ImageRC& rc);
+    // A Doc shown again from the cache fetches its pictures through the picture cache.
+    void QueueDocImages(const render::DocPtr& doc);
     // For the pictures of an ANIMATE group, which the document worker fetches itself.
     void loadInlineImageHere(const render::ImageRC& rc);
     void putPagePicture(www::HTRequest& request);
@@ -110,16 +114,21 @@ private:
     };
 
     // The object window.
+    void ObjectThread();
     ui::Reply ObjectWndProc(ui::Window window, ui::Message& message);
     void workDone(const WorkerReport& report);
-    void imageDone(const WorkerReport& report);
+    void imageDone(std::size_t slot, const WorkerReport& report);
+    void CheckInChain(const render::ImageRC& rc, std::vector<render::ImageRC>& chain);
+    void CopyImageResult(const render::ImageRC& finished, const ImageOutcome& outcome,
+                         const std::vector<render::ImageRC>& chain);
     void EmptyImageQueue();
     void dispatch(std::size_t slot, const render::ImageRC& rc);
     void endIfAllDone();
-    bool anyImageSlotBusy() const;
+    bool AnyImageSlotBusy() const;
+    ui::Window loaderWindow() const { return workerSlots[DOCUMENT_SLOT]->window; }
 
     // The workers.
-    void WorkerThread(std::size_t slot, kernel::Event& ready);
+    void WorkerThread(std::size_t slot);
     ui::Reply WorkerWndProc(std::size_t slot, ui::Window window, ui::Message& message);
     void LoadDocument(render::LoadItem item);
     void showCached(const render::LoadItem& item, const render::DocPtr& doc);
@@ -132,24 +141,27 @@ private:
 
     LoaderHost& host_;
     const std::size_t slotCount_;
-    Caches caches_;
+    Caches docCache;
     SlotStatus status_;
 
-    mutable std::mutex slotMutex_;
-    std::vector<std::unique_ptr<Slot>> slots_;
-    std::deque<render::ImageRC> imageQueue_;
+    mutable std::mutex slotMutex;
+    std::vector<std::unique_ptr<Slot>> workerSlots;
+    std::deque<render::ImageRC> imageQueue;
     std::unordered_map<www::HTParentAnchor*, std::vector<render::ImageRC>> chains_;
+    // The window that asked for the current load, source or print job, which gets its reports.
+    ui::Window requester;
 
     // The document worker's: the picture of a one-picture page, which is fetched by the page's own load.
     www::HTParentAnchor* pagePicture_ = nullptr;
     render::CacheReference pagePictureReference_;
     std::vector<render::ImageRC> heldForPage_;
 
-    ui::Window objectWindow_;
+    ui::Window hwndObject;
     // Orders on their way to the object window, which already count as busy.
     std::atomic<int> ordersInFlight_ = 0;
     std::atomic<int> runningWorkers_ = 0;
-    kernel::Event objectReady_;
+    kernel::Event objectReadyEvent;
+    kernel::Event workerReadyEvent;
     std::atomic<bool> startFailed_ = false;
     kernel::Thread objectThread_;
     std::vector<kernel::Thread> workers_;

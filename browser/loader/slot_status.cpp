@@ -49,7 +49,7 @@ SlotStatus::SlotStatus(std::size_t slotCount, StatusLine statusLine)
 
 template <class Change>
 void SlotStatus::changeAndShow(SlotIndex slot, Change change) {
-    const std::scoped_lock lock(statusMutex_);
+    const std::scoped_lock lock(statusMutex);
     change(slots_.at(slot));
     statusLine_(compose());
 }
@@ -95,22 +95,22 @@ void SlotStatus::SetSlotIdle(SlotIndex slot) {
 }
 
 void SlotStatus::ShowSlotStatus() {
-    const std::scoped_lock lock(statusMutex_);
+    const std::scoped_lock lock(statusMutex);
     statusLine_(compose());
 }
 
 void SlotStatus::SetSlotLoadLength(SlotIndex slot, std::int64_t total) {
-    const std::scoped_lock lock(statusMutex_);
+    const std::scoped_lock lock(statusMutex);
     slots_.at(slot) = {SlotActivity::Loading, 0, total};
 }
 
 void SlotStatus::SetSlotLoadDone(SlotIndex slot, std::int64_t count) {
-    const std::scoped_lock lock(statusMutex_);
+    const std::scoped_lock lock(statusMutex);
     slots_.at(slot) = {SlotActivity::Idle, count, count};
 }
 
 bool SlotStatus::AnyImageSlotActive() const {
-    const std::scoped_lock lock(statusMutex_);
+    const std::scoped_lock lock(statusMutex);
     return std::any_of(slots_.begin() + FIRST_IMAGE_SLOT, slots_.end(),
                        [](const SlotProgress& progress) { return progress.activity != SlotActivity::Idle; });
 }

@@ -55,7 +55,7 @@ private:
     std::string compose() const;
 
     StatusLine statusLine_;
-    mutable std::mutex statusMutex_;
+    mutable std::mutex statusMutex;
     std::vector<SlotProgress> slots_;
 };
 

@@ -98,6 +98,18 @@ std::optional<std::size_t> selectedQueue(const SetupState& state, ui::Window dia
     return static_cast<std::size_t>(line);
 }
 
+// Lists the queues in the spooler's order; gives the line of the chosen printer, or the first.
+int FillQueueList(const ui::List& list, const std::vector<print::Queue>& queues, const std::string& printerName) {
+    std::vector<std::string> lines;
+    int current = 0;
+    for (const print::Queue& queue : queues) {
+        if (shownName(queue) == printerName) current = static_cast<int>(lines.size());
+        lines.push_back(shownName(queue));
+    }
+    list.setItems(std::move(lines));
+    return current;
+}
+
 ui::Reply PrinterSetupDialogProc(SetupState& state, ui::Window dialog, ui::Message& message) {
     if (message.id == ui::WM_INITDLG) {
         const Choice chosen = currentChoice();
@@ -107,14 +119,8 @@ ui::Reply PrinterSetupDialogProc(SetupState& state, ui::Window dialog, ui::Messa
             WarningBoxById(MSG_NO_PRINTERS);
             return 0;
         }
-        std::vector<std::string> lines;
-        int current = 0;
-        for (const print::Queue& queue : state.queues) {
-            if (shownName(queue) == chosen.printerName) current = static_cast<int>(lines.size());
-            lines.push_back(shownName(queue));
-        }
         const ui::List list(dialog, IDC_SETUP_QUEUES);
-        list.setItems(std::move(lines));
+        const int current = FillQueueList(list, state.queues, chosen.printerName);
         state.slots.assign(state.queues.size(), std::nullopt);
         state.slots[static_cast<std::size_t>(current)] = chosen.jobProperties;
         list.select(current);
@@ -177,8 +183,23 @@ ui::Reply PrintDialogProc(ui::Window dialog, ui::Message& message) {
 
 // ---- The job
 
-void statusLine(std::string text) {
-    StatusMessage(text);
+// Without job properties of its own, a job prints on Letter paper.
+std::unique_ptr<print::Job> OpenPrinter(const Choice& chosen) {
+    StatusMessage(formatMessage(MSG_INITIALIZING_DRIVER, driverName(chosen.printerDriver), chosen.printQueue));
+    return print::Job::open(chosen.printQueue, chosen.jobProperties.value_or(print::JobProperties{.form = "Letter"}),
+                            chosen.printCopies);
+}
+
+// The job's own layout of the Doc's RCs, one page high and wide.
+render::Layout NewPrintCopy(const PageMetrics& metrics) {
+    render::Layout layout;
+    layout.view = metrics.page;
+    layout.lineWidth = metrics.page.width;
+    return layout;
+}
+
+void SetPageClip(gfx::PresentationSpace& ps, const PageMetrics& metrics) {
+    ps.setClip(gfx::Rect::at({metrics.margins.left, metrics.margins.bottom}, metrics.page));
 }
 
 // Draws the Bandes of one page, each Comp that lies across the page's width.
@@ -278,10 +299,7 @@ bool PrintDocument(const render::DocPtr& doc) {
         WarningBoxById(MSG_STILL_LOADING);
         return false;
     }
-    const Choice chosen = currentChoice();
-    statusLine(formatMessage(MSG_INITIALIZING_DRIVER, driverName(chosen.printerDriver), chosen.printQueue));
-    const std::unique_ptr<print::Job> job = print::Job::open(
-        chosen.printQueue, chosen.jobProperties.value_or(print::JobProperties{.form = "Letter"}), chosen.printCopies);
+    const std::unique_ptr<print::Job> job = OpenPrinter(currentChoice());
     if (!job) return failed();
 
     gfx::PresentationSpace& ps = job->presentationSpace();
@@ -294,14 +312,12 @@ bool PrintDocument(const render::DocPtr& doc) {
 
     if (!job->startDocument(doc->title().value_or(std::string(UNTITLED)))) return failed();
 
-    render::Layout layout;
-    layout.view = metrics.page;
-    layout.lineWidth = metrics.page.width;
+    render::Layout layout = NewPrintCopy(metrics);
     const std::atomic<bool> abort = false;
     render::LayoutCursor cursor{.doc = *doc, .layout = layout, .abort = abort, .halt = www::userHalt};
     cursor.y = render::TwipsToDevY(INCH, device);
     for (long pass = 1;; ++pass) {
-        statusLine(formatMessage(MSG_FORMATTING_PAGE, pass));
+        StatusMessage(formatMessage(MSG_FORMATTING_PAGE, pass));
         if (!render::FormatBandes(cursor, device)) break;
     }
 
@@ -310,9 +326,9 @@ bool PrintDocument(const render::DocPtr& doc) {
     const render::DisplaySettings settings = render::frontEnd().displaySettings();
     long page = 1;
     for (int top = 0; top < height; ++page) {
-        statusLine(formatMessage(MSG_PRINTING_PAGE, page, total));
+        StatusMessage(formatMessage(MSG_PRINTING_PAGE, page, total));
         ps.reset();
-        ps.setClip(gfx::Rect::at({metrics.margins.left, metrics.margins.bottom}, metrics.page));
+        SetPageClip(ps, metrics);
         layout.scroll = {0, top};
         {
             const auto content = doc->lock();

@@ -36,9 +36,18 @@ constexpr int DEFAULT_LOGO_TIME = -1;
 constexpr std::size_t MAX_PATH_LENGTH = 255;
 
 // A file name as the path of a file: address, with the two characters that would end or escape the path escaped.
-std::string fileAddress(std::string_view path) {
+// Open File makes its address the same way.
+std::string DropFileAddress(std::string_view path) {
     const std::string escaped = kernel::replaceAll(kernel::replaceAll(std::string(path), "%", "%25"), "#", "%23");
     return "file:///" + escaped.substr(escaped.starts_with('/') ? 1 : 0);
+}
+
+// The viewer finds them by their ids.
+bool CreateScrollBars(ui::Window client) {
+    const ui::Window vertical = ui::createControl(client, ui::layout::scrollBar(ID_VERTICAL_SCROLL));
+    const ui::Window horizontal =
+        ui::createControl(client, ui::layout::scrollBar(ID_HORIZONTAL_SCROLL).with(ui::Style::Horizontal));
+    return vertical && horizontal;
 }
 
 }  // namespace
@@ -146,10 +155,7 @@ void Shell::createWindows() {
 
     statusBar_ = CreateStatusBar(client_);
     urlBar_ = CreateUrlBar(client_, [this](std::string address) { openAddress(std::move(address)); });
-    const ui::Window vertical = ui::createControl(client_, ui::layout::scrollBar(ID_VERTICAL_SCROLL));
-    const ui::Window horizontal =
-        ui::createControl(client_, ui::layout::scrollBar(ID_HORIZONTAL_SCROLL).with(ui::Style::Horizontal));
-    if (!statusBar_ || !urlBar_ || !vertical || !horizontal) FatalBoxById(MSG_NO_CLIENT_WINDOWS);
+    if (!statusBar_ || !urlBar_ || !CreateScrollBars(client_)) FatalBoxById(MSG_NO_CLIENT_WINDOWS);
     if (settings.ShowURL) urlBar_.send(SHOWURLBAR, true);
     viewer_ = render::CreateViewer(client_, *this);
     if (!viewer_) FatalBoxById(MSG_NO_CLIENT_WINDOWS);
@@ -182,7 +188,9 @@ ui::Reply Shell::MainWndProc(ui::Window window, ui::Message& message) {
             return 0;
         }
         case ui::WM_COMMAND: command(message.get(ui::WM_COMMAND).id); return 0;
-        case ui::WM_MENUSELECT: MenuHelpLine(message.get(ui::WM_MENUSELECT)); return 0;
+        case ui::WM_MENUSELECT:
+            MenuHelpLine(message.get(ui::WM_MENUSELECT), navigator_->quickList().menuEntries());
+            return 0;
         case ui::WM_MOVE: trackWindowPos(); return 0;
         case ui::WM_SIZE: layoutClient(); return 0;
         case ui::WM_PAINT: {
@@ -246,8 +254,9 @@ void Shell::command(ui::Id id) {
         case IDM_SHOW_URL:
             toggle(&IniSettings::ShowURL, IDM_SHOW_URL);
             urlBar_.send(SHOWURLBAR, config_.get(&IniSettings::ShowURL));
-            if (const auto current = navigator_->webMap().current(); current && config_.get(&IniSettings::ShowURL))
-                showAddress(current->address);
+            if (const auto current = navigator_->webMap().CurrentWebMapAddress();
+                current && config_.get(&IniSettings::ShowURL))
+                showAddress(*current);
             return layoutClient();
         case IDM_SAVE_TO_DISK:
             toggle(&IniSettings::SaveToDisk, IDM_SAVE_TO_DISK);
@@ -287,7 +296,7 @@ void Shell::command(ui::Id id) {
         case IDM_CACHING:
             if (CachingDialog(config_)) saveSettings();
             return;
-        case IDM_QUICKLIST_EDIT: return quickListDialog_->open(frame_);
+        case IDM_QUICKLIST_EDIT: return quickListDialog_->open(frame_, viewer_);
         default: return;
     }
 }
@@ -305,14 +314,14 @@ void Shell::openAddress(std::string address) {
 
 void Shell::OpenFile() {
     if (const auto path = browser::FileDialog("Open File ", "", ui::FileRequest::Mode::Open))
-        openAddress(fileAddress(*path));
+        openAddress(DropFileAddress(*path));
 }
 
 void Shell::reload() {
-    const auto current = navigator_->webMap().current();
+    const auto current = navigator_->webMap().CurrentWebMapAddress();
     if (!current) return (void)WarningBoxById(MSG_NO_DOCUMENT);
     loader_->reloadRequested = true;
-    viewer_.post(render::LOADURL, {.address = current->address});
+    viewer_.post(render::LOADURL, {.address = *current});
 }
 
 void Shell::SaveDocumentAs() {
@@ -433,7 +442,12 @@ void Shell::postFormatDoc() {
 void Shell::postPrintDoc(render::DocPtr doc) {
     loader_->postPrintJob([doc = std::move(doc)] {
         StatusMessageById(MSG_PRINTING);
-        if (PrintDocument(doc)) StatusMessageById(MSG_PRINTING_DONE);
+        // The box has told why a job failed; the viewer leaves the last status when it becomes idle.
+        if (PrintDocument(doc)) {
+            StatusMessageById(MSG_PRINTING_DONE);
+        } else {
+            browser::StatusMessage(" ");
+        }
     });
 }
 void Shell::postHaltLoad() {
@@ -460,8 +474,8 @@ void Shell::setFormatProgress(int percent) {
 void Shell::showSlotStatus() {
     loader_->status().ShowSlotStatus();
 }
-void Shell::releaseDocImages(const render::DocPtr& doc) {
-    loader_->releaseDocImages(doc);
+void Shell::ReleaseDocImages(const render::DocPtr& doc) {
+    loader_->caches().ReleaseDocImages(doc);
 }
 void Shell::trimImageCache() {
     loader_->caches().TrimImageCache();
@@ -516,7 +530,7 @@ ui::Reply Shell::otherViewerMessage(ui::Window viewer, ui::Message& message) {
 // A dropped file is loaded anew, as a new branch of the WebMap.
 ui::Reply Shell::openDroppedFile(const std::string& path) {
     loader_->reloadRequested = true;
-    openAddress(fileAddress(path));
+    openAddress(DropFileAddress(path));
     return 0;
 }
 
@@ -540,7 +554,7 @@ void Shell::statusMessage(std::string_view text) {
     browser::StatusMessage(text);
 }
 void Shell::log(std::string_view line) {
-    log_.write(line);
+    log_.LogPrintf("%s", line);
 }
 void Shell::showDoc(const render::DocPtr& doc) {
     viewer_.send(render::SHOWDOC, doc);
@@ -556,6 +570,7 @@ void Shell::loadInlineImage(const render::ImageRC& rc) {
 }
 void Shell::makeCustomAnimation(const std::vector<render::Picture>& frames) {
     std::vector<gfx::Bitmap> bitmaps;
+    bitmaps.reserve(frames.size());
     for (const render::Picture& picture : frames) bitmaps.push_back(picture.bitmap);
     haltButton_.MakeCustomAnimation(bitmaps);
 }
@@ -624,7 +639,7 @@ std::optional<std::string> Shell::FileDialog(std::string_view title, std::string
     return browser::FileDialog(title, name);
 }
 void Shell::writeLog(std::string_view line) {
-    log_.write(line);
+    log_.LogPrintf("%s", line);
 }
 std::string Shell::sourceEditor() {
     return config_.viewerTable().sourceEditor();
@@ -639,8 +654,9 @@ www::HTAnchor* Shell::anchorOf(const std::string& address) {
     return www::HTAnchor_findAddress(address);
 }
 
-void Shell::load(const Place& place) {
-    viewer_.post(render::LOADURL, {.address = place.address});
+void Shell::load(render::LoadItem item) {
+    std::string address = item.address;
+    viewer_.post(render::LOADURL, {.address = std::move(address), .item = std::move(item)});
 }
 
 void Shell::loadMapPage(const Place& page) {

@@ -17,6 +17,7 @@
 #include "browser/history/navigator.h"
 #include "browser/loader/loader.h"
 #include "browser/resource_ids.h"
+#include "platform/kernel/format.h"
 #include "platform/window/frame.h"
 #include "render/front_end.h"
 #include "render/viewer/viewer_host.h"
@@ -29,10 +30,15 @@ public:
     // Shows whether it could be opened. A path of one character or none opens nothing.
     void open(const std::string& path);
     bool isOpen() const { return file_ != nullptr; }
-    void write(std::string_view line);
+    template <class... Arguments>
+    void LogPrintf(std::string_view pattern, const Arguments&... arguments) {
+        write(kernel::format(pattern, arguments...));
+    }
     void close();
 
 private:
+    void write(std::string_view line);
+
     std::mutex mutex_;
     std::FILE* file_ = nullptr;
 };
@@ -62,7 +68,7 @@ public:
     void allLoadsDone() override;
     void setFormatProgress(int percent) override;
     void showSlotStatus() override;
-    void releaseDocImages(const render::DocPtr& doc) override;
+    void ReleaseDocImages(const render::DocPtr& doc) override;
     void trimImageCache() override;
     void showBusy(bool busy) override;
     void runHaltAnimation(bool running) override;
@@ -112,7 +118,7 @@ public:
 
     // ---- NavigatorHost
     www::HTAnchor* anchorOf(const std::string& address) override;
-    void load(const Place& place) override;
+    void load(render::LoadItem item) override;
     void loadMapPage(const Place& page) override;
     void warn(const std::string& text) override;
     void quickListChanged() override;

@@ -19,6 +19,9 @@ constexpr std::string_view MASK = "<password>";
 constexpr std::string_view LOST_CARRIER =
     "The phone connection to the Internet has been broken. This causes the modem to lose its carrier signal and "
     "hang-up the phone.";
+constexpr std::string_view LOST_CARRIER_QUESTION =
+    "The phone connection to the Internet has been broken. This causes the modem to lose its carrier signal and "
+    "hang-up the phone.  Would you like to re-connect to the Internet?";
 
 std::string dottedDuration(int seconds, const char* shortForm, const char* longForm) {
     if (seconds < 3600) return kernel::format(shortForm, seconds / 60, seconds % 60);
@@ -35,7 +38,7 @@ std::string SystemVersion::text() const {
 
 Session::Session(FrontEnd& front) : front_(front) {
     readInterface_ = readHostInterface;
-    startProgram_ = [](std::string_view program, std::vector<std::string> arguments) {
+    startProgram_ = [](std::string_view program, const std::vector<std::string>& arguments) {
         return kernel::Process::start(program, arguments);
     };
 }
@@ -46,11 +49,12 @@ Session::~Session() {
         thread->join();
     }
     if (slip_) slip_->terminate();
+    if (download_) download_->terminate();
 }
 
-void Session::setRegistrationMode(std::string number) {
+void Session::setRegistrationMode(std::string_view number) {
     registrationMode_ = true;
-    registrationNumber_ = number.substr(0, SHORT_TEXT_LENGTH);
+    registrationNumber_ = std::string(number.substr(0, SHORT_TEXT_LENGTH));
 }
 
 void Session::setCommandLineCredentials(Credentials given, bool withPassword) {
@@ -70,8 +74,7 @@ void Session::setInterfaceReader(std::function<InterfaceReading(std::string_view
     readInterface_ = std::move(reader);
 }
 
-void Session::setProgramStarter(
-    std::function<kernel::Result<kernel::Process>(std::string_view, std::vector<std::string>)> starter) {
+void Session::setProgramStarter(ProgramStarter starter) {
     startProgram_ = std::move(starter);
 }
 
@@ -443,7 +446,7 @@ void Session::endDialThread(std::stop_token stop, bool carrierLost, bool slipEnd
     if (carrierLost) {
         if (registrationMode_)
             front_.showBox(LOST_CARRIER, PROGRAM_TITLE, {});
-        else if (front_.askYesNo(std::string(LOST_CARRIER) + "  Would you like to re-connect to the Internet?", {}))
+        else if (front_.askYesNo(LOST_CARRIER_QUESTION, {}))
             reconnect_ = true;
     }
     // Every ended dial hangs up, so that the dialer becomes idle again.
@@ -457,6 +460,9 @@ void Session::endDialThread(std::stop_token stop, bool carrierLost, bool slipEnd
 void Session::HangUp() {
     const bool connected = status_ == StatusCode::Connected;
     if (readyEvent_) readyEvent_->reset();
+    // Stopped first, so that no download starts behind the one that ends here.
+    infoThread_.requestStop();
+    endDownload();
     if (account::KillAndCleanUpThread(infoThread_)) TraceDetail("Info Server thread ended");
     infoRunning_ = false;
     if (account::KillAndCleanUpThread(registrationThread_)) TraceDetail("Register thread ended");

@@ -68,7 +68,7 @@ public:
     virtual void showCounter(int item, std::string_view text) = 0;
     // Whether the trace window has the keyboard; and gives the first empty field of the login dialog the focus.
     virtual bool traceHasFocus() = 0;
-    virtual void focusFirstEmptyField() = 0;
+    virtual void FocusFirstEmptyField() = 0;
     // Switches the trace window's redrawing off and on.
     virtual void enableTraceUpdates(bool enabled) = 0;
     virtual void beep(int hertz, int milliseconds) = 0;

@@ -66,7 +66,7 @@ int Session::SendCredentials(std::stop_token stop) {
     int tries = 0;
     while (!loggedIn && Clock::now() - start < LOGIN_TIME && tries < LOGIN_TRIES && !stop.stop_requested()) {
         if (!loginEvent_.wait(EVENT_WAIT, stop)) {
-            if (!stop.stop_requested() && front_.traceHasFocus()) front_.focusFirstEmptyField();
+            if (!stop.stop_requested() && front_.traceHasFocus()) front_.FocusFirstEmptyField();
             continue;
         }
         loginEvent_.reset();
@@ -184,7 +184,7 @@ void Session::submitCredentials(const Credentials& given) {
     loginEvent_.post();
 }
 
-void Session::setNewPassword(std::string password) {
+void Session::setNewPassword(std::string_view password) {
     std::lock_guard lock(credentialsMutex_);
     credentials_.newPassword = account::StringToLower(password.substr(0, account::CREDENTIAL_LENGTH));
 }

@@ -62,8 +62,12 @@ void Session::ShowLoginMessages(const request::InfoServerRecord& answer, std::st
     for (size_t k = 0; k < field::MESSAGE_COUNT && !stop.stop_requested(); ++k) {
         const std::string message =
             account::AnswerField(answer, field::MESSAGES + k * field::MESSAGE_WIDTH, field::MESSAGE_WIDTH);
-        if (!message.empty()) front_.showBox(message.substr(0, MESSAGE_LENGTH), LOGIN_MESSAGE_TITLE, stop);
+        if (!message.empty()) ShowLoginMessage(message, stop);
     }
+}
+
+void Session::ShowLoginMessage(std::string_view text, std::stop_token stop) {
+    front_.showBox(text.substr(0, MESSAGE_LENGTH), LOGIN_MESSAGE_TITLE, stop);
 }
 
 void Session::InfoServerThread(std::stop_token stop) {
@@ -141,9 +145,7 @@ void Session::InfoServerThread(std::stop_token stop) {
         ShowLoginMessages(answer, stop);
         if (answer.bytes[request::DATA_OFFSET + field::DOWNLOAD_FLAG] == 'Y' && kernel::sleep(1s, stop)) {
             TraceDetail("ASSIST.EXE download program");
-            if (!startProgram_("ASSIST.EXE", {"download", "program"})) {
-                TraceLine("Auto-download program could not be started.");
-            } else {
+            if (startDownload(stop)) {
                 front_.showBox(
                     "The Dialer and Customer Assistance programs need to be refreshed in order to take "
                     "advantage of new features. The programs are being downloaded automatically from the "
@@ -155,6 +157,29 @@ void Session::InfoServerThread(std::stop_token stop) {
         }
     }
     infoRunning_ = false;
+}
+
+bool Session::startDownload(std::stop_token stop) {
+    {
+        std::lock_guard lock(downloadMutex_);
+        if (stop.stop_requested()) return false;
+        if (auto started = startProgram_("ASSIST.EXE", {"download", "program"})) {
+            download_.emplace(std::move(*started));
+            return true;
+        }
+    }
+    TraceLine("Auto-download program could not be started.");
+    return false;
+}
+
+void Session::endDownload() {
+    {
+        std::lock_guard lock(downloadMutex_);
+        if (!download_) return;
+        download_->terminate();
+        download_.reset();
+    }
+    TraceDetail("auto-download process ended");
 }
 
 void Session::RegistrationThread(std::stop_token stop) {

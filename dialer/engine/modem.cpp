@@ -126,11 +126,19 @@ kernel::Status Session::OpenCommPort(std::string_view name, std::stop_token stop
 kernel::Status Session::ConfigureCommPort(std::stop_token stop) {
     if (!port_) return kernel::Error::InvalidHandle;
     TraceDetail("set comm port DCB settings");
-    if (auto configured = port_->configure(); !configured) {
+    if (auto queried = port_->queryControl(); !queried) {
+        ShowDialerError("The COMM port DCB parameters could not be queried.");
+        return queried.error();
+    }
+    if (auto control = port_->setControl(); !control) {
         ShowDialerError("The COMM port control parameters could not be configured.");
-        return configured.error();
+        return control.error();
     }
     TraceDetail("set line control to 8, none, 1");
+    if (auto line = port_->setLineControl(); !line) {
+        ShowDialerError("The COMM port parity could not be configured.");
+        return line.error();
+    }
     TraceDetail("set speed to %d", modem_.speed);
     if (auto rate = port_->setBitRate(modem_.speed); !rate) {
         ShowDialerError("The COMM port speed could not be set to %d bps.", modem_.speed);
@@ -152,10 +160,10 @@ void Session::startReadThread() {
     stopReadThread();
     buffer_.clear();
     readRunning_ = true;
-    readThread_ = kernel::Thread([this](std::stop_token stop) { readLoop(stop); });
+    readThread_ = kernel::Thread([this](std::stop_token stop) { ReadThread(stop); });
 }
 
-void Session::readLoop(std::stop_token stop) {
+void Session::ReadThread(std::stop_token stop) {
     char chunk[READ_CHUNK];
     while (!stop.stop_requested() && port_) {
         auto count = port_->read(chunk, 100ms, stop);
@@ -182,9 +190,9 @@ std::optional<bool> Session::queryCarrier() {
     return *carrier;
 }
 
-int Session::ModemCommand(std::string command, std::string_view pattern, int timeoutMs, std::stop_token stop) {
+int Session::ModemCommand(std::string_view command, std::string_view pattern, int timeoutMs, std::stop_token stop) {
     TraceLine(command);
-    std::string shown = command;
+    std::string shown(command);
     if (!shown.empty() && shown.back() == '\r') shown.pop_back();
     if (!port_ || !port_->write(command, stop)) {
         ShowDialerError("The command '%s' could not be written to the COM port.", shown);

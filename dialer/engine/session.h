@@ -95,6 +95,9 @@ InterfaceReading readHostInterface(std::string_view name);
 
 class Session {
 public:
+    using ProgramStarter =
+        std::function<kernel::Result<kernel::Process>(std::string_view, const std::vector<std::string>& arguments)>;
+
     explicit Session(FrontEnd& front);
     ~Session();
     Session(const Session&) = delete;
@@ -102,7 +105,7 @@ public:
     FrontEnd& front() { return front_; }
 
     // --- Set-up by the main window and the command line
-    void setRegistrationMode(std::string number);
+    void setRegistrationMode(std::string_view number);
     bool registrationMode() const { return registrationMode_; }
     void setCommandLineCredentials(Credentials credentials, bool withPassword);
     bool hasCommandLineCredentials() const { return commandLine_.has_value(); }
@@ -112,7 +115,7 @@ public:
     void setReadyEvent(kernel::NamedEvent* event) { readyEvent_ = event; }
     void setInterfaceReader(std::function<InterfaceReading(std::string_view name)> reader);
     // Runs the SLIP driver and the auto-start programs; tests give their own.
-    void setProgramStarter(std::function<kernel::Result<kernel::Process>(std::string_view, std::vector<std::string>)>);
+    void setProgramStarter(ProgramStarter starter);
 
     // Reads the phone, modem and limit settings, as each dial does.
     void readSettings();
@@ -155,7 +158,7 @@ public:
     void SetDTR(bool on, std::stop_token stop);
     void startReadThread();
     void stopReadThread();
-    int ModemCommand(std::string command, std::string_view pattern, int timeoutMs, std::stop_token stop);
+    int ModemCommand(std::string_view command, std::string_view pattern, int timeoutMs, std::stop_token stop);
     int InitializeModem(std::stop_token stop);
     void SendEscapeAndHangUp(std::stop_token stop);
     static std::string FilterDialDigits(std::string_view number);
@@ -178,7 +181,7 @@ public:
     int runLoginScript(std::stop_token stop);
     // From the login dialog: stores the credentials and posts the login event.
     void submitCredentials(const Credentials& credentials);
-    void setNewPassword(std::string password);
+    void setNewPassword(std::string_view password);
     Credentials credentials() const;
     kernel::Event& loginEvent() { return loginEvent_; }
     const std::string& gatewayId() const { return gatewayId_; }
@@ -190,7 +193,11 @@ public:
     void InfoServerThread(std::stop_token stop);
     void PingConfigServers(std::string& first, std::string& second, std::stop_token stop);
     void ShowLoginMessages(const request::InfoServerRecord& answer, std::stop_token stop);
+    void ShowLoginMessage(std::string_view text, std::stop_token stop);
     void RegistrationThread(std::stop_token stop);
+    // Starts the download program, unless the hang-up has begun; true when it runs.
+    bool startDownload(std::stop_token stop);
+    void endDownload();
     bool registrationDone() const { return registrationDone_; }
     static std::string downloadEstimate(std::string_view connectText);
 
@@ -229,7 +236,7 @@ private:
     void resetForDial(std::time_t now);
     void endDialThread(std::stop_token stop, bool carrierLost, bool slipEnded, bool registrationEnded);
     std::string maskSecrets(std::string text) const;
-    void readLoop(std::stop_token stop);
+    void ReadThread(std::stop_token stop);
     int dialAttempts(std::stop_token stop);
     void showDialFailure(int first, int second, bool otherNumber);
     bool startSlip();
@@ -239,7 +246,7 @@ private:
 
     FrontEnd& front_;
     std::function<InterfaceReading(std::string_view)> readInterface_;
-    std::function<kernel::Result<kernel::Process>(std::string_view, std::vector<std::string>)> startProgram_;
+    ProgramStarter startProgram_;
 
     // Run state
     std::atomic<bool> idle_ = true;
@@ -260,6 +267,9 @@ private:
     std::atomic<bool> dialRunning_ = false, readRunning_ = false, infoRunning_ = false, registrationRunning_ = false;
     std::vector<kernel::Thread> retired_;
     std::optional<kernel::Process> slip_;
+    // The download program that a configuration answer asked for; the hang-up ends it.
+    std::mutex downloadMutex_;
+    std::optional<kernel::Process> download_;
     kernel::NamedEvent* readyEvent_ = nullptr;
 
     account::PhoneData phone_;

@@ -37,37 +37,41 @@ std::string timeText(int seconds) {
     return kernel::format("%2d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
 }
 
+ui::Reply NewPasswordDlgProc(ui::Window dialog, ui::Message& message, Session& session) {
+    if (message.id == ui::WM_INITDLG) {
+        CenterWindow(dialog);
+        session.setNewPassword("");
+        return 0;
+    }
+    if (message.id != ui::WM_COMMAND) return ui::defaultProc(dialog, message);
+    const ui::Id id = message.get(ui::WM_COMMAND).id;
+    if (id == ui::DID_OK) {
+        std::string first, second;
+        if (!IsFieldLengthOK(dialog, IDC_NEW_PASSWORD, first, 5, CREDENTIAL_LENGTH, "new password") ||
+            !IsFieldOK(dialog, IDC_CONFIRM_PASSWORD, second, CREDENTIAL_LENGTH + 1, "new password confirmation."))
+            return 0;
+        if (first != second) {
+            ui::messageBox(dialog, {"The two values entered are different.  Please reenter them.",
+                                    std::string(PROGRAM_TITLE), ui::Buttons::Ok, ui::Icon::Warning});
+            dialog.item(IDC_NEW_PASSWORD).setText("");
+            dialog.item(IDC_CONFIRM_PASSWORD).setText("");
+            session.setNewPassword("");
+            dialog.item(IDC_NEW_PASSWORD).setFocus();
+            return 0;
+        }
+        session.setNewPassword(first);
+        ui::dismissDialog(dialog, 1);
+    } else if (id == ui::DID_CANCEL) {
+        session.setNewPassword("");
+        ui::dismissDialog(dialog, 0);
+    }
+    return 0;
+}
+
 // 1 when a new password was entered.
 ui::Reply runNewPasswordDialog(ui::Window owner, Session& session) {
     return ui::runDialog(owner, newPasswordDialog(), [&session](ui::Window dialog, ui::Message& message) {
-        if (message.id == ui::WM_INITDLG) {
-            CenterWindow(dialog);
-            session.setNewPassword("");
-            return ui::Reply(0);
-        }
-        if (message.id != ui::WM_COMMAND) return ui::defaultProc(dialog, message);
-        const ui::Id id = message.get(ui::WM_COMMAND).id;
-        if (id == ui::DID_OK) {
-            std::string first, second;
-            if (!IsFieldLengthOK(dialog, IDC_NEW_PASSWORD, first, 5, CREDENTIAL_LENGTH, "new password") ||
-                !IsFieldOK(dialog, IDC_CONFIRM_PASSWORD, second, CREDENTIAL_LENGTH + 1, "new password confirmation."))
-                return ui::Reply(0);
-            if (first != second) {
-                ui::messageBox(dialog, {"The two values entered are different.  Please reenter them.",
-                                        std::string(PROGRAM_TITLE), ui::Buttons::Ok, ui::Icon::Warning});
-                dialog.item(IDC_NEW_PASSWORD).setText("");
-                dialog.item(IDC_CONFIRM_PASSWORD).setText("");
-                session.setNewPassword("");
-                dialog.item(IDC_NEW_PASSWORD).setFocus();
-                return ui::Reply(0);
-            }
-            session.setNewPassword(first);
-            ui::dismissDialog(dialog, 1);
-        } else if (id == ui::DID_CANCEL) {
-            session.setNewPassword("");
-            ui::dismissDialog(dialog, 0);
-        }
-        return ui::Reply(0);
+        return NewPasswordDlgProc(dialog, message, session);
     });
 }
 
@@ -149,6 +153,7 @@ ui::Reply MainWindow::LoginDlgProc(ui::Window dialog, ui::Message& message) {
 
 void MainWindow::loginInitialize(ui::Window dialog) {
     loginDialog_ = dialog.handle();
+    AssociateDialogHelp(dialog);
     session_.setNewPassword("");
     session_.loginEvent().reset();
     CenterWindow(dialog);
@@ -166,7 +171,7 @@ void MainWindow::loginInitialize(ui::Window dialog) {
         dialog.item(IDC_USER_ID).setText(StringToLower(given.userId));
         dialog.item(IDC_PASSWORD).setText(fromCommandLine ? StringToLower(given.password) : std::string());
     }
-    focusFirstEmptyField();
+    FocusFirstEmptyField();
     dialog.startTimer(SECOND_TIMER, 1s);
     if (fromCommandLine && withPassword) {
         session_.TraceLine("command-line account, user ID, and password");
@@ -233,7 +238,7 @@ void MainWindow::loginStatus(ui::Window dialog) {
         case StatusCode::WaitingForPassword:
             light(dialog, IDC_DIAL_LIGHT, GREEN);
             if (dialog.item(ui::DID_OK).isEnabled()) {
-                focusFirstEmptyField();
+                FocusFirstEmptyField();
                 flashStep_ = 0;
                 dialog.item(IDC_PASSWORD).setBackground(RED);
                 ui::beep(ui::WA_NOTE);

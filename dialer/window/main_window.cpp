@@ -58,6 +58,13 @@ ui::Reply CounterProc(ui::Window field, ui::Message& message) {
     return 0;
 }
 
+// A one-pel sunken border a little outside the field.
+void DrawFieldBorder(gfx::PresentationSpace& ps, const ui::Rect& field) {
+    ps.drawBorder({field.left - BORDER_GAP + 2, field.bottom - BORDER_GAP + 2, field.right + BORDER_GAP - 2,
+                   field.top + BORDER_GAP - 2},
+                  1, gfx::Relief::Sunken);
+}
+
 std::string clockText(int seconds) {
     if (seconds < 3600) return kernel::format("%d:%02d", seconds / 60, seconds % 60);
     return kernel::format("%d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
@@ -82,11 +89,14 @@ MainWindow::MainWindow(const CommandLine& line, kernel::NamedEvent* readyEvent)
                          .icon = account::dialerIcon(),
                          .size = {520, 340}},
                         [this](ui::Window window, ui::Message& message) { return DialerWindowProc(window, message); });
-    frame_.setMinimumSize(frame_.sizeForClient(MINIMUM_CLIENT));
+    frameDefault_ =
+        frame_.subclass([this](ui::Window window, ui::Message& message) { return DialerFrameProc(window, message); });
+    frame_.send(WM_MINIMUM_CLIENT, MINIMUM_CLIENT);
     help_ = std::make_unique<help::Instance>(help::Setup{.title = std::string(account::HELP_TITLE),
                                                          .libraries = std::string(account::HELP_LIBRARY),
                                                          .table = account::helpTable()});
     help_->associate(frame_);
+    account::InitializeAcctHwndHelp(help_.get());
     if (auto position = account::RestoreWindowPosition()) account::RestoreDialerWindowPosition(frame_, *position);
     if (registration_) frame_.setState(ui::FrameState::Minimized);
     frame_.show();
@@ -102,6 +112,7 @@ MainWindow::MainWindow(const CommandLine& line, kernel::NamedEvent* readyEvent)
 }
 
 MainWindow::~MainWindow() {
+    account::InitializeAcctHwndHelp(nullptr);
     instance_.reset();
 }
 
@@ -161,7 +172,7 @@ bool MainWindow::traceHasFocus() {
     return ui::focusWindow() == trace_;
 }
 
-void MainWindow::focusFirstEmptyField() {
+void MainWindow::FocusFirstEmptyField() {
     ui::onToolkitThread([this] {
         const ui::Window dialog = loginDialog();
         if (!dialog) return;
@@ -192,6 +203,14 @@ void MainWindow::closeTimeoutWarning() {
 }
 
 // --- Main window
+
+// The frame keeps the smallest client area it is given: Qt's minimum size holds both resizing and tracking to it.
+ui::Reply MainWindow::DialerFrameProc(ui::Window frame, ui::Message& message) {
+    if (message.id != WM_MINIMUM_CLIENT) return frameDefault_(frame, message);
+    const ui::Frame dialerFrame(frame);
+    dialerFrame.setMinimumSize(dialerFrame.sizeForClient(message.get(WM_MINIMUM_CLIENT)));
+    return 0;
+}
 
 ui::Reply MainWindow::DialerWindowProc(ui::Window window, ui::Message& message) {
     switch (message.id) {
@@ -286,12 +305,7 @@ void MainWindow::layout(ui::Size size) {
 }
 
 void MainWindow::paintBorders(gfx::PresentationSpace& ps) {
-    for (const ui::Id id : FIELDS) {
-        const ui::Rect field = client_.item(id).rect();
-        const ui::Rect outer{field.left - BORDER_GAP + 2, field.bottom - BORDER_GAP + 2, field.right + BORDER_GAP - 2,
-                             field.top + BORDER_GAP - 2};
-        ps.drawBorder(outer, 1, gfx::Relief::Sunken);
-    }
+    for (const ui::Id id : FIELDS) DrawFieldBorder(ps, client_.item(id).rect());
 }
 
 ui::Reply MainWindow::TraceWindowProc(ui::Window window, ui::Message& message) {
@@ -347,7 +361,7 @@ void MainWindow::dial() {
     frame_.menu().enableItem(IDM_DIAL, false);
     if (!session_.startDial()) return;
     openLoginDialog();
-    focusFirstEmptyField();
+    FocusFirstEmptyField();
     client_.startTimer(CLOCK_TIMER, 1s);
     clockRunning_ = true;
 }
@@ -387,29 +401,31 @@ void MainWindow::tick() {
     if (client_.item(IDC_CLOCK).isVisible()) client_.item(IDC_CLOCK).setText(clockText(session_.connectedSeconds()));
 }
 
-void MainWindow::runAssistance() {
-    const ui::Reply result =
-        ui::runDialog(client_, account::assistanceDialog(), [](ui::Window dialog, ui::Message& message) -> ui::Reply {
-            if (message.id == ui::WM_INITDLG) dialog.centreOnScreen();
-            if (message.id != ui::WM_COMMAND) return ui::defaultProc(dialog, message);
-            switch (message.get(ui::WM_COMMAND).id) {
-                case account::IDC_ASSISTANCE:
-                    if (auto assist = shell::findObject(ASSIST_OBJECT)) {
-                        account::SetRegisteringFlag();
-                        (void)shell::applySetup(**assist, "OPEN=DEFAULT");
-                    } else {
-                        ui::messageBox(dialog,
-                                       {"The Customer Assistance object could not be found. This program was not "
+ui::Reply MainWindow::AssistanceDlgProc(ui::Window dialog, ui::Message& message) {
+    if (message.id == ui::WM_INITDLG) dialog.centreOnScreen();
+    if (message.id != ui::WM_COMMAND) return ui::defaultProc(dialog, message);
+    switch (message.get(ui::WM_COMMAND).id) {
+        case account::IDC_ASSISTANCE:
+            if (auto assist = shell::findObject(ASSIST_OBJECT)) {
+                account::SetRegisteringFlag();
+                (void)shell::applySetup(**assist, "OPEN=DEFAULT");
+            } else {
+                ui::messageBox(dialog, {"The Customer Assistance object could not be found. This program was not "
                                         "installed properly.",
                                         std::string(PROGRAM_TITLE), ui::Buttons::Ok, ui::Icon::Warning});
-                    }
-                    ui::dismissDialog(dialog, ASSIST_RESULT_CLOSE);
-                    return 0;
-                case account::IDC_ENTER_SETTINGS: ui::dismissDialog(dialog, 0); return 0;
-                case account::IDC_NOT_IMPLEMENTED: account::NotImplemented(dialog); return 0;
-                default: ui::dismissDialog(dialog, ASSIST_RESULT_CLOSE); return 0;
             }
-        });
+            ui::dismissDialog(dialog, ASSIST_RESULT_CLOSE);
+            return 0;
+        case account::IDC_ENTER_SETTINGS: ui::dismissDialog(dialog, 0); return 0;
+        case account::IDC_NOT_IMPLEMENTED: account::NotImplemented(dialog); return 0;
+        default: ui::dismissDialog(dialog, ASSIST_RESULT_CLOSE); return 0;
+    }
+}
+
+void MainWindow::runAssistance() {
+    const ui::Reply result =
+        ui::runDialog(client_, account::assistanceDialog(),
+                      [this](ui::Window dialog, ui::Message& message) { return AssistanceDlgProc(dialog, message); });
     if (result == ASSIST_RESULT_CLOSE)
         frame_.post(ui::WM_CLOSE);
     else

@@ -16,6 +16,8 @@ namespace dialer {
 
 inline constexpr ui::MessageType<> WM_STATUS_CHANGED{ui::WM_USER + 1};
 inline constexpr ui::MessageType<> WM_OPEN_ASSISTANCE{ui::WM_USER + 2};
+// To the frame: the smallest client area that it keeps.
+inline constexpr ui::MessageType<ui::Size> WM_MINIMUM_CLIENT{ui::WM_USER + 3};
 inline constexpr ui::MessageType<> WM_STOP_CLOCK{ui::WM_USER + 4};
 inline constexpr ui::MessageType<> WM_SHOW_START_HELP{ui::WM_USER + 5};
 
@@ -48,7 +50,7 @@ public:
     void closeMainWindow() override;
     void showCounter(int item, std::string_view text) override;
     bool traceHasFocus() override;
-    void focusFirstEmptyField() override;
+    void FocusFirstEmptyField() override;
     void enableTraceUpdates(bool enabled) override;
     void beep(int hertz, int milliseconds) override;
     void openTimeoutWarning(int mode) override;
@@ -56,6 +58,8 @@ public:
 
 private:
     ui::Reply DialerWindowProc(ui::Window window, ui::Message& message);
+    ui::Reply DialerFrameProc(ui::Window frame, ui::Message& message);
+    ui::Reply AssistanceDlgProc(ui::Window dialog, ui::Message& message);
     ui::Reply TraceWindowProc(ui::Window window, ui::Message& message);
     ui::Reply LoginDlgProc(ui::Window dialog, ui::Message& message);
     ui::Reply TimeoutWarningDlgProc(ui::Window dialog, ui::Message& message, int mode);
@@ -82,6 +86,7 @@ private:
     bool registration_;
     bool helpAtStart_;
     ui::Frame frame_;
+    ui::WindowProc frameDefault_;
     ui::Window client_;
     ui::Window trace_;
     ui::WindowProc traceDefault_;

@@ -17,6 +17,10 @@ namespace {
 
 constexpr std::string_view SOCKET_NAME = "C:\\.events\\zorvat-dialer";
 constexpr size_t LONGEST_WORD = 16;
+constexpr int WAITING_CALLERS = 4;
+// How often the listener looks whether it should stop, and how long a caller may take to say its word.
+constexpr int STOP_CHECK_MILLISECONDS = 100;
+constexpr int WORD_WAIT_MILLISECONDS = 1000;
 
 // The socket's address: its file on the boot drive, or, when that path is too long for one, an abstract name made
 // from it.
@@ -57,18 +61,18 @@ DialerInstance::DialerInstance(std::function<void(std::string_view)> heard) : st
         ::unlink(where->sun_path);
     }
     if (::bind(listener.get(), reinterpret_cast<const sockaddr*>(&*where), lengthOf(*where)) != 0 ||
-        ::listen(listener.get(), 4) != 0)
+        ::listen(listener.get(), WAITING_CALLERS) != 0)
         return;
     state_->listener = std::move(listener);
     const int descriptor = state_->listener.get();
     state_->thread = kernel::Thread([descriptor, heard = std::move(heard)](std::stop_token stop) {
         while (!stop.stop_requested()) {
             pollfd watched{descriptor, POLLIN, 0};
-            if (::poll(&watched, 1, 100) <= 0) continue;
+            if (::poll(&watched, 1, STOP_CHECK_MILLISECONDS) <= 0) continue;
             kernel::Handle peer(::accept4(descriptor, nullptr, nullptr, SOCK_CLOEXEC));
             if (!peer) continue;
             pollfd reading{peer.get(), POLLIN, 0};
-            if (::poll(&reading, 1, 1000) <= 0) continue;
+            if (::poll(&reading, 1, WORD_WAIT_MILLISECONDS) <= 0) continue;
             char word[LONGEST_WORD] = {};
             const ssize_t size = ::read(peer.get(), word, sizeof word);
             if (size > 0) heard(std::string_view(word, static_cast<size_t>(size)));

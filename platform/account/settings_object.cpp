@@ -23,6 +23,10 @@ constexpr std::string_view MODULE_NAME = "ZORVAT";
 constexpr std::string_view OBJECT_SETUP = "OBJECTID=<ZORVAT_DIALER>;PROGRAM=DIALER.EXE";
 constexpr std::string_view OBJECT_TITLE = "Corvane Internet Dialer";
 constexpr int SPEEDS[] = {2400, 9600, 19200, 38400, 57600, 115200};
+constexpr int SERIAL_PORTS = 4;
+// The limits are shown in minutes.
+constexpr int SECONDS_PER_MINUTE = 60;
+constexpr int MOST_MINUTES = 999;
 
 enum : ui::Id {
     IDD_PHONE_PAGE = 600,
@@ -124,8 +128,8 @@ ui::Reply modemProc(ui::Window page, ui::Message& message) {
             speeds.append(std::to_string(SPEEDS[i]));
             if (SPEEDS[i] == modem.speed) speeds.select(static_cast<int>(i));
         }
-        for (int port = 1; port <= 4; ++port) ports.append(kernel::format("COM%d", port));
-        ports.select(std::min<int>(modem.port, 4) - 1);
+        for (int port = 1; port <= SERIAL_PORTS; ++port) ports.append(kernel::format("COM%d", port));
+        ports.select(std::min<int>(modem.port, SERIAL_PORTS) - 1);
         return 0;
     }
     if (message.id == ui::WM_DESTROY) {
@@ -151,8 +155,8 @@ ui::Reply limitsProc(ui::Window page, ui::Message& message) {
     if (message.id == ui::WM_INITDLG) {
         const TimeoutData limits = RestoreTimeoutData();
         for (const auto& [id, kind] : FIELDS) {
-            ui::SpinButton(page, id).setRange(0, 999);
-            ui::SpinButton(page, id).setValue(secondsOf(limits, kind) / 60);
+            ui::SpinButton(page, id).setRange(0, MOST_MINUTES);
+            ui::SpinButton(page, id).setValue(secondsOf(limits, kind) / SECONDS_PER_MINUTE);
         }
         return 0;
     }
@@ -160,7 +164,7 @@ ui::Reply limitsProc(ui::Window page, ui::Message& message) {
         const TimeoutData before = RestoreTimeoutData();
         TimeoutData after;
         for (const auto& [id, kind] : FIELDS) {
-            const int seconds = ui::SpinButton(page, id).value() * 60;
+            const int seconds = ui::SpinButton(page, id).value() * SECONDS_PER_MINUTE;
             (kind == LIMIT_INACTIVITY ? after.inactivity
              : kind == LIMIT_DURATION ? after.duration
                                       : after.warning) = seconds;

@@ -1,5 +1,7 @@
 #include "platform/account/window_helpers.h"
 
+#include <array>
+
 #include "platform/account/account.h"
 #include "platform/graphics/font.h"
 #include "platform/kernel/file.h"
@@ -15,11 +17,22 @@ constexpr std::string_view TITLE = "Corvane Internet Dialer";
 constexpr int PRINT_LINE = 240;
 constexpr int PRINT_MARGIN = 720;
 
+// Set and read on the toolkit thread.
+help::Instance* dialogHelp = nullptr;
+
 void warn(ui::Window owner, std::string text) {
     ui::messageBox(owner, {std::move(text), std::string(TITLE), ui::Buttons::Ok, ui::Icon::Warning});
 }
 
 }  // namespace
+
+void InitializeAcctHwndHelp(help::Instance* instance) {
+    dialogHelp = instance;
+}
+
+void AssociateDialogHelp(ui::Window dialog) {
+    if (dialogHelp) dialogHelp->associate(dialog);
+}
 
 void CenterWindow(ui::Window window) {
     window.centreOnScreen();
@@ -59,16 +72,18 @@ void SaveDialerWindowPosition(ui::Frame frame) {
 }
 
 void RestoreDialerWindowPosition(ui::Frame frame, std::string_view position) {
+    // Left, bottom, width and height, as SaveDialerWindowPosition writes them.
+    enum { LEFT, BOTTOM, WIDTH, HEIGHT, COUNT };
     const auto numbers = kernel::splitWords(position);
-    if (numbers.size() != 4) return;
-    int values[4];
-    for (size_t i = 0; i < 4; ++i) {
+    if (numbers.size() != COUNT) return;
+    std::array<int, COUNT> values{};
+    for (size_t i = 0; i < values.size(); ++i) {
         const auto value = kernel::parseNumber(numbers[i]);
         if (!value) return;
         values[i] = *value;
     }
-    if (values[2] <= 0 || values[3] <= 0) return;
-    frame.setRect(ui::Rect::at({values[0], values[1]}, {values[2], values[3]}));
+    if (values[WIDTH] <= 0 || values[HEIGHT] <= 0) return;
+    frame.setRect(ui::Rect::at({values[LEFT], values[BOTTOM]}, {values[WIDTH], values[HEIGHT]}));
 }
 
 bool CopyMLEToFile(ui::Window editor, std::string_view file) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/help/help.h"
 #include "platform/window/frame.h"
 
 namespace account {
@@ -23,5 +24,9 @@ void RestoreDialerWindowPosition(ui::Frame frame, std::string_view position);
 bool CopyMLEToFile(ui::Window editor, std::string_view file);
 void CopyMLEToClipboard(ui::Window editor);
 bool PrintMLEToDefault(ui::Window editor);
+// The help instance that answers the library's dialogs: the program's, or none.
+void InitializeAcctHwndHelp(help::Instance* instance);
+// Lets a dialog of the library that has no owner, such as the login dialog, ask that instance for help.
+void AssociateDialogHelp(ui::Window dialog);
 
 }  // namespace account

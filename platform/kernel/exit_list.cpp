@@ -1,14 +1,19 @@
 #include "platform/kernel/exit_list.h"
 
 #include <semaphore.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include "platform/kernel/path.h"
 
 namespace kernel {
 namespace {
@@ -17,6 +22,10 @@ struct ExitList {
     // Held while the routines run, so that a second way out waits for the first. A routine may itself exit.
     std::recursive_mutex mutex;
     std::vector<std::function<void()>> routines;
+    // Host paths, so that removing them needs no drive table.
+    std::vector<std::string> files;
+    // The process whose signals a thread waits for; a child made by fork has no such thread yet.
+    pid_t watched = 0;
 };
 
 // Never destroyed: a signal can come while static objects are being torn down.
@@ -26,13 +35,14 @@ ExitList& exitList() {
 }
 
 void runExitRoutines() {
-    auto& [mutex, routines] = exitList();
-    std::scoped_lock lock(mutex);
-    while (!routines.empty()) {
-        auto routine = std::move(routines.back());
-        routines.pop_back();
+    auto& list = exitList();
+    std::scoped_lock lock(list.mutex);
+    while (!list.routines.empty()) {
+        auto routine = std::move(list.routines.back());
+        list.routines.pop_back();
         routine();
     }
+    for (const std::string& file : std::exchange(list.files, {})) ::unlink(file.c_str());
     std::fflush(nullptr);
 }
 
@@ -52,8 +62,13 @@ void endOnSignal() {
     std::raise(signalNumber);
 }
 
-void watchWaysOut() {
-    std::atexit(runExitRoutines);
+// Called with the list locked.
+void watchWaysOut(ExitList& list) {
+    if (list.watched == ::getpid()) return;
+    list.watched = ::getpid();
+    // A child inherits what atexit registered.
+    static std::once_flag registered;
+    std::call_once(registered, [] { std::atexit(runExitRoutines); });
     ::sem_init(&signalArrived, false, 0);
     std::thread(endOnSignal).detach();
     for (int number : {SIGTERM, SIGINT, SIGHUP}) {
@@ -64,10 +79,27 @@ void watchWaysOut() {
 }  // namespace
 
 void addExitRoutine(std::function<void()> routine) {
-    static std::once_flag watching;
-    std::call_once(watching, watchWaysOut);
-    std::scoped_lock lock(exitList().mutex);
-    exitList().routines.push_back(std::move(routine));
+    auto& list = exitList();
+    std::scoped_lock lock(list.mutex);
+    watchWaysOut(list);
+    list.routines.push_back(std::move(routine));
+}
+
+void removeAtExit(std::string_view path) {
+    auto host = hostPath(path);
+    if (!host) return;
+    auto& list = exitList();
+    std::scoped_lock lock(list.mutex);
+    watchWaysOut(list);
+    list.files.push_back(std::move(*host));
+}
+
+void keepAtExit(std::string_view path) {
+    auto host = hostPath(path);
+    if (!host) return;
+    auto& list = exitList();
+    std::scoped_lock lock(list.mutex);
+    std::erase(list.files, *host);
 }
 
 void exitProcess(int exitCode) {

@@ -27,6 +27,16 @@ struct RateCode {
 constexpr RateCode RATES[] = {{300, B300},     {1200, B1200},   {2400, B2400},   {4800, B4800},     {9600, B9600},
                               {19200, B19200}, {38400, B38400}, {57600, B57600}, {115200, B115200}, {230400, B230400}};
 
+// Reads the device's settings, changes them and writes them back.
+template <typename Change>
+Status changeSettings(int descriptor, const Change& change) {
+    termios settings{};
+    if (::tcgetattr(descriptor, &settings) != 0) return errorFromHost(errno);
+    change(settings);
+    if (::tcsetattr(descriptor, TCSANOW, &settings) != 0) return errorFromHost(errno);
+    return {};
+}
+
 bool isPseudoTerminal(int descriptor) {
     const char* name = ::ttyname(descriptor);
     return name && std::string_view(name).starts_with("/dev/pts/");
@@ -84,17 +94,31 @@ Result<SerialPort> SerialPort::open(std::string_view portName, Sharing sharing) 
     return SerialPort(std::move(handle), std::move(*device), terminal);
 }
 
-Status SerialPort::configure() {
+Status SerialPort::queryControl() const {
     termios settings{};
     if (::tcgetattr(handle_.get(), &settings) != 0) return errorFromHost(errno);
-    ::cfmakeraw(&settings);
-    settings.c_cflag |= CLOCAL | CREAD;
-    settings.c_cflag &= ~(CSTOPB | PARENB | CSIZE);
-    settings.c_cflag |= CS8;
-    settings.c_cc[VMIN] = 0;
-    settings.c_cc[VTIME] = 0;
-    if (::tcsetattr(handle_.get(), TCSANOW, &settings) != 0) return errorFromHost(errno);
     return {};
+}
+
+Status SerialPort::setControl() {
+    return changeSettings(handle_.get(), [](termios& settings) {
+        ::cfmakeraw(&settings);
+        settings.c_cflag |= CLOCAL | CREAD;
+        settings.c_cc[VMIN] = 0;
+        settings.c_cc[VTIME] = 0;
+    });
+}
+
+Status SerialPort::setLineControl() {
+    return changeSettings(handle_.get(), [](termios& settings) {
+        settings.c_cflag &= ~(CSTOPB | PARENB | CSIZE);
+        settings.c_cflag |= CS8;
+    });
+}
+
+Status SerialPort::configure() {
+    if (auto control = setControl(); !control) return control;
+    return setLineControl();
 }
 
 Status SerialPort::setBitRate(int bitsPerSecond) {
@@ -102,12 +126,10 @@ Status SerialPort::setBitRate(int bitsPerSecond) {
     for (const auto& known : RATES)
         if (known.bitsPerSecond == bitsPerSecond) rate = &known;
     if (!rate) return Error::InvalidParameter;
-    termios settings{};
-    if (::tcgetattr(handle_.get(), &settings) != 0) return errorFromHost(errno);
-    ::cfsetispeed(&settings, rate->code);
-    ::cfsetospeed(&settings, rate->code);
-    if (::tcsetattr(handle_.get(), TCSANOW, &settings) != 0) return errorFromHost(errno);
-    return {};
+    return changeSettings(handle_.get(), [rate](termios& settings) {
+        ::cfsetispeed(&settings, rate->code);
+        ::cfsetospeed(&settings, rate->code);
+    });
 }
 
 Result<int> SerialPort::bitRate() const {

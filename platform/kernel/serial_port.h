@@ -27,7 +27,13 @@ public:
     explicit operator bool() const { return static_cast<bool>(handle_); }
     const std::string& device() const { return device_; }
 
-    // Raw 8 data bits, no parity, one stop bit, the modem lines ignored.
+    // Fails when the device has no line settings, as a file that is no terminal.
+    Status queryControl() const;
+    // Raw, the modem lines ignored, reads that return what has arrived.
+    Status setControl();
+    // 8 data bits, no parity, one stop bit.
+    Status setLineControl();
+    // setControl, then setLineControl.
     Status configure();
     // Rates the host cannot set fail with InvalidParameter.
     Status setBitRate(int bitsPerSecond);

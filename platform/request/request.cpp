@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <limits>
 
 #include "platform/net/socket.h"
 #include "platform/profile/profile.h"
@@ -56,7 +57,8 @@ void InfoServerRecord::setText(size_t offset, std::string_view text, size_t widt
 
 uint16_t serverPort() {
     const auto port = profile::Profile::system().number("Quelbrand", "Port");
-    return port && *port > 0 && *port < 65536 ? static_cast<uint16_t>(*port) : DEFAULT_PORT;
+    constexpr int HIGHEST_PORT = std::numeric_limits<uint16_t>::max();
+    return port && *port > 0 && *port <= HIGHEST_PORT ? static_cast<uint16_t>(*port) : DEFAULT_PORT;
 }
 
 int tcpip_request_and_wait(const ServerAddressBlock& block, InfoServerRecord& answer, int, std::stop_token stop) {

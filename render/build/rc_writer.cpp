@@ -1,6 +1,5 @@
 #include "render/build/rc_writer.h"
 
-#include <ranges>
 #include <utility>
 
 #include "render/build/collect.h"
@@ -70,13 +69,7 @@ void RCWriter::addToGroup(const RC& rc) {
 }
 
 int RCWriter::publish(const RC& rc) {
-    {
-        const auto content = doc_->lock();
-        content->rcs.push_back(rc);
-        content->state = state_;
-        if (rc.kind == RCKind::Field) content->hasFormFields = true;
-    }
-    doc_->wakeReaders();
+    doc_->addRC(rc, state_);
     return count_++;
 }
 
@@ -94,17 +87,46 @@ void RCWriter::closeGroup() {
     doc_->setState(state_);
 }
 
+// The section's content leaves the page: its pictures become the halt button's frames.
 void RCWriter::closeAnimation() {
     std::vector<Picture> frames;
     std::vector<CacheReference> references;
-    for (const auto content = doc_->lock(); RC & rc : content->rcs | std::views::drop(groupStart_)) {
-        if (InlineImage* image = rc.get<InlineImage*>(); image && image->picture) {
-            frames.push_back(std::exchange(image->picture, {}));
-            references.push_back(std::move(image->cacheReference));
+    {
+        const auto content = doc_->lock();
+        RCArray& rcs = content->rcs;
+        const std::size_t end = rcs.size();
+        frames.reserve(CountAnimationImages(rcs, static_cast<std::size_t>(groupStart_), end));
+        for (std::size_t position = static_cast<std::size_t>(groupStart_); position < end;) {
+            if (auto frame = TakeAnimationFrame(rcs, position, end)) {
+                frames.push_back(std::move(frame->picture));
+                references.push_back(std::move(frame->reference));
+            }
         }
-        ClearRC(rc);
     }
     if (!frames.empty()) frontEnd().makeCustomAnimation(frames);
+}
+
+std::size_t CountAnimationImages(const RCArray& rcs, std::size_t first, std::size_t end) {
+    std::size_t count = 0;
+    for (std::size_t index = first; index < end && rcs[index].kind != RCKind::AnimateEnd; ++index) {
+        const InlineImage* image = rcs[index].get<InlineImage*>();
+        if (image && image->picture) ++count;
+    }
+    return count;
+}
+
+std::optional<AnimationFrame> TakeAnimationFrame(RCArray& rcs, std::size_t& position, std::size_t end) {
+    while (position < end) {
+        RC& rc = rcs[position++];
+        const bool sectionEnds = rc.kind == RCKind::AnimateEnd;
+        std::optional<AnimationFrame> frame;
+        if (InlineImage* image = rc.get<InlineImage*>(); image && image->picture)
+            frame = AnimationFrame{std::exchange(image->picture, {}), std::move(image->cacheReference)};
+        ClearRC(rc);
+        if (frame) return frame;
+        if (sectionEnds) break;
+    }
+    return std::nullopt;
 }
 
 void RCWriter::closeField(RCKind startKind, void (*collect)(RCArray&, std::size_t)) {

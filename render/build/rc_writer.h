@@ -2,9 +2,22 @@
 // queued, a field gets its control, and the end of a SELECT, TEXTAREA or ANIMATE folds what it held.
 #pragma once
 
+#include <optional>
+
 #include "render/model/doc.h"
 
 namespace render {
+
+// A picture taken out of an ANIMATE section, with the cache reference that keeps it.
+struct AnimationFrame {
+    Picture picture;
+    CacheReference reference;
+};
+
+// The pictures of the section from `first`, up to its end RC.
+std::size_t CountAnimationImages(const RCArray& rcs, std::size_t first, std::size_t end);
+// Takes the RCs from `position` up to and including the next picture or the section's end, clearing each.
+std::optional<AnimationFrame> TakeAnimationFrame(RCArray& rcs, std::size_t& position, std::size_t end);
 
 class RCWriter {
 public:

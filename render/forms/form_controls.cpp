@@ -163,6 +163,18 @@ void FormControls::place(Doc& doc, gfx::Colour background) {
     }
 }
 
+void FormControls::HideFormControls() {
+    for (auto& [field, control] : controls_) {
+        if (std::exchange(control.shownAt, std::nullopt)) control.window.show(false);
+    }
+}
+
+bool FormControls::AnyControlVisible(Doc& doc) const {
+    if (controls_.empty()) return false;
+    const auto places = fieldsInView(doc);
+    return std::ranges::any_of(controls_, [&places](const auto& entry) { return places.contains(entry.first); });
+}
+
 FormField* FormControls::FindFieldByControlId(ui::Id id) const {
     const auto found = std::ranges::find_if(controls_, [&](const auto& entry) { return entry.second.id == id; });
     return found != controls_.end() ? found->first : nullptr;

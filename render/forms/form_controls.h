@@ -20,6 +20,10 @@ public:
     void EnableFormControls(bool enable);
     // Shows the controls that lie in the view, each in its place, and hides the others.
     void place(Doc& doc, gfx::Colour background);
+    // Until the next place().
+    void HideFormControls();
+    // Whether a field of the Doc that lies in the view has a control.
+    bool AnyControlVisible(Doc& doc) const;
 
     FormField* FindFieldByControlId(ui::Id id) const;
     FormField* focusedField() const;

@@ -14,13 +14,50 @@ bool isReadyForLayout(const RC& rc) {
 
 }  // namespace
 
-// The layout is faster than the builder. Were it to come back at once, the two would trade the lock for every RC.
+// The layout is faster than the builder. Were it to come back at once, it would wake for every RC.
 void Doc::Locked::waitForChange() {
     constexpr std::chrono::microseconds HEAD_START{500};
-    doc_->rcReadyEvent_.wait(lock_);
+    Arrivals& arrivals = doc_->arrivals_;
+    {
+        // An RC added from here on sees this reader counted, and wakes it once it waits.
+        const std::scoped_lock counting(arrivals.mutex);
+        ++arrivals.waitingReaders;
+    }
+    if (!doc_->takeArrivals()) doc_->rcReadyEvent.wait(lock_);
+    {
+        const std::scoped_lock counting(arrivals.mutex);
+        --arrivals.waitingReaders;
+    }
     lock_.unlock();
     std::this_thread::sleep_for(HEAD_START);
     lock_.lock();
+    doc_->takeArrivals();
+}
+
+void Doc::addRC(const RC& rc, DocState state) {
+    bool readersWait = false;
+    {
+        const std::scoped_lock adding(arrivals_.mutex);
+        arrivals_.rcs.push_back(rc);
+        arrivals_.state = state;
+        readersWait = arrivals_.waitingReaders > 0;
+    }
+    if (!readersWait) return;
+    // A reader that counted itself holds the Doc's lock until it waits, so the lock is ours once it does.
+    { const Locked content(*this); }
+    wakeReaders();
+}
+
+bool Doc::takeArrivals() {
+    const std::scoped_lock taking(arrivals_.mutex);
+    if (arrivals_.rcs.empty()) return false;
+    for (const RC& rc : arrivals_.rcs) {
+        content_.rcs.push_back(rc);
+        if (rc.kind == RCKind::Field) content_.hasFormFields = true;
+    }
+    content_.state = arrivals_.state;
+    arrivals_.rcs.clear();
+    return true;
 }
 
 DocState Doc::state() {

@@ -3,7 +3,9 @@
 //
 // A Doc is shared: the viewer, the document cache, a format pass, a print job and each picture job hold a DocPtr,
 // and the last of them frees it. It owns everything that its RCs point at and frees none of it before then.
-// One lock guards all that changes in it; nobody waits for another thread while holding that lock.
+// One lock guards all that changes in it; nobody waits for another thread while holding that lock. The builder
+// hands its RCs over through a second lock of their own, so that it never waits for a layout or a paint that holds
+// the first: whoever takes the Doc's lock finds every RC that was handed over before.
 #pragma once
 
 #include <atomic>
@@ -13,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "render/model/layout.h"
 #include "render/model/rc.h"
@@ -65,7 +68,7 @@ public:
     // Holds the Doc's lock for as long as it lives.
     class Locked {
     public:
-        explicit Locked(Doc& doc) : lock_(doc.rcArrayMutex_), doc_(&doc) {}
+        explicit Locked(Doc& doc) : lock_(doc.rcArrayMutex_), doc_(&doc) { doc.takeArrivals(); }
         DocContent* operator->() const { return &doc_->content_; }
         DocContent& operator*() const { return doc_->content_; }
 
@@ -81,7 +84,9 @@ public:
 
     Locked lock() { return Locked(*this); }
     // To be called after every change that GetRC may be waiting for.
-    void wakeReaders() { rcReadyEvent_.notify_all(); }
+    void wakeReaders() { rcReadyEvent.notify_all(); }
+    // Appends a completed RC, with the state that the Doc has from then on, and wakes the readers that wait.
+    void addRC(const RC& rc, DocState state);
 
     www::HTAnchor* anchor() const { return anchor_; }
     const std::string& address() const { return address_; }
@@ -95,12 +100,25 @@ public:
     void setFragment(std::optional<std::string> name);
 
 private:
+    // The RCs that were added and are not in the content yet. Readers that wait count themselves here, so that a
+    // new RC wakes them.
+    struct Arrivals {
+        std::mutex mutex;
+        std::vector<RC> rcs;
+        DocState state = DocState::New;
+        int waitingReaders = 0;
+    };
+
+    // With the Doc's lock held.
+    bool takeArrivals();
+
     www::HTAnchor* const anchor_;
     const std::string address_;
     DocStorage storage_;
     std::mutex rcArrayMutex_;
-    std::condition_variable rcReadyEvent_;
+    std::condition_variable rcReadyEvent;
     DocContent content_;
+    Arrivals arrivals_;
 };
 
 using DocPtr = std::shared_ptr<Doc>;

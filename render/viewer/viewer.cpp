@@ -24,10 +24,25 @@ T swapShared(T& slot, T value) {
     return std::exchange(slot, std::move(value));
 }
 
-void ShowBandeIfVisible(const Bande& bande, const Layout& layout) {
+// The window's whole width, from the Bande's top to its bottom.
+void InvalidateBande(const Bande& bande, const Layout& layout) {
     const int viewBottom = layout.scroll.y + layout.view.height;
-    if (bande.bottom() < layout.scroll.y || bande.top > viewBottom) return;
     hwndViewer().post(INVALIDATERECT, {0, viewBottom - bande.bottom(), layout.view.width, viewBottom - bande.top});
+}
+
+void ShowBandeIfVisible(const Bande& bande, const Layout& layout) {
+    if (bande.bottom() < layout.scroll.y || bande.top > layout.scroll.y + layout.view.height) return;
+    InvalidateBande(bande, layout);
+}
+
+// One pass over the Doc of the job; a new order aborts it.
+void Reformat(FormatJob& job) {
+    Layout& layout = job.doc->lock()->layout;
+    LayoutCursor cursor{*job.doc, layout, job.formatAbort, www::userHalt};
+    cursor.onBande = [&](const Bande& bande) { ShowBandeIfVisible(bande, layout); };
+    FormatDoc(cursor, job.formatDevInfo, [reported = -1](int percent) mutable {
+        if (std::exchange(reported, percent) != percent) hwndViewer().post(FORMATPROGRESS, percent);
+    });
 }
 
 }  // namespace
@@ -99,14 +114,7 @@ void MakeDocControls(const DocPtr& doc) {
 }
 
 void ReformatCurrentDoc() {
-    const auto job = swapShared(shared.job, {});
-    if (!job) return;
-    Layout& layout = job->doc->lock()->layout;
-    LayoutCursor cursor{*job->doc, layout, job->formatAbort, www::userHalt};
-    cursor.onBande = [&](const Bande& bande) { ShowBandeIfVisible(bande, layout); };
-    FormatDoc(cursor, job->formatDevInfo, [reported = -1](int percent) mutable {
-        if (std::exchange(reported, percent) != percent) hwndViewer().post(FORMATPROGRESS, percent);
-    });
+    if (const auto job = swapShared(shared.job, {})) Reformat(*job);
 }
 
 void ScrollToComp(const Comp& comp) {

@@ -33,7 +33,7 @@ public:
     virtual void showSlotStatus() = 0;
 
     // Before a reload: gives the Doc's pictures back so that they are fetched anew.
-    virtual void releaseDocImages(const DocPtr& doc) = 0;
+    virtual void ReleaseDocImages(const DocPtr& doc) = 0;
     // After a Doc that left the view has given back its references.
     virtual void trimImageCache() = 0;
 

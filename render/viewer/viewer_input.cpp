@@ -92,9 +92,9 @@ std::vector<Comp> focusableComps(Doc& doc) {
 }  // namespace
 
 void Viewer::mouseMove(Point at) {
-    if (pointerState_ == PointerState::Busy) return host_.showSlotStatus();
+    if (pointerState == PointerState::Busy) return host_.showSlotStatus();
     const PointerState wanted = ShowLinkStatus(at) ? PointerState::Link : PointerState::Arrow;
-    if (wanted != pointerState_) setPointer(wanted);
+    if (wanted != pointerState) setPointer(wanted);
 }
 
 bool Viewer::ShowLinkStatus(Point at) {
@@ -108,7 +108,7 @@ bool Viewer::ShowLinkStatus(Point at) {
 }
 
 void Viewer::ClickDoc(Point at) {
-    if (pointerState_ == PointerState::Busy) return;
+    if (pointerState == PointerState::Busy) return;
     window_.setFocus();
     const Hit hit = doc_ ? hitTest(*doc_, at) : Hit{};
     if (hit.imageField) return SubmitForm(hit.imageField->form, {hit.imageField, *hit.mapPoint});
@@ -119,7 +119,7 @@ void Viewer::ClickDoc(Point at) {
 }
 
 void Viewer::setPointer(PointerState state) {
-    pointerState_ = state;
+    pointerState = state;
     if (state == PointerState::Link) return window_.setPointer(linkPointer());
     window_.setPointer(state == PointerState::Busy ? ui::SystemPointer::Wait : ui::SystemPointer::Arrow);
 }
@@ -141,7 +141,7 @@ void Viewer::ViewerKey(const ui::Key& key) {
         case ui::VK_TAB: return FocusNextControl(true);
         case ui::VK_BACKTAB: return FocusNextControl(false);
         case ui::VK_ESC:
-            if (pointerState_ != PointerState::Busy) return;
+            if (pointerState != PointerState::Busy) return;
             ui::beep(ui::WA_NOTE);
             window_.send(HALTLOAD);
             return;
@@ -205,13 +205,13 @@ void Viewer::ScrollVertical(const ui::Scroll& scroll) {
     if (!doc_) return;
     const View view = viewOf(*doc_);
     scrollTo(
-        {view.scroll.x, view.down.after(scroll, view.scroll.y, normalPointSize(paintDevInfo_), VERTICAL_PAGE_PERCENT)});
+        {view.scroll.x, view.down.after(scroll, view.scroll.y, normalPointSize(paintDevInfo), VERTICAL_PAGE_PERCENT)});
 }
 
 void Viewer::ScrollHorizontal(const ui::Scroll& scroll) {
     if (!doc_) return;
     const View view = viewOf(*doc_);
-    scrollTo({view.across.after(scroll, view.scroll.x, normalPointSize(paintDevInfo_), HORIZONTAL_PAGE_PERCENT),
+    scrollTo({view.across.after(scroll, view.scroll.x, normalPointSize(paintDevInfo), HORIZONTAL_PAGE_PERCENT),
               view.scroll.y});
 }
 
@@ -227,7 +227,7 @@ void Viewer::SetScrollBars() {
     const View view = viewOf(*doc_);
     const Point scroll{view.across.clamped(view.scroll.x), view.down.clamped(view.scroll.y)};
     doc_->lock()->layout.scroll = scroll;
-    if (runningFormat_) return;
+    if (formatRunning) return;
     showOnBar({window_.parent(), ID_HORIZONTAL_SCROLL_BAR}, view.across, scroll.x);
     showOnBar({window_.parent(), ID_VERTICAL_SCROLL_BAR}, view.down, scroll.y);
 }

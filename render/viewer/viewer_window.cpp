@@ -29,7 +29,7 @@ int rescaled(int position, int from, int to) {
 Viewer::Viewer(ui::Window window, ViewerHost& host)
     : window_(window),
       host_(host),
-      paintDevInfo_(InitDeviceInfo(gfx::screenCaps(), DeviceKind::Screen)),
+      paintDevInfo(InitDeviceInfo(gfx::screenCaps(), DeviceKind::Screen)),
       controls_(window) {}
 
 ui::Reply Viewer::handle(ui::Message& message) {
@@ -81,14 +81,15 @@ ui::Reply Viewer::handle(ui::Message& message) {
 
 void Viewer::loadUrl(LoadOrder order) {
     if (shuttingDown_) return;
-    if (!std::exchange(networkStarted_, true)) frontEnd().statusMessage(STATUS_STARTING_NETWORK);
+    if (!std::exchange(networkStarted, true)) frontEnd().statusMessage(STATUS_STARTING_NETWORK);
     if (host_.queryBusy()) return retryLater(ui::Message(LOADURL, std::move(order)));
 
-    if (runningFormat_) runningFormat_->abort();
-    if (doc_ && !order.item && host_.isReloadRequested()) host_.releaseDocImages(doc_);
+    if (formatRunning) formatRunning->abort();
+    if (doc_ && !order.item && host_.isReloadRequested()) host_.ReleaseDocImages(doc_);
     www::userHalt = false;
     deferredOrder_.reset();
     idleStatus_.reset();
+    keepStatus_ = false;
     LoadItem item = MakeLoadItem(order.item.value_or(LoadItem{}), order.address, doc_ ? doc_->address() : "");
     if (!host_.postLoadUrl(std::move(item))) return frontEnd().warningBox(MSG_OBJECT_WINDOW_DEAF);
     SetBusy(true);
@@ -116,7 +117,7 @@ void Viewer::retryLater(const ui::Message& message) {
 
 void Viewer::shutDown() {
     if (std::exchange(shuttingDown_, true)) return;
-    if (runningFormat_) runningFormat_->abort();
+    if (formatRunning) formatRunning->abort();
     www::userHalt = true;
     host_.postShutdown();
 }
@@ -150,6 +151,8 @@ void Viewer::workDone(WorkDone code) {
     }
     if (code == WorkDone::AllLoads) allLoadsDone();
     if (code == WorkDone::Format) formatDone();
+    // The print job's own last word, that it is done or why not, stays in the status line.
+    if (code == WorkDone::Printed) keepStatus_ = true;
     settle();
 }
 
@@ -170,7 +173,7 @@ void Viewer::allLoadsDone() {
 
 // Leaves the busy state once nothing runs any more. A layout that a halt has cut short gets one more pass first.
 void Viewer::settle() {
-    if (shuttingDown_ || runningFormat_ || host_.queryBusy()) return;
+    if (shuttingDown_ || formatRunning || host_.queryBusy()) return;
     if (std::exchange(finishLayoutWhenIdle_, false) && !doc_->lock()->layout.isWhole) {
         www::userHalt = false;
         return RequestFormat();
@@ -193,6 +196,7 @@ void Viewer::SetIdle() {
     setPointer(PointerState::Arrow);
     controls_.EnableFormControls(true);
     www::userHalt = false;
+    if (std::exchange(keepStatus_, false)) return;
     frontEnd().statusMessage(statusShown_ = idleStatus_.value_or(" "));
 }
 
@@ -203,9 +207,9 @@ void Viewer::showTitle(std::string_view untitled) {
 // Passes never overlap: a request during one stops it and is taken up when its end is reported.
 void Viewer::RequestFormat() {
     if (shuttingDown_) return;
-    if (runningFormat_) {
+    if (formatRunning) {
         formatAgain_ = true;
-        return runningFormat_->abort();
+        return formatRunning->abort();
     }
 
     const Size view = window_.size();
@@ -213,13 +217,13 @@ void Viewer::RequestFormat() {
     {
         const auto content = doc_->lock();
         Layout& layout = content->layout;
-        keepsLayout = suits(layout, view.width, paintDevInfo_.fontGeneration);
+        keepsLayout = suits(layout, view.width, paintDevInfo.fontGeneration);
         const Point scroll = scrollAfterFormat_.value_or(layout.scroll);
         scrollAfterFormat_ = {rescaled(scroll.x, layout.view.width, view.width),
                               rescaled(scroll.y, layout.view.height, view.height)};
         layout.view = view;
         layout.scroll = {};
-        layout.fontGeneration = paintDevInfo_.fontGeneration;
+        layout.fontGeneration = paintDevInfo.fontGeneration;
         if (!keepsLayout) {
             FreeBandes(layout);
             layout.lineWidth = view.width;
@@ -228,17 +232,17 @@ void Viewer::RequestFormat() {
     window_.invalidate();
     if (keepsLayout) return showLayout();
 
-    runningFormat_ = std::make_shared<FormatJob>();
-    runningFormat_->doc = doc_;
-    runningFormat_->formatDevInfo = InitDeviceInfo(gfx::screenCaps(), DeviceKind::Screen);
-    publishFormatJob(runningFormat_);
+    formatRunning = std::make_shared<FormatJob>();
+    formatRunning->doc = doc_;
+    formatRunning->formatDevInfo = InitDeviceInfo(gfx::screenCaps(), DeviceKind::Screen);
+    publishFormatJob(formatRunning);
     host_.postFormatDoc();
     SetBusy(false);
     ResetScrollThumbs();
 }
 
 void Viewer::formatDone() {
-    runningFormat_.reset();
+    formatRunning.reset();
     if (std::exchange(formatAgain_, false)) return RequestFormat();
     // Pictures may still be loading; otherwise the page is shown on the way to the idle state.
     if (host_.queryBusy()) showLayout();
@@ -261,7 +265,7 @@ void Viewer::showLayout() {
 
 void Viewer::ResizeView() {
     const Size client = window_.parent().size();
-    const int bar = paintDevInfo_.controls.scrollBarWidth;
+    const int bar = paintDevInfo.controls.scrollBarWidth;
     const gfx::Rect place{0, host_.statusBarHeight() + bar, client.width - bar, client.height - host_.urlBarHeight()};
     if (place.empty()) return;
     if (place != window_.rect()) window_.setRect(place);
@@ -272,7 +276,7 @@ void Viewer::PaintViewer(ui::Paint& paint) {
     const DisplaySettings settings = frontEnd().displaySettings();
     paint.ps.fillRect(paint.area, colourOfIndex(settings.colours.background));
     if (!doc_) return;
-    Painter(paint.ps, paintDevInfo_, doc_->lock()->layout, settings).PaintBandes(paint.area);
+    Painter(paint.ps, paintDevInfo, doc_->lock()->layout, settings).PaintBandes(paint.area);
     placeControls();
 }
 
@@ -283,7 +287,7 @@ bool Viewer::ViewerCommand(const ui::Command& command) {
         window_.invalidate();
     } else if (command.id == IDM_CONFIGURE_FONTS) {
         if (!FontsDialog(window_)) return true;
-        BuildDeviceFontLists(paintDevInfo_);
+        BuildDeviceFontLists(paintDevInfo);
         if (doc_) RequestFormat();
     } else if (const FormField* field = controls_.FindFieldByControlId(command.id)) {
         if (field->kind == FieldKind::Submit) SubmitForm(field->form, {field});

@@ -78,20 +78,21 @@ private:
 
     ui::Window window_;
     ViewerHost& host_;
-    DevInfo paintDevInfo_;
+    DevInfo paintDevInfo;
     FormControls controls_;
     DocPtr doc_;
 
-    std::shared_ptr<FormatJob> runningFormat_;
+    std::shared_ptr<FormatJob> formatRunning;
     bool formatAgain_ = false;
     bool finishLayoutWhenIdle_ = false;
     std::optional<Point> scrollAfterFormat_;
 
     std::optional<ui::Message> deferredOrder_;
-    PointerState pointerState_ = PointerState::Arrow;
+    PointerState pointerState = PointerState::Arrow;
     std::string statusShown_;
     std::optional<std::string> idleStatus_;  // a report that the end of the load must not wipe out
-    bool networkStarted_ = false;
+    bool keepStatus_ = false;                // the next idle state leaves the status line as it is
+    bool networkStarted = false;
     bool shuttingDown_ = false;
 };
 

@@ -15,8 +15,9 @@ namespace {
 constexpr int MAX_RESENDS = 3;
 constexpr IpAddress ONE_HOST_MASK = {0xFF, 0xFF, 0xFF, 0xFF};
 
-bool succeeded(ResultCode rc, const char* operation) {
-    if (rc != SNMP_RC_OK) kernel::print("rc=%d (%s) from %s\n", rc, snmp_get_ptr_to_snmp_rc_text(rc), operation);
+// The failure is told as "rc=%d (%s) from ..." with the code and its text.
+bool succeeded(ResultCode rc, const char* failure) {
+    if (rc != SNMP_RC_OK) kernel::print(failure, rc, snmp_get_ptr_to_snmp_rc_text(rc));
     return rc == SNMP_RC_OK;
 }
 
@@ -40,7 +41,7 @@ void printDebugRequest(const snmp_pdu& request) {
 
 bool Tool::initLibrary() {
     if (options_.debug) snmp_print_version();
-    return succeeded(engine_.snmp_init_snmpbase(), "init_snmpbase()");
+    return succeeded(engine_.snmp_init_snmpbase(), "rc=%d (%s) from init_snmpbase()\n");
 }
 
 bool Tool::resolveTarget() {
@@ -55,12 +56,12 @@ bool Tool::resolveTarget() {
 
 bool Tool::addCommunity(std::string_view name, const Manager& manager) {
     const CommunityDescriptor community{.name = std::string(name), .managers = {manager}};
-    return succeeded(engine_.authorization().snmp_add_community(community), "snmp_add_community");
+    return succeeded(engine_.authorization().snmp_add_community(community), "rc=%d (%s) from snmp_add_community\n");
 }
 
 bool Tool::addAclEntry(std::string_view name, PduSet privileges) {
     const AclDescriptor entry{.privileges = privileges, .name = std::string(name)};
-    return succeeded(engine_.authorization().snmp_add_acl_entry(entry), "snmp_add_acl_entry");
+    return succeeded(engine_.authorization().snmp_add_acl_entry(entry), "rc=%d (%s) from snmp_add_acl_entry\n");
 }
 
 Manager Tool::targetOnly() const {
@@ -98,7 +99,7 @@ bool Tool::takeAnswer() {
     wasDelivered_ = false;
     const ResultCode rc = processDatagram();
     if (rc == SNMP_RC_NOT_FOUND) return false;
-    if (!succeeded(rc, "snmp_process_message") || !wasDelivered_) hadFailure_ = true;
+    if (!succeeded(rc, "rc=%d (%s) from snmp_process_message\n") || !wasDelivered_) hadFailure_ = true;
     return true;
 }
 
@@ -134,7 +135,8 @@ bool Tool::sendWalkRequest() {
 }
 
 bool Tool::generateRequest() {
-    return succeeded(engine_.snmp_generate_request(target_, options_.community, request_), "snmp_generate_request");
+    return succeeded(engine_.snmp_generate_request(target_, options_.community, request_),
+                     "rc=%d (%s) from snmp_generate_request\n");
 }
 
 void Tool::printDebugResponse(const snmp_pdu& response) const {

@@ -341,8 +341,8 @@ constexpr Field SUB_AGENT_TREE_TABLE_FIELDS[] = {
     {"saTindex", "Index ", 5},
     {"saTstatus", "State ", 5},
     {"saTtimeout", "T-out ", 5},
-    {"saTpriority", "  Priority ", 10},
-    {.variable = "saTsubtree", .label = " Subtree ", .indent = 1},
+    {"saTpriority", "  Priority  Subtree ", 10},
+    {.variable = "saTsubtree", .label = "", .indent = 1},
 };
 constexpr Group SUB_AGENT_TREE_TABLE{
     .heading = "\nSubAgent Table -----------------------\n\n",

@@ -73,6 +73,7 @@ TEST(Anchor, IsSharedSafelyByWorkers) {
     constexpr int ROUNDS = 200;
     HTParentAnchor* shared = HTAnchor_findAddress("http://shared.example/page")->parent;
     std::vector<std::jthread> workers;
+    workers.reserve(WORKERS);
     for (int worker = 0; worker < WORKERS; ++worker) {
         workers.emplace_back([=] {
             for (int i = 0; i < ROUNDS; ++i) {
@@ -112,6 +113,16 @@ TEST(Challenge, ParametersAndBase64) {
     EXPECT_EQ(HTAssocList_lookup(list, "3"), "y");
     EXPECT_EQ(HTUU_encode("a:\xFF!"), "YTr/IQ==");
     EXPECT_EQ(HTUU_decode(" YTr/IQ==", 9), "a:\xFF!");
+
+    const std::pair<std::string_view, HTAAScheme> schemes[] = {
+        {"basic realm=x", HTAAScheme::Basic},
+        {"KerberosV5x", HTAAScheme::KerberosV5},
+        {"Kerberos", HTAAScheme::Unknown},
+        {"Unknown", HTAAScheme::Unknown},
+        {"", HTAAScheme::Unknown},
+    };
+    for (auto [word, scheme] : schemes) EXPECT_EQ(HTAAScheme_enum(word), scheme) << word;
+    EXPECT_EQ(HTAAScheme_name(HTAAScheme::KerberosV4), "KerberosV4");
 }
 
 TEST_F(Tables, TellFormatsAndIcons) {

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "access/core/address.h"
+#include "access/core/alerts.h"
 #include "access/protocol/ftp.h"
 #include "access/protocol/ftp_listing.h"
 #include "platform/kernel/system.h"
@@ -28,11 +29,11 @@ public:
 
     ScriptedFtp(Answers answers, std::string data = "", std::string greeting = "220 Ready\r\n")
         : answers_(std::move(answers)),
-          data_([this, data](Connection& client) {
+          data_([this, data = std::move(data)](Connection& client) {
               if (!sendsData_) return client.stall();
               client.send(data);
           }),
-          control_([this, greeting](Connection& client) { converse(client, greeting); }) {}
+          control_([this, greeting = std::move(greeting)](Connection& client) { converse(client, greeting); }) {}
 
     std::string authority() const { return control_.authority(); }
     uint16_t dataPort() const { return data_.port(); }
@@ -105,6 +106,27 @@ TEST_F(Ftp, ListsTheLoginDirectoryWithoutChangingIt) {
     EXPECT_EQ(load(at(server, "/")), MSG_NONE);
     EXPECT_EQ(server.commands(), (Texts{"USER anonymous", "PASS me@home", "PASV", "SYST", "LIST", "QUIT"}));
     EXPECT_TRUE(kernel::contains(page, "<A HREF=/a>a</A>")) << page;
+}
+
+TEST_F(Ftp, TracesTheGuessOfTheServerType) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"215 UNIX Type: L8\r\n", "FTP......... We are talking to a UNIX server\n"},
+        {"215 MAC-OS TCP/ConnectII\r\n", "FTP......... We are talking to a NCSA server\n"},
+        {"500 What?\r\n", "FTP......... This might be a UNIX server\n"},
+        {"215 Pelorin\r\n", ""},
+    };
+    traceSwitch = true;
+    for (const auto& [system, guess] : cases) {
+        ScriptedFtp server(
+            with(UNIX_SERVER, {{"SYST", system}, {"PWD", "257 \"/\"\r\n"}, {"NLST", UNIX_SERVER.at("LIST")}}));
+        log.clear();
+        EXPECT_EQ(load(at(server, "/")), MSG_NONE) << system;
+        std::string_view traced = log;
+        auto line = traced.find("FTP......... ");
+        EXPECT_EQ(line == traced.npos ? "" : traced.substr(line, traced.find('\n', line) + 1 - line), guess)
+            << system << log;
+    }
+    traceSwitch = false;
 }
 
 TEST_F(Ftp, TriesANameAsAFileThenAsADirectory) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "access/protocol/socks.h"
 #include "access/protocol/tcp.h"
 #include "access/stream/copy.h"
 #include "platform/kernel/path.h"
+#include "platform/kernel/sync.h"
 #include "platform/kernel/text.h"
 #include "tests/access/recorder.h"
 #include "tests/support/scratch_drive.h"
@@ -23,7 +26,7 @@ using Texts = std::vector<std::string>;
 const std::string HTML_REPLY = "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<b>hi";
 const std::string ZIP_HEADER = "HTTP/1.0 200 OK\r\nContent-Type: application/zip\r\n";
 
-ScriptedServer answering(std::function<std::string(const std::string& header)> answer) {
+ScriptedServer answering(const std::function<std::string(const std::string& header)>& answer) {
     return ScriptedServer([answer](Connection& client) { client.send(answer(client.readThrough("\r\n\r\n"))); });
 }
 
@@ -198,6 +201,47 @@ TEST_F(Load, SavesAWholeFileOrNone) {
     EXPECT_EQ(load(at(whole)), MSG_SAVE_CANCELED);
     confirms = false;
     EXPECT_EQ(load(at(whole)), MSG_NO_VIEWER_NOT_SAVED);
+}
+
+// A document put into a local file: the name holds the old file or the whole new one, and the old one is kept beside
+// it.
+TEST_F(Load, PutsALocalFileWholeOrNotAtAll) {
+    const std::string directory = support::scratchDirectory();
+    const std::string name = directory + "/page.htm";
+    const std::string backup = directory + "/,page.htm";
+    auto put = [&](std::string_view content) {
+        request = HTRequest_new();
+        HTBindAnchor(HTAnchor_findAddress("file://localhost" + name), *request);
+        StreamPtr stream = HTPutDocument(*request);
+        if (stream) stream->write(content);
+        return stream;
+    };
+    auto filesBeside = [&] { return kernel::findFiles(directory + "/*")->size(); };
+    support::putFile(name, "old");
+
+    put("new")->free();
+    EXPECT_EQ(fileContent(name), "new");
+    EXPECT_EQ(fileContent(backup), "old");
+    put("cut off")->abort();
+    StreamPtr failed = put("failed");
+    failed->sourceFailed(MSG_BROKEN_PIPE);
+    failed->free();
+    EXPECT_EQ(fileContent(name), "new");
+    EXPECT_EQ(filesBeside(), 2U);
+
+    // The draft must have reached the disk before the kill, or the test proves nothing.
+    const std::string large(100'000, 'x');
+    auto killDuringAPut = [&](int signal) {
+        StreamPtr stream = put(large);
+        if (filesBeside() != 3U) std::_Exit(1);
+        std::raise(signal);
+        kernel::sleep(kernel::FOREVER);
+    };
+    EXPECT_EXIT(killDuringAPut(SIGTERM), testing::KilledBySignal(SIGTERM), "");
+    EXPECT_EQ(fileContent(name), "new");
+    EXPECT_EQ(filesBeside(), 2U);
+    EXPECT_EXIT(killDuringAPut(SIGKILL), testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EQ(fileContent(name), "new");
 }
 
 // The copy loop of the FTP and Gopher clients drops carriage returns only from text.

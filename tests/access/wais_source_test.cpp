@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "access/core/alerts.h"
+#include "access/protocol/wais_source.h"
 #include "platform/kernel/text.h"
 #include "tests/access/recorder.h"
 #include "tests/support/scratch_drive.h"
@@ -47,6 +49,21 @@ TEST_F(WaisSource, ReadsEachKindOfValue) {
 TEST_F(WaisSource, KeepsTheFirstTenThousandCharactersOfAValue) {
     EXPECT_EQ(load(sourceFile("(:description \"" + std::string(12'000, 'x') + "\")")), MSG_NONE);
     EXPECT_TRUE(kernel::contains(page, "<PRE>" + std::string(10'000, 'x') + "</PRE>"));
+}
+
+TEST_F(WaisSource, TracesAnUnknownKeywordOnlyWhileTracing) {
+    EXPECT_EQ(load(sourceFile(BOOKS)), MSG_NONE);
+    traceSwitch = true;
+    EXPECT_EQ(load(sourceFile(BOOKS)), MSG_NONE);
+    traceSwitch = false;
+    const std::string unknown = "HTWSRC: Unknown field `odd' in source file\n";
+    EXPECT_EQ(log.find(unknown), log.rfind(unknown));
+    EXPECT_TRUE(kernel::contains(log, unknown));
+}
+
+TEST(WaisSourceDigits, GiveZeroForAnythingButAHexadecimalDigit) {
+    const std::pair<char, int> cases[] = {{'0', 0}, {'9', 9}, {'A', 10}, {'f', 15}, {'g', 0}, {'G', 0}, {'/', 0}};
+    for (auto [digit, value] : cases) EXPECT_EQ(HTWSRC_hexValue(digit), value) << digit;
 }
 
 TEST_F(WaisSource, SavesTheFileUnchanged) {

@@ -21,7 +21,7 @@ protected:
     }
 
     std::string file(const std::string& name) {
-        const std::string path = support::scratchDirectory() + "/" + name;
+        std::string path = support::scratchDirectory() + "/" + name;
         support::putFile(path, "bytes");
         return path;
     }

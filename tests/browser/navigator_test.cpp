@@ -21,7 +21,7 @@ struct RecordingHost : NavigatorHost {
     www::HTAnchor* anchorOf(const std::string& address) override {
         return reinterpret_cast<www::HTAnchor*>(&anchors[address]);
     }
-    void load(const Place& place) override { loads.push_back(place.address); }
+    void load(render::LoadItem item) override { loads.push_back(item.address); }
     void loadMapPage(const Place& page) override { loads.push_back(page.address); }
     void warn(const std::string& text) override { warnings.push_back(text); }
     void quickListChanged() override { ++refreshes; }

@@ -56,6 +56,7 @@ protected:
     std::vector<int> topsOn(int top) {
         const PageCut cut = CutPage(layout, top, device);
         std::vector<int> tops;
+        tops.reserve(cut.bandes.size() + 1);
         for (const Bande* bande : cut.bandes) tops.push_back(bande->top);
         tops.push_back(-cut.nextTop);
         return tops;

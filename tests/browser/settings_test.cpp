@@ -69,14 +69,14 @@ TEST(Settings, BadLinesAreReportedAndLoseNothingAfterThem) {
     const StartupSettings startup = startWith(
         "; comment\n width=400\ncachedocs=many\nviewer=gif\ncolour=red\nHomePage=www.example.com\n"
         "quicklist= One, two\n\nhttp://a/\nquicklist= Last\n");
+    const std::string noUrl =
+        "INI file error: 'quicklist =' tag requires URL on next input line - (line 10) quicklist= Last\n";
     ASSERT_EQ(startup.warnings.size(), 6u);
     EXPECT_EQ(Texts(startup.warnings.begin(), startup.warnings.end() - 1),
               (Texts{"INI file error: expecting valid section marker or tag - (line 2)  width=400\n",
                      "INI file error: numerical value expected - (line 3) cachedocs=many\n",
                      "INI file error: 2 comma-delimited string values expected - (line 4) viewer=gif\n",
-                     "INI file error: unknown data tag ignored - (line 5) colour=red\n",
-                     "INI file error: 'quicklist =' tag requires URL on next input line - (line 10) "
-                     "quicklist= Last\n"}));
+                     "INI file error: unknown data tag ignored - (line 5) colour=red\n", noUrl}));
     EXPECT_TRUE(startup.warnings.back().starts_with("Home Document URL 'www.example.com' is not"));
     EXPECT_EQ(startup.contents.settings.HomePage, "");
     EXPECT_EQ(startup.contents.settings.cachedocs, 16);

@@ -2,12 +2,14 @@
 
 #include "dialer/engine/session.h"
 #include "tests/dialer/fake_line.h"
+#include "tests/support/scratch_drive.h"
 
 namespace dialer {
 namespace {
 
 using namespace std::chrono_literals;
 using ::testing::Contains;
+using ::testing::ElementsAre;
 using ::testing::EndsWith;
 using testing::FakeModem;
 using ::testing::HasSubstr;
@@ -153,6 +155,15 @@ TEST_F(Engine, ALockedPortAsksOnceAndThenSaysItIsStillInUse) {
     EXPECT_THAT(front.boxes.back(), HasSubstr("is still in-use"));
     (void)holder->close();
     EXPECT_TRUE(session.OpenCommPort("COM1", {}));
+}
+
+TEST_F(Engine, ADeviceWithoutLineSettingsFailsAtTheFirstQuery) {
+    const std::string file = ::testing::TempDir() + "/not-a-terminal";
+    support::putFile(file, "");
+    kernel::setEnvironment("PELORIN_COM1", file);
+    ASSERT_TRUE(session.OpenCommPort("COM1", {}));
+    EXPECT_FALSE(session.ConfigureCommPort({}));
+    EXPECT_THAT(front.boxTexts(), ElementsAre("The COMM port DCB parameters could not be queried."));
 }
 
 TEST(DialDigits, OnlyDigitsAndCommasUpToTheFirstLetter) {

@@ -52,7 +52,7 @@ public:
         counters[item] = text;
     }
     bool traceHasFocus() override { return false; }
-    void focusFirstEmptyField() override {}
+    void FocusFirstEmptyField() override {}
     void enableTraceUpdates(bool) override {}
     void beep(int, int) override {}
     void openTimeoutWarning(int mode) override { warnings.push_back(mode); }

@@ -8,6 +8,7 @@
 namespace dialer {
 namespace {
 
+using namespace std::chrono_literals;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -63,9 +64,10 @@ TEST_F(Limits, RefusingTheWarningKeepsTheLimit) {
     EXPECT_THAT(front.commands, Contains(IDM_HANGUP));
 }
 
-// A configuration server that answers with `result`, and with two login messages.
-std::function<void(support::Connection&)> answering(std::string result, std::vector<std::string>* requests) {
-    return [result, requests](support::Connection& connection) {
+// A configuration server that answers with `result`, with two login messages and with the download flag.
+std::function<void(support::Connection&)> answering(const std::string& result, std::vector<std::string>* requests,
+                                                    char download = 'N') {
+    return [result, requests, download](support::Connection& connection) {
         requests->push_back(connection.read(request::RECORD_SIZE));
         request::InfoServerRecord answer;
         const auto put = [&](size_t offset, std::string_view text, size_t width) {
@@ -75,14 +77,15 @@ std::function<void(support::Connection&)> answering(std::string result, std::vec
         put(field::WWW, "http://" + result + "/", field::WIDE);
         put(field::MESSAGES, "first message", field::MESSAGE_WIDTH);
         put(field::MESSAGES + 5 * field::MESSAGE_WIDTH, "sixth message", field::MESSAGE_WIDTH);
+        answer.bytes[request::DATA_OFFSET + field::DOWNLOAD_FLAG] = download;
         connection.send({reinterpret_cast<const char*>(answer.bytes.data()), answer.bytes.size()});
     };
 }
 
 class InfoServer : public ::testing::Test {
 protected:
-    void ask(const std::string& first, const std::string& second) {
-        support::ScriptedServer one(answering(first, &requests));
+    void ask(const std::string& first, const std::string& second, char download = 'N') {
+        support::ScriptedServer one(answering(first, &requests, download));
         support::ScriptedServer two(answering(second, &requests),
                                     {net::Address::fromOctets({127, 0, 0, 2}), one.port()});
         ASSERT_TRUE(profile::Profile::system().setText("Quelbrand", "Port", std::to_string(one.port())));
@@ -110,6 +113,27 @@ TEST_F(InfoServer, ABadFirstAnswerAsksTheSecondServerWhoseMessagesAreShownInOrde
     const std::vector<std::string> messages(front.boxes.end() - 2, front.boxes.end());
     EXPECT_THAT(messages, ElementsAre("first message", "sixth message"));
     EXPECT_EQ(account::RestoreUserData("user").www, "http://00000000/");
+}
+
+TEST_F(InfoServer, TheDownloadItAsksForRunsUntilTheHangUp) {
+    account::SavePhoneData({.detailedTrace = true});
+    session.readSettings();
+    std::vector<kernel::Process> started;
+    session.setProgramStarter([&](std::string_view program, const std::vector<std::string>& arguments) {
+        EXPECT_EQ(program, "ASSIST.EXE");
+        EXPECT_EQ(arguments, (std::vector<std::string>{"download", "program"}));
+        auto process = kernel::Process::start("sleep", {"60"});
+        if (process) started.push_back(*process);
+        return process;
+    });
+    ask("00000000", "00000000", 'Y');
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_THAT(front.boxes.back(), HasSubstr("The programs are being downloaded automatically"));
+    EXPECT_FALSE(started[0].wait(0ms).has_value());
+
+    session.HangUp();
+    EXPECT_TRUE(started[0].wait(5s).has_value());
+    EXPECT_THAT(front.traceLines(), Contains("[auto-download process ended]"));
 }
 
 TEST_F(InfoServer, WhenBothAnswerBadlyTheSettingsStayAsTheyWere) {

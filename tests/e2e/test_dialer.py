@@ -142,6 +142,14 @@ def test_an_ended_slip_driver_hangs_up_and_says_so(call):
     wait_until(lambda: len(call.windows()) >= 2, "the box")
 
 
+def test_a_terminated_dialer_hangs_up_before_it_ends(call):
+    call = call()
+    call.connected()
+    call.dialer.send_signal(signal.SIGTERM)
+    call.hung_up()
+    assert call.dialer.wait(timeout=30) == -signal.SIGTERM
+
+
 def test_a_second_dialer_makes_the_first_dial_and_ends(call):
     call = call(settings=SETTINGS.replace("DialAtStart=1", "DialAtStart=0"))
     call.display.window(MAIN_WINDOW)

@@ -95,3 +95,25 @@ def test_a_library_loads_from_the_moved_tree(name, tree):
     result = subprocess.run(["/usr/bin/python3", "-c", load, library], env=environment, capture_output=True,
                             text=True)
     assert result.returncode == 0, result.stderr
+
+
+def needed_and_search_path(binary):
+    """The libraries that a program or library names, and the folders of its search path."""
+    dynamic = subprocess.run(["readelf", "-d", binary], capture_output=True, text=True, check=True).stdout
+    needed = re.findall(r"\(NEEDED\)\s+Shared library: \[(.*)\]", dynamic)
+    search = re.search(r"\((?:RUNPATH|RPATH)\)\s+Library r(?:un)?path: \[(.*)\]", dynamic)
+    return needed, search.group(1).split(":") if search else []
+
+
+def test_no_product_looks_for_libraries_in_the_working_folder():
+    # The dynamic loader reads an empty entry of the search path as the folder a program is started from.
+    products = [path for folder in ("bin", "lib") for path in (BUILD / folder).iterdir()
+                if path.is_file() and path.read_bytes()[:4] == b"\x7fELF"]
+    assert products
+    assert {path.name: search for path in products if "" in (search := needed_and_search_path(path)[1])} == {}
+
+
+@pytest.mark.parametrize("name", ["snmp", "grivolt"])
+def test_the_snmp_tools_start_without_the_shared_platform_or_cpp_runtime(name):
+    needed, _ = needed_and_search_path(BUILD / "bin" / name)
+    assert [library for library in needed if library.startswith(("libpelorin-", "libstdc++", "libgcc_s"))] == []

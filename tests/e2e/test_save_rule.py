@@ -54,7 +54,8 @@ def test_a_save_that_ends_or_fails_leaves_the_new_or_the_old_file(half_server, t
     assert os.listdir(tmp_path) == ["saved.zip"]
 
 
-def test_a_kill_during_a_save_leaves_the_old_file(half_server, processes, tmp_path):
+@pytest.mark.parametrize("kill", [signal.SIGKILL, signal.SIGTERM])
+def test_a_kill_during_a_save_leaves_the_old_file(half_server, processes, tmp_path, kill):
     saved = tmp_path / "saved.zip"
     saved.write_bytes(OLD)
     fetch = processes.start([built("access_probe"), "--file", saved, "--output", "save", half_server + "/stall"],
@@ -62,6 +63,9 @@ def test_a_kill_during_a_save_leaves_the_old_file(half_server, processes, tmp_pa
     # The writer gathers small pieces up to 16 KiB; the first of them on the disk shows that the save is under way.
     wait_until(lambda: any(entry.stat().st_size >= 16384 for entry in tmp_path.iterdir() if entry.name != "saved.zip")
                or saved.stat().st_size != len(OLD), "part of the new content on the disk")
-    os.killpg(fetch.pid, signal.SIGKILL)
+    os.killpg(fetch.pid, kill)
     fetch.wait(10)
     assert saved.read_bytes() == OLD
+    # Only a kill that cannot be caught leaves the draft behind.
+    if kill == signal.SIGTERM:
+        assert os.listdir(tmp_path) == ["saved.zip"]

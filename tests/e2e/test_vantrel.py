@@ -490,12 +490,31 @@ def test_outside_viewers_and_the_source_editor_get_the_bytes(nginx, vantrel, tmp
     assert vantrel.exit() == 0
 
 
+def answer_file_dialog(vantrel, title, path):
+    """Types a name into the file dialog until the dialog takes it: one that is still being built, as under ASan on a
+    busy machine, drops the keys that come before its name field has the focus."""
+    vantrel.display.window(title)
+
+    def closed():
+        return vantrel.display.xdotool("search", "--onlyvisible", "--name", title).returncode != 0
+
+    def answered():
+        if closed():
+            return True
+        vantrel.display.xdotool("key", "ctrl+a")
+        vantrel.display.xdotool("type", str(path))
+        vantrel.display.xdotool("key", "Return")
+        try:
+            return wait_until(closed, "the file dialog to close", timeout=5)
+        except TimeoutError:
+            return False
+
+    wait_until(answered, f"the file dialog to take {path}", timeout=30)
+
+
 def save_as(vantrel, path):
     vantrel.keys("F2")
-    vantrel.display.window("^Enter filename for saving this document")
-    time.sleep(0.5)
-    vantrel.display.xdotool("type", str(path))
-    vantrel.display.xdotool("key", "Return")
+    answer_file_dialog(vantrel, "^Enter filename for saving this document", path)
 
 
 def test_save_as_copies_the_source_and_never_overwrites(nginx, vantrel, tmp_path):
@@ -610,9 +629,6 @@ def test_open_file_takes_names_with_percent_and_hash(vantrel, tmp_path):
     vantrel.start(f"file://{tmp_path / 'start.html'}")
     vantrel.wait_for_title(titled("Start"))
     vantrel.keys("ctrl+o")
-    vantrel.display.window("^Open File $")
-    time.sleep(0.5)
-    vantrel.display.xdotool("type", str(odd))
-    vantrel.display.xdotool("key", "Return")
+    answer_file_dialog(vantrel, "^Open File $", odd)
     vantrel.wait_for_title(titled("Odd name"))
     assert vantrel.exit() == 0

@@ -6,6 +6,7 @@ namespace {
 // No colour table: one bit per pixel, black and white.
 const std::string SCREEN = "47 49 46 38 39 61 04 00 01 00 00 00 00 ";
 const std::string FOUR_BY_ONE = "2C 00 00 00 00 04 00 01 00 00 ";
+const std::string HEADERS = SCREEN + FOUR_BY_ONE;
 
 // With a code size of 7 every code is one byte; 80 clears and 81 ends.
 Picture read(const std::string& hex, std::string_view options = "") {
@@ -29,7 +30,7 @@ TEST(Gif, SurvivesOddData) {
         {"07 09 80 01 82", 0xE0},                       // cut short
     };
     for (const auto& [data, firstByte] : cases) {
-        const Picture picture = read(SCREEN + FOUR_BY_ONE + data);
+        const Picture picture = read(HEADERS + data);
         ASSERT_EQ(picture.error, ImageError::Ok) << data;
         EXPECT_EQ(picture.pixels[0], firstByte) << data;
     }

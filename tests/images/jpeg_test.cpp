@@ -58,9 +58,10 @@ TEST(Jpeg, RestartsResetThePrediction) {
     // Every block adds 16 to the prediction.
     const Picture picture = Jpeg{.extra = "FF DD 00 04 00 02 ", .data = "D0 AD 0A FF D0 D0 AF"}.read();
     ASSERT_EQ(picture.error, ImageError::Ok);
+    constexpr size_t BLOCK_BYTES = 24;  // eight pels of three bytes
     EXPECT_NEAR(picture.pixels[0], 144, 1);
-    EXPECT_NEAR(picture.pixels[3 * 8], 160, 1);
-    EXPECT_NEAR(picture.pixels[3 * 16], 144, 1);
+    EXPECT_NEAR(picture.pixels[BLOCK_BYTES], 160, 1);
+    EXPECT_NEAR(picture.pixels[2 * BLOCK_BYTES], 144, 1);
 }
 
 TEST(Jpeg, ReportsProgress) {

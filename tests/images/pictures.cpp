@@ -11,9 +11,11 @@ namespace images {
 Bytes Picture::rgb() const {
     Bytes out;
     for (int y = header.height - 1; y >= 0; --y) {
-        const auto row = std::span(pixels).subspan(y * header.stride(), header.stride());
+        const auto row = std::span(pixels).subspan(static_cast<size_t>(y) * header.stride(), header.stride());
         for (int x = 0; x < header.width; ++x) {
-            const Rgb colour = header.bitsPerPixel == 24 ? Rgb{row[3 * x + 2], row[3 * x + 1], row[3 * x]}
+            // A true-colour pixel is blue, green and red.
+            const std::size_t at = static_cast<std::size_t>(x) * 3;
+            const Rgb colour = header.bitsPerPixel == 24 ? Rgb{row[at + 2], row[at + 1], row[at]}
                                                          : palette[pixelAt(row, header.bitsPerPixel, x)];
             out.insert(out.end(), {colour.red, colour.green, colour.blue});
         }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <future>
 #include <thread>
 
 #include "access/core/anchor.h"
 #include "render/build/builder.h"
+#include "render/build/rc_writer.h"
 #include "render/forms/submission.h"
 #include "render/layout/formatter.h"
 #include "tests/render/fixed_fonts.h"
@@ -136,6 +138,20 @@ TEST_F(Page, LayoutWaitsForTheBuilderAndForPictures) {
     EXPECT_EQ(result, Lines{"a alt b"});
 }
 
+// A layout or a paint may hold the Doc for long; the builder hands its RCs over all the same.
+TEST_F(Page, TheBuilderGoesOnWhileAReaderHoldsTheDoc) {
+    std::future<void> built;
+    {
+        const auto content = doc->lock();
+        built = std::async(std::launch::async, [] { write("a b", Paragraph, "c"); });
+        EXPECT_EQ(built.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    }
+    built.get();
+    EXPECT_GT(doc->rcCount(), 0);
+    EndDoc();
+    EXPECT_EQ(lines(40), (Lines{"a b", "c"}));
+}
+
 TEST_F(Page, AnAbortEndsAWaitingPass) {
     std::jthread formatter([&] { layOut({640, 400}); });
     write("a", Paragraph, "b");
@@ -149,6 +165,44 @@ TEST_F(Page, DeepNestingDoesNotWrapRound) {
     for (int level = 0; level < 10'000; ++level) write(UnorderedList, ListItem, "x");
     EndDoc();
     EXPECT_GT(layOut({640, 400}).bandes.back().comps[0].x, 300'000);
+}
+
+// The pictures of an ANIMATE section leave the page one by one, with the RCs around them, and keep their references.
+TEST(Animation, EachFrameTakesThePageUpToItsPicture) {
+    InlineImage first, broken, second;
+    first.picture.size = {10, 10};
+    second.picture.size = {20, 20};
+    int released = 0;
+    first.cacheReference = CacheReference(&released, [](void* count) { ++*static_cast<int*>(count); });
+    const auto image = [](InlineImage& picture) { return RC{.kind = RCKind::Image, .payload = &picture}; };
+    RCArray rcs{{.kind = RCKind::AnimateStart},
+                image(first),
+                {.kind = RCKind::Text, .payload = TextBuf("between")},
+                image(broken),
+                image(second),
+                {.kind = RCKind::AnimateEnd},
+                {.kind = RCKind::Text, .payload = TextBuf("after")}};
+
+    EXPECT_EQ(CountAnimationImages(rcs, 1, rcs.size()), 2U);
+    std::size_t position = 1;
+    auto frame = TakeAnimationFrame(rcs, position, rcs.size());
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->picture.size.width, 10);
+    EXPECT_EQ(position, 2U);
+    EXPECT_FALSE(first.picture);
+    EXPECT_EQ(rcs[1].kind, RCKind::Empty);
+
+    ASSERT_TRUE((frame = TakeAnimationFrame(rcs, position, rcs.size())));
+    EXPECT_EQ(frame->picture.size.width, 20);
+    EXPECT_EQ(released, 1);
+    EXPECT_EQ(position, 5U);
+    EXPECT_EQ(rcs[2].kind, RCKind::Empty);
+    EXPECT_EQ(rcs[3].kind, RCKind::Empty);
+
+    EXPECT_FALSE(TakeAnimationFrame(rcs, position, rcs.size()));
+    EXPECT_EQ(position, 6U);
+    EXPECT_EQ(rcs[5].kind, RCKind::Empty);
+    EXPECT_EQ(rcs[6].text(), "after");
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ const std::string TWO_PEL_BMP =
 Picture loadWithSuffix(std::string_view suffix) {
     auto file = kernel::File::createTemporary(testing::TempDir(), "picture", suffix);
     EXPECT_TRUE(file->write(TWO_PEL_BMP) && file->close());
-    const Picture picture = LoadImageBitmap(file->path());
+    Picture picture = LoadImageBitmap(file->path());
     EXPECT_TRUE(kernel::removeFile(file->path()));
     return picture;
 }

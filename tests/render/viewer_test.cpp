@@ -12,7 +12,7 @@
 #include "render/build/html_stream.h"
 #include "render/paint/painter.h"
 #include "render/viewer/dialogs.h"
-#include "tests/render/recording_front_end.h"
+#include "tests/render/viewer_host_stub.h"
 
 namespace render {
 namespace {
@@ -20,7 +20,7 @@ namespace {
 namespace user = ui::testing;
 
 // Plays the frame and the loader: pages come from strings, and load orders are only noted.
-class ViewerWindow : public testing::Test, public RecordingFrontEnd, public ViewerHost {
+class ViewerWindow : public testing::Test, public ViewerHostStub {
 protected:
     ViewerWindow() {
         user::start();
@@ -61,47 +61,8 @@ protected:
     ui::Window control(int index) const { return viewer.item(1001 + index); }
     int scrollY() const { return shownDoc()->lock()->layout.scroll.y; }
 
-    void showDoc(const DocPtr& doc) override { viewer.send(SHOWDOC, doc); }
-    void makeControl(const DocPtr& doc, int index) override { viewer.send(MAKECONTROL, {doc, index}); }
-    bool StartObjectThread() override { return true; }
-    bool postLoadUrl(LoadItem item) override { return ordered = std::move(item), true; }
-    void postFormatDoc() override {
-        ++formatPasses;
-        formatter = std::jthread([] {
-            ReformatCurrentDoc();
-            hwndViewer().post(WORKDONE, WorkDone::Format);
-        });
-    }
-    void showBusy(bool isBusy) override { busy = isBusy; }
-    void setWindowTitle(std::string_view text) override { title = text; }
-    ui::Reply otherViewerMessage(ui::Window window, ui::Message& message) override {
-        return ui::defaultProc(window, message);
-    }
-    void postViewSource(www::HTAnchor*) override {}
-    void postPrintDoc(DocPtr) override {}
-    void postHaltLoad() override {}
-    void postShutdown() override {}
-    bool queryBusy() override { return false; }
-    bool isReloadRequested() override { return false; }
-    void requestReload() override {}
-    void allLoadsDone() override {}
-    void setFormatProgress(int) override {}
-    void showSlotStatus() override {}
-    void releaseDocImages(const DocPtr&) override {}
-    void trimImageCache() override {}
-    void runHaltAnimation(bool) override {}
-    void showAddress(std::string_view) override {}
-    int statusBarHeight() override { return 0; }
-    int urlBarHeight() override { return 0; }
-    void setColours(const PageColours& colours) override { settings.colours = colours; }
-
     ui::Frame frame;
     ui::Window viewer;
-    std::jthread formatter;
-    LoadItem ordered;
-    std::string title;
-    bool busy = false;
-    int formatPasses = 0;
 };
 
 TEST_F(ViewerWindow, PaintsAPageAndFollowsItsLink) {
@@ -259,6 +220,20 @@ TEST_F(ViewerWindow, TextShowsWhileThePageStillArrives) {
     viewer.post(WORKDONE, WorkDone::AllLoads);
     waitUntilIdle();
     EXPECT_TRUE(shownDoc()->lock()->layout.isWhole);
+}
+
+TEST_F(ViewerWindow, ThePrintJobsLastWordStaysInTheStatusLine) {
+    load("http://h/p", "<p>printed");
+    viewer.post(PRINTDOC);
+    user::settle();
+    ASSERT_TRUE(busy);
+    statusMessage("Printing document...done");
+    viewer.post(WORKDONE, WorkDone::Printed);
+    waitUntilIdle();
+    EXPECT_EQ(status, "Printing document...done");
+    viewer.post(WORKDONE, WorkDone::AllLoads);
+    waitUntilIdle();
+    EXPECT_EQ(status, " ");
 }
 
 TEST_F(ViewerWindow, SearchesAnIndexWithEnter) {

@@ -99,7 +99,7 @@ protected:
     std::string zipOf(const std::map<std::string, std::string>& files) const {
         const std::string source = folder + "/source";
         fs::remove_all(source);
-        for (const auto& [name, content] : files) putFile(source + "/" + name, content);
+        for (const auto& [name, content] : files) putFile((fs::path(source) / name).string(), content);
         const std::string archive = folder + "/package.zip";
         fs::remove(archive);
         auto zip = kernel::Process::start("zip", {"-qr", archive, "."}, {.directory = source});
@@ -282,7 +282,7 @@ TEST_F(Retriever, ReceivesBinaryFilesWholeWithProgress) {
     for (const auto& [received, total] : frontEnd.progress) {
         EXPECT_EQ(total, 10000);
         EXPECT_GE(received, expected);
-        EXPECT_LE(received, expected + 64 * 1024);
+        EXPECT_LE(received, expected + int64_t{64} * 1024);
         expected = received;
     }
     EXPECT_EQ(frontEnd.progress.front().first, 0);

@@ -52,6 +52,7 @@ public:
 
     std::vector<std::string> boxTexts() const {
         std::vector<std::string> texts;
+        texts.reserve(boxes.size());
         for (const auto& box : boxes) texts.push_back(box.text);
         return texts;
     }

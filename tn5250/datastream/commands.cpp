@@ -31,12 +31,6 @@ constexpr Cc1Action CC1_ACTIONS[] = {
 
 constexpr size_t PARTIAL_SAVE_OPERANDS = 5;
 
-void TextAssistOff(Session& s) {
-    s.text.TextFormatDefined = false;
-    s.display.SetInsertMode(s.screen.insertMode());
-    s.screen.dropControlBytes();
-}
-
 void clearUnit(Session& s, ScreenSize size) {
     TextAssistOff(s);
     s.screen.errorLine = s.screen.fieldExit = false;

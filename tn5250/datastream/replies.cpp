@@ -201,7 +201,8 @@ void readImmediate(Session& s, ReadStyle style) {
 }
 
 void readScreen(Session& s) {
-    AppendCharacters(s, 0, s.screen.size().positions());
+    const int positions = s.screen.size().positions();
+    s.text.TextFormatDefined ? AppendTextPlane(s, 0, positions) : AppendCharacters(s, 0, positions);
     SendRecord(s);
 }
 

@@ -206,7 +206,7 @@ constexpr auto NormalKeyTable = [] {
 
 void runKey(Session& s, kernel::Bytes entry) {
     s.currentKey = std::move(entry);
-    s.text.TextFormatDefined ? runTextKey(s) : NormalKeyTable[s.CurrentKeyEntry().front()](s);
+    s.screen.TextAssistMode ? runTextKey(s) : NormalKeyTable[s.CurrentKeyEntry().front()](s);
 }
 
 }  // namespace

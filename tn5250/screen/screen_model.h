@@ -77,6 +77,8 @@ public:
     bool errorLine = false;      // an error code covers the error row
     int verticalMoveColumn = 0;  // where a run of Up and Down began; 0 for none
 
+    bool TextAssistMode = false;  // the keys go to text-assist mode's table
+
 private:
     uint8_t shownAs(uint8_t ebcdic) const { return tables_.toAscii[ebcdic] ? tables_.toAscii[ebcdic] : ' '; }
     int takeBufferAddress();

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "tn5250/keys/key_function.h"
 #include "tn5250/text/text_mode.h"
 
 namespace tn5250::text {
@@ -27,7 +28,22 @@ enum class Refusal : uint8_t {
 };
 // clang-format on
 
+class Editor;
+using TextKeyHandler = void (*)(Editor&);
+// Key table B: what each key function does while text-assist mode has the keyboard.
+extern const std::array<TextKeyHandler, KEY_FUNCTION_COUNT> TextKeyTable;
+bool IsControlSymbol(uint8_t c);
+
 using Line = TextLineRecord;
+
+enum FormatLineFlagIndex { HIDE_LEFT, HIDE_RIGHT };
+
+// What the scale line shows under its markers, from the ruler offset on.
+constexpr std::string_view RULER =
+    "....:....1....:....2....:....3....:....4....:....5....:....6....:....7....:....8....:....9....:...10....:...11...."
+    ":...12....:..."
+    "13....:...14....:...15....:...16....:...17....:...18....:...19....:...20....:...21....:...22....:...23....:...24.."
+    "..:...25....:.";
 
 constexpr bool isTab(uint8_t c) {
     return c == TAB_SYMBOL || c == REQUIRED_TAB;
@@ -59,6 +75,12 @@ public:
     Line& line(int r) const { return t.lines[r]; }
     void SetTextCursor(int position) { s.screen.SetCursorAddress(position); }
     const FormatLine& FindFormatLine(int r) const;
+    bool HasFormatCode(int r, uint8_t code) const;
+    // `which` counts the format line's flags from the top: HIDE_LEFT, HIDE_RIGHT, then the third.
+    bool FormatLineFlag(int which, int r) const;
+    int LeftMargin(int r) const;
+    int RightMargin(int r) const;
+    int EffectiveLeftMargin(int r, int margin) const;
     Margins margins(int r) const;
     bool IsInPrefixArea(int position) const;
     bool inBodyText(bool orPrefix) const;
@@ -81,6 +103,12 @@ public:
     void ShowTextOperatorError(Refusal refusal);
     // Shows the error when the condition holds, and tells whether it did.
     bool refuse(bool condition, Refusal refusal);
+    // The status row and the scale line, which the after-move update begins with.
+    void ShowStatusAndScale();
+    void ShowAuditWindow();
+    void ShowLineNumber();
+    void ShowPitch();
+    void ShowScaleLine();
     void AfterMoveUpdate();
 
     // text_fields.cpp
@@ -98,11 +126,36 @@ public:
     void RealignTabs(int from);
 
     // text_keys.cpp
-    void runKey();
     int NextTextRow(int r, int step, bool stopAtLastRow = false) const;
     std::optional<int> SearchForward(uint8_t code, bool amongAttributes = false);
     void findNext(uint8_t code, bool amongAttributes = false);
     bool FindTextKeyDefinition(uint8_t key, uint8_t code);
+    void CursorUp();
+    void CursorDown();
+    void MoveCursorRight(int target);
+    void MoveCursorLeft(int target);
+    void NextLineStart();
+    void EndOfLine();
+    void BeginOfLine();
+    void PreviousTabStop();
+    void TextHome();
+    void TextReset();
+    void StopCodeAdvance();
+    void StopCodeFunction();
+    void PageEnd();
+    void SymbolsCommandPrompt();
+    void CommandKeyOrAid(uint8_t key, uint8_t code);
+    void CommandKeyOrError(uint8_t key, uint8_t code);
+    void StartPrompt(uint8_t code, kernel::ByteSpan data, int length);
+    void ShowPromptText(kernel::ByteSpan data, bool covered);
+    void StartPendingOperation(uint8_t code, KeyAction action, kernel::ByteSpan data);
+    void PlaceMark(int position);
+    void RestoreMarkCell(int markRow, int markColumn);
+    void TextEnter();
+    void DeleteMarkedBlock();
+    bool CanDeleteLocally(int first, int last) const;
+    void DeleteMarkedText(int first, int last);
+    bool SpanHasControlSymbol(int r, int fromColumn, int toColumn) const;
 
     Session& s;
     TextState& t;
@@ -120,52 +173,36 @@ private:
         bool wholeLine;
     };
 
-    void ShowAuditWindow();
-    void ShowLineNumber();
-    void ShowPitch();
-    void ShowScaleLine();
-
+    bool showOnStatusRow(int position, kernel::ByteSpan shown);
     std::optional<TabField> TabContext(int position) const;
     void FillGapWithBlanks(int position);
     void InsertCharacter(uint8_t c);
     bool PushLeft(uint8_t c);
     bool InsertShiftRight(uint8_t c);
-    bool WrapAfterOverflow(int r, int end);
+    // The first empty position from p on before the right margin.
+    std::optional<int> FindRoom(int p) const;
+    // Makes room at p by moving a stretch, puts the character there and gives the position after it.
+    int ShiftAndPut(int p, int length, int by, bool rightwards, uint8_t c);
+    bool WrapAfterOverflow(int r, int end, bool& needHost);
     Word FindLastWord(int r, int end) const;
     bool WrapLastWord(int r, Word word);
-    bool ReflowIntoNextLine(int r, Word word);
+    bool ReflowIntoNextLine(int r, Word word, bool& needHost);
     void MoveWordToNextLine(int r, Word word);
     void MarkLineEnd(int r);
     int RequiredTabOffset(int r) const;
-    bool LineSplitFits(int r, int length) const;
+    bool LineSplitFits(int position, int offset, int length) const;
     std::optional<int> OpenNewLine(int r);
     void RenumberInsertedLine(int r);
     bool alignField(const TabField& field);
+    void shiftField(int first, int through, int by);
+    void ShiftFieldLeft(int first, int last, int by);
+    bool ShiftFieldRight(int first, int last, int distance);
     bool InsertSymbolAtCursor(uint8_t symbol);
     void DeleteSpan(int onto, int from, int last);
     void deleteOnRowAbove(bool inPrefix);
 
-    void moveVertically(int step);
-    void MoveCursorRight(int target);
-    void MoveCursorLeft(int target);
     bool skipsTabGap(int target) const;
-    void NextLineStart();
-    void EndOfLine();
-    void BeginOfLine();
-    void PreviousTabStop();
-    void TextHome();
-    void TextReset();
     void cancelPendingWork();
-    void StopCodeAdvance();
-    void StopCodeFunction();
-    void PageEnd();
-    void SymbolsCommandPrompt();
-    void ShowPromptText(kernel::ByteSpan data, bool covered);
-    void StartPendingOperation(uint8_t code, KeyAction action, kernel::ByteSpan data);
-    void RestoreMarkCell();
-    void TextEnter();
-    bool CanDeleteLocally(int first, int last) const;
-    void DeleteMarkedText(int first, int last);
 };
 
 }  // namespace tn5250::text

@@ -20,10 +20,12 @@ enum Type : uint8_t {
 // clang-format on
 enum : uint8_t { INSERT_MARK = 0x10, SCREEN_ATTRIBUTE = 1, TEXT_ATTRIBUTE = 2, WORD_END = 0x1D, ATTRIBUTE_BIAS = 0x60 };
 enum : uint8_t { VALID = 0x80, HALF_LINE = 0x40, INHIBIT = 0x20, KEEP_CURSOR = 0x40, RELEASE = 0x08 };
-constexpr std::pair<uint8_t, uint16_t> TEXT_ATTRIBUTES[] = {
-    {0x84, TextCellRecord::WordEnd}, {0x00, TextCellRecord::InWord}, {0x81, 0x101}, {0x82, 0x102}};
-constexpr size_t LINE_HEADER_SIZE = 15;
+// How a started text attribute goes on the wire after 0x10 0x02.
+enum : uint8_t { WORD_END_CODE = 0x84, IN_WORD_CODE = 0x00, TEXT_ATTRIBUTE_FLAG = 0x80 };
+constexpr uint16_t UNDERSCORE_START = 0x101, INTENSIFY_START = 0x102;
 constexpr auto BAD_LENGTH = Sense::StructuredFieldLength;
+// Every field begins with its length, its class and its type; what follows counts on from BODY.
+enum FieldOffset : size_t { CLASS = 2, TYPE = 3, BODY = 4 };
 
 void check(bool condition) {
     require(condition, Sense::StructuredFieldValue);
@@ -48,26 +50,81 @@ Bytes bytesOf(std::initializer_list<int> values) {
     return {values.begin(), values.end()};
 }
 
+// The 15 bytes that lead each line of a Write Text Screen, of a reply and of a saved screen. The three flag bytes
+// map onto the line record's flag word, A in its third byte, B in its second and C in its first.
+struct TextLineHeader {
+    enum Offset : size_t {
+        LENGTH = 0,
+        FLAGS_A = 2,
+        FLAGS_B = 3,
+        ROW = 4,
+        FLAGS_C = 6,
+        HOST_VALUE = 7,
+        DOC_LINE_NUMBER = 9,
+        DOC_LINE_SUB = 11,
+        INDENT_1 = 12,
+        INDENT_2 = 13,
+        FORMAT_ID = 14,
+        SIZE = 15,
+    };
+
+    static Line read(ByteSpan h) {
+        const auto word = [&](size_t at) { return static_cast<uint16_t>(h[at] << 8 | h[at + 1]); };
+        return {.flags = (uint32_t{h[FLAGS_A]} << 16 | uint32_t{h[FLAGS_B]} << 8 | h[FLAGS_C]) & Line::KEPT_FLAGS,
+                .Row = word(ROW),
+                .HostValue = word(HOST_VALUE),
+                .DocLineNumber = word(DOC_LINE_NUMBER),
+                .DocLineSub = h[DOC_LINE_SUB],
+                .Indent1 = h[INDENT_1],
+                .Indent2 = h[INDENT_2],
+                .FormatId = h[FORMAT_ID]};
+    }
+    // The row goes in the low byte of its place.
+    static void append(Bytes& out, const Line& l, int row, size_t textLength) {
+        kernel::appendU16be(out, textLength + SIZE);
+        kernel::append(out, bytesOf({static_cast<int>(l.flags >> 16), static_cast<int>(l.flags >> 8), 0, row,
+                                     static_cast<int>(l.flags), l.HostValue >> 8, l.HostValue, l.DocLineNumber >> 8,
+                                     l.DocLineNumber, l.DocLineSub, l.Indent1, l.Indent2, l.FormatId}));
+    }
+};
+
+uint8_t textAttributeCode(uint16_t kept) {
+    if (kept == TextCellRecord::WordEnd) return WORD_END_CODE;
+    if (kept == TextCellRecord::InWord) return IN_WORD_CODE;
+    return (kept & ~(TextCellRecord::InWord & 0xFF)) | TEXT_ATTRIBUTE_FLAG;
+}
+
 TextScreenFormat readFormat(ByteSpan f, ScreenSize size) {
     checkLength(f.size() == 7 || f.size() == 9 || (f.size() >= 11 && f.size() <= 14));
-    TextScreenFormat n{.HeaderCount = f[6] & 0x0F, .PrefixWidth = 0, .PitchColumn = 15};
-    bool valid, headerRows;
-    unpack(f[5],
+    enum Offset : size_t {
+        FLAGS = 5,
+        ROWS = 6,
+        LINE_COUNT = 8,
+        STATUS = 9,
+        SCALE = 10,
+        PREFIX = 11,
+        PITCH = 12,
+        FIRST = 13
+    };
+    constexpr uint8_t HEADER_COUNT = 0x0F;
+    TextScreenFormat n{.HeaderCount = f[ROWS] & HEADER_COUNT, .PrefixWidth = 0, .PitchColumn = 15};
+    bool headerRows;
+    unpack(f[FLAGS],
            {&n.MarginBoundText, &n.LeftTagArea, &n.RightTagArea, &n.HostCursorControl, &n.Restricted, &n.KeepScreen});
-    unpack(f[6], {&valid, &headerRows, &n.NoHeaderRows, &n.AlternateTables});
-    check(f[4] == 0 && valid && (headerRows || n.NoHeaderRows));
+    unpack(f[ROWS], {&n.FormatValid, &headerRows, &n.NoHeaderRows, &n.AlternateTables});
+    check(f[BODY] == 0 && n.FormatValid && (headerRows || n.NoHeaderRows));
     check(n.MarginBoundText ? !n.Restricted && !(n.LeftTagArea && n.RightTagArea) : !n.LeftTagArea && !n.RightTagArea);
     if (n.NoHeaderRows) n.FirstTextRow = 1, n.StatusRow = n.ScaleRow = 0;
     n.TextLines = size.rows - n.FirstTextRow;
     const auto take = [&](size_t at, int& value, int lowest, int highest) {
         if (at < f.size()) check((value = f[at]) >= lowest && value <= highest);
     };
-    check(f.size() == 7 || f[7] == 0);
-    take(8, n.TextLines, 5, n.TextLines);
-    if (n.HeaderCount > 8) take(9, n.StatusRow, 0, size.rows), take(10, n.ScaleRow, 0, size.rows);
-    take(11, n.PrefixWidth, 0, n.Restricted ? 0 : size.columns - 5);
-    take(12, n.PitchColumn, 1, size.columns - 4);
-    take(13, n.FirstTextRow, n.FirstTextRow, size.rows - n.TextLines);
+    check(f.size() == 7 || f[LINE_COUNT - 1] == 0);
+    take(LINE_COUNT, n.TextLines, 5, n.TextLines);
+    if (n.HeaderCount > 8) take(STATUS, n.StatusRow, 0, size.rows), take(SCALE, n.ScaleRow, 0, size.rows);
+    take(PREFIX, n.PrefixWidth, 0, n.Restricted ? 0 : size.columns - 5);
+    take(PITCH, n.PitchColumn, 1, size.columns - 4);
+    take(FIRST, n.FirstTextRow, n.FirstTextRow, size.rows - n.TextLines);
     n.LastTextRow = n.FirstTextRow + n.TextLines - 1;
     n.PromptRow = n.NoHeaderRows ? n.LastTextRow + 1 : size.rows;
     return n;
@@ -76,7 +133,8 @@ TextScreenFormat readFormat(ByteSpan f, ScreenSize size) {
 void DefineTextScreenFormat(Editor& e, ByteSpan f) {
     TextState& t = e.t;
     t.format = readFormat(f, e.size);
-    t.TextFormatDefined = true;
+    t.SetTextFormatDefined(true);
+    TextAssistOn(e.s);
     t.HomePosition = 0;
     t.ShownFormatId = t.ShownLineNumber = std::nullopt;
     if (!t.format.KeepScreen) {
@@ -88,24 +146,30 @@ void DefineTextScreenFormat(Editor& e, ByteSpan f) {
     e.s.screen.SetKeyboardLocked(true);
     e.setInsertMode(t.TextInsertMode);
     t.FormatLineTable.clear();
-    for (uint16_t r = 1; r <= ALTERNATE_SIZE.rows; ++r) t.lines[r] = {.Row = r};
+    for (uint16_t r = 1; r <= ALTERNATE_SIZE.rows; ++r) t.StoreLineRecord({.Row = r}, r);
 }
 
 void DefinePendingOperations(Editor& e, ByteSpan f) {
+    enum Offset : size_t { MODES = 5, STATES = 6, MARK = 7, MARK_ROW = 11, MARK_COLUMN = 13, WITH_MARK = 14 };
     constexpr uint8_t STATE_BITS = 0x7F, SET = 0x02, CLEAR = 0x01;
-    checkLength(f.size() == 7 || f.size() == 14);
-    check(f[4] == 0 && (!(f[6] & STATE_BITS) || (f[6] & (SET | CLEAR)) == SET));
+    checkLength(f.size() == 7 || f.size() == WITH_MARK);
+    check(f[BODY] == 0 && (!(f[STATES] & STATE_BITS) || (f[STATES] & (SET | CLEAR)) == SET));
     TextState& t = e.t;
     PendingBlock p;
-    if (f.size() == 14) {
-        check(f[10] == 0 && f[12] == 0 && !e.line(f[11]).has(Line::NonTextLine));
-        check(f[13] >= std::max(t.format.PrefixWidth, 1) && f[13] <= e.size.columns);
-        p = {.markAttribute = f[7], .markByte = f[8], .nextAttribute = f[9], .mark = {f[11], f[13]}};
+    if (f.size() == WITH_MARK) {
+        check(f[MARK_ROW - 1] == 0 && f[MARK_COLUMN - 1] == 0 && f[MARK_ROW] >= 1 && f[MARK_ROW] <= e.size.rows &&
+              !e.line(f[MARK_ROW]).has(Line::NonTextLine));
+        check(f[MARK_COLUMN] >= std::max(t.format.PrefixWidth, 1) && f[MARK_COLUMN] <= e.size.columns);
+        p = {.markAttribute = f[MARK],
+             .markByte = f[MARK + 1],
+             .nextAttribute = f[MARK + 2],
+             .MarkRow = f[MARK_ROW],
+             .MarkColumn = f[MARK_COLUMN]};
     }
-    unpack(f[5], {&t.TextInsertMode, &t.FindMode, &p.HostDeletesBlock, &p.ResetSendsCancel, &p.DeleteConfirmFlag,
-                  &p.HostSearches, nullptr, &p.KeepInsertOnReset});
-    unpack(f[6], {&p.PendingOpsLocked, &t.PendingType3, &t.PendingType5, &t.PendingType4, &t.PromptLineActive,
-                  &t.ErrorLineShown});
+    unpack(f[MODES], {&t.TextInsertMode, &t.FindMode, &p.HostDeletesBlock, &p.ResetSendsCancel, &p.DeleteConfirmFlag,
+                      &p.HostSearches, &p.HostFlag02, &p.KeepInsertOnReset});
+    unpack(f[STATES], {&p.PendingOpsLocked, &t.PendingType3, &t.PendingType5, &t.PendingType4, &t.PromptLineActive,
+                       &t.ErrorLineShown});
     t.pending = p;
     if (!t.FindMode) t.clearPendingOperations();
     e.setInsertMode(t.TextInsertMode);
@@ -118,7 +182,7 @@ void checkPairs(const Editor& e, const std::vector<FormatPair>& pairs) {
         const int column = pair.column;
         check(pair.code != 0 && pair.code <= (e.format.Restricted ? FormatPair::RightMargin : FormatPair::Pitch));
         if (pair.code == FormatPair::Pitch) {
-            check(!pitch && column <= std::ssize(e.t.table(PITCHES)));
+            check(!pitch && column <= e.t.tables.PitchEntryCount(e.format.AlternateTables));
             right = pitch = true;
         } else if (pair.code == FormatPair::Edge) {
             check(!edge && !pitch && (!left || column >= low) && column >= e.format.PrefixWidth + 2 &&
@@ -137,18 +201,21 @@ void checkPairs(const Editor& e, const std::vector<FormatPair>& pairs) {
 }
 
 void DefineScaleLine(Editor& e, ByteSpan f) {
-    checkLength(f.size() >= 8 && f.size() <= 407);
-    check(f[4] == 0 && f[5] == 0 &&
-          (e.format.MarginBoundText || f[7] + e.size.columns - e.format.PrefixWidth - 1 <= 256));
+    enum Offset : size_t { RULER_OFFSET = 7, ENTRIES = 8, LONGEST = 407 };
+    checkLength(f.size() >= ENTRIES && f.size() <= LONGEST);
+    check(
+        f[BODY] == 0 && f[BODY + 1] == 0 &&
+        (e.format.MarginBoundText || f[RULER_OFFSET] + e.size.columns - e.format.PrefixWidth - 1 <= std::ssize(RULER)));
     e.t.FormatLineTable.clear();
-    e.t.RulerOffset = f[7];
+    e.t.RulerOffset = f[RULER_OFFSET];
     std::vector<FormatLine> table;
-    for (ByteReader in(f.subspan(8)); !in.atEnd();) {
+    for (ByteReader in(f.subspan(ENTRIES)); !in.atEnd();) {
         const ByteSpan entry = need(in.bytes(*in.peek()), BAD_LENGTH);
         checkLength(entry.size() >= 3);
-        check(!(entry[1] & ~(FormatLine::HideLeft | FormatLine::HideRight | FormatLine::Reserved)));
-        table.push_back({entry[1], entry[2]});
-        for (size_t i = 3; i + 1 < entry.size(); i += 2) table.back().pairs.push_back({entry[i], entry[i + 1]});
+        enum EntryOffset : size_t { FLAGS = 1, ID = 2, PAIRS = 3 };
+        check(!(entry[FLAGS] & ~(FormatLine::HideLeft | FormatLine::HideRight | FormatLine::Reserved)));
+        table.push_back({entry[FLAGS], entry[ID]});
+        for (size_t i = PAIRS; i + 1 < entry.size(); i += 2) table.back().pairs.push_back({entry[i], entry[i + 1]});
         checkPairs(e, table.back().pairs);
     }
     e.t.FormatLineTable = std::move(table);
@@ -159,11 +226,14 @@ void endWordAttribute(Editor& e, int position) {
     const uint8_t stops[] = {EMPTY,          ebcdic::BLANK, REQUIRED_TAB,
                              CARRIER_RETURN, TAB_SYMBOL,    e.t.RequiredCarrierReturn,
                              PAGE_END,       STOP_CODE,     STOP_GUARD};
-    e.t.cells[position].TextAttribute = TextCellRecord::WordEnd;
+    e.t.cells[position] = {.TextAttribute = TextCellRecord::WordEnd, .HasTextAttribute = true};
     for (; position > 0 && !std::ranges::count(stops, e.at(position - 1)); --position) {
-        if (uint16_t& kept = e.t.cells[position - 1].TextAttribute) kept |= TextCellRecord::InWord;
+        TextCellRecord& cell = e.t.cells[position - 1];
+        if (cell.HasTextAttribute) cell.TextAttribute |= TextCellRecord::InWord;
     }
-    e.t.cells[position].TextAttribute |= TextCellRecord::InWord;
+    TextCellRecord& after = e.t.cells[position];
+    after.TextAttribute |= TextCellRecord::InWord;
+    after.HasTextAttribute = true;
 }
 
 void placeInsert(Editor& e, int position, ByteSpan insert) {
@@ -171,23 +241,31 @@ void placeInsert(Editor& e, int position, ByteSpan insert) {
         check(isAttribute(insert[1] - ATTRIBUTE_BIAS));
         return e.startAttribute(position, insert[1] - ATTRIBUTE_BIAS);
     }
-    const auto* known = std::ranges::find_if(TEXT_ATTRIBUTES, [&](auto pair) { return pair.first == insert[1]; });
-    check(insert[0] == TEXT_ATTRIBUTE && known != std::end(TEXT_ATTRIBUTES));
+    // A saved screen carries the codes of word ends and of the words that they close as well.
+    constexpr std::pair<uint8_t, uint16_t> KNOWN[] = {{TEXT_ATTRIBUTE_FLAG | 1, UNDERSCORE_START},
+                                                      {TEXT_ATTRIBUTE_FLAG | 2, INTENSIFY_START},
+                                                      {WORD_END_CODE, TextCellRecord::WordEnd},
+                                                      {IN_WORD_CODE, TextCellRecord::InWord}};
+    const auto* known = std::ranges::find_if(KNOWN, [&](auto pair) { return pair.first == insert[1]; });
+    check(insert[0] == TEXT_ATTRIBUTE && known != std::end(KNOWN));
     e.t.cells[position].TextAttribute = known->second;
+    e.t.cells[position].HasTextAttribute = true;
 }
 
 void writeLine(Editor& e, ByteSpan h) {
-    checkLength(h.size() >= LINE_HEADER_SIZE);
-    const auto word = [&](int at) -> uint16_t { return h[at] << 8 | h[at + 1]; };
-    const Line line{(word(2) << 8 | h[6]) & Line::KEPT_FLAGS, word(4), word(7), word(9), h[11], h[12], h[13], h[14]};
+    checkLength(h.size() >= TextLineHeader::SIZE);
+    const Line line = TextLineHeader::read(h);
     const int r = line.Row;
     check(r >= 1 && r <= e.size.rows);
     check((r >= e.format.FirstTextRow && r <= e.format.LastTextRow) || line.has(Line::NonTextLine) ||
           (line.has(Line::HeaderLine) && r > 2));
     if (r == e.format.PromptRow) e.t.PromptLineActive = false;
+    // What the status row and the scale line showed is gone from under them.
+    if (r == e.format.StatusRow) e.t.ShownLineNumber.reset();
+    if (r == e.format.ScaleRow) e.t.ShownFormatId.reset();
     if (line.has(Line::ClearFirst)) e.RestoreRow(r, {});
     int position = e.size.rowStart(r);
-    for (ByteReader in(h.subspan(LINE_HEADER_SIZE)); const auto byte = in.u8();) {
+    for (ByteReader in(h.subspan(TextLineHeader::SIZE)); const auto byte = in.u8();) {
         if (byte == INSERT_MARK) {
             placeInsert(e, position, need(in.bytes(2), BAD_LENGTH));
         } else if (byte == WORD_END) {
@@ -198,21 +276,23 @@ void writeLine(Editor& e, ByteSpan h) {
             e.at(position++) = *byte;
         }
     }
-    e.line(r) = line;
+    e.t.StoreLineRecord(line, r);
 }
 
 void WriteTextScreen(Editor& e, ByteSpan f) {
+    enum Offset : size_t { FLAGS = 5, INPUT = 6, CURSOR = 7, HOME_ROW = 9, HOME_COLUMN = 11, LINES = 12 };
     constexpr uint8_t UNUSED = 0x07;
-    checkLength(f.size() == 8 || f.size() >= 12);
-    check(f[4] == 0 && (f[5] & (VALID | UNUSED)) == VALID && !(f[6] & ~INHIBIT));
+    checkLength(f.size() == LINES - 4 || f.size() >= LINES);
+    check(f[BODY] == 0 && (f[FLAGS] & (VALID | UNUSED)) == VALID && !(f[INPUT] & ~INHIBIT));
     TextState& t = e.t;
-    t.HalfLineFlag = f[5] & HALF_LINE;
-    if (f[6] & INHIBIT) e.s.screen.SetKeyboardLocked(true);
+    t.HalfLineFlag = f[FLAGS] & HALF_LINE;
+    if (f[INPUT] & INHIBIT) e.s.screen.SetKeyboardLocked(true);
     int home = t.HomePosition;
-    if (f.size() > 8) {
-        check(f[8] == 0 && f[9] >= 1 && f[9] <= e.size.rows && f[10] == 0 && f[11] >= 1 && f[11] <= e.size.columns);
-        home = e.size.at(f[9], f[11]);
-        for (ByteReader in(f.subspan(12)); !in.atEnd();)
+    if (f.size() >= LINES) {
+        check(f[HOME_ROW - 1] == 0 && f[HOME_ROW] >= 1 && f[HOME_ROW] <= e.size.rows && f[HOME_COLUMN - 1] == 0 &&
+              f[HOME_COLUMN] >= 1 && f[HOME_COLUMN] <= e.size.columns);
+        home = e.size.at(f[HOME_ROW], f[HOME_COLUMN]);
+        for (ByteReader in(f.subspan(LINES)); !in.atEnd();)
             writeLine(e, need(in.bytes(need(ByteReader(in).u16be(), BAD_LENGTH)), BAD_LENGTH));
     }
     std::vector<int> numbers;
@@ -222,23 +302,24 @@ void WriteTextScreen(Editor& e, ByteSpan f) {
         if (numbers.empty()) t.LineNumberBase = 2 * e.line(r).DocLineNumber + t.HalfLineFlag;
         numbers.push_back(e.line(r).number());
     }
-    check(!(f[7] & VALID));
+    check(!(f[CURSOR] & VALID));
     const bool locked = e.s.screen.IsKeyboardLocked();
     if (!t.PromptLineActive || e.size.rowOf(home) == e.format.PromptRow) {
         t.HomePosition = home;
-        if (locked && !(f[7] & KEEP_CURSOR)) e.SetTextCursor(home);
+        if (locked && !(f[CURSOR] & KEEP_CURSOR)) e.SetTextCursor(home);
     }
-    if (!locked || !(f[7] & RELEASE)) return;
+    if (!locked || !(f[CURSOR] & RELEASE)) return;
     e.s.screen.SetKeyboardLocked(t.AidWaiting = false);
     e.AfterMoveUpdate();
 }
 
 void DefineSpecialCharacters(Editor& e, ByteSpan f) {
     checkLength(f.size() == 7 || f.size() == 9);
-    check((f[4] | f[5] | f[6]) == 0);
-    if (f.size() == 7) return;
-    check(f[7] == 1 && (f[8] == 0x06 || f[8] == 0x1F || f[8] > ebcdic::BLANK));
-    e.t.RequiredCarrierReturn = f[8];
+    enum Offset : size_t { COUNT = 7, SYMBOL = 8 };
+    check((f[BODY] | f[BODY + 1] | f[BODY + 2]) == 0);
+    if (f.size() == COUNT) return;
+    check(f[COUNT] == 1 && (f[SYMBOL] == 0x06 || f[SYMBOL] == 0x1F || f[SYMBOL] > ebcdic::BLANK));
+    e.t.RequiredCarrierReturn = f[SYMBOL];
 }
 
 void checkCommandKey(uint8_t key, KeyAction action) {
@@ -246,59 +327,85 @@ void checkCommandKey(uint8_t key, KeyAction action) {
     check(action <= (key == ON_ENTRY || key == UNUSED_ENTRY ? KeyAction::Show : KeyAction::Hyphen));
 }
 
+// A set whose loading fails is left empty, with the id that it had.
 void defineTable(Editor& e, TableKind kind, ByteSpan f) {
+    enum Offset : size_t { ID = 4, ENTRIES = 5, KEY = 1 };  // KEY within an entry
     constexpr struct {
         size_t longestField, shortestEntry, longestEntry;
     } LIMITS[] = {{516, 2, 22}, {388, 3, 82}, {772, 3, 83}, {85, 5, 5}};
-    constexpr size_t MOST_PITCHES = 12;
-    checkLength(f.size() >= 5 && f.size() <= LIMITS[kind].longestField);
-    if (f[4] == HostTextTable::NO_ID) return e.t.tables[kind].fill({});
-    HostTextTable& set = e.t.tables[kind][f[4] >> 7];
-    if (set.id == f[4]) return;
-    set.entries.clear();
-    HostTextTable loaded{f[4]};
-    for (ByteReader in(f.subspan(5)); !in.atEnd();) {
+    // The field may bring 16 pitch names; a set has room for 12 and the zero behind them.
+    constexpr int MOST_PITCHES = 12;
+    checkLength(f.size() >= ENTRIES && f.size() <= LIMITS[kind].longestField);
+    HostTextTable& tables = e.t.tables;
+    const uint8_t id = f[ID];
+    const int set = HostTextTable::TableSetFor(id);
+    if (set == HostTextTable::BOTH_SETS) {
+        for (const int each : {0, 1}) tables.emptySet(each, kind), tables.SetLoadedTableId(each, kind, id);
+        return;
+    }
+    if (tables.LoadedTableId(set, kind) == id) return;
+    tables.emptySet(set, kind);
+    size_t offset = 0;
+    for (ByteReader in(f.subspan(ENTRIES)); !in.atEnd();) {
         const ByteSpan entry = need(in.bytes(*in.peek()), BAD_LENGTH);
         checkLength(entry.size() >= LIMITS[kind].shortestEntry && entry.size() <= LIMITS[kind].longestEntry);
-        if (kind == COMMAND_KEYS) checkCommandKey(entry[1], KeyAction(entry[2]));
-        if (kind != PITCHES || loaded.entries.size() < MOST_PITCHES)
-            loaded.entries.emplace_back(entry.begin() + 1, entry.end());
+        if (kind == COMMAND_KEYS) checkCommandKey(entry[KEY], KeyAction(entry[KEY + 1]));
+        if (kind == PITCHES && offset >= MOST_PITCHES * entry.size()) continue;
+        tables.CopyIntoTable(set, kind, entry, offset, entry.size());
+        offset += entry.size();
     }
-    set = std::move(loaded);
+    tables.PutTableByte(set, kind, offset, 0);
+    tables.SetLoadedTableId(set, kind, id);
+}
+
+void DefineAuditWindowTable(Editor& e, ByteSpan f) {
+    defineTable(e, AUDIT_WINDOW, f);
+}
+void DefineCommandKeyFunction(Editor& e, ByteSpan f) {
+    defineTable(e, COMMAND_KEYS, f);
+}
+void DefineOperatorErrorMessages(Editor& e, ByteSpan f) {
+    defineTable(e, ERROR_MESSAGES, f);
+}
+void DefinePitchTable(Editor& e, ByteSpan f) {
+    defineTable(e, PITCHES, f);
 }
 
 void DefineFakeDpCommandKey(Editor& e, ByteSpan f) {
     require(e.format.Restricted, Sense::NoTextFormat);
     checkLength(f.size() >= 7 && f.size() <= 17);
-    check((f[4] | f[5] | f[6]) == 0);
-    for (ByteReader in(f.subspan(7)); !in.atEnd();) {
+    enum Offset : size_t { ENTRIES = 7 };
+    check((f[BODY] | f[BODY + 1] | f[BODY + 2]) == 0);
+    for (ByteReader in(f.subspan(ENTRIES)); !in.atEnd();) {
         bool isShort, isLong;
         unpack(need(in.peek(1), BAD_LENGTH), {&isShort, &isLong});
         check(isShort != isLong);
-        checkLength(in.peek() == (isShort ? 2 : 4) && in.skip(*in.peek()));
+        constexpr uint8_t SHORT_ENTRY = 2, LONG_ENTRY = 4;
+        checkLength(in.peek() == (isShort ? SHORT_ENTRY : LONG_ENTRY) && in.skip(*in.peek()));
     }
 }
 
 void ReadTextScreen(Editor& e, ByteSpan f) {
     checkLength(f.size() == 8);
-    check(std::ranges::equal(f.subspan(4), Bytes{0, VALID, 0, 0}));
+    check(std::ranges::equal(f.subspan(BODY), Bytes{0, VALID, 0, 0}));
     e.t.TextReadPending = e.s.KeyboardUnlocked = true;
     if (std::exchange(e.t.AidWaiting, false)) e.SendTextAid(e.t.LastAidCode);
 }
 
 void runField(Editor& e, ByteSpan f) {
     checkLength(f.size() >= 4);
-    require(f[2] == STRUCTURED_FIELD_CLASS && f[3] >= AUDIT_TABLE && f[3] <= FAKE_KEYS && f[3] != PENDING_DATA,
-            Sense::StructuredFieldType);
-    switch (f[3]) {
-        case AUDIT_TABLE: return defineTable(e, AUDIT_WINDOW, f);
-        case KEY_TABLE: return defineTable(e, COMMAND_KEYS, f);
-        case MESSAGE_TABLE: return defineTable(e, ERROR_MESSAGES, f);
-        case PITCH_TABLE: return defineTable(e, PITCHES, f);
+    require(
+        f[CLASS] == STRUCTURED_FIELD_CLASS && f[TYPE] >= AUDIT_TABLE && f[TYPE] <= FAKE_KEYS && f[TYPE] != PENDING_DATA,
+        Sense::StructuredFieldType);
+    switch (f[TYPE]) {
+        case AUDIT_TABLE: return DefineAuditWindowTable(e, f);
+        case KEY_TABLE: return DefineCommandKeyFunction(e, f);
+        case MESSAGE_TABLE: return DefineOperatorErrorMessages(e, f);
+        case PITCH_TABLE: return DefinePitchTable(e, f);
         case SCREEN_FORMAT: return DefineTextScreenFormat(e, f);
     }
     require(e.t.TextFormatDefined, Sense::NoTextFormat);
-    switch (f[3]) {
+    switch (f[TYPE]) {
         case READ_SCREEN: return ReadTextScreen(e, f);
         case PENDING_OPERATIONS: return DefinePendingOperations(e, f);
         case SCALE_LINE: return DefineScaleLine(e, f);
@@ -323,23 +430,16 @@ void appendLine(Editor& e, Bytes& out, int r, int reportedRow) {
         const TextCellRecord& cell = e.t.cells[p];
         if (cell.HasScreenAttribute)
             kernel::append(text, bytesOf({INSERT_MARK, SCREEN_ATTRIBUTE, cell.ScreenAttribute + ATTRIBUTE_BIAS}));
-        const int kept = cell.TextAttribute > TextCellRecord::InWord ? cell.TextAttribute & ~4 : cell.TextAttribute;
-        for (const auto& [code, value] : TEXT_ATTRIBUTES) {
-            if (value == kept) kernel::append(text, Bytes{INSERT_MARK, TEXT_ATTRIBUTE, code});
-        }
+        if (cell.HasTextAttribute)
+            kernel::append(text, Bytes{INSERT_MARK, TEXT_ATTRIBUTE, textAttributeCode(cell.TextAttribute)});
         text.push_back(e.at(p));
     }
-    const Line& l = e.line(r);
-    kernel::appendU16be(out, text.size() + LINE_HEADER_SIZE);
-    kernel::appendU16be(out, l.flags >> 8);
-    kernel::append(
-        out, bytesOf({0, reportedRow, static_cast<int>(l.flags), l.HostValue >> 8, l.HostValue, l.DocLineNumber >> 8,
-                      l.DocLineNumber, l.DocLineSub, l.Indent1, l.Indent2, l.FormatId}));
+    TextLineHeader::append(out, e.line(r), reportedRow, text.size());
     kernel::append(out, text);
 }
 
 Bytes markBytes(const PendingBlock& p) {
-    return bytesOf({p.markAttribute, p.markByte, p.nextAttribute, 0, p.mark.row, 0, p.mark.column});
+    return bytesOf({p.markAttribute, p.markByte, p.nextAttribute, 0, p.MarkRow, 0, p.MarkColumn});
 }
 
 // A filling text area gives up only the few rows that are farthest from the cursor.
@@ -405,7 +505,13 @@ void ProcessTextStructuredField(Session& s, kernel::ByteReader& in) {
     using namespace text;
     Editor editor(s);
     while (!in.atEnd()) runField(editor, need(in.bytes(need(ByteReader(in).u16be(), BAD_LENGTH)), BAD_LENGTH));
-    if (s.text.TextFormatDefined) ShowTextRange(s, 0, s.screen.size().positions());
+    if (!s.text.TextFormatDefined) return;
+    editor.ShowStatusAndScale();
+    ShowTextRange(s, 0, s.screen.size().positions());
+}
+
+void AppendTextPlane(Session& s, int offset, int count) {
+    for (int p = offset; p < offset + count; ++p) s.output.push(s.screen.characters[p], false);
 }
 
 void SaveTextScreen(Session& s) {
@@ -431,7 +537,7 @@ void SaveTextScreen(Session& s) {
                         p.HostSearches, false, true}),
                   pack({t.hasPendingOperation(), t.PendingType3, t.PendingType5, t.PendingType4, t.PromptLineActive,
                         t.ErrorLineShown, true})};
-    if (t.hasPendingOperation() && p.mark.row != 0) kernel::append(pending, markBytes(p));
+    if (t.hasPendingOperation() && p.MarkRow != 0) kernel::append(pending, markBytes(p));
     appendField(e, PENDING_OPERATIONS, pending);
 
     Bytes scale{0, 0, 0, t.RulerOffset};

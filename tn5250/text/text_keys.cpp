@@ -9,8 +9,22 @@
 
 namespace tn5250 {
 
+void TextAssistOn(Session& s) {
+    s.screen.TextAssistMode = true;
+}
+
+void TextAssistOff(Session& s) {
+    s.text.SetTextFormatDefined(false);
+    s.screen.TextAssistMode = false;
+    s.display.SetInsertMode(s.screen.insertMode());
+    s.screen.dropControlBytes();
+}
+
 void runTextKey(Session& s) {
-    text::Editor(s).runKey();
+    text::Editor editor(s);
+    text::TextKeyTable[s.currentKey.front()](editor);
+    // Whatever the key did, the status row and the scale line describe where the cursor is now.
+    if (s.text.TextFormatDefined) editor.ShowStatusAndScale();
     ShowTextRange(s, 0, s.screen.size().positions());
 }
 
@@ -18,111 +32,153 @@ namespace text {
 namespace {
 
 constexpr int FAST_STEP = 3;
-constexpr std::pair<KeyFunction, uint8_t> KEYS_FOR_THE_HOST[] = {{DUP, DUP_KEY},
-                                                                 {PRINT, Aid::Print},
-                                                                 {HELP, Aid::Help},
-                                                                 {ROLLDOWN, Aid::RollDown},
-                                                                 {ROLLUP, Aid::RollUp},
-                                                                 {TESTREQ, Aid::Clear},
-                                                                 {TEXTTOPOFPAGE, TOP_OF_PAGE},
-                                                                 {TEXTBOTTOMOFPAGE, BOTTOM_OF_PAGE},
-                                                                 {TEXTALTD, ALT_D}};
-constexpr KeyFunction KEYS_WITH_UPDATE[] = {CURSOR_MOVE,
-                                            UP,
-                                            DOWN,
-                                            LEFT,
-                                            RIGHT,
-                                            NEWLINE,
-                                            TAB,
-                                            END,
-                                            ROLLDOWN,
-                                            ROLLUP,
-                                            FIELDPLUS,
-                                            FIELDMINUS,
-                                            TEXTFASTLEFT,
-                                            TEXTFASTRIGHT,
-                                            TEXTCARRIERRETURN,
-                                            TEXTRQTABFUNCTION,
-                                            TEXTRQSPACE,
-                                            TEXTBEGINOFLINE,
-                                            TEXTSTOPCODEFUNCTION,
-                                            TEXTSTOPCODEADVANCE};
+constexpr uint8_t TEST_REQUEST = 0xBD;
 constexpr uint8_t REMAPPED_KEYS[COMMAND_KEY_COUNT] = {3,  2,  7,  1,  5,  6,  10, 8,  9,  4,  11, 21,
                                                       13, 14, 15, 16, 17, 18, 19, 20, 12, 22, 23, 24};
 
-bool IsControlSymbol(uint8_t c) {
-    return kernel::contains("\x07\x0B\x0D\x17\x18\x19\x1A\x1C", static_cast<char>(c));
+void notAllowed(Editor& e) {
+    rejectKey(e.s);
+}
+void nothing(Editor&) {}
+template <uint8_t CODE>
+void sendCode(Editor& e) {
+    e.SendTextAid(CODE);
+}
+// The handlers that move the cursor and then bring the status row, the scale line and the prompt up to date.
+template <void (*HANDLER)(Editor&)>
+void thenUpdate(Editor& e) {
+    HANDLER(e);
+    e.AfterMoveUpdate();
+}
+template <int NUMBER>
+void commandKey(Editor& e) {
+    e.CommandKeyOrAid(NUMBER, commandKeyAid(NUMBER));
+}
+template <uint8_t SYMBOL, void (Editor::*INSERT)(uint8_t)>
+void symbolKey(Editor& e) {
+    (e.*INSERT)(SYMBOL);
+}
+template <uint8_t ATTRIBUTE>
+void attributeKey(Editor& e) {
+    e.SetAttributeAtCursor(ATTRIBUTE);
+}
+
+void typeEntry(Editor& e) {
+    kernel::ByteReader data(std::span(e.s.currentKey).subspan(1));
+    while (!data.atEnd() && !e.s.screen.IsKeyboardLocked()) e.TypeTextCharacter(e.s.tables.toEbcdic[*data.u8()]);
+}
+void moveCursorTo(Editor& e) {
+    kernel::ByteReader data(std::span(e.s.currentKey).subspan(1));
+    if (const auto column = data.u16be(), r = data.u16be(); column && r)
+        e.SetTextCursor(e.size.at(*r + 1, *column + 1));
+}
+void requiredCarrierReturn(Editor& e) {
+    e.InsertLineEndSymbol(e.t.RequiredCarrierReturn);
+}
+void requiredSpace(Editor& e) {
+    if (e.refuse(e.IsInPrefixArea(e.cursor()), Refusal::BadPosition)) return;
+    e.t.FindMode ? e.findNext(REQUIRED_SPACE) : e.TypeTextCharacter(REQUIRED_SPACE);
+}
+void dupSymbol(Editor& e) {
+    if (e.refuse(!e.t.FindMode && !e.t.PromptLineActive, Refusal::NotAllowed)) return;
+    e.t.FindMode ? e.findNext(DUP_SYMBOL) : e.answerPromptWith(DUP_SYMBOL);
+}
+void cursorUp(Editor& e) {
+    e.CursorUp();
+}
+void cursorDown(Editor& e) {
+    e.CursorDown();
+}
+void cursorLeft(Editor& e) {
+    e.MoveCursorLeft(e.cursor() - 1);
+}
+void cursorRight(Editor& e) {
+    e.MoveCursorRight(e.cursor() + 1);
+}
+void fastLeft(Editor& e) {
+    e.MoveCursorLeft(e.cursor() - FAST_STEP);
+}
+void fastRight(Editor& e) {
+    e.MoveCursorRight(e.cursor() + FAST_STEP);
+}
+void endOfLine(Editor& e) {
+    e.EndOfLine();
+}
+void beginOfLine(Editor& e) {
+    e.BeginOfLine();
+}
+void stopCodeFunction(Editor& e) {
+    e.StopCodeFunction();
+}
+void stopCodeAdvance(Editor& e) {
+    e.StopCodeAdvance();
+}
+void recordBackspace(Editor& e) {
+    ProcessAidKey(e.s, Aid::RecordBackspace);
+    e.setInsertMode(e.t.TextInsertMode);
 }
 
 }  // namespace
 
-void Editor::runKey() {
-    const uint8_t key = s.currentKey.front();
-    kernel::ByteReader data(std::span(s.currentKey).subspan(1));
-    const auto* forHost = std::ranges::find_if(KEYS_FOR_THE_HOST, [&](auto pair) { return pair.first == key; });
-    switch (key) {
-        case STRING:
-            while (!data.atEnd() && !s.screen.IsKeyboardLocked()) TypeTextCharacter(s.tables.toEbcdic[*data.u8()]);
-            break;
-        case CURSOR_MOVE:
-            if (const auto column = data.u16be(), r = data.u16be(); column && r)
-                SetTextCursor(size.at(*r + 1, *column + 1));
-            break;
-        case UP: moveVertically(-1); break;
-        case DOWN: moveVertically(1); break;
-        case LEFT: MoveCursorLeft(cursor() - 1); break;
-        case RIGHT: MoveCursorRight(cursor() + 1); break;
-        case TEXTFASTLEFT: MoveCursorLeft(cursor() - FAST_STEP); break;
-        case TEXTFASTRIGHT: MoveCursorRight(cursor() + FAST_STEP); break;
-        case NEWLINE:
-        case FIELDMINUS: InsertLineEndSymbol(t.RequiredCarrierReturn); break;
-        case FIELDPLUS:
-        case TEXTCARRIERRETURN: InsertLineEndSymbol(CARRIER_RETURN); break;
-        case HOME: TextHome(); break;
-        case TAB: InsertTabSymbol(TAB_SYMBOL); break;
-        case TEXTRQTABFUNCTION: InsertTabSymbol(REQUIRED_TAB); break;
-        case BACKTAB: PreviousTabStop(); break;
-        case TEXTTABADVANCE: SetTextCursor(NextTabStop(cursor())); break;
-        case END: EndOfLine(); break;
-        case TEXTBEGINOFLINE: BeginOfLine(); break;
-        case TEXTNEWLINE: NextLineStart(); break;
-        case INSERT: setInsertMode(!t.TextInsertMode); break;
-        case DELETE: refuse(!FindTextKeyDefinition(DELETE_ENTRY, DELETE_KEY), Refusal::NotAllowed); break;
-        case BACKSPACE:
-        case TEXTFIELDBACKSPACE:
-        case TEXTDPBACKSPACE: DeleteLeft(); break;
-        case CENT: CentreLine(); break;
-        case ENTER: TextEnter(); break;
-        case RESET: TextReset(); break;
-        case SYSREQ: SendOutputRecord(s, RecordFlag::SystemRequest); break;
-        case ATTN: SendOutputRecord(s, RecordFlag::Attention); break;
-        case RECBACK: ProcessAidKey(s, Aid::RecordBackspace), setInsertMode(t.TextInsertMode); break;
-        case TOGGLERECPLAY:
-        case STARTPLAYBACK: break;
-        case TEXTUNDERSCORE: SetAttributeAtCursor(attribute::UNDERSCORED); break;
-        case TEXTINTENSIFY: SetAttributeAtCursor(attribute::INTENSIFIED); break;
-        case TEXTENDATTRIBUTE: SetAttributeAtCursor(attribute::NORMAL); break;
-        case TEXTSYMBOLSCMDPROMPT: SymbolsCommandPrompt(); break;
-        case TEXTRQSPACE:
-            if (!refuse(IsInPrefixArea(cursor()), Refusal::BadPosition))
-                t.FindMode ? findNext(REQUIRED_SPACE) : TypeTextCharacter(REQUIRED_SPACE);
-            break;
-        case TEXTPAGEEND: PageEnd(); break;
-        case TEXTSTOPCODEFUNCTION: StopCodeFunction(); break;
-        case TEXTSTOPCODEADVANCE: StopCodeAdvance(); break;
-        case TEXTDUP:
-            if (!refuse(!t.FindMode && !t.PromptLineActive, Refusal::NotAllowed))
-                t.FindMode ? findNext(DUP_SYMBOL) : answerPromptWith(DUP_SYMBOL);
-            break;
-        case TEXTCENT: TypeTextCharacter(ebcdic::CENT); break;
-        default:
-            if (const int number = key - PF1 + 1; key >= PF1 && key <= PF24) {
-                if (!FindTextKeyDefinition(number, commandKeyAid(number))) SendTextAid(commandKeyAid(number));
-            } else {
-                forHost != std::end(KEYS_FOR_THE_HOST) ? SendTextAid(forHost->second) : rejectKey(s);
-            }
-    }
-    if (std::ranges::count(KEYS_WITH_UPDATE, key)) AfterMoveUpdate();
+// clang-format off
+const std::array<TextKeyHandler, KEY_FUNCTION_COUNT> TextKeyTable = [] {
+    std::array<TextKeyHandler, KEY_FUNCTION_COUNT> table;
+    table.fill(notAllowed);
+    table[STRING] = typeEntry;
+    table[CURSOR_MOVE] = thenUpdate<moveCursorTo>;
+    table[UP] = thenUpdate<cursorUp>;
+    table[DOWN] = thenUpdate<cursorDown>;
+    table[LEFT] = thenUpdate<cursorLeft>;
+    table[RIGHT] = thenUpdate<cursorRight>;
+    table[TEXTFASTLEFT] = thenUpdate<fastLeft>;
+    table[TEXTFASTRIGHT] = thenUpdate<fastRight>;
+    table[NEWLINE] = table[FIELDMINUS] = thenUpdate<requiredCarrierReturn>;
+    table[FIELDPLUS] = table[TEXTCARRIERRETURN] = thenUpdate<symbolKey<CARRIER_RETURN, &Editor::InsertLineEndSymbol>>;
+    table[HOME] = [](Editor& e) { e.TextHome(); };
+    table[TAB] = thenUpdate<symbolKey<TAB_SYMBOL, &Editor::InsertTabSymbol>>;
+    table[TEXTRQTABFUNCTION] = thenUpdate<symbolKey<REQUIRED_TAB, &Editor::InsertTabSymbol>>;
+    table[BACKTAB] = [](Editor& e) { e.PreviousTabStop(); };
+    table[TEXTTABADVANCE] = [](Editor& e) { e.SetTextCursor(e.NextTabStop(e.cursor())); };
+    table[END] = thenUpdate<endOfLine>;
+    table[TEXTBEGINOFLINE] = thenUpdate<beginOfLine>;
+    table[TEXTNEWLINE] = [](Editor& e) { e.NextLineStart(); };
+    table[INSERT] = [](Editor& e) { e.setInsertMode(!e.t.TextInsertMode); };
+    table[DELETE] = [](Editor& e) { e.CommandKeyOrError(DELETE_ENTRY, DELETE_KEY); };
+    table[BACKSPACE] = table[TEXTFIELDBACKSPACE] = table[TEXTDPBACKSPACE] = [](Editor& e) { e.DeleteLeft(); };
+    table[DUP] = sendCode<DUP_KEY>;
+    table[CENT] = [](Editor& e) { e.CentreLine(); };
+    [&]<size_t... N>(std::index_sequence<N...>) { ((table[PF1 + N] = commandKey<N + 1>), ...); }
+        (std::make_index_sequence<COMMAND_KEY_COUNT>());
+    table[ENTER] = [](Editor& e) { e.TextEnter(); };
+    table[SYSREQ] = [](Editor& e) { SendOutputRecord(e.s, RecordFlag::SystemRequest); };
+    table[RESET] = [](Editor& e) { e.TextReset(); };
+    table[TOGGLERECPLAY] = table[STARTPLAYBACK] = nothing;
+    table[ATTN] = [](Editor& e) { SendOutputRecord(e.s, RecordFlag::Attention); };
+    table[PRINT] = sendCode<Aid::Print>;
+    table[HELP] = sendCode<Aid::Help>;
+    table[ROLLDOWN] = thenUpdate<sendCode<Aid::RollDown>>;
+    table[ROLLUP] = thenUpdate<sendCode<Aid::RollUp>>;
+    table[RECBACK] = recordBackspace;
+    table[TESTREQ] = sendCode<TEST_REQUEST>;
+    table[TEXTUNDERSCORE] = attributeKey<attribute::UNDERSCORED>;
+    table[TEXTINTENSIFY] = attributeKey<attribute::INTENSIFIED>;
+    table[TEXTENDATTRIBUTE] = attributeKey<attribute::NORMAL>;
+    table[TEXTSYMBOLSCMDPROMPT] = [](Editor& e) { e.SymbolsCommandPrompt(); };
+    table[TEXTRQSPACE] = thenUpdate<requiredSpace>;
+    table[TEXTTOPOFPAGE] = sendCode<TOP_OF_PAGE>;
+    table[TEXTBOTTOMOFPAGE] = sendCode<BOTTOM_OF_PAGE>;
+    table[TEXTPAGEEND] = [](Editor& e) { e.PageEnd(); };
+    table[TEXTSTOPCODEFUNCTION] = thenUpdate<stopCodeFunction>;
+    table[TEXTSTOPCODEADVANCE] = thenUpdate<stopCodeAdvance>;
+    table[TEXTALTD] = sendCode<ALT_D>;
+    table[TEXTDUP] = dupSymbol;
+    table[TEXTCENT] = [](Editor& e) { e.TypeTextCharacter(ebcdic::CENT); };
+    return table;
+}();
+// clang-format on
+
+bool IsControlSymbol(uint8_t c) {
+    return kernel::contains("\x07\x0B\x0D\x17\x18\x19\x1A\x1C", static_cast<char>(c));
 }
 
 int Editor::NextTextRow(int r, int step, bool stopAtLastRow) const {
@@ -133,12 +189,20 @@ int Editor::NextTextRow(int r, int step, bool stopAtLastRow) const {
     return r;
 }
 
-void Editor::moveVertically(int step) {
-    if (refuse(t.PromptLineActive, step < 0 ? Refusal::NotAllowed : Refusal::InPrompt)) return;
-    const int r = row(), next = NextTextRow(r, step, step > 0), last = format.LastTextRow;
-    const bool pastEdge = step < 0 ? r == format.FirstTextRow || (next <= last && r > last)
-                                   : next == size.rows || (r <= last ? next > last : r < size.rows && next <= last);
-    if (format.HostCursorControl && pastEdge) return SendTextAid(step < 0 ? PAST_TOP : PAST_BOTTOM);
+void Editor::CursorUp() {
+    if (refuse(t.PromptLineActive, Refusal::NotAllowed)) return;
+    const int r = row(), next = NextTextRow(r, -1), last = format.LastTextRow;
+    if (format.HostCursorControl && (r == format.FirstTextRow || (next <= last && r > last)))
+        return SendTextAid(PAST_TOP);
+    SetTextCursor(size.at(next, size.columnOf(cursor())));
+}
+
+void Editor::CursorDown() {
+    if (refuse(t.PromptLineActive, Refusal::InPrompt)) return;
+    const int r = row(), next = NextTextRow(r, 1, true), last = format.LastTextRow;
+    const bool pastEdge =
+        (r <= last && next > last) || (r > last && r < size.rows && next <= last) || next == size.rows;
+    if (format.HostCursorControl && pastEdge) return SendTextAid(PAST_BOTTOM);
     SetTextCursor(size.at(next, size.columnOf(cursor())));
 }
 
@@ -161,7 +225,8 @@ void Editor::MoveCursorRight(int target) {
         return SetTextCursor(target > m.right && !inPrefix ? margins(NextTextRow(r, 1)).indented : target);
     if (inPrefix && target >= m.start + format.PrefixWidth) return SetTextCursor(size.rowStart(NextTextRow(r, 1)));
     if (!isText || m.hasRight) return SetTextCursor(std::min(target, m.right));
-    const bool continues = skipsTabGap(target) && line(r).has(Line::LineFlagB10 | Line::LineFlagB08);
+    const bool continues = t.TextInsertMode && inBodyText(false) && (at(target) == EMPTY || cursor() == m.lastColumn) &&
+                           line(r).has(Line::LineFlagB10 | Line::LineFlagB08);
     target > m.lastColumn || continues ? SendTextAid(PAST_RIGHT) : SetTextCursor(target);
 }
 
@@ -177,8 +242,10 @@ void Editor::MoveCursorLeft(int target) {
     if (!format.HostCursorControl) return SetTextCursor(target < first ? margins(NextTextRow(r, -1)).right : target);
     if (inPrefix) return SetTextCursor(target < first ? size.at(NextTextRow(r, -1), format.PrefixWidth) : target);
     if (!isText || m.hasLeft || m.indented != m.left) return SetTextCursor(std::max(target, m.indented));
-    const bool continues = skipsTabGap(target) && line(r).has(Line::InTabField | Line::InRequiredTabField);
-    target < m.left || continues ? SendTextAid(PAST_LEFT) : SetTextCursor(target);
+    // Text starts in column 2, one after the row's first position.
+    const bool continues = t.TextInsertMode && inBodyText(false) && (at(target) == EMPTY || cursor() == m.start + 1) &&
+                           line(r).has(Line::InTabField | Line::InRequiredTabField);
+    target < m.start + 1 || continues ? SendTextAid(PAST_LEFT) : SetTextCursor(target);
 }
 
 void Editor::NextLineStart() {
@@ -236,7 +303,9 @@ void Editor::cancelPendingWork() {
     if (t.PendingType5 && std::exchange(t.pending.DeleteConfirmFlag, false)) t.DeleteConfirmed = false;
     if (std::exchange(t.pending.ResetSendsCancel, false)) return t.clearPendingOperations(), SendTextAid(CANCEL);
     if (!t.hasPendingOperation() && !t.FindMode && !t.pending.KeepInsertOnReset) setInsertMode(false);
-    if (t.hasPendingOperation()) RestoreMarkCell(), t.clearPendingOperations(), t.pending.PendingOpsLocked = false;
+    if (t.hasPendingOperation())
+        RestoreMarkCell(t.pending.MarkRow, t.pending.MarkColumn), t.clearPendingOperations(),
+            t.pending.PendingOpsLocked = false;
     if (std::exchange(t.FindMode, false)) RestoreRow(format.PromptRow, t.SavedPromptRow), AfterMoveUpdate();
 }
 
@@ -292,24 +361,21 @@ void Editor::SymbolsCommandPrompt() {
 }
 
 bool Editor::FindTextKeyDefinition(uint8_t key, uint8_t code) {
+    enum : size_t { KEY, TYPE, DATA };
     if (refuse(format.Restricted, Refusal::NotAllowed)) return true;
-    const auto& table = t.table(COMMAND_KEYS);
+    const auto table = t.table(COMMAND_KEYS);
     const auto find = [&](uint8_t wanted) {
-        return std::ranges::find_if(table, [&](auto& e) { return e[0] == wanted; });
+        return std::ranges::find_if(table, [&](kernel::ByteSpan e) { return e[KEY] == wanted; });
     };
-    if (key <= COMMAND_KEY_COUNT && find(1) != table.end() && KeyAction((*find(1))[1]) == KeyAction::Find)
+    if (key >= 1 && key <= COMMAND_KEY_COUNT && find(1) != table.end() &&
+        KeyAction((*find(1))[TYPE]) == KeyAction::Find && format.FormatValid)
         key = REMAPPED_KEYS[key - 1];
     const auto entry = find(key);
     if (entry == table.end()) return false;
-    const auto data = std::span(*entry).subspan(2);
+    const kernel::Bytes data(entry->begin() + DATA, entry->end());
     const bool covered = t.PromptLineActive || t.FindMode;
-    switch (const auto action = KeyAction((*entry)[1])) {
-        case KeyAction::Prompt:
-            t.PromptAid = code;
-            if (!std::exchange(t.PromptLineActive, true)) t.HomePosition = cursor();
-            SetTextCursor(t.PromptInputStart = size.rowStart(format.PromptRow) + static_cast<int>(data.size()));
-            t.EntryPromptShown = false;
-            [[fallthrough]];
+    switch (const auto action = KeyAction((*entry)[TYPE])) {
+        case KeyAction::Prompt: StartPrompt(code, data, static_cast<int>(data.size())); break;
         case KeyAction::Show: ShowPromptText(data, covered); break;
         case KeyAction::Find:
             if (!covered) ShowPromptText(data, false), t.FindMode = true;
@@ -318,6 +384,23 @@ bool Editor::FindTextKeyDefinition(uint8_t key, uint8_t code) {
         default: StartPendingOperation(code, action, data);
     }
     return true;
+}
+
+void Editor::CommandKeyOrAid(uint8_t key, uint8_t code) {
+    if (!FindTextKeyDefinition(key, code)) SendTextAid(code);
+}
+
+void Editor::CommandKeyOrError(uint8_t key, uint8_t code) {
+    refuse(!FindTextKeyDefinition(key, code), Refusal::NotAllowed);
+}
+
+void Editor::StartPrompt(uint8_t code, kernel::ByteSpan data, int length) {
+    const bool covered = t.PromptLineActive || t.FindMode;
+    t.PromptAid = code;
+    if (!std::exchange(t.PromptLineActive, true)) t.HomePosition = cursor();
+    SetTextCursor(t.PromptInputStart = size.rowStart(format.PromptRow) + length);
+    ShowPromptText(data, covered);
+    t.EntryPromptShown = false;
 }
 
 void Editor::ShowPromptText(kernel::ByteSpan data, bool covered) {
@@ -332,30 +415,36 @@ void Editor::StartPendingOperation(uint8_t code, KeyAction action, kernel::ByteS
         return;
     t.PendingAid = code;
     const bool onText = action == KeyAction::Pending3 ? !line(row()).has(Line::NonTextLine) : line(row()).isBody();
-    if (refuse(!onText || !margins(row()).contain(cursor()), Refusal::BadPosition)) return;
+    if (refuse(!onText || IsInPrefixArea(cursor()) || !margins(row()).contain(cursor()), Refusal::BadPosition)) return;
     (action == KeyAction::Pending3   ? t.PendingType3
      : action == KeyAction::Pending4 ? t.PendingType4
                                      : t.PendingType5) = true;
     ShowPromptText(data, std::exchange(t.FindMode, true));
-
-    const TextCellRecord marked = t.cells[cursor()], next = t.cells[cursor() + 1];
-    t.pending.mark = size.placeOf(cursor());
-    t.pending.markAttribute = marked.HasScreenAttribute ? marked.ScreenAttribute : 0;
-    t.pending.markByte = at(cursor());
-    t.pending.nextAttribute = next.HasScreenAttribute ? next.ScreenAttribute : 0;
-    startAttribute(cursor() + 1, next.ScreenAttribute);
-    startAttribute(cursor(), attribute::INTENSIFIED_REVERSE);
-    MarkLineModified(cursor());
+    t.pending.MarkRow = row();
+    t.pending.MarkColumn = size.columnOf(cursor());
+    PlaceMark(cursor());
 }
 
-void Editor::RestoreMarkCell() {
-    const int mark = size.at(t.pending.mark.row, t.pending.mark.column);
-    if (!size.contains(mark)) return;
+void Editor::PlaceMark(int position) {
+    const TextCellRecord marked = t.cells[position], next = t.cells[position + 1];
+    t.pending.markAttribute = marked.HasScreenAttribute ? marked.ScreenAttribute : 0;
+    t.pending.markByte = at(position);
+    t.pending.nextAttribute = next.HasScreenAttribute ? next.ScreenAttribute : 0;
+    if (!next.HasScreenAttribute) startAttribute(position + 1, marked.ScreenAttribute);
+    startAttribute(position, attribute::INTENSIFIED_REVERSE);
+    t.MarkShown = true;
+    MarkLineModified(position);
+}
+
+void Editor::RestoreMarkCell(int markRow, int markColumn) {
+    const int mark = size.at(markRow, markColumn);
+    if (markRow == 0 || !size.contains(mark)) return;
     at(mark) = t.pending.markByte;
     for (int p = mark; const uint8_t saved : {t.pending.markAttribute, t.pending.nextAttribute}) {
         t.cells[p].ScreenAttribute = saved;
         t.cells[p++].HasScreenAttribute = isAttribute(saved);
     }
+    t.MarkShown = false;
     MarkLineModified(mark);
 }
 
@@ -364,17 +453,45 @@ void Editor::TextEnter() {
     if (!t.hasPendingOperation()) return SendTextAid(Aid::Enter);
     const bool onText = t.PendingType4 || t.PendingType5 ? line(row()).isBody() : !line(row()).has(Line::NonTextLine);
     if (refuse(!onText || !margins(row()).contain(cursor()), Refusal::BadPosition)) return;
-    t.FindMode = t.PendingType3 = t.PendingType4 = false;
+    t.FindMode = false;
     if (t.PendingType5 && std::exchange(t.pending.DeleteConfirmFlag, false)) t.DeleteConfirmed = true;
     if (t.PendingType5 && !t.pending.HostDeletesBlock) {
-        const auto [first, last] = std::minmax({cursor(), size.at(t.pending.mark.row, t.pending.mark.column)});
-        CanDeleteLocally(first, last) ? DeleteMarkedText(first, last) : SendTextAid(t.PendingAid);
-        RestoreRow(format.PromptRow, t.SavedPromptRow);
+        DeleteMarkedBlock();
     } else {
+        t.PendingType3 = t.PendingType4 = false;
         SendTextAid(t.PendingAid);
     }
     t.PendingType5 = false;
     AfterMoveUpdate();
+}
+
+void Editor::DeleteMarkedBlock() {
+    const int end = cursor(), mark = size.at(t.pending.MarkRow, t.pending.MarkColumn);
+    const bool cursorFirst = end < mark;
+    if (cursorFirst) {
+        t.MarkShown = false;
+    } else {
+        SetTextCursor(mark);
+    }
+    const int first = std::min(end, mark), last = std::max(end, mark);
+    t.pending.MarkRow = size.rowOf(first);
+    t.pending.MarkColumn = size.columnOf(first);
+    if (CanDeleteLocally(first, last)) {
+        DeleteMarkedText(first, last);
+    } else {
+        // The host gets the block as the operator marked it.
+        if (cursorFirst) {
+            t.pending.MarkRow = size.rowOf(mark), t.pending.MarkColumn = size.columnOf(mark);
+        } else {
+            SetTextCursor(end);
+        }
+        SendTextAid(t.PendingAid);
+    }
+    RestoreRow(format.PromptRow, t.SavedPromptRow);
+}
+
+bool Editor::SpanHasControlSymbol(int r, int fromColumn, int toColumn) const {
+    return holds(size.at(r, fromColumn), size.at(r, toColumn), IsControlSymbol);
 }
 
 bool Editor::CanDeleteLocally(int first, int last) const {
@@ -384,14 +501,17 @@ bool Editor::CanDeleteLocally(int first, int last) const {
     const bool emptiesBottom = bottomEnd >= bottom.left && last >= bottomEnd;
     if (line(a).has(Line::PromptOnEntry) || line(c).has(Line::PromptOnEntry) || c > a + 1 || !top.hasRight)
         return false;
-    if (IsControlSymbol(t.pending.markByte) || holds(first, std::min(last, top.right), IsControlSymbol)) return false;
+    if (IsControlSymbol(t.pending.markByte) ||
+        SpanHasControlSymbol(a, size.columnOf(first), size.columnOf(c == a ? last : top.right)))
+        return false;
     if (holds(top.left, top.right, [](uint8_t symbol) { return symbol == LINE_GUARD; })) return false;
     if (a == c) return first != top.indented || !emptiesBottom;
     return first != top.indented && bottom.hasLeft && bottom.hasRight && !emptiesBottom;
 }
 
 void Editor::DeleteMarkedText(int first, int last) {
-    RestoreMarkCell();
+    const int marked = t.MarkShown ? first : last;
+    RestoreMarkCell(size.rowOf(marked), size.columnOf(marked));
     const Margins bottom = margins(size.rowOf(last));
     if (const int r = size.rowOf(first); first < bottom.start) {
         erase(first, margins(r).right);

@@ -5,6 +5,42 @@
 
 namespace tn5250 {
 
+HostTextTable::HostTextTable() {
+    for (auto& ids : HostTableIds) ids.fill(NO_ID);
+    for (int kind = 0; kind < TABLE_KINDS; ++kind) {
+        for (kernel::Bytes& set : sets_[kind]) set.assign(CAPACITY[kind], 0);
+    }
+}
+
+int HostTextTable::TableSetFor(uint8_t id) {
+    constexpr uint8_t FIRST_OF_SET_1 = 0x80;
+    return id == NO_ID ? BOTH_SETS : id >= FIRST_OF_SET_1;
+}
+
+void HostTextTable::PutTableByte(int set, TableKind kind, size_t offset, uint8_t value) {
+    if (offset < CAPACITY[kind]) sets_[kind][set][offset] = value;
+}
+
+void HostTextTable::CopyIntoTable(int set, TableKind kind, kernel::ByteSpan source, size_t offset, size_t count) {
+    for (size_t i = 0; i < std::min(count, source.size()); ++i) PutTableByte(set, kind, offset + i, source[i]);
+}
+
+std::vector<kernel::ByteSpan> HostTextTable::entries(int set, TableKind kind) const {
+    const kernel::ByteSpan base = TableBase(set, kind);
+    std::vector<kernel::ByteSpan> found;
+    for (size_t at = 0; at < base.size() && base[at] != 0 && at + base[at] <= base.size(); at += base[at])
+        found.push_back(base.subspan(at + 1, base[at] - 1));
+    return found;
+}
+
+int HostTextTable::PitchEntryCount(int set) const {
+    return static_cast<int>(entries(set, PITCHES).size());
+}
+
+void TextState::AllocateTextBuffers(int size) {
+    cells.fill(0, size + 1, {});
+}
+
 SavedRow SaveRow(Session& s, int row) {
     const int start = s.screen.size().rowStart(row), end = start + s.screen.size().columns;
     const auto text = s.screen.characters.slice(start, end);
@@ -12,29 +48,56 @@ SavedRow SaveRow(Session& s, int row) {
     return {{text.begin(), text.end()}, {cells.begin(), cells.end()}};
 }
 
-void ShowTextRange(Session& s, int position, int count) {
-    std::vector<ColourWord> words;
+namespace {
+
+// By screen attribute from 0x20 on. Unlike a field screen, a text screen shows 0x27.
+// clang-format off
+constexpr std::array<ColourWord, 32> TEXT_COLOURS = {
+    0x01, 0x11, 0x02, 0x12, 0x21, 0x31, 0x22, 0x32,
+    0x03, 0x13, 0x43, 0x53, 0x23, 0x33, 0x63, 0x08,
+    0x24, 0x34, 0x25, 0x35, 0x24, 0x34, 0x25, 0x08,
+    0x06, 0x16, 0x07, 0x17, 0x26, 0x36, 0x27, 0x08,
+};
+// clang-format on
+
+}  // namespace
+
+void ToAsciiRow(Session& s, int position, int count) {
     for (int p = position; p < position + count; ++p) {
-        TextCellRecord& cell = s.text.cells[p];
-        if (!cell.HasScreenAttribute) cell.ScreenAttribute = s.text.cells[p - 1].ScreenAttribute;
-        // In text this attribute is one more visible combination.
-        const bool visible = cell.ScreenAttribute == attribute::NON_DISPLAY;
-        words.push_back(visible ? colourWordOf(attribute::INTENSIFIED_REVERSE) | colour_word::UNDERLINE
-                                : colourWordOf(cell.ScreenAttribute));
         const uint8_t c = s.screen.characters[p];
         s.screen.glyphs[p] = c <= text::REQUIRED_SPACE ? ' ' : c == text::SYLLABLE_HYPHEN ? '-' : s.tables.toAscii[c];
     }
+}
+
+void ToEbcdicRow(Session& s, int position, int count) {
+    for (int p = position; p < position + count; ++p) s.screen.characters[p] = s.tables.toEbcdic[s.screen.glyphs[p]];
+}
+
+void ShowTextRange(Session& s, int position, int count) {
+    std::vector<ColourWord> words;
+    ColourWord word = TEXT_COLOURS[0];
+    for (int p = position; p < position + count; ++p) {
+        TextCellRecord& cell = s.text.cells[p];
+        if (cell.HasScreenAttribute) {
+            word = TEXT_COLOURS[cell.ScreenAttribute % TEXT_COLOURS.size()];
+        } else if (p > 0) {
+            cell.ScreenAttribute = s.text.cells[p - 1].ScreenAttribute;
+            word = TEXT_COLOURS[cell.ScreenAttribute % TEXT_COLOURS.size()];
+        }
+        words.push_back(word);
+    }
+    ToAsciiRow(s, position, count);
     s.display.WriteCells(position, s.screen.glyphs.slice(position, position + count), words);
 }
 
 namespace text {
 namespace {
 
-constexpr int AUDIT_COLUMN = 41, AUDIT_WIDTH = 20, LINE_NUMBER_COLUMN = 76, STATUS_ITEM_WIDTH = 4, RULER_LENGTH = 256;
+constexpr int AUDIT_COLUMN = 41, AUDIT_WIDTH = 20, LINE_NUMBER_COLUMN = 76, STATUS_ITEM_WIDTH = 4;
 
-char rulerAt(int offset) {
-    if (offset >= RULER_LENGTH) return ' ';
-    return kernel::format("....:%s%d", offset < 90 ? "...." : "...", offset / 10 + 1)[offset % 10];
+// Past its end the ruler shows blanks.
+char rulerAt(size_t offset) {
+    return offset < RULER.size() ? RULER[offset] : ' ';
 }
 
 kernel::Bytes toEbcdic(const Session& s, std::string_view ascii) {
@@ -53,15 +116,58 @@ const FormatLine& Editor::FindFormatLine(int r) const {
     return found != t.FormatLineTable.end() ? *found : t.FormatLineTable.front();
 }
 
-Margins Editor::margins(int r) const {
-    Margins m{
-        size.rowStart(r), size.at(r, 2), 0, size.at(r, size.columns - 1), size.at(r, size.columns - 1), false, false};
-    for (const FormatPair pair : FindFormatLine(r).pairs) {
-        if (pair.code == FormatPair::LeftMargin) m.left = size.at(r, pair.column), m.hasLeft = true;
-        if (pair.code == FormatPair::RightMargin) m.right = size.at(r, pair.column), m.hasRight = true;
+bool Editor::HasFormatCode(int r, uint8_t code) const {
+    return std::ranges::any_of(FindFormatLine(r).pairs, [&](FormatPair pair) { return pair.code == code; });
+}
+
+bool Editor::FormatLineFlag(int which, int r) const {
+    return FindFormatLine(r).flags & (FormatLine::HideLeft >> which);
+}
+
+int Editor::LeftMargin(int r) const {
+    const auto& pairs = FindFormatLine(r).pairs;
+    const auto codeOf = [&](size_t i) { return i < pairs.size() ? pairs[i].code : 0; };
+    int column = 2;
+    if (codeOf(0) == FormatPair::LeftMargin) {
+        column = pairs[0].column;
+    } else if (codeOf(0) == FormatPair::Edge && codeOf(1) == FormatPair::LeftMargin) {
+        column = pairs[1].column;
     }
-    m.indented = std::min(m.left + line(r).Indent1 + line(r).Indent2, m.right);
-    return m;
+    return size.at(r, column);
+}
+
+int Editor::RightMargin(int r) const {
+    const auto& pairs = FindFormatLine(r).pairs;
+    const size_t n = pairs.size();
+    // Counted from the end.
+    const auto codeOf = [&](size_t back) { return back < n ? pairs[n - 1 - back].code : 0; };
+    const auto trails = [](uint8_t code) { return code == FormatPair::Edge || code == FormatPair::Pitch; };
+    int column = size.columns - 1;
+    if (codeOf(0) == FormatPair::RightMargin) {
+        column = pairs[n - 1].column;
+    } else if (codeOf(1) == FormatPair::RightMargin && trails(codeOf(0))) {
+        column = pairs[n - 2].column;
+    } else if (codeOf(2) == FormatPair::RightMargin && codeOf(1) == FormatPair::Edge &&
+               codeOf(0) == FormatPair::Pitch) {
+        column = pairs[n - 3].column;
+    }
+    return size.at(r, std::min(column, size.columns));
+}
+
+int Editor::EffectiveLeftMargin(int r, int margin) const {
+    return margin + line(r).Indent1 + line(r).Indent2;
+}
+
+Margins Editor::margins(int r) const {
+    const int lastColumn = size.at(r, size.columns - 1);
+    const int left = LeftMargin(r), right = RightMargin(r);
+    return {.start = size.rowStart(r),
+            .left = left,
+            .indented = std::min(EffectiveLeftMargin(r, left), right),
+            .right = right,
+            .lastColumn = lastColumn,
+            .hasLeft = HasFormatCode(r, FormatPair::LeftMargin),
+            .hasRight = HasFormatCode(r, FormatPair::RightMargin)};
 }
 
 bool Editor::IsInPrefixArea(int position) const {
@@ -157,15 +263,20 @@ void Editor::ShowTextOperatorError(Refusal refusal) {
     const int start = size.rowStart(size.rows);
     startAttribute(start, attribute::RED);
     for (const auto& entry : t.table(ERROR_MESSAGES)) {
-        if (entry.size() > 2 && entry[0] == 0 && Refusal(entry[1]) == refusal)
-            return put(start, std::span(entry).subspan(2));
+        enum EntryOffset : size_t { ZERO, CODE, TEXT };
+        if (entry.size() > TEXT && entry[ZERO] == 0 && Refusal(entry[CODE]) == refusal)
+            return put(start, entry.subspan(TEXT));
     }
     put(start, toEbcdic(s, kernel::format(" %04X ", refusal)));
 }
 
-void Editor::AfterMoveUpdate() {
+void Editor::ShowStatusAndScale() {
     if (format.StatusRow != 0) ShowAuditWindow(), ShowLineNumber(), ShowPitch();
     if (format.ScaleRow != 0) ShowScaleLine();
+}
+
+void Editor::AfterMoveUpdate() {
+    ShowStatusAndScale();
     const bool prompts = line(row()).has(Line::PromptOnEntry);
     if (std::exchange(t.EntryPromptShown, prompts) != prompts) {
         prompts ? void(FindTextKeyDefinition(ON_ENTRY, 0)) : RestoreRow(format.PromptRow, {});
@@ -177,12 +288,21 @@ void Editor::AfterMoveUpdate() {
     if (TextAreaFilling) SendTextAid(AREA_FILLING);
 }
 
+// Writes a status display and tells whether it changed.
+bool Editor::showOnStatusRow(int position, kernel::ByteSpan shown) {
+    const auto now = s.screen.characters.slice(position, position + static_cast<int>(shown.size()));
+    if (std::ranges::equal(now, shown.first(now.size()))) return false;
+    put(position, shown);
+    return true;
+}
+
 void Editor::ShowAuditWindow() {
-    const auto& table = t.table(AUDIT_WINDOW);
-    const auto entry = std::ranges::find_if(table, [&](auto& e) { return e.front() == at(cursor()); });
-    const int start = size.at(format.StatusRow, AUDIT_COLUMN);
-    s.screen.characters.fill(start, start + AUDIT_WIDTH, EMPTY);
-    if (entry != table.end()) put(start, std::span(*entry).subspan(1));
+    const auto table = t.table(AUDIT_WINDOW);
+    const auto entry = std::ranges::find_if(table, [&](kernel::ByteSpan e) { return e.front() == at(cursor()); });
+    kernel::Bytes shown(AUDIT_WIDTH, EMPTY);
+    if (entry != table.end())
+        std::ranges::copy(entry->subspan(1).first(std::min<size_t>(entry->size() - 1, AUDIT_WIDTH)), shown.begin());
+    showOnStatusRow(size.at(format.StatusRow, AUDIT_COLUMN), shown);
 }
 
 void Editor::ShowLineNumber() {
@@ -191,39 +311,51 @@ void Editor::ShowLineNumber() {
     int halves = t.LineNumberBase;
     for (int r = format.FirstTextRow; r < row() && row() <= format.LastTextRow; ++r) halves += line(r).LineSpacing();
     if (std::exchange(t.ShownLineNumber, halves) == halves) return;
-    const std::string digits = kernel::format("%05d", halves / 2 % 100000);
+    std::string digits = kernel::format("%05d", halves / 2 % 100000);
+    if (halves % 2) digits += static_cast<char>(s.tables.toAscii[ebcdic::ONE_HALF]);
+    digits += "    ";
     size_t from = 1 + halves % 2;
-    if (digits.starts_with("00") && digits[from] == '0') from = std::min(digits.find_first_not_of('0'), digits.size());
-    kernel::Bytes shown = toEbcdic(s, digits.substr(from));
-    if (halves % 2) shown.push_back(ebcdic::ONE_HALF);
-    shown.resize(STATUS_ITEM_WIDTH, ebcdic::BLANK);
-    put(size.at(format.StatusRow, LINE_NUMBER_COLUMN), shown);
+    if (digits.starts_with("00") && digits[from] == '0') from = digits.find_first_not_of('0');
+    const int start = size.at(format.StatusRow, LINE_NUMBER_COLUMN);
+    std::ranges::copy(digits.substr(from, STATUS_ITEM_WIDTH),
+                      s.screen.glyphs.slice(start, start + STATUS_ITEM_WIDTH).begin());
+    ToEbcdicRow(s, start, STATUS_ITEM_WIDTH);
 }
 
 void Editor::ShowPitch() {
-    const auto& pairs =
-        FindFormatLine(row() >= format.FirstTextRow && row() <= format.LastTextRow ? row() : format.FirstTextRow).pairs;
+    const int counted = row() >= format.FirstTextRow && row() <= format.LastTextRow ? row() : format.FirstTextRow;
+    const auto& pairs = FindFormatLine(counted).pairs;
     const size_t index = !pairs.empty() && pairs.back().code == FormatPair::Pitch ? pairs.back().column : 0;
-    const bool named = index > 0 && index <= t.table(PITCHES).size();
-    put(size.at(format.StatusRow, format.PitchColumn),
-        named ? t.table(PITCHES)[index - 1] : kernel::Bytes(STATUS_ITEM_WIDTH, ebcdic::BLANK));
+    const auto pitches = t.table(PITCHES);
+    kernel::Bytes shown(STATUS_ITEM_WIDTH, ebcdic::BLANK);
+    if (index > 0 && index <= pitches.size())
+        std::ranges::copy(pitches[index - 1].first(STATUS_ITEM_WIDTH), shown.begin());
+    showOnStatusRow(size.at(format.StatusRow, format.PitchColumn), shown);
 }
 
 void Editor::ShowScaleLine() {
     constexpr std::string_view MARKERS = "<>TRCDMNXv|";
-    if (line(row()).has(Line::NonTextLine) || t.FormatLineTable.empty()) return;
-    if (std::exchange(t.ShownFormatId, line(row()).FormatId) == line(row()).FormatId) return;
-    std::string scale(format.PrefixWidth + (format.LeftTagArea ? 5 : 1), ' ');
-    for (int offset = t.RulerOffset; std::ssize(scale) < size.columns; ++offset) scale += rulerAt(offset);
-    const FormatLine& shown = FindFormatLine(row());
-    for (const auto [column, code] : shown.pairs) {
-        const bool hidden = (code == FormatPair::LeftMargin && (shown.flags & FormatLine::HideLeft)) ||
-                            (code == FormatPair::RightMargin && (shown.flags & FormatLine::HideRight));
-        if (!hidden && code != FormatPair::Pitch && column <= size.columns) scale[column - 1] = MARKERS[code - 1];
+    constexpr int TAG_AREA = 4;
+    const int r = row();
+    if (line(r).has(Line::NonTextLine) || t.FormatLineTable.empty()) return;
+    if (std::exchange(t.ShownFormatId, line(r).FormatId) == line(r).FormatId) return;
+    const int start = size.rowStart(format.ScaleRow);
+    const auto shown = s.screen.glyphs.slice(start, start + size.columns);
+    const int rulerStart = format.PrefixWidth + 1 + (format.MarginBoundText && format.LeftTagArea ? TAG_AREA : 0);
+    for (int i = 0; i < std::ssize(shown); ++i)
+        shown[i] = i < rulerStart ? ' ' : rulerAt(t.RulerOffset + i - rulerStart);
+    const FormatLine& formatLine = FindFormatLine(r);
+    for (const auto [column, code] : formatLine.pairs) {
+        const bool hidden = (code == FormatPair::LeftMargin && FormatLineFlag(HIDE_LEFT, r)) ||
+                            (code == FormatPair::RightMargin && FormatLineFlag(HIDE_RIGHT, r));
+        if (!hidden && code != FormatPair::Pitch && column >= 1 && column <= size.columns)
+            shown[column - 1] = MARKERS[code - 1];
     }
-    const Margins m = margins(row());
-    for (int i = 0; i < size.columns && format.MarginBoundText; ++i) scale[i] = m.contain(m.start + i) ? scale[i] : ' ';
-    put(size.rowStart(format.ScaleRow), toEbcdic(s, scale.substr(0, size.columns)));
+    const Margins m = margins(r);
+    for (int i = 0; i < size.columns && format.MarginBoundText; ++i) {
+        if (!m.contain(m.start + i)) shown[i] = ' ';
+    }
+    ToEbcdicRow(s, start, size.columns);
 }
 
 }  // namespace text

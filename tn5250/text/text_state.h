@@ -16,12 +16,13 @@ struct TextCellRecord {
 
     uint8_t ScreenAttribute = attribute::NORMAL;
     bool HasScreenAttribute = false;  // it starts here, rather than being inherited
-    uint16_t TextAttribute = 0;       // only kept for the host; 0 for none
+    uint16_t TextAttribute = 0;       // only kept for the host
+    bool HasTextAttribute = false;
 };
 
 struct TextScreenFormat {
     bool MarginBoundText = false, LeftTagArea = false, RightTagArea = false, HostCursorControl = true;
-    bool Restricted = false, KeepScreen = false, NoHeaderRows = false, AlternateTables = false;
+    bool Restricted = false, KeepScreen = false, FormatValid = true, NoHeaderRows = false, AlternateTables = false;
     int HeaderCount = 6, TextLines = 21, StatusRow = 1, ScaleRow = 2, PrefixWidth = 3, PitchColumn = 0;
     int FirstTextRow = 3, LastTextRow = 23, PromptRow = 24;
 };
@@ -41,7 +42,10 @@ struct TextLineRecord {
         InTabField = 0x2000,
         LineFlagB10 = 0x1000,
         LineFlagB08 = 0x0800,
+        LineFlagC08 = 0x08,
         AddedAttributeEnd = 0x04,
+        LineFlagC02 = 0x02,
+        LineFlagC01 = 0x01,
     };
     static constexpr uint32_t KEPT_FLAGS = 0xFEFF0F;
 
@@ -78,18 +82,42 @@ struct FormatLine {
 
 enum TableKind { AUDIT_WINDOW, COMMAND_KEYS, ERROR_MESSAGES, PITCHES, TABLE_KINDS };
 
-struct HostTextTable {
+// The four tables that the host loads, each in two sets. A set holds its entries as they came, each led by its own
+// length byte, and a zero length byte after the last.
+class HostTextTable {
+public:
     static constexpr uint8_t NO_ID = 0xFF;
+    static constexpr int BOTH_SETS = 2;
+    static constexpr std::array<size_t, TABLE_KINDS> CAPACITY = {512, 384, 768, 64};
 
-    uint8_t id = NO_ID;
-    std::vector<kernel::Bytes> entries;  // without their length bytes
+    HostTextTable();
+
+    // Ids up to 0x7F load set 0, the others set 1; NO_ID stands for both.
+    static int TableSetFor(uint8_t id);
+    uint8_t LoadedTableId(int set, TableKind kind) const { return HostTableIds[kind][set]; }
+    void SetLoadedTableId(int set, TableKind kind, uint8_t id) { HostTableIds[kind][set] = id; }
+    std::span<const uint8_t> TableBase(int set, TableKind kind) const { return sets_[kind][set]; }
+    // Writes that would pass the end of the set are dropped.
+    void PutTableByte(int set, TableKind kind, size_t offset, uint8_t value);
+    void CopyIntoTable(int set, TableKind kind, kernel::ByteSpan source, size_t offset, size_t count);
+    void emptySet(int set, TableKind kind) { std::ranges::fill(sets_[kind][set], 0); }
+    // Counted up to a zero length byte or the end of the set.
+    int PitchEntryCount(int set) const;
+    // Each entry without its length byte.
+    std::vector<kernel::ByteSpan> entries(int set, TableKind kind) const;
+
+    std::array<std::array<uint8_t, 2>, TABLE_KINDS> HostTableIds;
+
+private:
+    std::array<std::array<kernel::Bytes, 2>, TABLE_KINDS> sets_;
 };
 
 struct PendingBlock {
     bool HostDeletesBlock = false, ResetSendsCancel = false, DeleteConfirmFlag = false, HostSearches = false;
-    bool KeepInsertOnReset = false, PendingOpsLocked = false;
+    bool HostFlag02 = false, KeepInsertOnReset = false, PendingOpsLocked = false;
+    // The marked position's screen attribute and text byte, and the next position's screen attribute.
     uint8_t markAttribute = 0, markByte = 0, nextAttribute = 0;
-    Place mark;
+    uint16_t MarkRow = 0, MarkColumn = 0;
 };
 
 struct SavedRow {
@@ -98,23 +126,36 @@ struct SavedRow {
 };
 
 struct TextState {
+    using LineTable = ClippedArray<TextLineRecord, ALTERNATE_SIZE.rows + 2>;  // by row; a missing row is non-text
+
+    TextState() { AllocateTextBuffers(ALTERNATE_SIZE.positions()); }
+
+    // One cell for each position of the largest screen and one behind it, all cleared.
+    void AllocateTextBuffers(int size);
+    bool IsTextFormatDefined() const { return TextFormatDefined; }
+    void SetTextFormatDefined(bool on) { TextFormatDefined = on; }
+    void SetErrorLineShown(bool shown) { ErrorLineShown = shown; }
+    void CopyLineRecord(int row, TextLineRecord& out) const { out = lines[row]; }
+    void StoreLineRecord(const TextLineRecord& record, int row) { lines[row] = record; }
+
     bool hasPendingOperation() const { return PendingType3 || PendingType4 || PendingType5; }
     void clearPendingOperations() { PendingType3 = PendingType4 = PendingType5 = false; }
-    const auto& table(TableKind kind) const { return tables[kind][format.AlternateTables].entries; }
+    // The entries of the set that the format chose.
+    std::vector<kernel::ByteSpan> table(TableKind kind) const { return tables.entries(format.AlternateTables, kind); }
 
     bool TextFormatDefined = false;  // the mode is on, with its own key table
     TextScreenFormat format;
     Plane<TextCellRecord> cells;
-    ClippedArray<TextLineRecord, ALTERNATE_SIZE.rows + 2> lines;  // by row; a missing row is a non-text line
+    LineTable lines;
     std::vector<FormatLine> FormatLineTable;
     uint8_t RulerOffset = 0;
-    std::array<std::array<HostTextTable, 2>, TABLE_KINDS> tables;
+    HostTextTable tables;
     PendingBlock pending;
 
     bool TextInsertMode = true, PromptLineActive = false, ErrorLineShown = false, FindMode = false;
     bool PendingType3 = false, PendingType4 = false, PendingType5 = false;
     bool TextReadPending = false, AidWaiting = false, DeleteConfirmed = false, HalfLineFlag = false;
-    bool EntryPromptShown = false;
+    bool EntryPromptShown = false, MarkShown = false;
     uint8_t RequiredCarrierReturn = 0x06;
     uint8_t LastSearchCode = 0, PromptAid = 0, PendingAid = 0, LastAidCode = 0;
     int HomePosition = 0, PromptInputStart = 0, LineNumberBase = 0;

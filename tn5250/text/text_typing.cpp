@@ -35,7 +35,7 @@ void Editor::ReplaceCharacter(uint8_t c) {
         SetTextCursor(p);
         SendTextAid(TYPED_PAST_END);
         SetTextCursor(p + 1);
-    } else if (!WrapAfterOverflow(r, p)) {
+    } else if (bool needHost = false; !WrapAfterOverflow(r, p, needHost)) {
         RestoreRow(r, saved);
         SetTextCursor(p);
         refuse(!t.ErrorLineShown, Refusal::NoRoom);
@@ -89,52 +89,74 @@ bool Editor::PushLeft(uint8_t c) {
     int gap = p - 1;
     while (gap > left && at(gap) != EMPTY && !isTab(at(gap))) --gap;
     if (gap <= left || at(gap) != EMPTY) return false;
-    MoveTextBytes(gap + 1, p - gap - 1, -1);
-    at(p - 1) = c;
-    FillGapWithBlanks(p - 1);
-    MarkLineModified(p);
+    ShiftAndPut(p - 1, p - gap - 1, 1, false, c);
     return true;
+}
+
+std::optional<int> Editor::FindRoom(int p) const {
+    const int right = margins(size.rowOf(p)).right;
+    for (int q = p; q < right; ++q) {
+        if (at(q) == EMPTY) return q;
+    }
+    // A soft line end may move onto the right margin, so long as nothing stands there.
+    if (p < right && at(right) == EMPTY && (at(right - 1) == CARRIER_RETURN || at(right - 1) == SYLLABLE_HYPHEN))
+        return right;
+    return std::nullopt;
+}
+
+int Editor::ShiftAndPut(int p, int length, int by, bool rightwards, uint8_t c) {
+    if (rightwards) {
+        MoveTextBytes(p, length, by);
+    } else {
+        MoveTextBytes(p - length + 1, length, -by);
+    }
+    const TextCellRecord& neighbour = t.cells[rightwards ? p + 1 : p - 1];
+    t.cells[p] = {.ScreenAttribute = neighbour.ScreenAttribute,
+                  .HasScreenAttribute = !rightwards && t.cells[p].HasScreenAttribute};
+    at(p) = c;
+    MarkLineModified(p);
+    FillGapWithBlanks(p);
+    return p + 1;
 }
 
 // False when the character was refused or the host has been asked.
 bool Editor::InsertShiftRight(uint8_t c) {
     const int p = cursor(), r = row();
     const Margins m = margins(r);
-    const auto isSoft = [&](int q) { return at(q) == CARRIER_RETURN || at(q) == SYLLABLE_HYPHEN; };
-    int end = p;
-    while (end < m.right && at(end) != EMPTY) ++end;
-    const bool hasRoom = end < m.right || (p < m.right && isSoft(m.right - 1));
-    // A character in the margin's own column is pushed past it rather than lost.
-    if (!hasRoom && at(end) != EMPTY && !isSoft(end)) ++end;
-    if (refuse((!hasRoom && format.Restricted) || (end > m.right && at(end) != EMPTY), Refusal::NoRoom)) return false;
-
+    if (const auto room = FindRoom(p)) {
+        SetTextCursor(ShiftAndPut(p, *room - p, 1, true, c));
+        return true;
+    }
+    // Without room the text is pushed one past the right margin, which must not hold a character of its own.
+    if (refuse(format.Restricted || (p <= m.right && at(m.right + 1) != EMPTY), Refusal::NoRoom)) return false;
     const SavedRow saved = SaveRow(s, r);
-    MoveTextBytes(p, end - p, 1);
-    at(p) = c;
-    FillGapWithBlanks(p);
-    MarkLineModified(p);
-    SetTextCursor(p + 1);
-    if (hasRoom || WrapAfterOverflow(r, end)) return true;
+    SetTextCursor(ShiftAndPut(p, std::max(m.right + 1 - p, 0), 1, true, c));
+    bool needHost = false;
     if (format.HostCursorControl && !m.hasRight && p + 1 >= m.lastColumn) {
         SendTextAid(c == TAB_SYMBOL ? TAB_PAST_END : c == REQUIRED_TAB ? REQUIRED_TAB_PAST_END : TYPED_PAST_END);
-    } else if (format.HostCursorControl && !line(r).has(Line::NoWrap) && !(m.hasLeft && m.hasRight)) {
-        SendTextAid(p + 1 > m.lastColumn ? NEED_LINE : OVERFLOW_LINE);
-    } else {
+    } else if (WrapAfterOverflow(r, m.right + 1, needHost)) {
+        return true;
+    } else if (!format.HostCursorControl || line(r).has(Line::NoWrap) ||
+               (!(p + 1 > m.lastColumn && needHost) && m.hasLeft && m.hasRight)) {
         RestoreRow(r, saved);
         SetTextCursor(p);
         refuse(!t.ErrorLineShown, Refusal::NoRoom);
+    } else {
+        SendTextAid(p + 1 > m.lastColumn && needHost ? NEED_LINE : OVERFLOW_LINE);
     }
     return false;
 }
 
 // `end` is the last position of the overflowing text.
-bool Editor::WrapAfterOverflow(int r, int end) {
+bool Editor::WrapAfterOverflow(int r, int end, bool& needHost) {
     if (format.Restricted) return SetTextCursor(margins(NextTextRow(r, 1)).left), true;
     const Margins m = margins(r);
     const auto field = TabContext(std::clamp(cursor(), m.left, m.right));
     const bool aligned = field && field->stop && field->stop->code != FormatPair::LeftTab && m.hasLeft;
     if (!m.hasRight || line(r).has(Line::NoWrap) || aligned) return false;
-    return t.TextInsertMode ? ReflowIntoNextLine(r, FindLastWord(r, end)) : WrapLastWord(r, FindLastWord(r, end));
+    if (t.PromptLineActive) return false;
+    return t.TextInsertMode ? ReflowIntoNextLine(r, FindLastWord(r, end), needHost)
+                            : WrapLastWord(r, FindLastWord(r, end));
 }
 
 Editor::Word Editor::FindLastWord(int r, int end) const {
@@ -155,23 +177,30 @@ bool Editor::WrapLastWord(int r, Word word) {
     const int last = next.indented + word.length - 1;
     if (!line(r + 1).isBody() || !next.hasLeft || last > next.right || holds(next.indented, last, blocksTyping))
         return false;
-    if (holds(next.indented, last, [](uint8_t c) { return c == PAGE_END; })) return ReflowIntoNextLine(r, word);
+    bool needHost = false;
+    if (holds(next.indented, last, [](uint8_t c) { return c == PAGE_END; }))
+        return ReflowIntoNextLine(r, word, needHost);
     MoveWordToNextLine(r, word);
     return true;
 }
 
-bool Editor::ReflowIntoNextLine(int r, Word word) {
+bool Editor::ReflowIntoNextLine(int r, Word word, bool& needHost) {
     const Margins m = margins(r), next = margins(r + 1);
-    if (!m.hasLeft && line(r).Indent2 == 0) return false;
+    if (!m.hasLeft && line(r).Indent2 == 0) return needHost = true, false;
     const int nextLast = lastFilled(next.indented, next.right);
+    const bool nextIndented = next.indented != next.left;
+    const bool continues = (next.hasLeft || line(r).Indent2 == 0) &&
+                           ((!next.hasLeft && !nextIndented) ||
+                            size.columnOf(next.indented) == size.columnOf(m.indented) + RequiredTabOffset(r));
     const bool sameParagraph =
         line(r + 1).isBody() && line(r + 1).FormatId == line(r).FormatId && !line(r).has(Line::NewLineOnWrap) &&
-        next.hasLeft && next.indented == m.indented + RequiredTabOffset(r) + size.columns &&
+        continues &&
         !std::ranges::count(s.screen.characters.slice(word.start, word.start + word.length), t.RequiredCarrierReturn);
-    if (sameParagraph && next.right - nextLast >= word.length && !isTab(at(next.left)) &&
+    if (sameParagraph && next.right - nextLast >= word.length && !isTab(at(next.indented)) &&
         !holds(next.indented, next.indented + word.length - 1, [](uint8_t c) { return c == PAGE_END; })) {
         MoveTextBytes(next.indented, nextLast - next.indented + 1, word.length);
-    } else if (const auto now = LineSplitFits(r, word.length) ? OpenNewLine(r) : std::nullopt) {
+    } else if (const auto now =
+                   LineSplitFits(cursor(), RequiredTabOffset(r), word.length) ? OpenNewLine(r) : std::nullopt) {
         word.start += (*now - r) * size.columns;
         r = *now;
     } else {
@@ -183,15 +212,25 @@ bool Editor::ReflowIntoNextLine(int r, Word word) {
 
 // A cursor in the word, or behind it, goes along.
 void Editor::MoveWordToNextLine(int r, Word word) {
-    const Margins m = margins(r);
-    const int destination = margins(r + 1).indented;
-    const uint8_t shown = t.cells[word.start].ScreenAttribute;
+    const Margins m = margins(r), next = margins(r + 1);
+    const int destination = next.indented;
+    const TextCellRecord first = t.cells[word.start];
     MoveTextBytes(word.start, word.length, destination - word.start);
+    if (!first.HasScreenAttribute && first.ScreenAttribute != attribute::NORMAL) {
+        // The attribute that the word showed ends on this row and starts again on the next.
+        startAttribute(m.right + 1, attribute::NORMAL);
+        line(r).flags |= Line::AddedAttributeEnd;
+        startAttribute(next.left, first.ScreenAttribute);
+    } else if (first.HasScreenAttribute) {
+        t.cells[next.left - 1].HasScreenAttribute = false;
+    }
+    MarkLineModified(next.left);
+    RecheckAttributeEnd(r + 1);
     erase(word.start, m.right);
-    if (shown != attribute::NORMAL) startAttribute(destination, shown);
     if (cursor() >= word.start) SetTextCursor(destination + std::min(cursor() - word.start, word.length));
     word.wholeLine ? void(at(m.right) = SYLLABLE_HYPHEN) : MarkLineEnd(r);
-    for (const int changed : {r, r + 1}) RecheckAttributeEnd(changed), MarkLineModified(margins(changed).left);
+    RecheckAttributeEnd(r);
+    MarkLineModified(m.left);
 }
 
 void Editor::MarkLineEnd(int r) {
@@ -210,10 +249,12 @@ int Editor::RequiredTabOffset(int r) const {
     return position - start;
 }
 
-bool Editor::LineSplitFits(int r, int length) const {
-    const Margins m = margins(r);
-    const int start = m.indented + RequiredTabOffset(r);
-    return m.right - (start > m.right ? m.indented : start) >= length;
+bool Editor::LineSplitFits(int position, int offset, int length) const {
+    const Margins m = margins(size.rowOf(position));
+    const int start = m.indented + offset > m.right ? m.indented : m.indented + offset;
+    const bool splitsField = format.MarginBoundText && TabContext(position) &&
+                             (at(position) == CARRIER_RETURN || at(position) == t.RequiredCarrierReturn);
+    return m.right - start >= length + splitsField;
 }
 
 // Gives the row in which the line stands afterwards; the new one is below it.
@@ -223,9 +264,13 @@ std::optional<int> Editor::OpenNewLine(int r) {
     if (refuse(up && isStuck(format.FirstTextRow), Refusal::NoLine)) return std::nullopt;
     const Margins m = margins(r);
     const int indent = RequiredTabOffset(r), step = up ? 1 : -1, opened = up ? r : r + 1;
-    const int from = format.MarginBoundText ? std::max(m.left - m.start - (format.LeftTagArea ? 3 : 0), 0) : 0;
-    const int to = format.MarginBoundText ? std::min(m.right - m.start + (format.RightTagArea ? 5 : 1), size.columns)
-                                          : size.columns;
+    // Margin-bound text moves between the margins only, with the tag areas beside them.
+    constexpr int LEFT_TAG_COLUMNS = 3, RIGHT_TAG_COLUMNS = 4;
+    const int from =
+        format.MarginBoundText ? std::max(m.left - m.start - (format.LeftTagArea ? LEFT_TAG_COLUMNS : 0), 0) : 0;
+    const int to = format.MarginBoundText
+                       ? std::min(m.right - m.start + 1 + (format.RightTagArea ? RIGHT_TAG_COLUMNS : 0), size.columns)
+                       : size.columns;
     if (up) t.LineNumberBase += line(format.FirstTextRow).LineSpacing(), SetTextCursor(cursor() - size.columns);
     for (int target = up ? format.FirstTextRow : format.LastTextRow; (opened - target) * step > 0; target += step) {
         MoveTextBytes(size.rowStart(target + step) + from, to - from, -step * size.columns);
@@ -268,7 +313,7 @@ void Editor::RealignTabs(int from) {
 
 // False when there is nothing more to align on the line.
 bool Editor::alignField(const TabField& field) {
-    const int r = size.rowOf(field.limit), right = margins(r).right, last = lastFilled(field.symbol + 1, field.limit);
+    const int r = size.rowOf(field.limit), last = lastFilled(field.symbol + 1, field.limit);
     int first = field.symbol + 1;
     while (first <= last && at(first) == EMPTY) ++first;
     if (first > last) return false;
@@ -279,21 +324,41 @@ bool Editor::alignField(const TabField& field) {
             std::array{ebcdic::PERIOD, ebcdic::COMMA, ebcdic::COLON}[code - FormatPair::PeriodTab];
         for (point = first; point < end && at(point) != separator;) ++point;
     }
-    const auto shift = [&](int through, int by) {
-        MoveTextBytes(first, through - first + 1, by);
-        if (cursor() >= first && cursor() <= through + 1) SetTextCursor(cursor() + by);
-    };
     const int distance = size.at(r, field.stop->column) - point;
-    if (distance < 0) shift(last, std::max(distance, field.symbol + 1 - first));
+    if (distance < 0) ShiftFieldLeft(first, last, std::min(-distance, first - field.symbol - 1));
+    return distance <= 0 || ShiftFieldRight(first, last, distance);
+}
+
+void Editor::shiftField(int first, int through, int by) {
+    MoveTextBytes(first, through - first + 1, by);
+    if (cursor() >= first && cursor() <= through + 1) SetTextCursor(cursor() + by);
+}
+
+void Editor::ShiftFieldLeft(int first, int last, int by) {
+    shiftField(first, last, -by);
+}
+
+// What follows the field up to the first empty position moves along.
+bool Editor::ShiftFieldRight(int first, int last, int distance) {
+    const int r = size.rowOf(first);
+    const Margins m = margins(r);
     for (int moved = 0; moved < distance; ++moved, ++first) {
         int gap = last + moved + 1;
-        while (gap <= right && at(gap) != EMPTY) ++gap;
-        if (gap > right && at(right) != CARRIER_RETURN) {
-            if (refuse(!WrapAfterOverflow(r, right) && !t.ErrorLineShown, Refusal::NoRoom) || row() != r ||
-                at(right) != EMPTY || first >= right)
+        while (gap <= m.right && at(gap) != EMPTY) ++gap;
+        if (gap > m.right && at(m.right) != CARRIER_RETURN) {
+            const SavedRow saved = SaveRow(s, r);
+            if (bool needHost = false; !WrapAfterOverflow(r, m.right, needHost)) {
+                if (format.HostCursorControl && needHost && last + distance > m.lastColumn) {
+                    SendTextAid(NEED_LINE);
+                } else {
+                    RestoreRow(r, saved);
+                    refuse(!t.ErrorLineShown, Refusal::NoRoom);
+                }
                 return false;
+            }
+            if (row() != r || at(m.right) != EMPTY || first >= m.right) return false;
         }
-        shift(std::min(gap, right) - 1, 1);
+        shiftField(first, std::min(gap, m.right) - 1, 1);
     }
     return true;
 }
@@ -332,12 +397,12 @@ void Editor::InsertTabSymbol(uint8_t symbol) {
 void Editor::InsertLineEndSymbol(uint8_t symbol) {
     if (!InsertSymbolAtCursor(symbol)) return;
     const Margins m = margins(row());
-    const uint8_t hidden = FindFormatLine(row()).flags;
-    const bool local = m.hasLeft && m.hasRight && !(hidden & FormatLine::HideLeft) &&
-                       (format.MarginBoundText ? !(hidden & FormatLine::HideRight) : !line(row()).has(Line::NoWrap));
+    const bool local = m.hasLeft && m.hasRight && !FormatLineFlag(HIDE_LEFT, row()) &&
+                       (format.MarginBoundText ? !FormatLineFlag(HIDE_RIGHT, row()) : !line(row()).has(Line::NoWrap));
     if (!local) return SendTextAid(symbol == CARRIER_RETURN ? CARRIER_RETURN_KEY : REQUIRED_RETURN_KEY);
     const int length = lastFilled(cursor(), m.right) - cursor() + 1;
-    if (refuse(holds(m.left, m.right, [](uint8_t c) { return c == LINE_GUARD; }) || !LineSplitFits(row(), length),
+    if (refuse(holds(m.left, m.right, [](uint8_t c) { return c == LINE_GUARD; }) ||
+                   !LineSplitFits(cursor(), RequiredTabOffset(row()), length),
                Refusal::NoRoom))
         return;
     if (refuse(!t.TextInsertMode && blocksTyping(at(cursor())), Refusal::Protected)) return;
@@ -395,8 +460,10 @@ void Editor::DeleteLeft() {
 void Editor::CentreLine() {
     const Margins m = margins(row());
     if (refuse(t.PromptLineActive, Refusal::InPrompt) || refuse(t.FindMode, Refusal::NotAllowed)) return;
-    if (refuse(!m.contain(cursor()) || (isTab(at(m.left)) && stopAfter(m.start, m.right)) || m.indented != m.left,
-               Refusal::BadPosition))
+    const auto& pairs = FindFormatLine(row()).pairs;
+    const bool aligns = std::ranges::any_of(
+        pairs, [](FormatPair pair) { return pair.code >= FormatPair::LeftTab && pair.code <= FormatPair::ColonTab; });
+    if (refuse(!m.contain(cursor()) || (isTab(at(m.left)) && aligns) || m.indented != m.left, Refusal::BadPosition))
         return;
     if (!m.hasLeft || !m.hasRight) return SendTextAid(CENTRE_KEY);
     const auto isPadding = [&](uint8_t c) {

@@ -1,5 +1,7 @@
 #include "platform/window/dialog.h"
 
+#include <algorithm>
+
 #include <QLayout>
 #include <QPushButton>
 #include <QScreen>
@@ -27,7 +29,10 @@ public:
         fitToContents();
         if (!parent) focusFirstControl();
         replaceProcedure(std::move(procedure));
+        const QSize built = widget()->size();
         dispatch(WM_INITDLG);
+        // What WM_INITDLG added, such as a notebook's pages, counts unless the procedure chose a size itself.
+        if (!parent && widget()->size() == built) fitToContents();
         if (!parent && !widget()->testAttribute(Qt::WA_Moved))
             handle.centreOn(owner.load().isVisible() ? owner.load() : Window());
     }
@@ -65,6 +70,7 @@ private:
         widget()->layout()->setSizeConstraint(!parent  ? onDesktop
                                               : isPage ? QLayout::SetDefaultConstraint
                                                        : QLayout::SetNoConstraint);
+        settleLayouts();
         widget()->resize(widget()->sizeHint());
         widget()->layout()->activate();
         if (!parent && has(style, Style::Resizable)) fitOnScreen();
@@ -88,6 +94,17 @@ private:
         }
         widget()->layout()->activate();
         widget()->resize(wanted.boundedTo(room));
+    }
+
+    // A hidden control's layout takes in what was added to it only when shown, and the dialog is measured before that.
+    // Reversed, the list has every layout before those of the controls around it.
+    void settleLayouts() {
+        auto layouts = widget()->findChildren<QLayout*>();
+        std::ranges::reverse(layouts);
+        for (QLayout* layout : layouts) {
+            layout->invalidate();
+            layout->activate();
+        }
     }
 
     template <class Test>

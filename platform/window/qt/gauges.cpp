@@ -1,4 +1,5 @@
 // Spin buttons, scroll bars, sliders and notebooks.
+#include <QApplication>
 #include <QBoxLayout>
 #include <QFrame>
 #include <QLabel>
@@ -7,6 +8,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedLayout>
+#include <QStyle>
 #include <QTabBar>
 
 #include "platform/window/qt/control_view.h"
@@ -96,6 +98,10 @@ public:
 
     QWidget* makeWidget(const Item&) override {
         bar = new QScrollBar(has(style, Style::Horizontal) ? Qt::Horizontal : Qt::Vertical);
+        // In a dialog a vertical bar steps a value beside it, as a spin button does, and is as tall as its arrows.
+        if (inDialog && !has(style, Style::Horizontal)) {
+            bar->setFixedHeight(2 * QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+        }
         bar->setRange(0, 0);
         bar->setContextMenuPolicy(Qt::NoContextMenu);
         QObject::connect(bar, &QScrollBar::actionTriggered, [this](int action) { triggered(action); });

@@ -1,5 +1,6 @@
 #include "platform/window/qt/toolkit.h"
 
+#include <fontconfig/fontconfig.h>
 #include <xcb/xcb.h>
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <map>
+#include <thread>
 
 #include "platform/kernel/file.h"
 #include "platform/kernel/path.h"
@@ -88,7 +90,12 @@ void createApplication() {
     const QtMessageHandler usual = qInstallMessageHandler(reportStartFailure);
     QApplication::setDesktopSettingsAware(false);
     QApplication::setAttribute(Qt::AA_DisableSessionManager);
-    new QApplication(argc, argv);
+    {
+        // The host's font configuration takes about as long to read as the connection to the display takes to
+        // make, and nothing needs it before the first text is measured, so it is read beside it.
+        const std::jthread fonts([] { FcInit(); });
+        new QApplication(argc, argv);
+    }
     qInstallMessageHandler(usual);
     // Qt has just adopted the user's locale.
     std::setlocale(LC_ALL, "C");

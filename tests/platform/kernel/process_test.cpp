@@ -43,15 +43,28 @@ TEST(Process, WhatCannotRunSaysWhy) {
     EXPECT_TRUE(Module::load("NOSUCH").failedWith(Error::ModuleNotFound));
 }
 
-TEST(ExitList, RunsNewestFirstOnASignal) {
+TEST(ExitList, RunsNewestFirstOnASignalThenRemovesTheFiles) {
+    support::putFile("C:\\draft", "");
+    support::putFile("C:\\kept", "");
     auto endBySignal = [] {
         addExitRoutine([] { appendFile("C:\\log", "1"); });
-        addExitRoutine([] { appendFile("C:\\log", "2"); });
+        addExitRoutine([] { appendFile("C:\\log", fileExists("C:\\draft") ? "2" : "-"); });
+        removeAtExit("C:\\draft");
+        removeAtExit("C:\\kept");
+        keepAtExit("C:\\kept");
         std::raise(SIGTERM);
         sleep(FOREVER);
     };
     EXPECT_EXIT(endBySignal(), testing::KilledBySignal(SIGTERM), "");
     EXPECT_EQ(support::fileContent("C:\\log"), "21");
+    EXPECT_FALSE(fileExists("C:\\draft"));
+    EXPECT_TRUE(fileExists("C:\\kept"));
+
+    // A child made by fork after this process started watching must watch for itself.
+    addExitRoutine([] {});
+    support::putFile("C:\\draft", "");
+    EXPECT_EXIT(endBySignal(), testing::KilledBySignal(SIGTERM), "");
+    EXPECT_FALSE(fileExists("C:\\draft"));
 }
 
 TEST(NamedEvent, IsSeenByOthersAndVanishesWithItsOwner) {

@@ -19,7 +19,9 @@ TEST(Event, StaysPostedUntilItIsReset) {
 
 TEST(Thread, DestructionCutsItsSleepShort) {
     bool slept = true;
-    Thread([&](const std::stop_token& stop) { slept = sleep(FOREVER, stop); });
+    {
+        Thread sleeper([&](const std::stop_token& stop) { slept = sleep(FOREVER, stop); });
+    }
     EXPECT_FALSE(slept);
 }
 

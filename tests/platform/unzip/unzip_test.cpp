@@ -41,14 +41,14 @@ protected:
     }
 
     std::string archiveOf(const std::vector<ZipEntry>& entries) const {
-        const std::string path = root + "/hand.zip";
+        std::string path = root + "/hand.zip";
         putFile(path, support::zipArchive(entries));
         return path;
     }
 
     // Zips the folder's contents with the zip tool.
     std::string zipped(const std::string& folder) const {
-        const std::string path = root + "/tool.zip";
+        std::string path = root + "/tool.zip";
         auto zip = kernel::Process::start("zip", {"-qr", path, "."}, {.directory = folder});
         EXPECT_TRUE(zip && zip->wait() == 0);
         return path;
