@@ -1,6 +1,7 @@
 // A frame whose key D opens a modal dialog while a worker thread raises a box on the same frame, the two at once, as a
 // failed load's box may come while the user opens the next address. Prints each as it closes.
 #include <cstdio>
+#include <exception>
 #include <vector>
 
 #include "platform/kernel/sync.h"
@@ -21,7 +22,7 @@ void say(const char* text) {
 
 }  // namespace
 
-int main() {
+int main() try {
     initialize("window_modal_pair");
     Frame frame;
     std::vector<kernel::Thread> workers;
@@ -45,5 +46,7 @@ int main() {
     frame.show();
     frame.client().setFocus();
     runMessageLoop();
-    for (auto& worker : workers) worker.join();
+} catch (const std::exception& failure) {
+    std::fprintf(stderr, "window_modal_pair: %s\n", failure.what());
+    return 1;
 }
