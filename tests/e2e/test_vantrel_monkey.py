@@ -77,7 +77,9 @@ class Monkey:
 
     def dismiss(self, patience=10):
         """Closes every box and dialog: Esc first, then Enter for the boxes that have only an OK. A window that stays
-        for longer than `patience` seconds shows a program that no longer answers, and the threads' stacks are kept."""
+        for longer than `patience` seconds shows a program that no longer answers, and the threads' stacks are kept.
+        The windows are taken from the top of the stack down, as a user would: one that a box above it blocks passes
+        its activation on to its owner, and xdotool then waits for it in vain for seconds."""
         deadline = time.monotonic() + patience * PATIENCE
         attempt = 0
         while windows := self.windows():
@@ -85,7 +87,7 @@ class Monkey:
                 self.keep_stacks()
                 raise AssertionError(f"windows that do not close: {[self.named(w) for w in windows]} "
                                      f"after {self.log[-8:]}")
-            for window in windows:
+            for window in reversed(windows):
                 name = self.named(window)
                 self.boxes[name] = self.boxes.get(name, 0) + 1
                 self.display.xdotool("windowactivate", "--sync", window)

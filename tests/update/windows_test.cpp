@@ -2,6 +2,8 @@
 // does, a worker thread makes them, and a third plays the user where the worker itself waits.
 #include <gmock/gmock.h>
 
+#include <atomic>
+
 #include "platform/window/controls.h"
 #include "platform/window/testing.h"
 #include "tests/support/scratch_drive.h"
@@ -117,6 +119,27 @@ TEST_F(Windows, CancelBeforeTheListArrivesStopsTheWorkersWaits) {
     });
     EXPECT_TRUE(stopped);
     ASSERT_EQ(user.boxes.size(), 1u);
+}
+
+TEST_F(Windows, CancelAfterTheListBeforeTheWaitForInstallIsTheChoice) {
+    User user;
+    user.dialogs = {[](ui::Window) {}};
+    int choice = -2;
+    std::atomic<bool> answered = false;
+    run([&](WindowRequests& worker) {
+        worker.FillPackageList(PACKAGES);
+        click(item(IDD_PACKAGES, IDC_CANCEL));
+        // Were the cancel lost, only Install would be left to end the wait.
+        act([&] {
+            if (eventually([&] { return answered || item(IDD_PACKAGES, IDC_INSTALL).isEnabled(); }) && !answered) {
+                choose(item(IDD_PACKAGES, IDC_PACKAGE_LIST), 1);
+                click(item(IDD_PACKAGES, IDC_INSTALL));
+            }
+        });
+        choice = worker.WaitForInstall("C:\\TCPIP");
+        answered = true;
+    });
+    EXPECT_EQ(choice, -1);
 }
 
 TEST_F(Windows, TargetDialogRefusesAnInvalidPathAndHandsBackToThePackageDialog) {

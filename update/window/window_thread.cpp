@@ -192,8 +192,9 @@ void WindowSide::endPackageDialog(ui::Window dialog, int result) {
     done(result);
 }
 
+// A cancel pressed after the list came, before the worker asked for the choice, is the choice.
 void WindowSide::enableInstall(const std::string& target) {
-    if (!isCurrent(IDD_PACKAGES)) return done(NO_SELECTION);
+    if (!isCurrent(IDD_PACKAGES) || slot_.cancel.stop_requested()) return done(NO_SELECTION);
     slot_.awaitingInstall = true;
     current().item(IDC_INSTALL).enable();
     std::string shown = target;

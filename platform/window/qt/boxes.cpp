@@ -142,6 +142,7 @@ std::optional<std::string> showFileDialog(Window owner, const FileRequest& reque
 
     QObject::connect(dialog, &QDialog::finished, wakeLoop);
     dialog->open();
+    waitUntilMapped(dialog->windowHandle());
     runLoopUntil([&] { return !dialog || !dialog->isVisible(); });
     std::optional<std::string> file;
     if (dialog && dialog->result() == QDialog::Accepted) file = dialog->selectedFiles().value(0).toStdString();

@@ -182,7 +182,11 @@ std::optional<Reply> runModal(Window owner, const Item& table, WindowProc proced
         if (dialog->widget()->parentWidget()) dialog->widget()->setWindowModality(Qt::WindowModal);
         dialog->handle.show();
         dialog->handle.activate();
-        if (standInUser) handToStandInUser(*dialog);
+        if (standInUser) {
+            handToStandInUser(*dialog);
+        } else {
+            waitUntilMapped(dialog->widget()->windowHandle());
+        }
         runLoopUntil(ended, stop);
     }
     dialog->destroy();

@@ -4,9 +4,13 @@
 #include <xcb/xcb.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
+#include <QWindow>
 #include <map>
 #include <thread>
 
@@ -25,11 +29,18 @@ namespace {
 constexpr int BORDER_WIDTH = 1;
 constexpr int DIALOG_FRAME_WIDTH = 4;
 constexpr int MENU_PADDING = 8;
+// How long a modal window may take to be put on the screen; a window manager may never map it.
+constexpr int MAPPING_PATIENCE_MS = 1000;
+constexpr int MAPPING_POLL_MS = 5;
 
 // What the toolkit thread owns. Its one custom event is the queue's doorbell.
 class Toolkit : public QObject {
 public:
     void customEvent(QEvent*) override {
+        if (holdingCalls) {
+            callsHeld = true;
+            return;
+        }
         if (!insideProcedure()) std::exchange(graveyard, {});
         Queue::current()->dispatchWaiting();
         if (!loops.empty() && loops.back().done()) wakeLoop();
@@ -40,6 +51,9 @@ public:
         std::function<bool()> done;
     };
     std::vector<Loop> loops;
+    // While a modal window goes onto the screen, what other threads want of the toolkit waits.
+    bool holdingCalls = false;
+    bool callsHeld = false;
     std::vector<std::shared_ptr<void>> graveyard;
     std::map<std::pair<Reply, Id>, QTimer*> timers;
 };
@@ -101,6 +115,13 @@ bool isSet(std::string_view variable) {
     return !kernel::getEnvironment(variable).value_or("").empty();
 }
 
+void releaseHeldCalls() {
+    Toolkit& toolkit = *shared().toolkit;
+    if (!toolkit.holdingCalls && std::exchange(toolkit.callsHeld, false)) {
+        QCoreApplication::postEvent(&toolkit, new QEvent(QEvent::User));
+    }
+}
+
 void stopTimer(Window window, Id id) {
     if (const auto timer = shared().toolkit->timers.extract({window.handle(), id})) {
         timer.mapped()->stop();
@@ -139,6 +160,9 @@ void onToolkitSoon(std::function<void()> work, Coalescing key) {
 void runLoopUntil(const std::function<bool()>& done, std::stop_token stop) {
     const std::stop_callback onStop(stop, [queue = Queue::current()] { queue->callLater([] {}); });
     const auto ended = [&] { return done() || Queue::current()->quitting || stop.stop_requested(); };
+    // A loop that starts while a window is being mapped serves the calls all the same.
+    const QScopedValueRollback holding(shared().toolkit->holdingCalls, false);
+    releaseHeldCalls();
     auto& loops = shared().toolkit->loops;
     while (!ended()) {
         QEventLoop events;
@@ -148,6 +172,25 @@ void runLoopUntil(const std::function<bool()>& done, std::stop_token stop) {
     }
     // The loop around this one may have been waiting for its turn to end.
     wakeLoop();
+}
+
+// Two modal windows mapped in quick succession can leave Qt's idea of the focus on the owner that both block, so that
+// neither gets a key again: the first window's mapping is awaited before a call can show the second.
+void waitUntilMapped(QWindow* shown) {
+    const QPointer window = shown;
+    {
+        const QScopedValueRollback holding(shared().toolkit->holdingCalls, true);
+        QEventLoop events;
+        QElapsedTimer clock;
+        clock.start();
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!window || window->isExposed() || clock.elapsed() >= MAPPING_PATIENCE_MS) events.quit();
+        });
+        poll.start(MAPPING_POLL_MS);
+        if (window && !window->isExposed()) events.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    releaseHeldCalls();
 }
 
 void wakeLoop() {

@@ -3,6 +3,8 @@
 
 #include "platform/window/qt/node.h"
 
+class QWindow;
+
 namespace ui::impl {
 
 // Null until the window system has been started.
@@ -59,6 +61,10 @@ Result query(Window window, Work work, std::type_identity_t<Result> fallback = {
 // Whoever makes `done` true outside a message calls wakeLoop.
 void runLoopUntil(const std::function<bool()>& done, std::stop_token stop = {});
 void wakeLoop();
+
+// After a modal window has been shown: waits, for a while at most, until it is on the screen, and serves the calls of
+// other threads only then.
+void waitUntilMapped(QWindow* shown);
 
 // Keeps a destroyed window's widgets until no code of theirs can be on the stack.
 void bury(std::shared_ptr<void> remains);

@@ -1,0 +1,20 @@
+"""The window layer under a real X server and window manager, where the order in which windows are mapped matters."""
+from conftest import built, wait_for_line
+
+
+def test_a_box_that_comes_with_a_modal_dialog_takes_keys_and_then_the_dialog_does(display, processes, tmp_path):
+    """A worker's box shown while the dialog that a key opened is still being mapped: once left Qt's focus on the frame
+    that both block, so that neither window ever got a key again."""
+    log = tmp_path / "pair.out"
+    processes.start([built("window_modal_pair")], log=log.name, env=display.environment)
+    frame = display.window("^Pair$")
+    display.xdotool("windowactivate", "--sync", frame)
+    display.xdotool("key", "d")
+    box = display.window("^Pair Box$")
+    dialog = display.window("^Pair Dialog$")
+    display.xdotool("windowactivate", "--sync", box)
+    display.xdotool("key", "Escape")
+    wait_for_line(log, "^box closed$", timeout=5)
+    display.xdotool("windowactivate", "--sync", dialog)
+    display.xdotool("key", "Escape")
+    wait_for_line(log, "^dialog closed$", timeout=5)
