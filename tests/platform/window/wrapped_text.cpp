@@ -14,7 +14,7 @@ using namespace ui::layout;
 
 namespace {
 
-enum : Id { IDD_CASE = 1, IDD_ROOM, IDC_TEXT, IDC_NAME, IDC_OTHER };
+enum : Id { IDD_CASE = 1, IDD_ROOM, IDC_TEXT, IDC_OTHER };
 
 constexpr std::string_view TEXT =
     "A text that is long enough to take several lines of the dialog, so that each of them must have room: the first, "
