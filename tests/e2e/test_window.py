@@ -25,10 +25,11 @@ def test_a_box_that_comes_with_a_modal_dialog_takes_keys_and_then_the_dialog_doe
 @pytest.mark.parametrize("scale", ["1", "2"])
 def test_a_wrapping_text_has_room_for_all_its_lines(scale, display, processes):
     """A text that keeps its width, in a grid or a column wider than it, once got the height that its lines take at the
-    width of the cell, and showed only some of them."""
+    width of the cell, and showed only some of them; so did one in a dialog made narrower, to fit on the screen or by
+    the user, than its layout would like."""
     result = processes.run([built("window_wrapped_text")], env={**display.environment, "QT_SCALE_FACTOR": scale})
     assert result.returncode == 0, result.stderr
     spans = {name: (int(shown), int(needed)) for name, shown, needed in map(str.split, result.stdout.splitlines())}
-    assert set(spans) == {"grid", "spanned", "column", "widened"}
+    assert set(spans) == {"grid", "spanned", "column", "widened", "fitted", "narrowed"}
     for name, (shown, needed) in spans.items():
         assert needed > 0 and abs(shown - needed) <= 1, f"{name}: the letters span {shown} rows of {needed}"

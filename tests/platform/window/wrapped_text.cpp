@@ -2,6 +2,7 @@
 // that has room to spare. Prints "CASE shown needed" for each: how many rows its letters span, in the layout and in the
 // roomy window. A text that the layout cuts off spans fewer.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 
@@ -21,20 +22,35 @@ constexpr std::string_view TEXT =
     "those in between and the last one.";
 // Narrow enough to keep its width, wherever it stands.
 constexpr int SHORT_CHARS = 20;
+// Wider than the screen, at every scale: the dialog is made narrower to fit.
+constexpr int WIDE_CHARS = 200;
 constexpr int ROOMY_LINES = 40;
 constexpr int WIDER_BY = 120;
+constexpr int NARROW_WIDTH = 300;
+constexpr int RESIZE_ATTEMPTS = 5;
+constexpr std::chrono::milliseconds RESIZE_WAIT{500};
 
 struct Case {
     const char* name;
     Item table;
-    bool widened = false;
+    // The width that the user then gives the dialog, or how much wider it is made.
+    int width = 0;
+    int widerBy = 0;
 };
 
-Item wrapped() {
-    return text(IDC_TEXT, std::string(TEXT)).chars(SHORT_CHARS).with(Style::WordWrap);
+const Item OK = buttons({defaultButton(DID_OK, "OK")});
+
+Item wrapped(std::string_view words = TEXT) {
+    return text(IDC_TEXT, std::string(words)).chars(SHORT_CHARS).with(Style::WordWrap);
 }
 
-const Item OK = buttons({defaultButton(DID_OK, "OK")});
+Item tooWide(const char* title) {
+    // Long enough for more lines, where the dialog is narrow, than a text is given by its wish alone.
+    const Item text = wrapped(std::string(TEXT) + " " + std::string(TEXT)).chars(WIDE_CHARS).with(Style::Grow);
+    return dialog(IDD_CASE, title,
+                  {grid(2, {label("Name:"), text, label("~Other:"), entry(IDC_OTHER).with(Style::Grow)}), OK})
+        .with(Style::Resizable);
+}
 
 // From the first row of the picture with ink to the last.
 int inkHeight(const gfx::Bitmap& picture) {
@@ -56,10 +72,11 @@ gfx::Bitmap pictureOf(Window text) {
     return testing::screenshot(text);
 }
 
-int needed(int width) {
+// The same text at the same width, where it has room to spare; the width it would like makes no difference there.
+int needed(Window shown) {
     const Window room = openDialog({}, dialog(IDD_ROOM, "Room", {}), defaultProc);
-    const Size roomy{width, ROOMY_LINES * systemMetrics().characterHeight};
-    const int rows = inkHeight(pictureOf(createControl(room, wrapped(), Rect::at({}, roomy))));
+    const Size roomy{shown.size().width, ROOMY_LINES * systemMetrics().characterHeight};
+    const int rows = inkHeight(pictureOf(createControl(room, wrapped(shown.text()), Rect::at({}, roomy))));
     room.destroy();
     return rows;
 }
@@ -67,10 +84,16 @@ int needed(int width) {
 void run(const Case& test) {
     const Window dialog = openDialog({}, test.table, defaultProc);
     testing::waitUntil([&] { return dialog.isVisible(); });
-    if (test.widened) dialog.resize({dialog.size().width + WIDER_BY, dialog.size().height});
+    // The window manager may still answer an earlier request with the size it had then.
+    const int width = test.width ? test.width : dialog.size().width + test.widerBy;
+    for (int attempt = 0; attempt < RESIZE_ATTEMPTS && dialog.size().width != width; ++attempt) {
+        dialog.resize({width, dialog.size().height});
+        testing::waitUntil([&] { return dialog.size().width == width; }, RESIZE_WAIT);
+    }
     testing::settle();
     const Window shown = dialog.item(IDC_TEXT);
-    std::printf("%s %d %d\n", test.name, inkHeight(pictureOf(shown)), needed(shown.size().width));
+    const int rows = inkHeight(pictureOf(shown));
+    std::printf("%s %d %d\n", test.name, rows, needed(shown));
     std::fflush(stdout);
     dialog.destroy();
 }
@@ -89,7 +112,9 @@ int main() try {
          dialog(IDD_CASE, "Widened",
                 {grid(2, {label("Name:"), wrapped(), label("~Other:"), entry(IDC_OTHER).with(Style::Grow)}), OK})
              .with(Style::Resizable),
-         true},
+         0, WIDER_BY},
+        {"fitted", tooWide("Fitted")},
+        {"narrowed", tooWide("Narrowed"), NARROW_WIDTH},
     };
     for (const Case& test : cases) run(test);
     ui::terminate();
