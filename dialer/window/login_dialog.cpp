@@ -33,8 +33,7 @@ void PlaceLogo(ui::Window dialog) {
 }
 
 std::string timeText(int seconds) {
-    if (seconds < 3600) return kernel::format("%01d:%02d", seconds / 60, seconds % 60);
-    return kernel::format("%2d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return durationText(seconds, "%01d:%02d", "%2d:%02d:%02d");
 }
 
 ui::Reply NewPasswordDlgProc(ui::Window dialog, ui::Message& message, Session& session) {

@@ -27,8 +27,6 @@ constexpr std::string_view TRACE_FILE = "Dialer.txt";
 constexpr ui::Id ASSIST_RESULT_CLOSE = 1;
 constexpr ui::Id FIELDS[] = {IDC_STATUS_LINE, IDC_CLOCK, IDC_SENT, IDC_RECEIVED, IDC_THROUGHPUT};
 
-constexpr char SENT_MARK = '\x1E';
-constexpr char RECEIVED_MARK = '\x1F';
 constexpr int MARK_SIZE = 7;
 
 // A counter field: the number right-aligned, followed by its mark. The marks of the code page are triangles, which
@@ -66,8 +64,7 @@ void DrawFieldBorder(gfx::PresentationSpace& ps, const ui::Rect& field) {
 }
 
 std::string clockText(int seconds) {
-    if (seconds < 3600) return kernel::format("%d:%02d", seconds / 60, seconds % 60);
-    return kernel::format("%d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return durationText(seconds, "%d:%02d", "%d:%02d:%02d");
 }
 
 }  // namespace
@@ -439,7 +436,6 @@ void MainWindow::savePosition() {
 // --- Time-limit warning
 
 ui::Reply MainWindow::TimeoutWarningDlgProc(ui::Window dialog, ui::Message& message, int mode) {
-    constexpr int MODE_INACTIVITY = 2;
     constexpr ui::Id WARNING_TIMER = 1;
     struct State {
         std::time_t deadline = 0;
@@ -449,14 +445,14 @@ ui::Reply MainWindow::TimeoutWarningDlgProc(ui::Window dialog, ui::Message& mess
             warningDialog_ = dialog.handle();
             dialog.centreOnScreen();
             dialog.item(account::IDC_WARNING_TEXT)
-                .setText(mode == MODE_INACTIVITY
+                .setText(mode == LIMIT_INACTIVITY
                              ? "The inactivity timeout for the connection to the Internet is about to expire.  The "
                                "connection will be automatically disconnected when the timer in this window reaches "
                                "zero unless you respond to this warning or data is sent or received."
                              : "The call duration timeout for the connection to the Internet is about to expire.  The "
                                "connection will be automatically disconnected when the timer in this window reaches "
                                "zero unless you respond to this warning.");
-            for (const int hertz : {1760, 2640, 1760}) ui::beep({hertz, 55});
+            for (const int hertz : ALARM_HERTZ) ui::beep({hertz, ALARM_MS});
             auto state = std::make_shared<State>();
             state->deadline = std::time(nullptr) + session_.limits().warning - 1;
             dialog.setData(state);
@@ -466,7 +462,8 @@ ui::Reply MainWindow::TimeoutWarningDlgProc(ui::Window dialog, ui::Message& mess
         case ui::WM_TIMER: {
             const long left = static_cast<long>(dialog.data<State>()->deadline - std::time(nullptr));
             dialog.item(account::IDC_TIME_LEFT)
-                .setText(kernel::format("%01d:%02d", std::max(0L, left) / 60, std::max(0L, left) % 60));
+                .setText(kernel::format("%01d:%02d", std::max(0L, left) / SECONDS_PER_MINUTE,
+                                        std::max(0L, left) % SECONDS_PER_MINUTE));
             if (left <= 1) ui::dismissDialog(dialog, 0);
             return 0;
         }
