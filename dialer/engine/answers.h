@@ -2,6 +2,7 @@
 // can be tried with any bytes.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -12,6 +13,10 @@ namespace dialer {
 // Lengths of the texts kept of a call: addresses, and the dialled number, the connect text and the gateway's name.
 inline constexpr size_t ADDRESS_LENGTH = 15;
 inline constexpr size_t SHORT_TEXT_LENGTH = 40;
+
+// The modem and gateway dialogues look at the received text in rounds of this length.
+inline constexpr int ROUND_MS = 100;
+inline constexpr std::chrono::milliseconds ROUND{ROUND_MS};
 
 // Results of ModemCommand.
 enum ModemResult : int {

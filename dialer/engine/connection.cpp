@@ -495,6 +495,31 @@ void Session::endDialThread(std::stop_token stop, WatchEnd end) {
 void Session::HangUp() {
     const bool connected = status_ == StatusCode::Connected;
     if (readyEvent_) readyEvent_->reset();
+    endHelperThreads();
+    const InterfaceReading errors = QueryInterfaceErrors();
+    if (connected) traceConnectionSummary(errors);
+    if (front_.hasLoginDialog()) SetStatus(StatusCode::HangingUp, "Hanging up");
+    if (dialRunning_ && !dialThread_.isCurrent()) {
+        dialThread_.requestStop();
+        dialThread_.join();
+        dialRunning_ = false;
+        TraceDetail("Dial thread ended");
+    }
+    restoreStackSettings();
+    endSlip();
+    (void)CloseCommPort();
+    TraceLine("<disconnected>");
+    SetStatus(StatusCode::Idle, "Disconnected.");
+    if (connected && account::IsLoggingEnabled()) logDisconnection(errors);
+    status_ = StatusCode::Idle;
+    if (registrationMode_) {
+        front_.closeMainWindow();
+    } else if (reconnect_.exchange(false)) {
+        front_.postCommand(IDM_DIAL);
+    }
+}
+
+void Session::endHelperThreads() {
     // Stopped first, so that no download starts behind the one that ends here.
     infoThread_.requestStop();
     endDownload();
@@ -504,64 +529,50 @@ void Session::HangUp() {
     registrationRunning_ = false;
     if (readRunning_) TraceDetail("Read thread ended");
     stopReadThread();
-    const InterfaceReading errors = QueryInterfaceErrors();
-    if (connected) {
-        const int seconds = connectedSeconds_;
-        TraceLine(durationText(seconds, "<connected %01d:%02d>", "<connected %2d:%02d:%02d>"));
-        const InterfaceReading bytes = QueryInterfaceBytes(SLIP_INTERFACE);
-        TraceLine(kernel::format("<%d bytes received, %d bytes sent>", bytes.received, bytes.sent));
-        TraceLine(kernel::format("<%d bytes/second peak throughput>", peak_));
-        if (errors.result == 0) {
-            if (errors.inboundDiscards + errors.outboundDiscards + errors.inboundErrors + errors.outboundErrors == 0) {
-                TraceLine("<no transmission errors>");
-            } else {
-                TraceLine(kernel::format("<%d inbound and %d outbound packets discarded.>", errors.inboundDiscards,
-                                         errors.outboundDiscards));
-                TraceLine(kernel::format("<%d inbound and %d outbound packets contained errors.>", errors.inboundErrors,
-                                         errors.outboundErrors));
-            }
-        }
+}
+
+void Session::traceConnectionSummary(const InterfaceReading& errors) {
+    TraceLine(durationText(connectedSeconds_, "<connected %01d:%02d>", "<connected %2d:%02d:%02d>"));
+    const InterfaceReading bytes = QueryInterfaceBytes(SLIP_INTERFACE);
+    TraceLine(kernel::format("<%d bytes received, %d bytes sent>", bytes.received, bytes.sent));
+    TraceLine(kernel::format("<%d bytes/second peak throughput>", peak_));
+    if (errors.result != 0) return;
+    if (errors.inboundDiscards + errors.outboundDiscards + errors.inboundErrors + errors.outboundErrors == 0) {
+        TraceLine("<no transmission errors>");
+        return;
     }
-    if (front_.hasLoginDialog()) SetStatus(StatusCode::HangingUp, "Hanging up");
-    if (dialRunning_ && !dialThread_.isCurrent()) {
-        dialThread_.requestStop();
-        dialThread_.join();
-        dialRunning_ = false;
-        TraceDetail("Dial thread ended");
-    }
+    TraceLine(kernel::format("<%d inbound and %d outbound packets discarded.>", errors.inboundDiscards,
+                             errors.outboundDiscards));
+    TraceLine(kernel::format("<%d inbound and %d outbound packets contained errors.>", errors.inboundErrors,
+                             errors.outboundErrors));
+}
+
+void Session::restoreStackSettings() {
     account::UpdateTcpIpIniFileForCurrentUser(credentials().userId, "");
     TraceDetail("Password removed from TCP/IP INI file");
     account::RestoreOriginalResolvFile();
     if (resolverUpdated_) TraceDetail("resolv files restored");
     resolverUpdated_ = false;
-    {
-        std::lock_guard lock(credentialsMutex_);
-        local_.clear();
-        destination_.clear();
-    }
-    if (slip_) {
-        TraceDetail("SLIP process ended");
-        slip_->terminate();
-        kernel::sleep(SLIP_END_WAIT);
-        (void)slip_->wait(SLIP_COLLECT_WAIT);
-        slip_.reset();
-    }
-    (void)CloseCommPort();
-    TraceLine("<disconnected>");
-    SetStatus(StatusCode::Idle, "Disconnected.");
-    if (connected && account::IsLoggingEnabled()) {
-        const ClockTime connected = clockTime(connectedSeconds_);
-        account::LogConnect("Disconnected after %02d:%02d:%02d  %d errors  %d discards", connected.hours,
-                            connected.minutes, connected.seconds, errors.inboundErrors + errors.outboundErrors,
-                            errors.inboundDiscards + errors.outboundDiscards);
-        TraceDetail("connect log updated");
-    }
-    status_ = StatusCode::Idle;
-    if (registrationMode_) {
-        front_.closeMainWindow();
-    } else if (reconnect_.exchange(false)) {
-        front_.postCommand(IDM_DIAL);
-    }
+    std::lock_guard lock(credentialsMutex_);
+    local_.clear();
+    destination_.clear();
+}
+
+void Session::endSlip() {
+    if (!slip_) return;
+    TraceDetail("SLIP process ended");
+    slip_->terminate();
+    kernel::sleep(SLIP_END_WAIT);
+    (void)slip_->wait(SLIP_COLLECT_WAIT);
+    slip_.reset();
+}
+
+void Session::logDisconnection(const InterfaceReading& errors) {
+    const ClockTime duration = clockTime(connectedSeconds_);
+    account::LogConnect("Disconnected after %02d:%02d:%02d  %d errors  %d discards", duration.hours, duration.minutes,
+                        duration.seconds, errors.inboundErrors + errors.outboundErrors,
+                        errors.inboundDiscards + errors.outboundDiscards);
+    TraceDetail("connect log updated");
 }
 
 void Session::StartAutoStartPrograms(std::string_view userId, std::stop_token stop) {

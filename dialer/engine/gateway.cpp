@@ -11,7 +11,6 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr int ROUND_MS = 100;
 // How long an answer is given to arrive whole once its end has been seen.
 constexpr auto ANSWER_SETTLE = 100ms;
 constexpr auto REPLY_SETTLE = 50ms;
@@ -62,7 +61,7 @@ int Session::GatewayExchange(std::string_view text, std::optional<std::string_vi
                 answered = true;
                 break;
             }
-            kernel::sleep(std::chrono::milliseconds(ROUND_MS), stop);
+            kernel::sleep(ROUND, stop);
         }
     }
     if (answered || !pattern) return 0;

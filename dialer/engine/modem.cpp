@@ -10,9 +10,7 @@ namespace dialer {
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
-constexpr int ROUND_MS = 100;
 constexpr int DIAL_TIMEOUT_MS = 90'000;
 constexpr int PULSE_EXTRA_MS = 30'000;
 constexpr size_t DIAL_COMMAND_LIMIT = 107;
@@ -231,7 +229,7 @@ int Session::ModemCommand(std::string_view command, std::string_view pattern, in
         const std::string text = buffer_.unread();
         const ModemAnswer state = scanModemAnswer(text, pattern);
         elapsed += ROUND_MS;
-        kernel::sleep(std::chrono::milliseconds(ROUND_MS), stop);
+        kernel::sleep(ROUND, stop);
         if (state == ModemAnswer::Found) {
             const std::string now = buffer_.unread();
             if (const size_t echo = now.find(shown); !shown.empty() && echo != std::string::npos)

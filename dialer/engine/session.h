@@ -261,6 +261,13 @@ private:
     // Runs the procedure on the thread, whose boxes close when it is asked to stop.
     void startEngineThread(kernel::Thread& thread, std::atomic<bool>& running,
                            void (Session::*procedure)(std::stop_token));
+    // The hang-up's steps.
+    void endHelperThreads();
+    void traceConnectionSummary(const InterfaceReading& errors);
+    void restoreStackSettings();
+    void endSlip();
+    void logDisconnection(const InterfaceReading& errors);
+
     // The configuration-server thread's steps.
     void buildConfigurationRequest(request::InfoServerRecord& query, std::string_view userId);
     bool askConfigServers(request::ServerAddressBlock& block, request::InfoServerRecord& answer, std::string_view first,
