@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dialer/engine/answers.h"
 #include "dialer/engine/front_end.h"
 #include "platform/account/account.h"
 #include "platform/kernel/format.h"
@@ -27,13 +28,25 @@ namespace dialer {
 
 inline constexpr std::string_view PROGRAM_TITLE = "Corvane Internet Dialer";
 inline constexpr std::string_view READY_EVENT = "\\SEM32\\ZORVAT\\Dialer";
-inline constexpr size_t ADDRESS_LENGTH = 15;
-inline constexpr size_t SHORT_TEXT_LENGTH = 40;
 inline constexpr int REGISTRATION_SPEED = 2400;
+// The interface that the SLIP driver brings up, whose counters the dialer shows.
+inline constexpr std::string_view SLIP_INTERFACE = "sl0";
+
+inline constexpr int SECONDS_PER_MINUTE = 60;
+inline constexpr int MINUTES_PER_HOUR = 60;
+inline constexpr int SECONDS_PER_HOUR = SECONDS_PER_MINUTE * MINUTES_PER_HOUR;
+
+struct ClockTime {
+    int hours = 0, minutes = 0, seconds = 0;
+};
+ClockTime clockTime(int seconds);
+// A duration as a clock shows it: minutes and seconds below an hour, else hours, minutes and seconds.
+std::string durationText(int seconds, std::string_view underAnHour, std::string_view fromAnHour);
 
 // The system's version as its programs are told it: major and minor in tens, then the revision. The host has none of
 // its own, so the dialer reports the version it was made for.
 struct SystemVersion {
+    static constexpr int VERSION_TENS = 10;
     int major = 20;
     int minor = 30;
     int revision = 0;
@@ -41,17 +54,10 @@ struct SystemVersion {
 };
 inline constexpr SystemVersion SYSTEM_VERSION;
 
-// Counter fields of the main window.
+// Counter fields of the main window, and the marks behind the byte counts (code page 850's up and down triangles).
 enum CounterItem : int { IDC_SENT = 558, IDC_RECEIVED = 559, IDC_THROUGHPUT = 560 };
-
-// Results of ModemCommand.
-enum ModemResult : int {
-    ANSWERED = 0,
-    WRITE_FAILED = -2,
-    LINE_BUSY = -3,
-    NO_DIAL_TONE = -4,
-    NO_ANSWER = -5,
-};
+inline constexpr char SENT_MARK = '\x1E';
+inline constexpr char RECEIVED_MARK = '\x1F';
 
 // What the modem has sent. The reader appends; the dialogue reads what lies past its cursor. Zero bytes are dropped,
 // so that one cannot hide what follows.
@@ -95,6 +101,8 @@ InterfaceReading readHostInterface(std::string_view name);
 
 class Session {
 public:
+    static constexpr size_t THROUGHPUT_SAMPLES = 5;
+
     using ProgramStarter =
         std::function<kernel::Result<kernel::Process>(std::string_view, const std::vector<std::string>& arguments)>;
 
@@ -233,14 +241,43 @@ public:
     static thread_local std::stop_token threadStop;
 
 private:
+    // Why a connected watch ended; Stopped when a hang-up or a finished registration ended it.
+    enum class WatchEnd { Stopped, CarrierLost, SlipEnded, RegistrationEnded };
+
+    // The dial thread's steps.
     void resetForDial(std::time_t now);
-    void endDialThread(std::stop_token stop, bool carrierLost, bool slipEnded, bool registrationEnded);
-    std::string maskSecrets(std::string text) const;
-    void ReadThread(std::stop_token stop);
+    std::optional<std::string_view> missingSetting() const;
+    void refuseDial(std::string_view missing);
     int dialAttempts(std::stop_token stop);
     void showDialFailure(int first, int second, bool otherNumber);
+    void noteCarrierAtLogin();
+    void storeStackPassword();
+    bool startSlipLink();
     bool startSlip();
-    void connectedWatch(std::stop_token stop, bool& carrierLost, bool& slipEnded, bool& registrationEnded);
+    void announceConnection(std::stop_token stop);
+    void logConnection();
+    WatchEnd connectedWatch(std::stop_token stop);
+    void endDialThread(std::stop_token stop, WatchEnd end);
+    // Runs the procedure on the thread, whose boxes close when it is asked to stop.
+    void startEngineThread(kernel::Thread& thread, std::atomic<bool>& running,
+                           void (Session::*procedure)(std::stop_token));
+    // The hang-up's steps.
+    void endHelperThreads();
+    void traceConnectionSummary(const InterfaceReading& errors);
+    void restoreStackSettings();
+    void endSlip();
+    void logDisconnection(const InterfaceReading& errors);
+
+    // The configuration-server thread's steps.
+    void buildConfigurationRequest(request::InfoServerRecord& query, std::string_view userId);
+    bool askConfigServers(request::ServerAddressBlock& block, request::InfoServerRecord& answer, std::string_view first,
+                          std::string_view second, std::stop_token stop);
+    void storeConfiguration(const request::InfoServerRecord& answer, const Credentials& given);
+    void traceConfiguration(const request::InfoServerRecord& answer);
+    void offerDownload(std::stop_token stop);
+
+    std::string maskSecrets(std::string text) const;
+    void ReadThread(std::stop_token stop);
     void retire(kernel::Thread& thread);
     void hangUpForLimit(std::string_view traced, std::string_view shown);
 
@@ -306,12 +343,12 @@ private:
         uint64_t total = 0;
         int seconds = 0;
     };
-    Sample samples_[5];
+    Sample samples_[THROUGHPUT_SAMPLES];
     size_t nextSample_ = 0;
     std::time_t lastTraffic_ = 0;
     uint64_t lastTotal_ = 0;
     int allowance_ = 0;
-    bool noMoreWarning_[3] = {};
+    bool noMoreWarning_[LIMIT_INACTIVITY + 1] = {};
     std::atomic<int> warningMode_ = 0;
 };
 

@@ -158,7 +158,7 @@ TEST_F(Engine, ALockedPortAsksOnceAndThenSaysItIsStillInUse) {
 }
 
 TEST_F(Engine, ADeviceWithoutLineSettingsFailsAtTheFirstQuery) {
-    const std::string file = ::testing::TempDir() + "/not-a-terminal";
+    const std::string file = support::scratchDirectory() + "/not-a-terminal";
     support::putFile(file, "");
     kernel::setEnvironment("PELORIN_COM1", file);
     ASSERT_TRUE(session.OpenCommPort("COM1", {}));
