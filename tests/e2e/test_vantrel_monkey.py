@@ -8,6 +8,7 @@ program's TMP is empty.
 VANTREL_MONKEY_ACTIONS sets the number of actions (150 by default; 1000 for the long run), VANTREL_MONKEY_SEED the
 seed. Under the sanitizer builds run it with SUITE_BUILD pointing at build-asan or build-tsan."""
 import os
+import pathlib
 import random
 import re
 import shutil
@@ -28,6 +29,8 @@ CHECK_EVERY = 25
 FD_SLACK = 8
 SETTLE = 0.15
 THREAD_CHECKED = "tsan" in os.environ.get("SUITE_BUILD", "")
+# The thread checker leaves the accesses that Qt's libraries make unchecked: see the file.
+THREAD_CHECKER_OPTIONS = f"exitcode=0 suppressions={pathlib.Path(__file__).with_name('thread_checker.supp')}"
 # Under the thread checker the program runs several times slower.
 PATIENCE = 3 if THREAD_CHECKED else 1
 # Qt's libraries are not built for the thread checker, which therefore sees no order between their threads.
@@ -248,7 +251,7 @@ def test_random_actions_against_a_nasty_server(nasty, vantrel, tmp_path):
     vantrel.settings("")
     first = tmp_path / "first.html"
     first.write_text(f'<title>Start</title><p><a href="{nasty.url("/p/1.html")}">into the nasty server</a>')
-    vantrel.start(f"file://{first}", environment={"TSAN_OPTIONS": "exitcode=0"} if THREAD_CHECKED else None)
+    vantrel.start(f"file://{first}", environment={"TSAN_OPTIONS": THREAD_CHECKER_OPTIONS} if THREAD_CHECKED else None)
     vantrel.wait_for_title(titled("Start"), timeout=20 * PATIENCE)
     monkey = Monkey(vantrel, nasty, draw, tmp_path / "printed.pdf")
     monkey.choose_the_pdf_queue()
