@@ -99,11 +99,28 @@ class Monkey:
             time.sleep(0.2 * PATIENCE)
 
     def keep_stacks(self):
-        if shutil.which("gdb"):
-            with open(self.vantrel.folder / "stacks.txt", "w") as stacks:
+        """The threads' stacks, taken twice some seconds apart with the processor time that each thread has used, which
+        tells a thread that waits from one that works on too slowly."""
+        self.display.screenshot(self.vantrel.folder / "stuck.png")
+        if not shutil.which("gdb"):
+            return
+        with open(self.vantrel.folder / "stacks.txt", "w") as stacks:
+            for look in range(2):
+                time.sleep(5 * look)
+                stacks.write(f"---- look {look + 1}, processor seconds: {self.thread_times()}\n")
+                stacks.flush()
                 subprocess.run(["gdb", "-p", str(self.pid), "-batch", "-ex", "thread apply all bt 20"], stdout=stacks,
                                stderr=subprocess.STDOUT, timeout=120)
-        self.display.screenshot(self.vantrel.folder / "stuck.png")
+
+    def thread_times(self):
+        times = {}
+        for task in os.scandir(f"/proc/{self.pid}/task"):
+            with open(f"{task.path}/stat") as stat:
+                # The name stands in brackets and may hold spaces; user and system time are the 12th and 13th fields after it.
+                name, _, rest = stat.read().partition("(")[2].rpartition(")")
+                fields = rest.split()
+                times[f"{task.name} {name}"] = (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+        return times
 
     def alive(self):
         code = self.vantrel.process.poll()
