@@ -185,8 +185,7 @@ void Session::SetDTR(bool on, std::stop_token stop) {
 void Session::startReadThread() {
     stopReadThread();
     buffer_.clear();
-    readRunning_ = true;
-    readThread_ = kernel::Thread([this](std::stop_token stop) { ReadThread(stop); });
+    startEngineThread(readThread_, readRunning_, &Session::ReadThread);
 }
 
 void Session::ReadThread(std::stop_token stop) {
