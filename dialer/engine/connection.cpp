@@ -153,18 +153,7 @@ void Session::SetStatus(StatusCode code, std::optional<std::string_view> text) {
         statusStored_ = true;
         front_.notifyLoginDialog();
     }
-    if (text) {
-        {
-            std::lock_guard lock(textMutex_);
-            statusText_ = *text;
-        }
-        front_.showStatusText(*text);
-    }
-}
-
-std::string Session::statusText() const {
-    std::lock_guard lock(textMutex_);
-    return statusText_;
+    if (text) front_.showStatusText(*text);
 }
 
 // --- Dial
