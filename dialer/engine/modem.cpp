@@ -297,6 +297,10 @@ std::string Session::FilterDialDigits(std::string_view number) {
     return digits;
 }
 
+std::string Session::dialString(std::string_view number) const {
+    return phone_.prefix + FilterDialDigits(number);
+}
+
 int Session::DialNumber(std::string_view number, std::stop_token stop) {
     const size_t noted = buffer_.cursor();
     int timeout = DIAL_TIMEOUT_MS;
@@ -309,7 +313,7 @@ int Session::DialNumber(std::string_view number, std::stop_token stop) {
     } else {
         command += TONE_DIAL;
     }
-    command += phone_.prefix + FilterDialDigits(number);
+    command += dialString(number);
     if (command.size() > DIAL_COMMAND_LIMIT - 1) command.resize(DIAL_COMMAND_LIMIT - 1);
     command += '\r';
     const int result = ModemCommand(command, CONNECT, timeout, stop);

@@ -163,6 +163,8 @@ public:
     int InitializeModem(std::stop_token stop);
     void SendEscapeAndHangUp(std::stop_token stop);
     static std::string FilterDialDigits(std::string_view number);
+    // What the modem dials for the number, and what the boxes show of it: the dial prefix and the number's digits.
+    std::string dialString(std::string_view number) const;
     int DialNumber(std::string_view number, std::stop_token stop);
     kernel::Status CloseCommPort();
     // Carrier detect; nothing when the query failed.
