@@ -61,12 +61,15 @@ void drawOpen(PresentationSpace& ps) {
     polygon(ps, PAPER, {{1, 3}, {5, 11}, {19, 11}, {16, 3}});
 }
 
+const gfx::FontSpec CAPITAL_FONT{"Times New Roman Bold", 19};
+const gfx::FontSpec SMALL_FONT{"Helvetica Bold", 13};
+
 void drawFonts(PresentationSpace& ps) {
     ps.setColour(INK);
-    ps.setFont(gfx::Font({"Times New Roman Bold", 19}));
+    ps.setFont(gfx::Font(CAPITAL_FONT));
     ps.drawText({0, 3}, "A");
     ps.setColour(OCEAN);
-    ps.setFont(gfx::Font({"Helvetica Bold", 13}));
+    ps.setFont(gfx::Font(SMALL_FONT));
     ps.drawText({12, 3}, "a");
 }
 
@@ -163,6 +166,10 @@ Colour globeColour(double x, double y, double turn) {
 }
 
 }  // namespace
+
+void prepareToolIcons() {
+    gfx::prepareFonts({CAPITAL_FONT, SMALL_FONT});
+}
 
 gfx::Bitmap programIcon() {
     return gfx::Bitmap::drawn(PROGRAM_ICON_SIZE, drawProgramIcon);

@@ -2,7 +2,6 @@
 
 #include "browser/messages.h"
 #include "platform/kernel/file.h"
-#include "platform/kernel/text.h"
 
 namespace browser {
 namespace {
@@ -11,8 +10,7 @@ constexpr std::string_view SNAPSHOT_NOT_WRITTEN = "The file '%s' could not be op
 
 // The fragment makes the viewer scroll to the current entry.
 Place mapPageAt(const std::string& path, NavigatorHost& host) {
-    const std::string escaped = kernel::replaceAll(kernel::replaceAll(path, "%", "%25"), "#", "%23");
-    const std::string address = "file:///" + escaped + "#here";
+    const std::string address = FileAddress(path) + "#here";
     return {host.anchorOf(address), address};
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/graphics/device.h"
 #include "platform/kernel/code_page.h"
@@ -89,14 +90,23 @@ Font::Face measure(const FontSpec& definition) {
     return face;
 }
 
+// Each face is measured once, outside the lock of the table, so that threads that want different faces measure them
+// side by side, and one that wants a face being measured waits for it.
+struct FaceEntry {
+    std::once_flag measured;
+    Font::Face face;
+};
+
 const Font::Face& faceFor(const FontSpec& definition) {
     static std::mutex mutex;
-    static auto& faces = *new std::map<std::pair<std::string, int>, Font::Face>;  // threads may outlive main
-    const std::lock_guard lock(mutex);
-    const std::pair key(definition.faceName, definition.size);
-    auto found = faces.find(key);
-    if (found == faces.end()) found = faces.emplace(key, measure(definition)).first;
-    return found->second;
+    static auto& faces = *new std::map<std::pair<std::string, int>, FaceEntry>;  // threads may outlive main
+    FaceEntry* entry = nullptr;
+    {
+        const std::lock_guard lock(mutex);
+        entry = &faces[{definition.faceName, definition.size}];
+    }
+    std::call_once(entry->measured, [&] { entry->face = measure(definition); });
+    return entry->face;
 }
 
 // The host's font engines must stay on the thread that made them.
@@ -108,6 +118,13 @@ const QRawFont& rawFontFor(const Font::Face& face) {
 }
 
 }  // namespace
+
+void prepareFonts(std::vector<FontSpec> definitions) {
+    if (!qGuiApp) return;
+    std::thread([definitions = std::move(definitions)] {
+        for (const FontSpec& definition : definitions) faceFor(definition);
+    }).detach();
+}
 
 std::vector<FontInfo> queryFonts(std::string_view faceName) {
     const FaceName name = splitFaceName(faceName);

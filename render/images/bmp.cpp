@@ -85,7 +85,7 @@ ImageError checkInfoHeader(const InfoHeader& info) {
     const int bits = info.bitsPerPixel;
     if (info.width < 1 || info.height < 1) return ImageError::BadSize;
     if (info.planes != 1) return ImageError::BmpPlanes;
-    if (bits != 1 && bits != 4 && bits != 8 && bits != TRUE_COLOUR_BITS) return ImageError::BmpBitCount;
+    if (!isPaletteDepth(bits) && bits != TRUE_COLOUR_BITS) return ImageError::BmpBitCount;
     return isAcceptableSize(bits, info.width, info.height) ? ImageError::Ok : ImageError::BadSize;
 }
 
@@ -175,7 +175,7 @@ private:
 }  // namespace
 
 ImageFormatInfo bmp_query() {
-    return {"Bitmap", "Pelorin 1.1, 1.2, 2.0 / Windows 3.0 bitmap", "BMP VGA BGA RLE DIB RL4 RL8", 0xFF};
+    return {"Bitmap", "Pelorin 1.1, 1.2, 2.0 / Windows 3.0 bitmap", "BMP VGA BGA RLE DIB RL4 RL8", WIDE_FORMAT_FLAGS};
 }
 
 ImageError bmp_read_header(const ImageFile& file, ImageHeader& header, std::string_view options) {

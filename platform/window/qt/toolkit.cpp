@@ -95,6 +95,7 @@ void createApplication() {
     const QtMessageHandler usual = qInstallMessageHandler(reportStartFailure);
     QApplication::setDesktopSettingsAware(false);
     QApplication::setAttribute(Qt::AA_DisableSessionManager);
+    QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     {
         // The host's font configuration takes about as long to read as the connection to the display takes to
         // make, and nothing needs it before the first text is measured, so it is read beside it.

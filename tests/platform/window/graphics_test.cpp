@@ -46,6 +46,30 @@ TEST(Fonts, TextIsDrawnAtTheWidthsThatAnotherThreadMeasured) {
     EXPECT_EQ(whole.snapshot().rows(), pieces.snapshot().rows());
 }
 
+TEST(Fonts, AFaceIsMeasuredOnceForEveryThreadThatWantsItAtOnce) {
+    ui::testing::start();
+    const FontSpec definition{"Courier Bold", 17};
+    prepareFonts({definition});
+    std::vector<const Font::Face*> faces(4);
+    std::vector<int> widths(faces.size());
+    {
+        std::vector<kernel::Thread> threads;
+        for (size_t i = 0; i < faces.size(); ++i) {
+            threads.emplace_back([&, i](std::stop_token) {
+                const Font font(definition);
+                faces[i] = &font.face();
+                widths[i] = font.width("Wide");
+            });
+        }
+        for (kernel::Thread& thread : threads) thread.join();
+    }
+    for (size_t i = 0; i < faces.size(); ++i) {
+        EXPECT_EQ(faces[i], &Font(definition).face());
+        EXPECT_EQ(widths[i], 4 * Font(definition).advance('W'));
+    }
+    EXPECT_GT(widths[0], 0);
+}
+
 TEST(Devices, ResolutionsSurviveTruncation) {
     for (int dpi : {96, 300}) EXPECT_EQ(static_cast<int>(pelsPerMetre(dpi) * 0.0254), dpi);
 }
