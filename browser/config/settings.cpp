@@ -95,7 +95,7 @@ std::string TempFilePath(std::string_view fileName) {
     return pathIn(kernel::tempDirectory(), fileName);
 }
 
-std::string FileAddress(std::string_view path) {
+std::string DropFileAddress(std::string_view path) {
     const std::string escaped = kernel::replaceAll(kernel::replaceAll(std::string(path), "%", "%25"), "#", "%23");
     return "file:///" + escaped.substr(escaped.starts_with('/') ? 1 : 0);
 }

@@ -71,6 +71,7 @@ std::string EtcPath(std::string_view fileName);
 std::string TempFilePath(std::string_view fileName);
 
 // A file name as the path of a file: address, with the two characters that would end or escape the path escaped.
-std::string FileAddress(std::string_view path);
+// Named for the drop of a file on the viewer; Open File and the WebMap page make their addresses the same way.
+std::string DropFileAddress(std::string_view path);
 
 }  // namespace browser

@@ -10,7 +10,7 @@ constexpr std::string_view SNAPSHOT_NOT_WRITTEN = "The file '%s' could not be op
 
 // The fragment makes the viewer scroll to the current entry.
 Place mapPageAt(const std::string& path, NavigatorHost& host) {
-    const std::string address = FileAddress(path) + "#here";
+    const std::string address = DropFileAddress(path) + "#here";
     return {host.anchorOf(address), address};
 }
 

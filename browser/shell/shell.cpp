@@ -352,7 +352,7 @@ void Shell::openAddress(std::string address) {
 
 void Shell::OpenFile() {
     if (const auto path = browser::FileDialog("Open File ", "", ui::FileRequest::Mode::Open))
-        openAddress(FileAddress(*path));
+        openAddress(DropFileAddress(*path));
 }
 
 void Shell::reload() {
@@ -569,7 +569,7 @@ ui::Reply Shell::otherViewerMessage(ui::Window viewer, ui::Message& message) {
 // A dropped file is loaded anew, as a new branch of the WebMap.
 ui::Reply Shell::openDroppedFile(const std::string& path) {
     loader_->reloadRequested = true;
-    openAddress(FileAddress(path));
+    openAddress(DropFileAddress(path));
     return 0;
 }
 

@@ -127,8 +127,8 @@ TEST(Settings, EtcPathFollowsTheEnvironment) {
 }
 
 TEST(Settings, FileAddressesEscapeWhatWouldEndThePath) {
-    EXPECT_EQ(FileAddress("C:\\TMP\\webmap.htm"), "file:///C:\\TMP\\webmap.htm");
-    EXPECT_EQ(FileAddress("/tmp/50%#1.htm"), "file:///tmp/50%25%231.htm");
+    EXPECT_EQ(DropFileAddress("C:\\TMP\\webmap.htm"), "file:///C:\\TMP\\webmap.htm");
+    EXPECT_EQ(DropFileAddress("/tmp/50%#1.htm"), "file:///tmp/50%25%231.htm");
 }
 
 TEST(TypeFiles, MailcapOverridesRowsAndAddsTypes) {
