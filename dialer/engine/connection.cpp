@@ -153,18 +153,7 @@ void Session::SetStatus(StatusCode code, std::optional<std::string_view> text) {
         statusStored_ = true;
         front_.notifyLoginDialog();
     }
-    if (text) {
-        {
-            std::lock_guard lock(textMutex_);
-            statusText_ = *text;
-        }
-        front_.showStatusText(*text);
-    }
-}
-
-std::string Session::statusText() const {
-    std::lock_guard lock(textMutex_);
-    return statusText_;
+    if (text) front_.showStatusText(*text);
 }
 
 // --- Dial
@@ -270,14 +259,14 @@ int Session::dialAttempts(std::stop_token stop) {
 }
 
 void Session::showDialFailure(int first, int second, bool otherNumber) {
-    const std::string primary = phone_.prefix + FilterDialDigits(phone_.primary);
-    const std::string backup = phone_.prefix + FilterDialDigits(account::RemoveTrailingBlanks(phone_.backup));
+    const std::string primary = dialString(phone_.primary);
+    const std::string backup = dialString(account::RemoveTrailingBlanks(phone_.backup));
     if (second == NO_DIAL_TONE) {
         ShowDialerError(
             "The modem could not get a dial tone from the phone line.  Check that the phone line is "
             "properly attached to the modem and wall plug.");
     } else if (registrationMode_) {
-        const std::string number = phone_.prefix + FilterDialDigits(registrationNumber_);
+        const std::string number = dialString(registrationNumber_);
         if (second == LINE_BUSY)
             ShowDialerError("The registration phone number %s is busy.  Verify the number and try again in a moment.",
                             number);

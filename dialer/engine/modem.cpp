@@ -185,8 +185,7 @@ void Session::SetDTR(bool on, std::stop_token stop) {
 void Session::startReadThread() {
     stopReadThread();
     buffer_.clear();
-    readRunning_ = true;
-    readThread_ = kernel::Thread([this](std::stop_token stop) { ReadThread(stop); });
+    startEngineThread(readThread_, readRunning_, &Session::ReadThread);
 }
 
 void Session::ReadThread(std::stop_token stop) {
@@ -298,6 +297,10 @@ std::string Session::FilterDialDigits(std::string_view number) {
     return digits;
 }
 
+std::string Session::dialString(std::string_view number) const {
+    return phone_.prefix + FilterDialDigits(number);
+}
+
 int Session::DialNumber(std::string_view number, std::stop_token stop) {
     const size_t noted = buffer_.cursor();
     int timeout = DIAL_TIMEOUT_MS;
@@ -310,7 +313,7 @@ int Session::DialNumber(std::string_view number, std::stop_token stop) {
     } else {
         command += TONE_DIAL;
     }
-    command += phone_.prefix + FilterDialDigits(number);
+    command += dialString(number);
     if (command.size() > DIAL_COMMAND_LIMIT - 1) command.resize(DIAL_COMMAND_LIMIT - 1);
     command += '\r';
     const int result = ModemCommand(command, CONNECT, timeout, stop);

@@ -110,11 +110,8 @@ public:
     ~Session();
     Session(const Session&) = delete;
 
-    FrontEnd& front() { return front_; }
-
     // --- Set-up by the main window and the command line
     void setRegistrationMode(std::string_view number);
-    bool registrationMode() const { return registrationMode_; }
     void setCommandLineCredentials(Credentials credentials, bool withPassword);
     bool hasCommandLineCredentials() const { return commandLine_.has_value(); }
     // The command-line credentials once: true the first time, with `withPassword` telling whether to log in.
@@ -141,12 +138,10 @@ public:
     void showError(std::string text);
     void TraceDialHeader();
     bool detailedTrace() const { return detailedTrace_; }
-    void setDetailedTrace(bool on) { detailedTrace_ = on; }
 
     // --- State machine
     void SetStatus(StatusCode code, std::optional<std::string_view> text = std::nullopt);
     StatusCode storedStatus() const { return status_; }
-    std::string statusText() const;
     bool isIdle() const { return idle_; }
     bool hangUpEnabled() const { return hangUpEnabled_; }
     void setHangUpEnabled(bool enabled) { hangUpEnabled_ = enabled; }
@@ -155,10 +150,8 @@ public:
     // The Hang up command's share after the checks; the main window has closed the login dialog and stopped the clock.
     void HangUp();
     void finishHangUp() { idle_ = true; }
-    bool dialThreadRunning() const { return dialRunning_; }
     void DialThread(std::stop_token stop);
     void StartAutoStartPrograms(std::string_view userId, std::stop_token stop);
-    bool reconnectWanted() const { return reconnect_; }
 
     // --- Serial port and modem
     kernel::Status OpenCommPort(std::string_view name, std::stop_token stop);
@@ -170,11 +163,12 @@ public:
     int InitializeModem(std::stop_token stop);
     void SendEscapeAndHangUp(std::stop_token stop);
     static std::string FilterDialDigits(std::string_view number);
+    // What the modem dials for the number, and what the boxes show of it: the dial prefix and the number's digits.
+    std::string dialString(std::string_view number) const;
     int DialNumber(std::string_view number, std::stop_token stop);
     kernel::Status CloseCommPort();
     // Carrier detect; nothing when the query failed.
     std::optional<bool> queryCarrier();
-    ReceiveBuffer& receiveBuffer() { return buffer_; }
     kernel::SerialPort* port() { return port_ ? &*port_ : nullptr; }
     const std::string& dialledNumber() const { return dialled_; }
     const std::string& connectText() const { return connectText_; }
@@ -222,7 +216,6 @@ public:
     // The one-second clock: time now; true when hang-up was enabled by this tick.
     bool clockTick(std::time_t now);
     int connectedSeconds() const { return connectedSeconds_; }
-    std::time_t startTime() const { return startTime_; }
     void setStartTime(std::time_t time) { startTime_ = time; }
     // WM_USER+100.
     void changeLimit(int which, int seconds);
@@ -232,8 +225,6 @@ public:
     void warningSwitchOff(int mode);
     void warningRefused(int mode);
     void setWarningOpen(int mode) { warningMode_ = mode; }
-    int warningOpen() const { return warningMode_; }
-    std::time_t lastTraffic() const { return lastTraffic_; }
 
     static std::string trimLineEnd(std::string text);
 
@@ -295,8 +286,6 @@ private:
     std::atomic<bool> registrationDone_ = false;
     std::atomic<StatusCode> status_ = StatusCode::Idle;
     std::atomic<bool> statusStored_ = false;
-    mutable std::mutex textMutex_;
-    std::string statusText_;
     std::atomic<bool> detailedTrace_ = false;
     std::atomic<bool> resolverUpdated_ = false;
 

@@ -28,7 +28,9 @@ constexpr auto SECOND = 1s;
 constexpr std::string_view SETTINGS_OBJECT = "<ZORVAT_DIALER>";
 constexpr std::string_view ASSIST_OBJECT = "<ZORVAT_ASSIST>";
 constexpr std::string_view TRACE_FILE = "Dialer.txt";
+// What the assistance dialog ends with: close the dialer, or open the settings.
 constexpr ui::Id ASSIST_RESULT_CLOSE = 1;
+constexpr ui::Id ASSIST_RESULT_SETTINGS = 0;
 constexpr ui::Id FIELDS[] = {IDC_STATUS_LINE, IDC_CLOCK, IDC_SENT, IDC_RECEIVED, IDC_THROUGHPUT};
 
 constexpr int MARK_SIZE = 7;
@@ -419,7 +421,7 @@ ui::Reply MainWindow::AssistanceDlgProc(ui::Window dialog, ui::Message& message)
             }
             ui::dismissDialog(dialog, ASSIST_RESULT_CLOSE);
             return 0;
-        case account::IDC_ENTER_SETTINGS: ui::dismissDialog(dialog, 0); return 0;
+        case account::IDC_ENTER_SETTINGS: ui::dismissDialog(dialog, ASSIST_RESULT_SETTINGS); return 0;
         case account::IDC_NOT_IMPLEMENTED: account::NotImplemented(dialog); return 0;
         default: ui::dismissDialog(dialog, ASSIST_RESULT_CLOSE); return 0;
     }
