@@ -82,6 +82,8 @@ ResultCode Engine::snmp_process_message(const snmp_address& source, kernel::Byte
 
 ResultCode Engine::handleDecodeFailure(const snmp_address& source, ResultCode failure) {
     reportDecodeFailure(failure);
+    // Like every other answer, tooBig goes only to a request that authenticates: a stranger, or a forged source, gets
+    // nothing.
     const bool deservesAnswer = isShortage(failure) && isRequest(incoming_.type) && !incoming_.community.empty() &&
                                 incoming_.version == SNMP_VERSION_1 &&
                                 authorization_.snmp_auth_msg_v1(source, incoming_.community) == SNMP_RC_OK;

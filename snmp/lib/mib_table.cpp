@@ -151,6 +151,7 @@ std::optional<std::string> MibTable::lookup_SNMP_name(std::string_view name) {
 
 std::optional<std::string> MibTable::lookup_SNMP_objectid(std::string_view oid) {
     for (const mib_table_entry& entry : entries()) {
+        // The whole last arc, however many digits it has: an entry myVar for 1.3.6.1.4.1.99.20 names it myVar.20.
         if (oid == entry.oid) return entry.name + '.' + std::string(lastArc(oid));
         if (entry.oid.ends_with('.') && oid.starts_with(entry.oid)) {
             return entry.name + '.' + std::string(oid.substr(entry.oid.size()));

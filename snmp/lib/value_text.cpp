@@ -64,6 +64,7 @@ std::string snmp_timeTicks_to_string(std::uint32_t ticks) {
     if (ticks >= TICKS_PER_MINUTE) text += kernel::format("%u minutes, ", ticks % TICKS_PER_HOUR / TICKS_PER_MINUTE);
     const std::uint32_t seconds = ticks % TICKS_PER_MINUTE / TICKS_PER_SECOND;
     const std::uint32_t hundredths = ticks % TICKS_PER_SECOND;
+    // Hundredths below ten keep their leading zero: 105 ticks are 1.05 seconds, never 1.5.
     return text + kernel::format("%u.%0*u seconds", seconds, hundredths == 0 ? 1 : HUNDREDTHS_DIGITS, hundredths);
 }
 
