@@ -164,7 +164,7 @@ bool DocBuilder::buildListToken(const Token& token) {
         case UnorderedListEnd:
         case OrderedListEnd:
         case MenuEnd:
-        case DefinitionListEnd: endBlock(); return true;
+        case DefinitionListEnd: endList(); return true;
         default: return false;
     }
 }
@@ -297,7 +297,7 @@ void DocBuilder::startPreformatted() {
 void DocBuilder::endPreformatted() {
     if (rc_.kind == RCKind::Empty && rc_.lineBreaks > 0) AddCharToComp(' ');
     open();
-    styles_.PopStyle();
+    styles_.popPreformatted();
 }
 
 void DocBuilder::endInline() {
@@ -308,6 +308,12 @@ void DocBuilder::endInline() {
 void DocBuilder::endBlock() {
     open();
     styles_.PopStyle();
+    breakAtLeast(PARAGRAPH_BREAK);
+}
+
+void DocBuilder::endList() {
+    open();
+    styles_.popList();
     breakAtLeast(PARAGRAPH_BREAK);
 }
 

@@ -49,6 +49,7 @@ private:
     void endPreformatted();
     void endInline();
     void endBlock();
+    void endList();
 
     void startList(ListType type);
     void StartListItem();

@@ -22,4 +22,13 @@ void StyleStack::PopStyle() {
     if (entries_.size() > 1) entries_.pop_back();
 }
 
+void StyleStack::popList() {
+    while (entries_.size() > 1 && (entries_.back().isItem || current().listItem != 0)) entries_.pop_back();
+    if (entries_.size() > 1) entries_.pop_back();
+}
+
+void StyleStack::popPreformatted() {
+    while (entries_.size() > 1 && !current().collapseBlanks) entries_.pop_back();
+}
+
 }  // namespace render

@@ -22,6 +22,10 @@ public:
     void pushItemStyle(const Style& style);
     // Restores the Style that was in force before the matching PushStyle; the Doc's first Style stays.
     void PopStyle();
+    // Closes a list: its items and whatever they left open, then the list itself.
+    void popList();
+    // Closes preformatted text and whatever was left open inside it.
+    void popPreformatted();
 
 private:
     struct Entry {

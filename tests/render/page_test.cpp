@@ -83,6 +83,30 @@ TEST_F(Page, EachEndTagRestoresTheStyleBeforeItsStartTag) {
     EXPECT_EQ(layout.bandes[3].comps[0].x, 24);
 }
 
+// Pages often leave an A or a B open inside a list item or a PRE; the end of the list or PRE closes them.
+TEST_F(Page, AListOrPreformattedEndClosesWhatWasLeftOpenInside) {
+    LinkRef* link = &doc->storage().links.emplace_back(LinkRef{.href = "x"});
+    write(Quotation, DefinitionList, Term, "t", DefinitionListEnd, "q", QuotationEnd, UnorderedList, ListItem,
+          with(Anchor, link), Emphasis, "in", UnorderedListEnd, "after", Preformatted, Bold, "p", PreformattedEnd,
+          "a  b", OrderedList, ListItem, UnorderedList, ListItem, Bold, "inner", UnorderedListEnd, "outer");
+    EndDoc();
+    EXPECT_EQ(lines(40), (Lines{"t", "q", "in", "afterpa b", "1. inner", "outer"}));
+    const Style& quoted = *layout.bandes[1].comps[0].rc->style;
+    EXPECT_EQ(quoted.leftIndent, 4);
+    const Style& after = *layout.bandes[3].comps[0].rc->style;
+    EXPECT_FALSE(after.link);
+    EXPECT_EQ(after.listItem, 0);
+    EXPECT_EQ(after.leftIndent, 0);
+    EXPECT_EQ(after.flags, FontFlags{});
+    const Style& unformatted = *layout.bandes[3].comps.back().rc->style;
+    EXPECT_TRUE(unformatted.collapseBlanks);
+    EXPECT_EQ(unformatted.flags, FontFlags{});
+    const Style& outer = *layout.bandes[5].comps[0].rc->style;
+    EXPECT_EQ(outer.listType, ListType::Ordered);
+    EXPECT_EQ(outer.listItem, 1);
+    EXPECT_EQ(outer.flags, FontFlags{});
+}
+
 TEST_F(Page, HeadingsAreBoldAndStepDownOneSizeALevel) {
     write(Heading1, "1", Heading1End, Heading2, "2", Heading2End, Heading3, "3", Heading3End, Heading4, "4",
           Heading4End, Heading5, "5", Heading5End, Heading6, "6", Heading6End, "body");
