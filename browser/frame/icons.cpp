@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <mutex>
 #include <numbers>
 #include <vector>
 
@@ -165,21 +166,7 @@ Colour globeColour(double x, double y, double turn) {
     return blend(NIGHT, shaded, (1 - distance) * GLOBE_RADIUS / 2);
 }
 
-}  // namespace
-
-void prepareToolIcons() {
-    gfx::prepareFonts({CAPITAL_FONT, SMALL_FONT});
-}
-
-gfx::Bitmap programIcon() {
-    return gfx::Bitmap::drawn(PROGRAM_ICON_SIZE, drawProgramIcon);
-}
-
-gfx::Bitmap toolIcon(ToolIcon icon) {
-    return gfx::Bitmap::drawn(TOOL_ICON_SIZE, TOOL_DRAWINGS.at(static_cast<std::size_t>(icon)));
-}
-
-gfx::Bitmap globeFrame(int index) {
+gfx::Bitmap drawGlobeFrame(int index) {
     static_assert(GLOBE_PELS % 4 == 0, "rows need no padding");
     const double turn = std::numbers::pi * index / GLOBE_FRAME_COUNT;
     const auto inRadii = [](int pel) { return (pel - (GLOBE_PELS - 1) / 2.0) / GLOBE_RADIUS; };
@@ -191,6 +178,55 @@ gfx::Bitmap globeFrame(int index) {
         }
     }
     return gfx::Bitmap::fromRows({GLOBE_PELS, GLOBE_PELS}, BITS_PER_PEL, {}, rows);
+}
+
+// A picture of the first paint that takes long to draw: another thread may draw it beforehand. Whoever wants it
+// first draws it, and whoever comes while that goes on waits for it.
+class EarlyPicture {
+public:
+    explicit EarlyPicture(gfx::Bitmap (*draw)()) : draw_(draw) {}
+
+    gfx::Bitmap get() {
+        std::call_once(drawn_, [this] { picture_ = draw_(); });
+        return picture_;
+    }
+
+private:
+    gfx::Bitmap (*draw_)();
+    std::once_flag drawn_;
+    gfx::Bitmap picture_;
+};
+
+// Its letters need two faces measured and loaded.
+EarlyPicture& fontsIcon() {
+    static EarlyPicture picture([] { return gfx::Bitmap::drawn(TOOL_ICON_SIZE, drawFonts); });
+    return picture;
+}
+
+// Shaded pel by pel.
+EarlyPicture& firstGlobeFrame() {
+    static EarlyPicture picture([] { return drawGlobeFrame(0); });
+    return picture;
+}
+
+}  // namespace
+
+void drawStartupPictures() {
+    fontsIcon().get();
+    firstGlobeFrame().get();
+}
+
+gfx::Bitmap programIcon() {
+    return gfx::Bitmap::drawn(PROGRAM_ICON_SIZE, drawProgramIcon);
+}
+
+gfx::Bitmap toolIcon(ToolIcon icon) {
+    if (icon == ToolIcon::Fonts) return fontsIcon().get();
+    return gfx::Bitmap::drawn(TOOL_ICON_SIZE, TOOL_DRAWINGS.at(static_cast<std::size_t>(icon)));
+}
+
+gfx::Bitmap globeFrame(int index) {
+    return index == 0 ? firstGlobeFrame().get() : drawGlobeFrame(index);
 }
 
 }  // namespace browser
