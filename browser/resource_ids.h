@@ -1,15 +1,15 @@
 // The ids of the browser's windows, menu items and dialog controls. The help table refers to them too.
 #pragma once
 
+#include "render/viewer/window_ids.h"
+
 namespace browser {
 
 enum WindowId {
     ID_MAIN_FRAME = 100,
-    ID_VIEWER = 101,
+    ID_VIEWER = render::ID_VIEWER,
     ID_STATUS_BAR = 102,
     ID_TOOL_BAR = 103,
-    ID_VERTICAL_SCROLL = 104,
-    ID_HORIZONTAL_SCROLL = 105,
     ID_URL_BAR = 106,
     ID_HALT_BUTTON = 158,
 };
@@ -38,8 +38,8 @@ enum MenuId {
 
     IDM_CONFIGURE = 126,
     IDM_SERVERS = 127,
-    IDM_FONTS = 141,
-    IDM_COLORS = 128,
+    IDM_FONTS = render::IDM_CONFIGURE_FONTS,
+    IDM_COLORS = render::IDM_CONFIGURE_COLORS,
     IDM_VIEWERS = 129,
     IDM_CACHING = 130,
 

@@ -1,11 +1,14 @@
 #include "dialer/command_line.h"
 
+#include "platform/account/account.h"
 #include "platform/kernel/text.h"
 
 namespace dialer {
 namespace {
 
-constexpr size_t CREDENTIAL_LENGTH = 8;
+using account::CREDENTIAL_LENGTH;
+// The words of a command line that logs in.
+constexpr size_t ACCOUNT = 0, USER_ID = 1, PASSWORD = PASSWORD_WORD;
 constexpr std::string_view HELP_WORDS[] = {"help", "h", "-help", "-h"};
 
 bool asksForHelp(const std::string& word) {
@@ -25,12 +28,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& words) {
         if (words.size() > 1) line.registrationNumber = words[1];
     } else if (words.size() == 1 && asksForHelp(words[0])) {
         line.helpAtStart = true;
-    } else if (words.size() >= 2 && !words[0].starts_with('-') && !words[1].starts_with('-')) {
+    } else if (words.size() > USER_ID && !words[ACCOUNT].starts_with('-') && !words[USER_ID].starts_with('-')) {
         line.credentials = true;
-        line.account = words[0].substr(0, CREDENTIAL_LENGTH);
-        line.userId = words[1].substr(0, CREDENTIAL_LENGTH);
-        if (words.size() >= 3) {
-            line.password = words[2].substr(0, CREDENTIAL_LENGTH);
+        line.account = words[ACCOUNT].substr(0, CREDENTIAL_LENGTH);
+        line.userId = words[USER_ID].substr(0, CREDENTIAL_LENGTH);
+        if (words.size() > PASSWORD) {
+            line.password = words[PASSWORD].substr(0, CREDENTIAL_LENGTH);
             line.withPassword = true;
         }
     }

@@ -1,6 +1,7 @@
 // The dialer's command line: registration, help at start, or credentials to log in with.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ struct CommandLine {
     std::string account, userId, password;
     bool withPassword = false;
 };
+
+// Where the password stands among the words, when the command line logs in.
+inline constexpr size_t PASSWORD_WORD = 2;
 
 CommandLine parseCommandLine(const std::vector<std::string>& words);
 

@@ -20,7 +20,8 @@
 namespace {
 
 constexpr int NO_ETC = -1;
-constexpr int PASSWORD_ARGUMENT = 3;
+// The program's name comes first.
+constexpr size_t PASSWORD_ARGUMENT = dialer::PASSWORD_WORD + 1;
 
 // A second dialer hands over to the first and ends: the first dials when the settings say so, else it comes forward.
 void handOver() {
@@ -46,7 +47,8 @@ void DialerExitList() {
 int DialerMain(int argc, char** argv) {
     auto words = kernel::argumentsOf(argc, argv);
     // The password leaves the process's arguments as soon as it has been read.
-    if (argc > PASSWORD_ARGUMENT) std::memset(argv[PASSWORD_ARGUMENT], 0, std::strlen(argv[PASSWORD_ARGUMENT]));
+    if (static_cast<size_t>(argc) > PASSWORD_ARGUMENT)
+        std::memset(argv[PASSWORD_ARGUMENT], 0, std::strlen(argv[PASSWORD_ARGUMENT]));
     ui::initialize("dialer");
     if (!kernel::getEnvironment("ETC")) {
         ui::messageBox({}, {"The ETC environment variable is not defined and is required to use TCP/IP. Check that "

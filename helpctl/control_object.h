@@ -40,9 +40,7 @@ struct OnlineInfoInst {
 
 enum CommObjectResult { COMM_OBJECT_CREATED = 0, COMM_OBJECT_NO_WINDOW = 102 };
 
-inline constexpr ui::Id OBJECT_WINDOW_ID = 1234;
-inline constexpr ui::Id PB_COPY_TEXT = 1001;
-inline constexpr ui::Id PB_GLOSSARY = 1002;
+enum : ui::Id { PB_COPY_TEXT = 1001, PB_GLOSSARY = 1002, OBJECT_WINDOW_ID = 1234 };
 inline constexpr std::string_view GLOSSARY_OBJECT = "<TCPGLOSS>";
 
 int OnlineInfoCommObject(help::Viewport& viewport, std::string_view objectInformation);

@@ -1,5 +1,7 @@
 #include "helpctl/file_name_window.h"
 
+#include <memory>
+
 #include "platform/kernel/file.h"
 #include "platform/kernel/format.h"
 #include "platform/window/boxes.h"
@@ -14,7 +16,7 @@ constexpr ui::Point FILE_NAME_WINDOW_CORNER{228, 210};
 constexpr int FILE_NAME_FIELD_WIDTH = 32;  // characters shown of the longer name it takes
 
 // The layer's dialog gives the window its keys: Tab and Back-tab, the arrows within the buttons, Enter for the focused
-// or default button, and the mnemonics.
+// or default button, and the mnemonics. A button that gets the focus becomes the default one (`followFocus`).
 const ui::Item FILE_NAME_DIALOG =
     dialog(IDD_FILE_NAME, "Enter File Name",
            {
@@ -46,10 +48,19 @@ void copyPanelText(const std::string& name) {
     }
 }
 
+void followFocus(ui::Window button) {
+    auto earlier = std::make_shared<ui::WindowProc>();
+    *earlier = button.subclass([earlier](ui::Window button, ui::Message& message) {
+        if (message.id == ui::WM_SETFOCUS && message.get(ui::WM_SETFOCUS)) ui::Button(button).makeDefault();
+        return (*earlier)(button, message);
+    });
+}
+
 ui::Reply WinProc1(ui::Window window, ui::Message& message) {
     switch (message.id) {
         case ui::WM_INITDLG:
             window.move(FILE_NAME_WINDOW_CORNER);
+            for (const ui::Id button : {PB_FILE_NAME_OK, PB_FILE_NAME_CANCEL}) followFocus(window.item(button));
             window.item(IDC_FILE_NAME).setFocus();
             return 1;
         case ui::WM_COMMAND:

@@ -6,16 +6,17 @@
 #include <string_view>
 #include <vector>
 
+#include "render/device/colour_index.h"
 #include "render/model/image_rc.h"
 
 namespace render {
 
 // Indices into ColorTable.
 struct PageColours {
-    int text = 1;
-    int link = 2;
-    int visitedLink = 11;
-    int background = 15;
+    int text = COLOR_BLACK;
+    int link = COLOR_BLUE;
+    int visitedLink = COLOR_DARKPINK;
+    int background = COLOR_PALEGRAY;
 
     bool operator==(const PageColours&) const = default;
 };

@@ -1,7 +1,6 @@
 // What Zelvane, the TN3270 Class Library, shows to the shell. One object is both the class and its metaclass's
 // instance.
 
-#include "platform/kernel/format.h"
 #include "session3270/tn3270.h"
 
 namespace session3270 {
@@ -25,9 +24,9 @@ struct ParentData {
     shell::M_WPObject* parent = nullptr;
 };
 
-static void checkVersion(std::string_view function, shell::Version wanted) {
+static void checkVersion(std::string_view complaint, shell::Version wanted) {
     if (CLASS_VERSION.satisfies(wanted)) return;
-    shell::print(kernel::format("%s: Error, bad version numbers.\n", function));
+    shell::print(complaint);
     throw shell::FatalError{BAD_VERSION};
 }
 
@@ -45,7 +44,7 @@ MetaclassData M_TN3270ClassData;
 ParentData M_TN3270CClassData;
 
 shell::M_WPObject* M_TN3270NewClass(int majorVersion, int minorVersion) {
-    checkVersion("M_TN3270NewClass", {majorVersion, minorVersion});
+    checkVersion("M_TN3270NewClass: Error, bad version numbers.\n", {majorVersion, minorVersion});
     if (!M_TN3270ClassData.classObject) {
         M_TN3270CClassData.parent = parentClass();
         M_TN3270ClassData.classObject = &shell::addClass(std::make_unique<M_TN3270>());
@@ -54,7 +53,7 @@ shell::M_WPObject* M_TN3270NewClass(int majorVersion, int minorVersion) {
 }
 
 shell::M_WPObject* TN3270NewClass(int majorVersion, int minorVersion) {
-    checkVersion("TN3270NewClass", {majorVersion, minorVersion});
+    checkVersion("TN3270NewClass: Error, bad version numbers.\n", {majorVersion, minorVersion});
     if (!TN3270ClassData.classObject) {
         TN3270CClassData.parent = parentClass();
         TN3270ClassData.classObject = M_TN3270NewClass(0, 0);

@@ -9,6 +9,9 @@ namespace {
 using Data = TN3270InstanceData;
 
 constexpr int FIELD_WIDTH = 36;
+// What the fields take: fewer characters than a stored port or translation table may hold.
+constexpr int PORT_FIELD_LIMIT = 4;
+constexpr int TRANSLATION_FIELD_LIMIT = 12;
 constexpr ui::Tone REFUSED_KEY = {2000, 100};
 
 struct TextField {
@@ -19,8 +22,8 @@ struct TextField {
 
 constexpr TextField FIELDS[] = {
     {IDC_HOST, &Data::host, MAX_HOST},
-    {IDC_PORT, &Data::port, 4},
-    {IDC_TRANSLATION, &Data::translationTable, 12},
+    {IDC_PORT, &Data::port, PORT_FIELD_LIMIT},
+    {IDC_TRANSLATION, &Data::translationTable, TRANSLATION_FIELD_LIMIT},
 };
 
 constexpr std::pair<ui::Id, bool Data::*> CHECK_BOXES[] = {

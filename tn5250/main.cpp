@@ -115,15 +115,19 @@ private:
         EndCommThread();
     }
 
+    // The transmission-error box, which can come while the connection is being made, is the one to answer: the wait
+    // box neither comes over it nor stays up under it, and the patient ticks count again once it has been answered.
     ui::Reply StartUpWndProc(ui::Window window, ui::Message& message) {
         if (message.id != ui::WM_TIMER) return ui::defaultProc(window, message);
-        const auto settled = [this] { return state_ != StartupState::Connecting; };
-        if (settled()) {
+        const auto waitOver = [this] { return state_ != StartupState::Connecting || transmissionErrorAsked(); };
+        if (state_ != StartupState::Connecting) {
             window.stopTimer(STARTUP_TIMER);
             if (state_ != StartupState::Connected) return 0;
             window_.SetupMainWindow(*session_);
             state_ = StartupState::Running;
-        } else if (++waitedTicks_ == PATIENT_TICKS && !askToKeepConnecting(window_.frame(), settled)) {
+        } else if (transmissionErrorAsked()) {
+            waitedTicks_ = 0;
+        } else if (++waitedTicks_ == PATIENT_TICKS && !askToKeepConnecting(window_.frame(), waitOver)) {
             ExitProgram(CANCELLED);
         }
         return 0;
@@ -144,6 +148,8 @@ private:
     std::atomic<bool>& errorShown(Direction direction) {
         return direction == Direction::Sending ? sendErrorShown_ : receiveErrorShown_;
     }
+
+    bool transmissionErrorAsked() const { return sendErrorShown_ || receiveErrorShown_; }
 
     void RequestErrorDialog(Direction direction) override {
         if (!errorShown(direction).exchange(true)) errorWindow_.post(TRANSMISSION_ERROR, direction);

@@ -11,7 +11,7 @@
 namespace browser {
 namespace {
 
-constexpr std::array<std::string_view, 16> COLOR_NAMES = {
+constexpr std::array<std::string_view, render::COLOUR_INDEX_COUNT> COLOR_NAMES = {
     "white",    "black",    "blue",    "red",      "pink",      "green",    "cyan",  "yellow",
     "darkgray", "darkblue", "darkred", "darkpink", "darkgreen", "darkcyan", "brown", "palegray"};
 
@@ -80,7 +80,7 @@ bool isAcceptableHomePage(std::string_view address) {
 int ColorFromName(std::string_view name) {
     const auto* color =
         std::ranges::find_if(COLOR_NAMES, [name](auto known) { return kernel::equalsIgnoreCase(known, name); });
-    return color == COLOR_NAMES.end() ? COLOR_WHITE : static_cast<int>(color - COLOR_NAMES.begin());
+    return color == COLOR_NAMES.end() ? render::COLOR_WHITE : static_cast<int>(color - COLOR_NAMES.begin());
 }
 
 std::string_view ColorName(int index) {
@@ -93,6 +93,11 @@ std::string EtcPath(std::string_view fileName) {
 
 std::string TempFilePath(std::string_view fileName) {
     return pathIn(kernel::tempDirectory(), fileName);
+}
+
+std::string FileAddress(std::string_view path) {
+    const std::string escaped = kernel::replaceAll(kernel::replaceAll(std::string(path), "%", "%25"), "#", "%23");
+    return "file:///" + escaped.substr(escaped.starts_with('/') ? 1 : 0);
 }
 
 }  // namespace browser

@@ -4,12 +4,15 @@
 #include <string>
 #include <string_view>
 
+#include "render/device/colour_index.h"
+
 namespace browser {
 
 constexpr std::string_view PROVIDER_HOME_PAGE = "http://www.corvane.example/";
 
-// Indices into the viewer's ColorTable.
-enum ColorIndex { COLOR_WHITE = 0, COLOR_BLACK = 1, COLOR_BLUE = 2, COLOR_DARKPINK = 11, COLOR_PALEGRAY = 15 };
+// Until the user sets the sizes of the caches.
+constexpr int DEFAULT_CACHED_DOCUMENTS = 16;
+constexpr int DEFAULT_CACHED_IMAGES = 32;
 
 // The fields are spelled as the settings file spells its keys. An empty text means "none".
 struct IniSettings {
@@ -19,15 +22,15 @@ struct IniSettings {
     int height = 0;
     std::string fontfamily = "Helvetica";
     std::string fontsize = "Default";
-    int textcolor = COLOR_BLACK;
-    int linkcolor = COLOR_BLUE;
-    int visitcolor = COLOR_DARKPINK;
-    int backcolor = COLOR_PALEGRAY;
+    int textcolor = render::COLOR_BLACK;
+    int linkcolor = render::COLOR_BLUE;
+    int visitcolor = render::COLOR_DARKPINK;
+    int backcolor = render::COLOR_PALEGRAY;
 
     bool CacheOn = true;
     bool CacheMem = true;
-    int cachedocs = 16;
-    int cacheimages = 32;
+    int cachedocs = DEFAULT_CACHED_DOCUMENTS;
+    int cacheimages = DEFAULT_CACHED_IMAGES;
 
     bool SaveToDisk = false;
     bool InlineImages = true;
@@ -66,5 +69,8 @@ std::string_view ColorName(int index);
 
 std::string EtcPath(std::string_view fileName);
 std::string TempFilePath(std::string_view fileName);
+
+// A file name as the path of a file: address, with the two characters that would end or escape the path escaped.
+std::string FileAddress(std::string_view path);
 
 }  // namespace browser

@@ -17,10 +17,6 @@ ui::Item settingEntry(ui::Id id) {
     return entry(id).chars(TEXT_WIDTH).limit(MAX_ENTRY_LENGTH);
 }
 
-ui::Item okCancelHelp(ui::Id help) {
-    return buttons({defaultButton(ui::DID_OK, "~OK"), button(ui::DID_CANCEL, "Cancel"), helpButton(help)});
-}
-
 // The id of the control that a command or a control's notice comes from, with the notice when there is one.
 struct Origin {
     ui::Id id = 0;

@@ -44,10 +44,6 @@ ui::Item answerEntry(ui::Id id, int width = ANSWER_WIDTH) {
     return entry(id).chars(width).limit(MAX_ENTRY_LENGTH);
 }
 
-ui::Item okCancelHelp(ui::Id help) {
-    return buttons({defaultButton(ui::DID_OK, "~OK"), button(ui::DID_CANCEL, "Cancel"), helpButton(help)});
-}
-
 // Keeps `text` and an entry in step: shown when the dialog opens, read when it ends.
 void exchange(ui::Window dialog, const ui::Message& message, ui::Id entry, std::string& text) {
     if (message.id == ui::WM_INITDLG) {
@@ -95,6 +91,10 @@ void FileDialogHelpProc(Mode mode) {
 }
 
 }  // namespace
+
+ui::Item okCancelHelp(ui::Id help) {
+    return buttons({defaultButton(ui::DID_OK, "~OK"), button(ui::DID_CANCEL, "Cancel"), helpButton(help)});
+}
 
 bool runCentredDialog(const ui::Item& table, ui::WindowProc procedure) {
     const auto centred = [&procedure](ui::Window dialog, ui::Message& message) {

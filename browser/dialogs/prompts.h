@@ -14,6 +14,8 @@ constexpr int MAX_ENTRY_LENGTH = 256;
 
 // Runs a dialog owned by the main window and centred on the viewer. True when it ended with OK.
 bool runCentredDialog(const ui::Item& table, ui::WindowProc procedure);
+// The buttons that end most of the browser's dialogs.
+ui::Item okCancelHelp(ui::Id help);
 // The text of an entry, cut to the 255 characters that an answer can have.
 std::string entryText(ui::Window dialog, ui::Id entry);
 // Empties an entry for a new text.

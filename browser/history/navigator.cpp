@@ -11,8 +11,7 @@ constexpr std::string_view SNAPSHOT_NOT_WRITTEN = "The file '%s' could not be op
 
 // The fragment makes the viewer scroll to the current entry.
 Place mapPageAt(const std::string& path, NavigatorHost& host) {
-    const std::string escaped = kernel::replaceAll(kernel::replaceAll(path, "%", "%25"), "#", "%23");
-    const std::string address = "file:///" + escaped + "#here";
+    const std::string address = FileAddress(path) + "#here";
     return {host.anchorOf(address), address};
 }
 

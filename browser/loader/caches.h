@@ -12,13 +12,14 @@
 #include <vector>
 
 #include "access/core/anchor.h"
+#include "browser/config/settings.h"
 #include "render/model/doc.h"
 
 namespace browser {
 
 struct CacheLimits {
-    int documents = 16;
-    int images = 32;
+    int documents = DEFAULT_CACHED_DOCUMENTS;
+    int images = DEFAULT_CACHED_IMAGES;
     bool keepBitmaps = true;  // CacheMem
 };
 

@@ -405,6 +405,14 @@ void Loader::RegisterViewers(www::Presentations& list, const IniSettings& settin
     if (settings.InternalViewer) www::HTPMImage_setPresentations(list);
 }
 
+std::unique_ptr<www::HTRequest> Loader::newRequest(const IniSettings& settings, std::size_t slot) {
+    auto request = www::HTRequest_new();
+    RegisterViewers(request->conversions, settings);
+    request->flags.internalViewer = settings.InternalViewer;
+    request->progressKey = slot + 1;
+    return request;
+}
+
 void Loader::LoadDocument(render::LoadItem item) {
     if (!item.anchor) return (void)WarningBoxById(MSG_NOTHING_TO_LOAD);
     const IniSettings settings = host_.settings();
@@ -419,15 +427,12 @@ void Loader::LoadDocument(render::LoadItem item) {
         if (const render::DocPtr cached = docCache.useDoc(parent)) return showCached(item, cached);
     }
 
-    auto request = www::HTRequest_new();
-    RegisterViewers(request->conversions, settings);
+    auto request = newRequest(settings, DOCUMENT_SLOT);
     if (saving) {
         request->outputFormat = www::WWW_SAVE;
         reloadRequested = true;
     }
-    request->progressKey = DOCUMENT_SLOT + 1;
     request->flags.reload = reloadRequested || !settings.CacheOn;
-    request->flags.internalViewer = settings.InternalViewer;
     request->method = item.post ? www::HTMethod::Post : www::HTMethod::Get;
     if (item.post) request->postData = item.data.value_or("");
 
@@ -491,12 +496,9 @@ void Loader::EditSource(www::HTAnchor* anchor) {
 void Loader::LoadSource(www::HTAnchor* anchor) {
     const IniSettings settings = host_.settings();
     const std::string address = www::HTAnchor_address(anchor);
-    auto request = www::HTRequest_new();
-    RegisterViewers(request->conversions, settings);
+    auto request = newRequest(settings, DOCUMENT_SLOT);
     request->outputFormat = www::WWW_SOURCE;
     request->flags.reload = true;
-    request->flags.internalViewer = settings.InternalViewer;
-    request->progressKey = DOCUMENT_SLOT + 1;
     StatusMessage(formatMessage(MSG_VIEWING, address));
     render::BeginDoc(anchor, address);
     const bool ok = www::HTLoadAnchor(anchor, *request);
@@ -540,7 +542,6 @@ ImageOutcome Loader::LoadInlineImage(const ImageRC& rc) {
 }
 
 ImageOutcome Loader::LoadImage(const ImageRC& rc) {
-    ImageOutcome outcome;
     const std::size_t slot = threadSlot.value_or(DOCUMENT_SLOT);
     render::CacheReference loading;
     ImageCacheNode* node = docCache.GetImageCacheNode(rc.anchor(), loading);
@@ -554,55 +555,63 @@ ImageOutcome Loader::LoadImage(const ImageRC& rc) {
         status_.SetSlotDrawing(slot);
         picture = render::LoadImageBitmap(file);
     } else if (!picture && !startsSession(rc.source())) {
-        if (rc.size().width > 0) {
-            docCache.withNode(rc.anchor(), [&](ImageCacheNode* current) { current->size = rc.size(); });
-        }
-        auto request = www::HTRequest_new();
-        const IniSettings settings = host_.settings();
-        RegisterViewers(request->conversions, settings);
-        request->outputFormat = www::WWW_IMAGE;
-        std::string fetched;
-        request->receivePictureFile = [&fetched](std::string path) { fetched = std::move(path); };
-        request->flags.reload = true;
-        request->flags.internalViewer = settings.InternalViewer;
-        request->flags.inlineImage = true;
-        request->progressKey = slot + 1;
-        const bool ok = www::HTLoadAnchor(rc.anchor(), *request);
-        rc.anchor()->loaded = true;
-        if (ok && !fetched.empty() && !www::userHalt) {
-            status_.SetSlotDrawing(slot);
-            picture = render::LoadImageBitmap(fetched);
-        }
-        if (!ok || !picture) {
-            removeTemporary(fetched);
-        } else {
-            docCache.withNode(rc.anchor(), [&](ImageCacheNode* current) {
-                removeTemporary(current->tempFile);
-                current->tempFile = std::move(fetched);
-            });
-        }
+        picture = FetchPicture(rc, slot);
         found = docCache.withNode(rc.anchor(), [](ImageCacheNode* current) { return current->size; });
     }
+    if (picture) return showPicture(rc, picture, node);
 
-    if (picture) {
-        docCache.withNode(rc.anchor(), [&](ImageCacheNode* current) {
-            current->picture = picture;
-            if (current->size.width == 0) current->size = {std::max(picture.size.width, 1), picture.size.height};
-            found = current->size;
-        });
-        if (rc.size().width == 0) rc.setSize(found);
-        rc.setPicture(picture, docCache.referenceTo(node));
-        outcome.kind = Kind::Picture;
-        outcome.picture = picture;
-        outcome.node = node;
-        return outcome;
-    }
+    ImageOutcome outcome;
     if (found.width > 0 && rc.size().width == 0) rc.setSize(found);
     if (rc.size().width == 0 && !rc.hasAltText()) {
         outcome.kind = Kind::Icon;
         outcome.icon = render::InternalIcon::BrokenImage;
         rc.setIcon(outcome.icon);
     }
+    return outcome;
+}
+
+// The file stays in the node for a later reader only when it made a picture.
+render::Picture Loader::FetchPicture(const ImageRC& rc, std::size_t slot) {
+    if (rc.size().width > 0)
+        docCache.withNode(rc.anchor(), [&](ImageCacheNode* current) { current->size = rc.size(); });
+    auto request = newRequest(host_.settings(), slot);
+    request->outputFormat = www::WWW_IMAGE;
+    std::string fetched;
+    request->receivePictureFile = [&fetched](std::string path) { fetched = std::move(path); };
+    request->flags.reload = true;
+    request->flags.inlineImage = true;
+    const bool ok = www::HTLoadAnchor(rc.anchor(), *request);
+    rc.anchor()->loaded = true;
+
+    render::Picture picture;
+    if (ok && !fetched.empty() && !www::userHalt) {
+        status_.SetSlotDrawing(slot);
+        picture = render::LoadImageBitmap(fetched);
+    }
+    if (!ok || !picture) {
+        removeTemporary(fetched);
+    } else {
+        docCache.withNode(rc.anchor(), [&](ImageCacheNode* current) {
+            removeTemporary(current->tempFile);
+            current->tempFile = std::move(fetched);
+        });
+    }
+    return picture;
+}
+
+ImageOutcome Loader::showPicture(const ImageRC& rc, const render::Picture& picture, ImageCacheNode* node) {
+    render::Size found;
+    docCache.withNode(rc.anchor(), [&](ImageCacheNode* current) {
+        current->picture = picture;
+        if (current->size.width == 0) current->size = {std::max(picture.size.width, 1), picture.size.height};
+        found = current->size;
+    });
+    if (rc.size().width == 0) rc.setSize(found);
+    rc.setPicture(picture, docCache.referenceTo(node));
+    ImageOutcome outcome;
+    outcome.kind = Kind::Picture;
+    outcome.picture = picture;
+    outcome.node = node;
     return outcome;
 }
 

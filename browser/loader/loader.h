@@ -136,6 +136,9 @@ private:
     void LoadSource(www::HTAnchor* anchor);
     ImageOutcome LoadInlineImage(const render::ImageRC& rc);
     ImageOutcome LoadImage(const render::ImageRC& rc);
+    render::Picture FetchPicture(const render::ImageRC& rc, std::size_t slot);
+    ImageOutcome showPicture(const render::ImageRC& rc, const render::Picture& picture, ImageCacheNode* node);
+    std::unique_ptr<www::HTRequest> newRequest(const IniSettings& settings, std::size_t slot);
     void RegisterViewers(www::Presentations& list, const IniSettings& settings);
     void reportTo(ui::Window window, WorkerReport report);
 

@@ -27,6 +27,9 @@ constexpr double MILLIMETRES_PER_INCH = 25.4;
 constexpr int MAX_COPIES = 99;
 constexpr int PRIORITY_STEP = 50;
 constexpr int TITLE_WIDTH = 40;
+constexpr int QUEUE_LINES = 6;
+constexpr int COPIES_WIDTH = 4;
+constexpr int PRIORITY_WIDTH = 9;
 constexpr int MINIMUM_TEXT_LINE = 80;
 constexpr double TEXT_LINE_SLACK = 1.1;
 constexpr std::string_view UNTITLED = "Untitled document";
@@ -228,7 +231,7 @@ void PrinterSetupDialog() {
     // clang-format off
     const ui::Item table = dialog(IDD_PRINTER_SETUP, "Printer Setup", {
         label("Select printer below. Configure using Job Properties."),
-        list(IDC_SETUP_QUEUES).chars(TITLE_WIDTH).lines(6),
+        list(IDC_SETUP_QUEUES).chars(TITLE_WIDTH).lines(QUEUE_LINES),
         buttons({defaultButton(ui::DID_OK, "~OK"), button(IDC_SETUP_JOB_PROPERTIES, "~Job Properties..."),
                  button(ui::DID_CANCEL, "Cancel"), helpButton(IDC_SETUP_HELP)}),
     });
@@ -245,10 +248,10 @@ void PrintDialog() {
         grid(2, {
             label("Printer"),  entry(IDC_PRINT_PRINTER).chars(TITLE_WIDTH),
             label("Document"), entry(IDC_PRINT_TITLE).chars(TITLE_WIDTH),
-            label("Copies"),   spinButton(IDC_PRINT_COPIES).chars(4),
-            label("Priority"), spinButton(IDC_PRINT_PRIORITY).with(ui::Style::ReadOnly).chars(9),
+            label("Copies"),   spinButton(IDC_PRINT_COPIES).chars(COPIES_WIDTH),
+            label("Priority"), spinButton(IDC_PRINT_PRIORITY).with(ui::Style::ReadOnly).chars(PRIORITY_WIDTH),
         }),
-        buttons({defaultButton(ui::DID_OK, "~OK"), button(ui::DID_CANCEL, "Cancel"), helpButton(IDC_PRINT_HELP)}),
+        okCancelHelp(IDC_PRINT_HELP),
     });
     // clang-format on
     if (runCentredDialog(table, PrintDialogProc)) render::hwndViewer().post(render::PRINTDOC);

@@ -1,6 +1,7 @@
 #include "browser/shell/shell.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "access/core/address.h"
 #include "access/core/load.h"
@@ -34,19 +35,13 @@ namespace {
 
 constexpr int DEFAULT_LOGO_TIME = -1;
 constexpr std::size_t MAX_PATH_LENGTH = 255;
-
-// A file name as the path of a file: address, with the two characters that would end or escape the path escaped.
-// Open File makes its address the same way.
-std::string DropFileAddress(std::string_view path) {
-    const std::string escaped = kernel::replaceAll(kernel::replaceAll(std::string(path), "%", "%25"), "#", "%23");
-    return "file:///" + escaped.substr(escaped.starts_with('/') ? 1 : 0);
-}
+constexpr std::size_t MAX_PATTERN_EXTENSION = 32;  // of an image's file-name pattern, with its '.'
 
 // The viewer finds them by their ids.
 bool CreateScrollBars(ui::Window client) {
-    const ui::Window vertical = ui::createControl(client, ui::layout::scrollBar(ID_VERTICAL_SCROLL));
+    const ui::Window vertical = ui::createControl(client, ui::layout::scrollBar(render::ID_VERTICAL_SCROLL_BAR));
     const ui::Window horizontal =
-        ui::createControl(client, ui::layout::scrollBar(ID_HORIZONTAL_SCROLL).with(ui::Style::Horizontal));
+        ui::createControl(client, ui::layout::scrollBar(render::ID_HORIZONTAL_SCROLL_BAR).with(ui::Style::Horizontal));
     return vertical && horizontal;
 }
 
@@ -56,21 +51,22 @@ bool CreateScrollBars(ui::Window client) {
 
 void DebugLog::open(const std::string& path) {
     if (path.size() <= 1) return;
-    file_ = std::fopen(kernel::hostPath(path).valueOr(path).c_str(), "w");
-    browser::WarningBox(formatMessage(file_ ? MSG_LOG_OPENED : MSG_LOG_NOT_OPENED, path));
+    auto file = kernel::File::open(path, kernel::OpenMode::Write);
+    browser::WarningBox(formatMessage(file ? MSG_LOG_OPENED : MSG_LOG_NOT_OPENED, path));
+    if (!file) return;
+    const std::scoped_lock lock(mutex_);
+    file_.emplace(std::move(*file));
 }
 
 void DebugLog::write(std::string_view line) {
     const std::scoped_lock lock(mutex_);
     if (!file_) return;
-    std::fwrite(line.data(), 1, line.size(), file_);
-    if (!line.ends_with('\n')) std::fputc('\n', file_);
-    std::fflush(file_);
+    std::ignore = file_->write(line.ends_with('\n') ? std::string(line) : std::string(line) + '\n');
 }
 
 void DebugLog::close() {
     const std::scoped_lock lock(mutex_);
-    if (file_) std::fclose(std::exchange(file_, nullptr));
+    file_.reset();
 }
 
 // ---- Start-up and shutdown
@@ -225,81 +221,124 @@ ui::Reply Shell::MainWndProc(ui::Window window, ui::Message& message) {
     }
 }
 
+// Each group takes the commands of one menu and leaves the rest to the groups after it.
 void Shell::command(ui::Id id) {
     if (isQuickListItem(id)) return navigator_->LoadQuickListItem(static_cast<std::size_t>(id - IDM_QUICKLIST_FIRST));
+    using Group = bool (Shell::*)(ui::Id);
+    static constexpr Group GROUPS[] = {&Shell::fileCommand, &Shell::optionsCommand, &Shell::configureCommand,
+                                       &Shell::navigateCommand, &Shell::helpCommand};
+    for (const Group group : GROUPS) {
+        if ((this->*group)(id)) return;
+    }
+}
+
+bool Shell::fileCommand(ui::Id id) {
     switch (id) {
         case IDM_OPEN_DOCUMENT:
             if (auto address = OpenUrlDialog(); address && !address->empty()) openAddress(std::move(*address));
-            return;
-        case IDM_OPEN_FILE: return OpenFile();
-        case IDM_SAVE_AS: return SaveDocumentAs();
+            return true;
+        case IDM_OPEN_FILE: OpenFile(); return true;
+        case IDM_SAVE_AS: SaveDocumentAs(); return true;
+        case IDM_PRINT: PrintDialog(); return true;
+        case IDM_PRINTER_SETUP: PrinterSetupDialog(); return true;
+        case IDM_FIND:
+        case IDM_FIND_NEXT:
+            FindCommand(id == IDM_FIND_NEXT);
+            EnableMenuItem(client_, IDM_FIND_NEXT, hasSearchText());
+            return true;
         case IDM_VIEW_SOURCE:
             StatusMessageById(MSG_REQUESTING_SOURCE);
             viewer_.post(render::VIEWSOURCE);
-            return;
-        case IDM_HALT: viewer_.post(render::HALTLOAD); return;
+            return true;
         case IDM_EXIT:
             StatusMessageById(MSG_EXITING);
             client_.post(ui::WM_CLOSE);
-            return;
+            return true;
+        default: return false;
+    }
+}
+
+bool Shell::optionsCommand(ui::Id id) {
+    switch (id) {
         case IDM_UNDERLINE_LINKS:
             toggle(&IniSettings::UnderlineLinks, IDM_UNDERLINE_LINKS);
             viewer_.invalidate();
-            return;
-        case IDM_LOAD_GRAPHICS: return toggle(&IniSettings::InlineImages, IDM_LOAD_GRAPHICS);
-        case IDM_INTERNAL_VIEWER: return toggle(&IniSettings::InternalViewer, IDM_INTERNAL_VIEWER);
-        case IDM_PRESENTATION: return togglePresentation();
+            return true;
+        case IDM_LOAD_GRAPHICS: toggle(&IniSettings::InlineImages, IDM_LOAD_GRAPHICS); return true;
+        case IDM_INTERNAL_VIEWER: toggle(&IniSettings::InternalViewer, IDM_INTERNAL_VIEWER); return true;
+        case IDM_PRESENTATION: togglePresentation(); return true;
         case IDM_CUSTOM_ANIMATIONS:
             if (config_.get(&IniSettings::CustomAnimations)) haltButton_.RestoreDefaultAnimation();
-            return toggle(&IniSettings::CustomAnimations, IDM_CUSTOM_ANIMATIONS);
+            toggle(&IniSettings::CustomAnimations, IDM_CUSTOM_ANIMATIONS);
+            return true;
         case IDM_SHOW_URL:
             toggle(&IniSettings::ShowURL, IDM_SHOW_URL);
             urlBar_.send(SHOWURLBAR, config_.get(&IniSettings::ShowURL));
             if (const auto current = navigator_->webMap().CurrentWebMapAddress();
                 current && config_.get(&IniSettings::ShowURL))
                 showAddress(*current);
-            return layoutClient();
+            layoutClient();
+            return true;
         case IDM_SAVE_TO_DISK:
             toggle(&IniSettings::SaveToDisk, IDM_SAVE_TO_DISK);
             loader_->saveNextLoad = config_.get(&IniSettings::SaveToDisk);
-            return;
+            return true;
+        default: return false;
+    }
+}
+
+bool Shell::configureCommand(ui::Id id) {
+    switch (id) {
+        case IDM_SERVERS:
+            if (ServersDialog(config_)) {
+                ApplyNetworkSettings();
+                saveSettings();
+            }
+            return true;
         case IDM_FONTS:
-        case IDM_COLORS: viewer_.send(ui::WM_COMMAND, {id}); return;
-        case IDM_BACKWARD: return navigator_->WebMapBackward();
-        case IDM_FORWARD: return navigator_->WebMapForward();
-        case IDM_HOME: {
-            const std::string home = config_.get(&IniSettings::HomePage);
-            if (home.empty()) return (void)browser::WarningBox(formatMessage(MSG_NO_HOME_DOCUMENT, PROVIDER_HOME_PAGE));
-            navigator_->webMap().noteDirectEntry();
-            viewer_.post(render::LOADURL, {.address = home});
-            return;
-        }
-        case IDM_RELOAD: return reload();
-        case IDM_WEBMAP: return navigator_->ShowWebMap();
-        case IDM_QUICKLIST_ADD: return navigator_->AddToQuickList();
+        case IDM_COLORS: viewer_.send(ui::WM_COMMAND, {id}); return true;
+        case IDM_VIEWERS:
+            ViewersDialog(config_);
+            saveSettings();
+            return true;
+        case IDM_CACHING:
+            if (CachingDialog(config_)) saveSettings();
+            return true;
+        default: return false;
+    }
+}
+
+bool Shell::navigateCommand(ui::Id id) {
+    switch (id) {
+        case IDM_HALT: viewer_.post(render::HALTLOAD); return true;
+        case IDM_BACKWARD: navigator_->WebMapBackward(); return true;
+        case IDM_FORWARD: navigator_->WebMapForward(); return true;
+        case IDM_HOME: goHome(); return true;
+        case IDM_RELOAD: reload(); return true;
+        case IDM_WEBMAP: navigator_->ShowWebMap(); return true;
+        case IDM_QUICKLIST_ADD: navigator_->AddToQuickList(); return true;
+        case IDM_QUICKLIST_EDIT: quickListDialog_->open(frame_, viewer_); return true;
+        default: return false;
+    }
+}
+
+bool Shell::helpCommand(ui::Id id) {
+    switch (id) {
         case IDM_HELP_INDEX:
         case IDM_GENERAL_HELP:
         case IDM_USING_HELP:
         case IDM_KEYS_HELP:
-        case IDM_GETTING_STARTED: return HelpMenu(id);
-        case IDM_PRODUCT_INFO: return ShowProductInfo(client_, UNTIL_OK);
-        case IDM_PRINT: return PrintDialog();
-        case IDM_PRINTER_SETUP: return PrinterSetupDialog();
-        case IDM_FIND:
-        case IDM_FIND_NEXT:
-            FindCommand(id == IDM_FIND_NEXT);
-            return EnableMenuItem(client_, IDM_FIND_NEXT, hasSearchText());
-        case IDM_SERVERS:
-            if (!ServersDialog(config_)) return;
-            ApplyNetworkSettings();
-            return saveSettings();
-        case IDM_VIEWERS: ViewersDialog(config_); return saveSettings();
-        case IDM_CACHING:
-            if (CachingDialog(config_)) saveSettings();
-            return;
-        case IDM_QUICKLIST_EDIT: return quickListDialog_->open(frame_, viewer_);
-        default: return;
+        case IDM_GETTING_STARTED: HelpMenu(id); return true;
+        case IDM_PRODUCT_INFO: ShowProductInfo(client_, UNTIL_OK); return true;
+        default: return false;
     }
+}
+
+void Shell::goHome() {
+    const std::string home = config_.get(&IniSettings::HomePage);
+    if (home.empty()) return (void)browser::WarningBox(formatMessage(MSG_NO_HOME_DOCUMENT, PROVIDER_HOME_PAGE));
+    navigator_->webMap().noteDirectEntry();
+    viewer_.post(render::LOADURL, {.address = home});
 }
 
 void Shell::toggle(bool IniSettings::*flag, MenuId item) {
@@ -315,7 +354,7 @@ void Shell::openAddress(std::string address) {
 
 void Shell::OpenFile() {
     if (const auto path = browser::FileDialog("Open File ", "", ui::FileRequest::Mode::Open))
-        openAddress(DropFileAddress(*path));
+        openAddress(FileAddress(*path));
 }
 
 void Shell::reload() {
@@ -346,7 +385,7 @@ void Shell::SaveDocumentAs() {
             });
             const std::string path = www::HTParse(images.front().source(), "", www::PARSE_PATH);
             const auto dot = path.rfind('.');
-            pattern = dot == std::string::npos ? "*.*" : "*" + path.substr(dot, 32);
+            pattern = dot == std::string::npos ? "*.*" : "*" + path.substr(dot, MAX_PATTERN_EXTENSION);
             title = "Enter filename for saving this image";
         } else {
             source = loader_->caches().sourceFile(parent);
@@ -379,8 +418,9 @@ void Shell::LayoutScrollBars() {
     const ui::Size client = client_.size();
     const int status = statusBarHeight();
     const int url = urlBarHeight();
-    client_.item(ID_VERTICAL_SCROLL).setRect({client.width - bar, status, client.width, client.height - url});
-    client_.item(ID_HORIZONTAL_SCROLL).setRect({0, status, client.width - bar, status + bar});
+    client_.item(render::ID_VERTICAL_SCROLL_BAR)
+        .setRect({client.width - bar, status, client.width, client.height - url});
+    client_.item(render::ID_HORIZONTAL_SCROLL_BAR).setRect({0, status, client.width - bar, status + bar});
 }
 
 // Until the frame is shown it has not yet been put at the saved rectangle, which must survive the sizes of start-up.
@@ -531,7 +571,7 @@ ui::Reply Shell::otherViewerMessage(ui::Window viewer, ui::Message& message) {
 // A dropped file is loaded anew, as a new branch of the WebMap.
 ui::Reply Shell::openDroppedFile(const std::string& path) {
     loader_->reloadRequested = true;
-    openAddress(DropFileAddress(path));
+    openAddress(FileAddress(path));
     return 0;
 }
 

@@ -2,9 +2,9 @@
 // the libraries below need of the program. The windows live on the main thread; the front-end calls come from any.
 #pragma once
 
-#include <cstdio>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "access/core/front_end.h"
@@ -17,6 +17,7 @@
 #include "browser/history/navigator.h"
 #include "browser/loader/loader.h"
 #include "browser/resource_ids.h"
+#include "platform/kernel/file.h"
 #include "platform/kernel/format.h"
 #include "platform/kernel/sync.h"
 #include "platform/window/frame.h"
@@ -30,7 +31,6 @@ class DebugLog {
 public:
     // Shows whether it could be opened. A path of one character or none opens nothing.
     void open(const std::string& path);
-    bool isOpen() const { return file_ != nullptr; }
     template <class... Arguments>
     void LogPrintf(std::string_view pattern, const Arguments&... arguments) {
         write(kernel::format(pattern, arguments...));
@@ -41,7 +41,7 @@ private:
     void write(std::string_view line);
 
     std::mutex mutex_;
-    std::FILE* file_ = nullptr;
+    std::optional<kernel::File> file_;
 };
 
 class Shell final : public render::ViewerHost,
@@ -136,6 +136,13 @@ private:
     void createWindows();
     ui::Reply MainWndProc(ui::Window window, ui::Message& message);
     void command(ui::Id id);
+    // The commands of each menu: each says whether the id was one of its own.
+    bool fileCommand(ui::Id id);
+    bool optionsCommand(ui::Id id);
+    bool configureCommand(ui::Id id);
+    bool navigateCommand(ui::Id id);
+    bool helpCommand(ui::Id id);
+    void goHome();
     void toggle(bool IniSettings::*flag, MenuId item);
     void layoutClient();
     void LayoutScrollBars();

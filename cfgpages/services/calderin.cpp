@@ -37,7 +37,7 @@ constexpr PageRow PAGES[] = {
      .ids = {550, 776, 856, 872},
      .highResolutionId = 557},
     {nullptr, cfg_services5_proc, snmp2Layout, HELP_SNMP_2, {551, 777, 857, 873}},
-    {"~DBCS", cfg_dbcs_proc, dbcsLayout, HELP_DBCS, {0, 0, 20562, 20563}},
+    {"~DBCS", cfg_dbcs_proc, dbcsLayout, HELP_DBCS, {NO_PAGE, NO_PAGE, 20562, 20563}},
 };
 
 constexpr help::WindowHelp ENTRY_DIALOG_HELP[] = {

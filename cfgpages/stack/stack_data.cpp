@@ -13,7 +13,7 @@ void createMailDirectories() {
     for (const char* name : {"MQUEUE", "MAIL"}) {
         const std::string path = joinPath(systemInfo.etc_directory, name);
         std::ignore = kernel::makeDirectory(path);
-        tracef("Create %s directory at %s.\n", name, path);
+        tracef("Create %s directory at %s.\n", name, "mkdir " + path);
     }
 }
 

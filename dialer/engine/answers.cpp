@@ -9,15 +9,12 @@ namespace dialer {
 namespace {
 
 constexpr size_t NUMERIC_WINDOW = 3;
-constexpr size_t CONNECT_TEXT_LENGTH = 40;
-constexpr size_t ADDRESS_LENGTH = 15;
 constexpr size_t GATEWAY_ERROR_SKIP = 10;
 constexpr size_t GATEWAY_ERROR_LENGTH = 452;
 constexpr size_t REPLY_ERROR_SKIP = 7;
 constexpr size_t REPLY_ERROR_LENGTH = 462;
 constexpr size_t REPLY_LENGTH = 512;
 constexpr size_t SHORTEST_ERROR_REPLY = 10;
-constexpr std::string_view CONNECT = "CONNECT";
 constexpr std::string_view GATEWAY_ERROR = "!Error ";
 
 bool hasAny(std::string_view text, std::initializer_list<std::string_view> words) {
@@ -32,17 +29,17 @@ std::string cut(std::string_view text, size_t from, size_t length) {
 
 ModemAnswer scanModemAnswer(std::string_view unread, std::string_view pattern) {
     if (kernel::contains(unread, pattern)) return ModemAnswer::Found;
-    if (kernel::equalsIgnoreCase(pattern, "OK") && kernel::contains(unread.substr(0, NUMERIC_WINDOW), '0'))
+    if (kernel::equalsIgnoreCase(pattern, OK) && kernel::contains(unread.substr(0, NUMERIC_WINDOW), '0'))
         return ModemAnswer::Found;
-    if (kernel::contains(unread, "RING")) return ModemAnswer::Ring;
+    if (kernel::contains(unread, RING)) return ModemAnswer::Ring;
     if (hasAny(unread, {"BUSY", "ERROR", "NO CAR", "NO DIAL"})) return ModemAnswer::Failed;
     return ModemAnswer::Waiting;
 }
 
-int failureOf(std::string_view unread) {
-    if (kernel::contains(unread, "BUSY")) return -3;
-    if (hasAny(unread, {"NO DIAL", "NO CAR"})) return -4;
-    return -5;
+ModemResult failureOf(std::string_view unread) {
+    if (kernel::contains(unread, "BUSY")) return LINE_BUSY;
+    if (hasAny(unread, {"NO DIAL", "NO CAR"})) return NO_DIAL_TONE;
+    return NO_ANSWER;
 }
 
 std::string connectTextOf(std::string_view received) {
@@ -50,7 +47,7 @@ std::string connectTextOf(std::string_view received) {
     if (connect == std::string_view::npos) return {};
     std::string_view rest = received.substr(connect + CONNECT.size());
     rest = rest.substr(0, rest.find_first_of("\r\n"));
-    return std::string(rest.substr(0, CONNECT_TEXT_LENGTH));
+    return std::string(rest.substr(0, SHORT_TEXT_LENGTH));
 }
 
 std::optional<std::string> leadingAddress(std::string_view text) {

@@ -14,8 +14,24 @@ constexpr size_t TRANSFER_LENGTH = 512;
 constexpr size_t BOX_LENGTH = 512;
 constexpr size_t AUTO_START_LENGTH = 200;
 constexpr int ATTEMPTS = 2;
+constexpr int BACKUP_ATTEMPT = 2;
+// Line ends that a trace line loses at either side.
+constexpr int LINE_END_CHARACTERS = 2;
+constexpr auto READER_START = 10ms;
+constexpr auto INFO_SERVER_DELAY = 1500ms;
+constexpr auto READY_DELAY = 4s;
 constexpr auto WATCH_PERIOD = 2s;
+constexpr auto AUTO_START_GAP = 1s;
+constexpr auto SLIP_END_WAIT = 10ms;
+constexpr auto SLIP_COLLECT_WAIT = 5s;
+constexpr size_t LOG_SEPARATOR_LENGTH = 63;
+// Code page 850's horizontal line.
+constexpr char HORIZONTAL_LINE = '\xC4';
+// What the account library is told the resolver file is rewritten for.
+constexpr int RESOLVER_FOR_DIAL = 1;
 constexpr std::string_view MASK = "<password>";
+constexpr std::string_view NO_PHONE_NUMBER = "Please enter a phone number to dial.";
+constexpr std::string_view NO_MODEM_COMMAND = "Please enter a modem command string.";
 constexpr std::string_view LOST_CARRIER =
     "The phone connection to the Internet has been broken. This causes the modem to lose its carrier signal and "
     "hang-up the phone.";
@@ -23,9 +39,8 @@ constexpr std::string_view LOST_CARRIER_QUESTION =
     "The phone connection to the Internet has been broken. This causes the modem to lose its carrier signal and "
     "hang-up the phone.  Would you like to re-connect to the Internet?";
 
-std::string dottedDuration(int seconds, const char* shortForm, const char* longForm) {
-    if (seconds < 3600) return kernel::format(shortForm, seconds / 60, seconds % 60);
-    return kernel::format(longForm, seconds / 3600, seconds / 60 % 60, seconds % 60);
+bool isLineEnd(char c) {
+    return c == '\r' || c == '\n';
 }
 
 }  // namespace
@@ -33,7 +48,17 @@ std::string dottedDuration(int seconds, const char* shortForm, const char* longF
 thread_local std::stop_token Session::threadStop;
 
 std::string SystemVersion::text() const {
-    return kernel::format("Pelorin %d.%d.%d", major / 10, minor / 10, revision);
+    return kernel::format("Pelorin %d.%d.%d", major / VERSION_TENS, minor / VERSION_TENS, revision);
+}
+
+ClockTime clockTime(int seconds) {
+    return {seconds / SECONDS_PER_HOUR, seconds / SECONDS_PER_MINUTE % MINUTES_PER_HOUR, seconds % SECONDS_PER_MINUTE};
+}
+
+std::string durationText(int seconds, std::string_view underAnHour, std::string_view fromAnHour) {
+    const ClockTime time = clockTime(seconds);
+    if (seconds < SECONDS_PER_HOUR) return kernel::format(underAnHour, time.minutes, time.seconds);
+    return kernel::format(fromAnHour, time.hours, time.minutes, time.seconds);
 }
 
 Session::Session(FrontEnd& front) : front_(front) {
@@ -81,7 +106,7 @@ void Session::setProgramStarter(ProgramStarter starter) {
 // --- Trace
 
 std::string Session::trimLineEnd(std::string text) {
-    for (int i = 0; i < 2 && !text.empty() && (text.back() == '\r' || text.back() == '\n'); ++i) text.pop_back();
+    for (int i = 0; i < LINE_END_CHARACTERS && !text.empty() && isLineEnd(text.back()); ++i) text.pop_back();
     return text;
 }
 
@@ -94,7 +119,7 @@ std::string Session::maskSecrets(std::string text) const {
 
 void Session::TraceLine(std::string_view text) {
     std::string line(text);
-    for (int i = 0; i < 2 && !line.empty() && (line.front() == '\r' || line.front() == '\n'); ++i) line.erase(0, 1);
+    for (int i = 0; i < LINE_END_CHARACTERS && !line.empty() && isLineEnd(line.front()); ++i) line.erase(0, 1);
     line = maskSecrets(trimLineEnd(std::move(line)));
     for (size_t at = 0; at < line.size() || at == 0; at += TRANSFER_LENGTH) {
         front_.traceLine(line.substr(at, TRANSFER_LENGTH));
@@ -128,18 +153,7 @@ void Session::SetStatus(StatusCode code, std::optional<std::string_view> text) {
         statusStored_ = true;
         front_.notifyLoginDialog();
     }
-    if (text) {
-        {
-            std::lock_guard lock(textMutex_);
-            statusText_ = *text;
-        }
-        front_.showStatusText(*text);
-    }
-}
-
-std::string Session::statusText() const {
-    std::lock_guard lock(textMutex_);
-    return statusText_;
+    if (text) front_.showStatusText(*text);
 }
 
 // --- Dial
@@ -153,11 +167,7 @@ bool Session::startDial() {
     connectedSeconds_ = 0;
     std::erase_if(retired_, [](const kernel::Thread& thread) { return !thread.isRunning(); });
     retire(dialThread_);
-    dialRunning_ = true;
-    dialThread_ = kernel::Thread([this](std::stop_token stop) {
-        threadStop = stop;
-        DialThread(stop);
-    });
+    startEngineThread(dialThread_, dialRunning_, &Session::DialThread);
     return true;
 }
 
@@ -178,7 +188,7 @@ void Session::resetForDial(std::time_t now) {
     ShowThroughput(0);
     readSettings();
     allowance_ = 0;
-    noMoreWarning_[1] = noMoreWarning_[2] = false;
+    noMoreWarning_[LIMIT_DURATION] = noMoreWarning_[LIMIT_INACTIVITY] = false;
     lastTraffic_ = now;
     lastTotal_ = 0;
     if (registrationMode_) modem_.speed = REGISTRATION_SPEED;
@@ -210,7 +220,7 @@ int Session::dialAttempts(std::stop_token stop) {
             continue;
         }
         startReadThread();
-        kernel::sleep(10ms, stop);
+        kernel::sleep(READER_START, stop);
         buffer_.setCursor(0);
         SetStatus(StatusCode::InitializingModem, "Initializing the modem...");
         if (InitializeModem(stop) != ANSWERED) {
@@ -224,7 +234,7 @@ int Session::dialAttempts(std::stop_token stop) {
         if (registrationMode_) {
             number = registrationNumber_;
             text = "Dialing registration phone number...";
-        } else if (attempt == 2 && !backup.empty()) {
+        } else if (attempt == BACKUP_ATTEMPT && !backup.empty()) {
             number = backup;
             text = "Dialing backup phone number...";
             otherNumber = true;
@@ -249,14 +259,14 @@ int Session::dialAttempts(std::stop_token stop) {
 }
 
 void Session::showDialFailure(int first, int second, bool otherNumber) {
-    const std::string primary = phone_.prefix + FilterDialDigits(phone_.primary);
-    const std::string backup = phone_.prefix + FilterDialDigits(account::RemoveTrailingBlanks(phone_.backup));
+    const std::string primary = dialString(phone_.primary);
+    const std::string backup = dialString(account::RemoveTrailingBlanks(phone_.backup));
     if (second == NO_DIAL_TONE) {
         ShowDialerError(
             "The modem could not get a dial tone from the phone line.  Check that the phone line is "
             "properly attached to the modem and wall plug.");
     } else if (registrationMode_) {
-        const std::string number = phone_.prefix + FilterDialDigits(registrationNumber_);
+        const std::string number = dialString(registrationNumber_);
         if (second == LINE_BUSY)
             ShowDialerError("The registration phone number %s is busy.  Verify the number and try again in a moment.",
                             number);
@@ -316,123 +326,136 @@ bool Session::startSlip() {
 }
 
 void Session::DialThread(std::stop_token stop) {
-    bool carrierLost = false, slipEnded = false, registrationEnded = false;
     resetForDial(std::time(nullptr));
     TraceDialHeader();
     TraceDetail("'%s' used", account::GetIniFileName());
     TraceDetail("'%s' used", account::GetTcpIpIniFileName());
-
-    const char* missing = nullptr;
-    if (phone_.primary.empty() && !registrationMode_) missing = "Please enter a phone number to dial.";
-    if (modem_.init1.empty() && modem_.init2.empty()) missing = "Please enter a modem command string.";
-    if (registrationMode_ && registrationNumber_.empty()) missing = "Please enter a phone number to dial.";
-    if (missing) {
-        ShowDialerError("%s", missing);
-        dialRunning_ = false;
-        threadStop = {};
-        front_.stopClock();
-        hangUpEnabled_ = true;
-        front_.sendCommand(IDM_HANGUP);
-        front_.sendCommand(IDM_SETTINGS);
-        return;
-    }
+    if (const auto missing = missingSetting()) return refuseDial(*missing);
 
     bool ok = dialAttempts(stop) == ANSWERED;
     if (ok) {
-        SetStatus(StatusCode::LoggingIn, "Logging in...");
-        const auto carrier = queryCarrier();
-        carrierSeen_ = carrier.value_or(false);
-        TraceLine(carrierSeen_ ? "Carrier detect on" : "Carrier detect off");
+        noteCarrierAtLogin();
         if (!registrationMode_) ok = runLoginScript(stop) == 0;
     }
     stopReadThread();
-    if (ok) {
-        Credentials given = credentials();
-        if (!given.newPassword.empty()) {
-            account::UpdateTcpIpIniFileForCurrentUser(given.userId, given.newPassword);
-            std::lock_guard lock(credentialsMutex_);
-            credentials_.password = credentials_.newPassword;
-            credentials_.newPassword.clear();
-        } else {
-            account::UpdateTcpIpIniFileForCurrentUser(given.userId, given.password);
-        }
-    }
-    if (ok && !registrationMode_) {
-        if (account::UpdateResolvFileForUser(credentials().userId, 1) != 0) {
-            resolverUpdated_ = true;
-            TraceDetail("resolv files updated");
-        }
-        SetStatus(StatusCode::Connected, "Starting SLIP...");
-        if (!startSlip()) {
-            SetStatus(StatusCode::PortFailed, "Login failed, SLIP could not be started.");
-            ok = false;
-        }
-    }
-    if (ok && registrationMode_) {
-        registrationRunning_ = true;
-        registrationThread_ = kernel::Thread([this](std::stop_token s) {
-            threadStop = s;
-            RegistrationThread(s);
-        });
-    }
+    if (ok) storeStackPassword();
+    if (ok && !registrationMode_) ok = startSlipLink();
+    if (ok && registrationMode_)
+        startEngineThread(registrationThread_, registrationRunning_, &Session::RegistrationThread);
+    WatchEnd end = WatchEnd::Stopped;
     if (ok && !stop.stop_requested()) {
-        account::LogConnect("%s", std::string(63, '\xC4'));
-        if (!registrationMode_) {
-            // The connection starts counting from here, and so does the inactivity limit.
-            lastTraffic_ = std::time(nullptr);
-            const InterfaceReading now = QueryInterfaceBytes("sl0");
-            lastTotal_ = now.result == 0 ? now.received + now.sent : 0;
-            SetStatus(StatusCode::Connected, "Connected.");
-            kernel::sleep(1500ms, stop);
-            if (!stop.stop_requested()) {
-                infoRunning_ = true;
-                infoThread_ = kernel::Thread([this](std::stop_token s) {
-                    threadStop = s;
-                    InfoServerThread(s);
-                });
-            }
-            kernel::sleep(4s, stop);
-            if (readyEvent_ && !stop.stop_requested()) readyEvent_->post();
-        }
-        const Credentials given = credentials();
-        if (registrationMode_) {
-            account::LogConnect("Registering, dialed %s", dialled_);
-        } else {
-            account::LogConnect("%s %s  dialed %s %s", given.account, given.userId, dialled_, connectText_);
-            account::LogConnect("%s %s  assigned %s", gatewayId_, destinationAddress(), localAddress());
-        }
-        if (account::IsLoggingEnabled()) TraceDetail("connect log updated");
-        StartAutoStartPrograms(given.userId, stop);
-        connectedWatch(stop, carrierLost, slipEnded, registrationEnded);
+        announceConnection(stop);
+        logConnection();
+        StartAutoStartPrograms(credentials().userId, stop);
+        end = connectedWatch(stop);
     }
-    endDialThread(stop, carrierLost, slipEnded, registrationEnded);
+    endDialThread(stop, end);
 }
 
-void Session::connectedWatch(std::stop_token stop, bool& carrierLost, bool& slipEnded, bool& registrationEnded) {
+std::optional<std::string_view> Session::missingSetting() const {
+    std::optional<std::string_view> missing;
+    if (phone_.primary.empty() && !registrationMode_) missing = NO_PHONE_NUMBER;
+    if (modem_.init1.empty() && modem_.init2.empty()) missing = NO_MODEM_COMMAND;
+    if (registrationMode_ && registrationNumber_.empty()) missing = NO_PHONE_NUMBER;
+    return missing;
+}
+
+void Session::refuseDial(std::string_view missing) {
+    ShowDialerError("%s", missing);
+    dialRunning_ = false;
+    threadStop = {};
+    front_.stopClock();
+    hangUpEnabled_ = true;
+    front_.sendCommand(IDM_HANGUP);
+    front_.sendCommand(IDM_SETTINGS);
+}
+
+void Session::noteCarrierAtLogin() {
+    SetStatus(StatusCode::LoggingIn, "Logging in...");
+    carrierSeen_ = queryCarrier().value_or(false);
+    TraceLine(carrierSeen_ ? "Carrier detect on" : "Carrier detect off");
+}
+
+void Session::storeStackPassword() {
+    const Credentials given = credentials();
+    if (given.newPassword.empty()) {
+        account::UpdateTcpIpIniFileForCurrentUser(given.userId, given.password);
+        return;
+    }
+    account::UpdateTcpIpIniFileForCurrentUser(given.userId, given.newPassword);
+    std::lock_guard lock(credentialsMutex_);
+    credentials_.password = credentials_.newPassword;
+    credentials_.newPassword.clear();
+}
+
+bool Session::startSlipLink() {
+    if (account::UpdateResolvFileForUser(credentials().userId, RESOLVER_FOR_DIAL) != 0) {
+        resolverUpdated_ = true;
+        TraceDetail("resolv files updated");
+    }
+    SetStatus(StatusCode::Connected, "Starting SLIP...");
+    if (startSlip()) return true;
+    SetStatus(StatusCode::PortFailed, "Login failed, SLIP could not be started.");
+    return false;
+}
+
+void Session::startEngineThread(kernel::Thread& thread, std::atomic<bool>& running,
+                                void (Session::*procedure)(std::stop_token)) {
+    running = true;
+    thread = kernel::Thread([this, procedure](std::stop_token stop) {
+        threadStop = stop;
+        (this->*procedure)(stop);
+    });
+}
+
+void Session::announceConnection(std::stop_token stop) {
+    account::LogConnect("%s", std::string(LOG_SEPARATOR_LENGTH, HORIZONTAL_LINE));
+    if (registrationMode_) return;
+    // The connection starts counting from here, and so does the inactivity limit.
+    lastTraffic_ = std::time(nullptr);
+    const InterfaceReading now = QueryInterfaceBytes(SLIP_INTERFACE);
+    lastTotal_ = now.result == 0 ? now.received + now.sent : 0;
+    SetStatus(StatusCode::Connected, "Connected.");
+    kernel::sleep(INFO_SERVER_DELAY, stop);
+    if (!stop.stop_requested()) startEngineThread(infoThread_, infoRunning_, &Session::InfoServerThread);
+    kernel::sleep(READY_DELAY, stop);
+    if (readyEvent_ && !stop.stop_requested()) readyEvent_->post();
+}
+
+void Session::logConnection() {
+    if (registrationMode_) {
+        account::LogConnect("Registering, dialed %s", dialled_);
+    } else {
+        const Credentials given = credentials();
+        account::LogConnect("%s %s  dialed %s %s", given.account, given.userId, dialled_, connectText_);
+        account::LogConnect("%s %s  assigned %s", gatewayId_, destinationAddress(), localAddress());
+    }
+    if (account::IsLoggingEnabled()) TraceDetail("connect log updated");
+}
+
+Session::WatchEnd Session::connectedWatch(std::stop_token stop) {
     while (kernel::sleep(WATCH_PERIOD, stop)) {
         if (carrierSeen_) {
             const auto carrier = queryCarrier();
             if (!carrier || !*carrier) {
                 TraceLine("<lost carrier>");
-                carrierLost = true;
-                return;
+                return WatchEnd::CarrierLost;
             }
         }
         if (registrationMode_) {
             if (!registrationRunning_) {
                 TraceLine("<Register thread ended>");
-                registrationEnded = !registrationDone_;
-                return;
+                return registrationDone_ ? WatchEnd::Stopped : WatchEnd::RegistrationEnded;
             }
         } else if (slip_ && slip_->wait(0ms).has_value()) {
             TraceLine("<SLIP ended>");
-            slipEnded = true;
-            return;
+            return WatchEnd::SlipEnded;
         }
     }
+    return WatchEnd::Stopped;
 }
 
-void Session::endDialThread(std::stop_token stop, bool carrierLost, bool slipEnded, bool registrationEnded) {
+void Session::endDialThread(std::stop_token stop, WatchEnd end) {
     // A hang-up that is under way has stopped the thread, and waits for it.
     if (stop.stop_requested()) {
         dialRunning_ = false;
@@ -443,7 +466,7 @@ void Session::endDialThread(std::stop_token stop, bool carrierLost, bool slipEnd
     dialRunning_ = false;
     // From here on the thread is not stopped by the hang-up, and its boxes wait for the user.
     threadStop = {};
-    if (carrierLost) {
+    if (end == WatchEnd::CarrierLost) {
         if (registrationMode_)
             front_.showBox(LOST_CARRIER, PROGRAM_TITLE, {});
         else if (front_.askYesNo(LOST_CARRIER_QUESTION, {}))
@@ -452,14 +475,40 @@ void Session::endDialThread(std::stop_token stop, bool carrierLost, bool slipEnd
     // Every ended dial hangs up, so that the dialer becomes idle again.
     hangUpEnabled_ = true;
     front_.sendCommand(IDM_HANGUP);
-    if (slipEnded) ShowDialerError("The SLIP process has ended unexpectedly.  The phone has been hung-up.");
-    if (registrationEnded)
+    if (end == WatchEnd::SlipEnded)
+        ShowDialerError("The SLIP process has ended unexpectedly.  The phone has been hung-up.");
+    if (end == WatchEnd::RegistrationEnded)
         ShowDialerError("The registration thread has ended unexpectedly.  The phone has been hung-up.");
 }
 
 void Session::HangUp() {
     const bool connected = status_ == StatusCode::Connected;
     if (readyEvent_) readyEvent_->reset();
+    endHelperThreads();
+    const InterfaceReading errors = QueryInterfaceErrors();
+    if (connected) traceConnectionSummary(errors);
+    if (front_.hasLoginDialog()) SetStatus(StatusCode::HangingUp, "Hanging up");
+    if (dialRunning_ && !dialThread_.isCurrent()) {
+        dialThread_.requestStop();
+        dialThread_.join();
+        dialRunning_ = false;
+        TraceDetail("Dial thread ended");
+    }
+    restoreStackSettings();
+    endSlip();
+    (void)CloseCommPort();
+    TraceLine("<disconnected>");
+    SetStatus(StatusCode::Idle, "Disconnected.");
+    if (connected && account::IsLoggingEnabled()) logDisconnection(errors);
+    status_ = StatusCode::Idle;
+    if (registrationMode_) {
+        front_.closeMainWindow();
+    } else if (reconnect_.exchange(false)) {
+        front_.postCommand(IDM_DIAL);
+    }
+}
+
+void Session::endHelperThreads() {
     // Stopped first, so that no download starts behind the one that ends here.
     infoThread_.requestStop();
     endDownload();
@@ -469,64 +518,50 @@ void Session::HangUp() {
     registrationRunning_ = false;
     if (readRunning_) TraceDetail("Read thread ended");
     stopReadThread();
-    const InterfaceReading errors = QueryInterfaceErrors();
-    if (connected) {
-        const int seconds = connectedSeconds_;
-        TraceLine(dottedDuration(seconds, "<connected %01d:%02d>", "<connected %2d:%02d:%02d>"));
-        const InterfaceReading bytes = QueryInterfaceBytes("sl0");
-        TraceLine(kernel::format("<%d bytes received, %d bytes sent>", bytes.received, bytes.sent));
-        TraceLine(kernel::format("<%d bytes/second peak throughput>", peak_));
-        if (errors.result == 0) {
-            if (errors.inboundDiscards + errors.outboundDiscards + errors.inboundErrors + errors.outboundErrors == 0) {
-                TraceLine("<no transmission errors>");
-            } else {
-                TraceLine(kernel::format("<%d inbound and %d outbound packets discarded.>", errors.inboundDiscards,
-                                         errors.outboundDiscards));
-                TraceLine(kernel::format("<%d inbound and %d outbound packets contained errors.>", errors.inboundErrors,
-                                         errors.outboundErrors));
-            }
-        }
+}
+
+void Session::traceConnectionSummary(const InterfaceReading& errors) {
+    TraceLine(durationText(connectedSeconds_, "<connected %01d:%02d>", "<connected %2d:%02d:%02d>"));
+    const InterfaceReading bytes = QueryInterfaceBytes(SLIP_INTERFACE);
+    TraceLine(kernel::format("<%d bytes received, %d bytes sent>", bytes.received, bytes.sent));
+    TraceLine(kernel::format("<%d bytes/second peak throughput>", peak_));
+    if (errors.result != 0) return;
+    if (errors.inboundDiscards + errors.outboundDiscards + errors.inboundErrors + errors.outboundErrors == 0) {
+        TraceLine("<no transmission errors>");
+        return;
     }
-    if (front_.hasLoginDialog()) SetStatus(StatusCode::HangingUp, "Hanging up");
-    if (dialRunning_ && !dialThread_.isCurrent()) {
-        dialThread_.requestStop();
-        dialThread_.join();
-        dialRunning_ = false;
-        TraceDetail("Dial thread ended");
-    }
+    TraceLine(kernel::format("<%d inbound and %d outbound packets discarded.>", errors.inboundDiscards,
+                             errors.outboundDiscards));
+    TraceLine(kernel::format("<%d inbound and %d outbound packets contained errors.>", errors.inboundErrors,
+                             errors.outboundErrors));
+}
+
+void Session::restoreStackSettings() {
     account::UpdateTcpIpIniFileForCurrentUser(credentials().userId, "");
     TraceDetail("Password removed from TCP/IP INI file");
     account::RestoreOriginalResolvFile();
     if (resolverUpdated_) TraceDetail("resolv files restored");
     resolverUpdated_ = false;
-    {
-        std::lock_guard lock(credentialsMutex_);
-        local_.clear();
-        destination_.clear();
-    }
-    if (slip_) {
-        TraceDetail("SLIP process ended");
-        slip_->terminate();
-        kernel::sleep(10ms);
-        (void)slip_->wait(std::chrono::seconds(5));
-        slip_.reset();
-    }
-    (void)CloseCommPort();
-    TraceLine("<disconnected>");
-    SetStatus(StatusCode::Idle, "Disconnected.");
-    if (connected && account::IsLoggingEnabled()) {
-        const int seconds = connectedSeconds_;
-        account::LogConnect("Disconnected after %02d:%02d:%02d  %d errors  %d discards", seconds / 3600,
-                            seconds / 60 % 60, seconds % 60, errors.inboundErrors + errors.outboundErrors,
-                            errors.inboundDiscards + errors.outboundDiscards);
-        TraceDetail("connect log updated");
-    }
-    status_ = StatusCode::Idle;
-    if (registrationMode_) {
-        front_.closeMainWindow();
-    } else if (reconnect_.exchange(false)) {
-        front_.postCommand(IDM_DIAL);
-    }
+    std::lock_guard lock(credentialsMutex_);
+    local_.clear();
+    destination_.clear();
+}
+
+void Session::endSlip() {
+    if (!slip_) return;
+    TraceDetail("SLIP process ended");
+    slip_->terminate();
+    kernel::sleep(SLIP_END_WAIT);
+    (void)slip_->wait(SLIP_COLLECT_WAIT);
+    slip_.reset();
+}
+
+void Session::logDisconnection(const InterfaceReading& errors) {
+    const ClockTime duration = clockTime(connectedSeconds_);
+    account::LogConnect("Disconnected after %02d:%02d:%02d  %d errors  %d discards", duration.hours, duration.minutes,
+                        duration.seconds, errors.inboundErrors + errors.outboundErrors,
+                        errors.inboundDiscards + errors.outboundDiscards);
+    TraceDetail("connect log updated");
 }
 
 void Session::StartAutoStartPrograms(std::string_view userId, std::stop_token stop) {
@@ -539,7 +574,7 @@ void Session::StartAutoStartPrograms(std::string_view userId, std::stop_token st
         const std::string program = entry.substr(0, blank);
         const auto arguments =
             blank == std::string::npos ? std::vector<std::string>{} : kernel::splitWords(entry.substr(blank + 1));
-        if (!kernel::sleep(1s, stop)) return;
+        if (!kernel::sleep(AUTO_START_GAP, stop)) return;
         if (!startProgram_(program, arguments)) TraceLine("Auto-started program could not be started.");
     }
 }

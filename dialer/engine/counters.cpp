@@ -5,19 +5,14 @@
 namespace dialer {
 namespace {
 
-constexpr std::string_view SLIP_INTERFACE = "sl0";
 constexpr int INTERFACE_TABLE_MISSING = 3;
 constexpr int INTERFACE_NOT_FOUND = 4;
-constexpr size_t SAMPLES = 5;
+constexpr size_t SAMPLES = Session::THROUGHPUT_SAMPLES;
 constexpr int CHECK_PERIOD = 10;
 constexpr int HANG_UP_EARLIEST = 1;
 constexpr int HANG_UP_LATEST = 5;
-constexpr int MODE_DURATION = 1;
-constexpr int MODE_INACTIVITY = 2;
-constexpr int LIMIT_WARNING = 3;
-
-constexpr int ALARM[] = {1760, 2640, 1760};
-constexpr int ALARM_MS = 55;
+// Throughput is sampled on every second tick of the clock.
+constexpr int SAMPLE_PERIOD = 2;
 
 }  // namespace
 
@@ -48,13 +43,13 @@ InterfaceReading Session::QueryInterfaceErrors() {
 void Session::ShowSentBytes(uint64_t count) {
     if (count == sent_.value && !sent_.force) return;
     sent_ = {count, false};
-    front_.showCounter(IDC_SENT, kernel::format("%d \x1E", count));
+    front_.showCounter(IDC_SENT, kernel::format("%d %c", count, SENT_MARK));
 }
 
 void Session::ShowReceivedBytes(uint64_t count) {
     if (count == received_.value && !received_.force) return;
     received_ = {count, false};
-    front_.showCounter(IDC_RECEIVED, kernel::format("%d \x1F", count));
+    front_.showCounter(IDC_RECEIVED, kernel::format("%d %c", count, RECEIVED_MARK));
 }
 
 void Session::ShowThroughput(uint64_t bytesPerSecond) {
@@ -85,7 +80,7 @@ bool Session::clockTick(std::time_t now) {
         hangUpEnabled_ = true;
         enabled = true;
     }
-    if (status_ == StatusCode::Connected && seconds % 2 == 1) SampleThroughput();
+    if (status_ == StatusCode::Connected && seconds % SAMPLE_PERIOD == 1) SampleThroughput();
     if (status_ == StatusCode::Connected && seconds % CHECK_PERIOD == 0 && !registrationMode_ &&
         (timeouts_.inactivity > 0 || timeouts_.duration > 0))
         CheckTimeouts(now);
@@ -96,7 +91,7 @@ void Session::hangUpForLimit(std::string_view traced, std::string_view shown) {
     TraceLine(traced);
     front_.closeTimeoutWarning();
     if (hangUpEnabled_) front_.sendCommand(IDM_HANGUP);
-    for (const int hertz : ALARM) front_.beep(hertz, ALARM_MS);
+    for (const int hertz : ALARM_HERTZ) front_.beep(hertz, ALARM_MS);
     showError(std::string(shown));
 }
 
@@ -107,7 +102,7 @@ void Session::CheckTimeouts(std::time_t now) {
         if (total == lastTotal_) {
             const std::time_t idle = now - lastTraffic_;
             if (idle >= timeouts_.inactivity) {
-                const int minutes = timeouts_.inactivity / 60;
+                const int minutes = timeouts_.inactivity / SECONDS_PER_MINUTE;
                 hangUpForLimit(kernel::format("<Disconnected after %d minutes of inactivity>", minutes),
                                kernel::format("The Corvane Internet Dialer has timed-out and disconnected after %d "
                                               "minutes of inactivity.",
@@ -115,13 +110,13 @@ void Session::CheckTimeouts(std::time_t now) {
                 return;
             }
             if (idle >= timeouts_.inactivity - timeouts_.warning && warningMode_ == 0 &&
-                !noMoreWarning_[MODE_INACTIVITY]) {
-                warningMode_ = MODE_INACTIVITY;
-                front_.openTimeoutWarning(MODE_INACTIVITY);
+                !noMoreWarning_[LIMIT_INACTIVITY]) {
+                warningMode_ = LIMIT_INACTIVITY;
+                front_.openTimeoutWarning(LIMIT_INACTIVITY);
                 return;
             }
         } else {
-            if (warningMode_ == MODE_INACTIVITY) front_.closeTimeoutWarning();
+            if (warningMode_ == LIMIT_INACTIVITY) front_.closeTimeoutWarning();
             lastTraffic_ = now;
             lastTotal_ = total;
         }
@@ -129,21 +124,21 @@ void Session::CheckTimeouts(std::time_t now) {
     if (timeouts_.duration > 0) {
         const int seconds = connectedSeconds_;
         if (seconds >= allowance_ + timeouts_.duration) {
-            const bool hours = seconds >= 3600;
-            hangUpForLimit(hours ? kernel::format("<Disconnected after %d hours>", seconds / 3600)
-                                 : kernel::format("<Disconnected after %d minutes>", seconds / 60),
+            const bool hours = seconds >= SECONDS_PER_HOUR;
+            hangUpForLimit(hours ? kernel::format("<Disconnected after %d hours>", seconds / SECONDS_PER_HOUR)
+                                 : kernel::format("<Disconnected after %d minutes>", seconds / SECONDS_PER_MINUTE),
                            hours ? kernel::format("The Corvane Internet Dialer has timed-out and disconnected after "
                                                   "being connected for %d hours.",
-                                                  seconds / 3600)
+                                                  seconds / SECONDS_PER_HOUR)
                                  : kernel::format("The Corvane Internet Dialer has timed-out and disconnected after "
                                                   "being connected for %d minutes.",
-                                                  seconds / 60));
+                                                  seconds / SECONDS_PER_MINUTE));
             return;
         }
         if (seconds >= allowance_ + timeouts_.duration - timeouts_.warning && warningMode_ == 0 &&
-            !noMoreWarning_[MODE_DURATION]) {
-            warningMode_ = MODE_DURATION;
-            front_.openTimeoutWarning(MODE_DURATION);
+            !noMoreWarning_[LIMIT_DURATION]) {
+            warningMode_ = LIMIT_DURATION;
+            front_.openTimeoutWarning(LIMIT_DURATION);
         }
     }
 }
@@ -151,34 +146,34 @@ void Session::CheckTimeouts(std::time_t now) {
 void Session::changeLimit(int which, int seconds) {
     if (!statusStored_) return;
     seconds = std::max(0, seconds);
-    if (which == MODE_DURATION) {
+    if (which == LIMIT_DURATION) {
         timeouts_.duration = seconds;
-        TraceDetail("Connection timeout updated to %d minutes", seconds / 60);
-    } else if (which == MODE_INACTIVITY) {
+        TraceDetail("Connection timeout updated to %d minutes", seconds / SECONDS_PER_MINUTE);
+    } else if (which == LIMIT_INACTIVITY) {
         timeouts_.inactivity = seconds;
-        TraceDetail("Inactivity timeout updated to %d minutes", seconds / 60);
-    } else if (which == LIMIT_WARNING) {
+        TraceDetail("Inactivity timeout updated to %d minutes", seconds / SECONDS_PER_MINUTE);
+    } else if (which == LIMIT_WARNING_LEAD) {
         timeouts_.warning = seconds;
-        TraceDetail("Timeout warning updated to %d minutes", seconds / 60);
+        TraceDetail("Timeout warning updated to %d minutes", seconds / SECONDS_PER_MINUTE);
     }
 }
 
 void Session::warningExtend(int mode, std::time_t now) {
-    if (mode == MODE_INACTIVITY)
+    if (mode == LIMIT_INACTIVITY)
         lastTraffic_ = now;
-    else if (mode == MODE_DURATION)
+    else if (mode == LIMIT_DURATION)
         allowance_ += timeouts_.duration;
 }
 
 void Session::warningSwitchOff(int mode) {
-    if (mode == MODE_INACTIVITY)
+    if (mode == LIMIT_INACTIVITY)
         timeouts_.inactivity = 0;
-    else if (mode == MODE_DURATION)
+    else if (mode == LIMIT_DURATION)
         timeouts_.duration = 0;
 }
 
 void Session::warningRefused(int mode) {
-    if (mode == MODE_INACTIVITY || mode == MODE_DURATION) noMoreWarning_[mode] = true;
+    if (mode == LIMIT_INACTIVITY || mode == LIMIT_DURATION) noMoreWarning_[mode] = true;
 }
 
 }  // namespace dialer

@@ -41,6 +41,13 @@ enum Command : int {
 // The second parameter of a Hang up that the user chose.
 inline constexpr int FROM_USER = 2;
 
+// The time limits, as the warning dialog's mode and a change of the settings name them; LIMIT_NONE is no warning.
+enum TimeLimit : int { LIMIT_NONE = 0, LIMIT_DURATION = 1, LIMIT_INACTIVITY = 2, LIMIT_WARNING_LEAD = 3 };
+
+// The three tones that sound when a time limit warns or hangs up.
+inline constexpr int ALARM_HERTZ[] = {1760, 2640, 1760};
+inline constexpr int ALARM_MS = 55;
+
 class FrontEnd {
 public:
     virtual ~FrontEnd() = default;
@@ -72,7 +79,7 @@ public:
     // Switches the trace window's redrawing off and on.
     virtual void enableTraceUpdates(bool enabled) = 0;
     virtual void beep(int hertz, int milliseconds) = 0;
-    // Opens the time-limit warning in the mode (1 call duration, 2 inactivity), modally; returns when it has closed.
+    // Opens the time-limit warning for the call duration or the inactivity, modally; returns when it has closed.
     virtual void openTimeoutWarning(int mode) = 0;
     virtual void closeTimeoutWarning() = 0;
 };

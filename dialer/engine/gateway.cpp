@@ -11,10 +11,28 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr int ROUND_MS = 100;
+// How long an answer is given to arrive whole once its end has been seen.
+constexpr auto ANSWER_SETTLE = 100ms;
+constexpr auto REPLY_SETTLE = 50ms;
 constexpr auto LOGIN_TIME = 120s;
 constexpr int LOGIN_TRIES = 3;
 constexpr auto EVENT_WAIT = 10s;
+constexpr std::string_view PROMPT = "==>";
+constexpr std::string_view LINE_FEED = "\n";
+constexpr std::string_view GATEWAY_ERROR = "!Error";
+// The login script: wake the gateway, then name the version and the service, each answered by the prompt.
+constexpr std::string_view WAKE_UP = "&";
+constexpr int WAKE_UP_MS = 2000, WAKE_UP_SENDS = 10;
+constexpr std::string_view VERSION = "1.1\r\n";
+constexpr int VERSION_MS = 5000, VERSION_SENDS = 2;
+constexpr std::string_view SERVICE = "INTERNET\r\n";
+constexpr int SERVICE_MS = 5000;
+constexpr std::string_view NEXT_LINE = "\r\n";
+constexpr int ADDRESS_MS = 5000;
+// A dotted address: four decimal parts of up to three digits, none above 255.
+constexpr size_t ADDRESS_PARTS = 4;
+constexpr size_t PART_DIGITS = 3;
+constexpr int PART_MAXIMUM = 255;
 constexpr std::string_view NOT_AUTHENTICATED =
     "Your account and user ID could not be authenticated at this time. Please try again in a moment.";
 
@@ -33,17 +51,17 @@ int Session::GatewayExchange(std::string_view text, std::optional<std::string_vi
         }
         for (int elapsed = 0; elapsed < timeoutMs && !stop.stop_requested(); elapsed += ROUND_MS) {
             const std::string unread = buffer_.unread();
-            if (kernel::contains(unread, "!Error")) {
-                kernel::sleep(100ms, stop);
+            if (kernel::contains(unread, GATEWAY_ERROR)) {
+                kernel::sleep(ANSWER_SETTLE, stop);
                 break;
             }
             if (pattern ? kernel::contains(unread, *pattern) : !unread.empty()) {
-                kernel::sleep(100ms, stop);
+                kernel::sleep(ANSWER_SETTLE, stop);
                 TraceLine(buffer_.consume());
                 answered = true;
                 break;
             }
-            kernel::sleep(std::chrono::milliseconds(ROUND_MS), stop);
+            kernel::sleep(ROUND, stop);
         }
     }
     if (answered || !pattern) return 0;
@@ -83,10 +101,10 @@ int Session::SendCredentials(std::stop_token stop) {
         SetStatus(StatusCode::Authenticating, "Waiting for authentication...");
         const size_t replyStart = buffer_.cursor();
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(LOGIN_TIME - (Clock::now() - start));
-        if (GatewayExchange(line, "\n", static_cast<int>(std::max<long>(left.count(), 0)), false, 1, stop) == 0) {
-            kernel::sleep(50ms, stop);
+        if (GatewayExchange(line, LINE_FEED, static_cast<int>(std::max<long>(left.count(), 0)), false, 1, stop) == 0) {
+            kernel::sleep(REPLY_SETTLE, stop);
             const std::string reply = buffer_.from(replyStart);
-            if (kernel::contains(reply, "!Error")) {
+            if (kernel::contains(reply, GATEWAY_ERROR)) {
                 ShowGatewayError(reply);
                 buffer_.setCursor(replyStart);
                 SetStatus(StatusCode::RetryingAuthentication, "Waiting to re-try authentication...");
@@ -115,10 +133,11 @@ void Session::ShowGatewayError(std::string_view reply) {
 
 int Session::CheckDottedAddress(std::string_view text) {
     const auto parts = kernel::split(text, '.');
-    if (parts.size() != 4) return -1;
+    if (parts.size() != ADDRESS_PARTS) return -1;
     for (const auto& part : parts) {
-        if (part.empty() || part.size() > 3 || !std::all_of(part.begin(), part.end(), kernel::isDigit)) return -1;
-        if (kernel::parseNumber(part).value_or(256) > 255) return -1;
+        if (part.empty() || part.size() > PART_DIGITS || !std::all_of(part.begin(), part.end(), kernel::isDigit))
+            return -1;
+        if (kernel::parseNumber(part).value_or(PART_MAXIMUM + 1) > PART_MAXIMUM) return -1;
     }
     return 0;
 }
@@ -132,7 +151,7 @@ int Session::ReadAssignedAddresses(std::stop_token stop) {
         return -1;
     }
     const size_t noted = buffer_.cursor();
-    if (GatewayExchange("\r\n", "\n", 5000, false, 1, stop) != 0) {
+    if (GatewayExchange(NEXT_LINE, LINE_FEED, ADDRESS_MS, false, 1, stop) != 0) {
         TraceLine(buffer_.consume());
         ShowDialerError("%s", NOT_AUTHENTICATED);
         return -1;
@@ -151,18 +170,18 @@ int Session::ReadAssignedAddresses(std::stop_token stop) {
 }
 
 int Session::runLoginScript(std::stop_token stop) {
-    if (GatewayExchange("&", "==>", 2000, true, 10, stop) != 0) {
+    if (GatewayExchange(WAKE_UP, PROMPT, WAKE_UP_MS, true, WAKE_UP_SENDS, stop) != 0) {
         SetStatus(StatusCode::LoginFailed, "Login failed, invalid protocol.");
         return -1;
     }
     const size_t noted = buffer_.cursor();
-    if (GatewayExchange("1.1\r\n", "==>", 5000, true, 2, stop) != 0) {
+    if (GatewayExchange(VERSION, PROMPT, VERSION_MS, true, VERSION_SENDS, stop) != 0) {
         SetStatus(StatusCode::LoginFailed, "Login failed, invalid version.");
         return -1;
     }
     std::string id = buffer_.from(noted).substr(0, SHORT_TEXT_LENGTH);
     gatewayId_ = id.substr(0, id.find_first_of("\r\n"));
-    if (GatewayExchange("INTERNET\r\n", "==>", 5000, true, 1, stop) != 0) {
+    if (GatewayExchange(SERVICE, PROMPT, SERVICE_MS, true, 1, stop) != 0) {
         SetStatus(StatusCode::LoginFailed, "Login failed, incorrect service.");
         return -1;
     }

@@ -18,31 +18,73 @@ constexpr size_t REQUEST_TRANSACTION = 88;
 constexpr size_t REGISTRATION_TEXT = 269;
 constexpr size_t MESSAGE_LENGTH = 253;
 constexpr int DOWNLOAD_BYTES = 365'000;
+// The download's rate by the first digit of the connect speed: 14,400, 9,600 or 2,400 bps.
+struct LineRate {
+    char firstDigit;
+    int bytesPerSecond;
+};
+constexpr LineRate LINE_RATES[] = {{'1', 1440}, {'9', 960}, {'2', 240}};
 constexpr std::string_view LOGIN_MESSAGE_TITLE = "Corvane Internet Dialer - login message";
+constexpr std::string_view TRANSACTION_ID = "TRANSACTION ID";
+constexpr int NO_FLAGS = 0;
+// What PingAddresses found.
+constexpr int NONE_ANSWERED = 0, SECOND_ANSWERED = 2;
+// What the account library is told the stack's files are rewritten for.
+constexpr int TCPIP_INI_FROM_ANSWER = 1;
+constexpr int RESOLVER_FROM_ANSWER = 0;
+constexpr char DOWNLOAD_WANTED = 'Y';
+constexpr auto DOWNLOAD_DELAY = 1s;
+
+// The answer's fields as the detailed trace shows them.
+struct AnswerLine {
+    const char* pattern;
+    size_t offset, width;
+};
+constexpr AnswerLine ANSWER_LINES[] = {
+    {"account number: %s", field::ACCOUNT_NUMBER, request::RECORD_SIZE},
+    {"mail domain server: %s", field::MAIL_DOMAIN, field::WIDE},
+    {"news server: %s", field::NEWS, field::WIDE},
+    {"gopher server: %s", field::GOPHER, field::WIDE},
+    {"smtp server: %s", field::SMTP, field::WIDE},
+    {"pop server: %s", field::POP, field::WIDE},
+    {"www server: %s", field::WWW, field::WIDE},
+    {"name server 1: %s", field::NAME_SERVER_1, field::NARROW},
+    {"name server 2: %s", field::NAME_SERVER_2, field::NARROW},
+    {"config server 1: %s", field::CONFIG_SERVER_1, field::NARROW},
+    {"config server 2: %s", field::CONFIG_SERVER_2, field::NARROW},
+    {"reg server 1: %s", field::REG_SERVER_1, field::NARROW},
+    {"reg server 2: %s", field::REG_SERVER_2, field::NARROW},
+    {"FTP server 1: %s", field::FTP_SERVER_1, field::NARROW},
+    {"FTP server 2: %s", field::FTP_SERVER_2, field::NARROW},
+};
 
 void setBlockAddress(request::ServerAddressBlock& block, std::string_view address) {
     std::memset(block.address, 0, sizeof block.address);
     std::memcpy(block.address, address.data(), std::min(address.size(), sizeof block.address - 1));
 }
 
+std::string resultText(const request::InfoServerRecord& answer) {
+    return account::AnswerField(answer, field::RESULT, field::RESULT_WIDTH);
+}
+
 }  // namespace
 
 std::string Session::downloadEstimate(std::string_view connectText) {
     const std::string_view text = kernel::trimLeft(connectText, " \r\n");
-    int rate = 0;
-    if (!text.empty() && text.front() == '1') rate = 1440;
-    if (!text.empty() && text.front() == '9') rate = 960;
-    if (!text.empty() && text.front() == '2') rate = 240;
-    if (rate == 0) return "may take 3 to 20 minutes.";
-    return kernel::format("should take approximately %d minutes.", (DOWNLOAD_BYTES / rate + 59) / 60);
+    for (const LineRate& rate : LINE_RATES) {
+        if (text.empty() || text.front() != rate.firstDigit) continue;
+        const int minutes = (DOWNLOAD_BYTES / rate.bytesPerSecond + SECONDS_PER_MINUTE - 1) / SECONDS_PER_MINUTE;
+        return kernel::format("should take approximately %d minutes.", minutes);
+    }
+    return "may take 3 to 20 minutes.";
 }
 
 void Session::PingConfigServers(std::string& first, std::string& second, std::stop_token stop) {
     int count = 0;
     int answered = account::PingAddresses(first, second, count, stop);
     int pings = count;
-    if (answered == 0) {
-        if (account::PingAddresses(destinationAddress(), "", count, stop) == 0) {
+    if (answered == NONE_ANSWERED) {
+        if (account::PingAddresses(destinationAddress(), "", count, stop) == NONE_ANSWERED) {
             ShowDialerError(
                 "The dial gateway could not be pinged.  TCP/IP may not be installed properly or "
                 "CONFIG.SYS may have been modified.\n\nCheck that there is a DEVICE=drive:\\path\\INET.SYS "
@@ -52,10 +94,10 @@ void Session::PingConfigServers(std::string& first, std::string& second, std::st
         pings += count;
         answered = account::PingAddresses(first, second, count, stop);
         pings += count;
-        if (answered == 0) TraceLine("<Config servers could not be pinged.>");
+        if (answered == NONE_ANSWERED) TraceLine("<Config servers could not be pinged.>");
     }
-    if (answered == 2) std::swap(first, second);
-    if (pings >= 2) TraceDetail("%d pings to reach %s", pings, first);
+    if (answered == SECOND_ANSWERED) std::swap(first, second);
+    if (pings > 1) TraceDetail("%d pings to reach %s", pings, first);
 }
 
 void Session::ShowLoginMessages(const request::InfoServerRecord& answer, std::stop_token stop) {
@@ -72,91 +114,92 @@ void Session::ShowLoginMessage(std::string_view text, std::stop_token stop) {
 
 void Session::InfoServerThread(std::stop_token stop) {
     const Credentials given = credentials();
-    request::ServerAddressBlock block;
-    request::InfoServerRecord query, answer;
     std::string first, second;
     account::RestoreInfoServerForUser(given.userId, first, second);
     PingConfigServers(first, second, stop);
 
+    request::ServerAddressBlock block;
+    request::InfoServerRecord query, answer;
     setBlockAddress(block, first);
     block.value = request::SERVER_BLOCK_VALUE;
     block.request = &query;
-    query.setKind(request::KIND_CONFIGURATION);
-    query.setValue(request::CONFIGURATION_VALUE);
-    constexpr size_t data = request::DATA_OFFSET;
-    query.setText(data + REQUEST_GATEWAY, destinationAddress(), REQUEST_USER - REQUEST_GATEWAY);
-    query.setText(data + REQUEST_USER, given.userId, REQUEST_VERSION - REQUEST_USER);
-    query.setText(data + REQUEST_VERSION, account::GetVersion(), REQUEST_SYSTEM - REQUEST_VERSION);
-    query.setText(data + REQUEST_SYSTEM, SYSTEM_VERSION.text(), REQUEST_TRANSACTION - REQUEST_SYSTEM);
-    query.setText(data + REQUEST_TRANSACTION, "TRANSACTION ID", 15);
-
-    TraceDetail("sending config server request to %s", first);
-    bool good =
-        request::tcpip_request_and_wait(block, answer, 0, stop) == request::ANSWERED && account::IsGoodAnswer(answer);
-    if (!good && !stop.stop_requested()) {
-        TraceLine(kernel::format("<first Configuration Server unavailable '%s'>",
-                                 account::AnswerField(answer, field::RESULT, field::RESULT_WIDTH)));
-        setBlockAddress(block, second);
-        TraceDetail("sending config server request to %s", second);
-        answer.clear();
-        good = request::tcpip_request_and_wait(block, answer, 0, stop) == request::ANSWERED &&
-               account::IsGoodAnswer(answer);
-    }
+    buildConfigurationRequest(query, given.userId);
+    const bool good = askConfigServers(block, answer, first, second, stop);
     if (stop.stop_requested()) {
         infoRunning_ = false;
         return;
     }
+    storeConfiguration(answer, given);
+    if (!good) {
+        TraceLine(kernel::format("<second Configuration Server unavailable '%s'>", resultText(answer)));
+    } else {
+        TraceLine("received config server response");
+        traceConfiguration(answer);
+        account::CreateUserIconIfNeeded(given.userId);
+        ShowLoginMessages(answer, stop);
+        if (answer.bytes[request::DATA_OFFSET + field::DOWNLOAD_FLAG] == DOWNLOAD_WANTED &&
+            kernel::sleep(DOWNLOAD_DELAY, stop))
+            offerDownload(stop);
+    }
+    infoRunning_ = false;
+}
+
+void Session::buildConfigurationRequest(request::InfoServerRecord& query, std::string_view userId) {
+    query.setKind(request::KIND_CONFIGURATION);
+    query.setValue(request::CONFIGURATION_VALUE);
+    constexpr size_t data = request::DATA_OFFSET;
+    query.setText(data + REQUEST_GATEWAY, destinationAddress(), REQUEST_USER - REQUEST_GATEWAY);
+    query.setText(data + REQUEST_USER, userId, REQUEST_VERSION - REQUEST_USER);
+    query.setText(data + REQUEST_VERSION, account::GetVersion(), REQUEST_SYSTEM - REQUEST_VERSION);
+    query.setText(data + REQUEST_SYSTEM, SYSTEM_VERSION.text(), REQUEST_TRANSACTION - REQUEST_SYSTEM);
+    query.setText(data + REQUEST_TRANSACTION, TRANSACTION_ID, TRANSACTION_ID.size() + 1);
+}
+
+bool Session::askConfigServers(request::ServerAddressBlock& block, request::InfoServerRecord& answer,
+                               std::string_view first, std::string_view second, std::stop_token stop) {
+    const auto ask = [&](std::string_view server) {
+        TraceDetail("sending config server request to %s", server);
+        return request::tcpip_request_and_wait(block, answer, NO_FLAGS, stop) == request::ANSWERED &&
+               account::IsGoodAnswer(answer);
+    };
+    if (ask(first)) return true;
+    if (stop.stop_requested()) return false;
+    TraceLine(kernel::format("<first Configuration Server unavailable '%s'>", resultText(answer)));
+    setBlockAddress(block, second);
+    answer.clear();
+    return ask(second);
+}
+
+void Session::storeConfiguration(const request::InfoServerRecord& answer, const Credentials& given) {
     account::SaveUserDataFromInfoServResponse(given.userId, answer, given.account);
-    account::UpdateTcpIpIniFileForUser(given.userId, 1);
-    if (account::UpdateResolvFileForUser(given.userId, 0) != 0) {
+    account::UpdateTcpIpIniFileForUser(given.userId, TCPIP_INI_FROM_ANSWER);
+    if (account::UpdateResolvFileForUser(given.userId, RESOLVER_FROM_ANSWER) != 0) {
         resolverUpdated_ = true;
         TraceDetail("resolv files updated");
     } else if (!resolverUpdated_) {
         TraceDetail("resolv files not updated");
     }
-    const auto show = [&](size_t offset, size_t width) { return account::AnswerField(answer, offset, width); };
-    if (!good) {
-        TraceLine(kernel::format("<second Configuration Server unavailable '%s'>", show(field::RESULT, 8)));
-    } else {
-        TraceLine("received config server response");
-        if (detailedTrace()) {
-            front_.enableTraceUpdates(false);
-            TraceDetail("TCP/IP INI file defaults updated.");
-            const std::pair<const char*, std::string> lines[] = {
-                {"account number: %s", show(field::ACCOUNT_NUMBER, request::RECORD_SIZE)},
-                {"mail domain server: %s", show(field::MAIL_DOMAIN, field::WIDE)},
-                {"news server: %s", show(field::NEWS, field::WIDE)},
-                {"gopher server: %s", show(field::GOPHER, field::WIDE)},
-                {"smtp server: %s", show(field::SMTP, field::WIDE)},
-                {"pop server: %s", show(field::POP, field::WIDE)},
-                {"www server: %s", show(field::WWW, field::WIDE)},
-                {"name server 1: %s", show(field::NAME_SERVER_1, field::NARROW)},
-                {"name server 2: %s", show(field::NAME_SERVER_2, field::NARROW)},
-                {"config server 1: %s", show(field::CONFIG_SERVER_1, field::NARROW)},
-                {"config server 2: %s", show(field::CONFIG_SERVER_2, field::NARROW)},
-                {"reg server 1: %s", show(field::REG_SERVER_1, field::NARROW)},
-                {"reg server 2: %s", show(field::REG_SERVER_2, field::NARROW)},
-                {"FTP server 1: %s", show(field::FTP_SERVER_1, field::NARROW)},
-                {"FTP server 2: %s", show(field::FTP_SERVER_2, field::NARROW)}};
-            for (const auto& [pattern, value] : lines) TraceDetail(pattern, value);
-            front_.enableTraceUpdates(true);
-        }
-        account::CreateUserIconIfNeeded(given.userId);
-        ShowLoginMessages(answer, stop);
-        if (answer.bytes[request::DATA_OFFSET + field::DOWNLOAD_FLAG] == 'Y' && kernel::sleep(1s, stop)) {
-            TraceDetail("ASSIST.EXE download program");
-            if (startDownload(stop)) {
-                front_.showBox(
-                    "The Dialer and Customer Assistance programs need to be refreshed in order to take "
-                    "advantage of new features. The programs are being downloaded automatically from the "
-                    "Internet.  Once the download is complete, you will be informed and the programs will "
-                    "be reinstalled.\n\nThe entire process is automated and " +
-                        downloadEstimate(connectText_),
-                    PROGRAM_TITLE, stop);
-            }
-        }
-    }
-    infoRunning_ = false;
+}
+
+void Session::traceConfiguration(const request::InfoServerRecord& answer) {
+    if (!detailedTrace()) return;
+    front_.enableTraceUpdates(false);
+    TraceDetail("TCP/IP INI file defaults updated.");
+    for (const AnswerLine& line : ANSWER_LINES)
+        TraceDetail(line.pattern, account::AnswerField(answer, line.offset, line.width));
+    front_.enableTraceUpdates(true);
+}
+
+void Session::offerDownload(std::stop_token stop) {
+    TraceDetail("ASSIST.EXE download program");
+    if (!startDownload(stop)) return;
+    front_.showBox(
+        "The Dialer and Customer Assistance programs need to be refreshed in order to take advantage of new "
+        "features. The programs are being downloaded automatically from the Internet.  Once the download is "
+        "complete, you will be informed and the programs will be reinstalled.\n\nThe entire process is automated "
+        "and " +
+            downloadEstimate(connectText_),
+        PROGRAM_TITLE, stop);
 }
 
 bool Session::startDownload(std::stop_token stop) {

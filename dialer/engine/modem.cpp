@@ -10,13 +10,39 @@ namespace dialer {
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
-constexpr int ROUND_MS = 100;
 constexpr int DIAL_TIMEOUT_MS = 90'000;
 constexpr int PULSE_EXTRA_MS = 30'000;
 constexpr size_t DIAL_COMMAND_LIMIT = 107;
 constexpr size_t READ_CHUNK = 512;
+constexpr auto READ_WAIT = 100ms;
+
+// Modem commands and answers.
+constexpr std::string_view ATTENTION = "AT\r";
+constexpr std::string_view RESET = "ATZ\r";
+constexpr std::string_view ESCAPE = "+++";
+constexpr std::string_view HANG_UP = "ATH";
+constexpr std::string_view SPEAKER_OFF = "M0";
+constexpr std::string_view TONE_DIAL = "DT", PULSE_DIAL = "DP";
+
+// A modem that does not answer the first AT is escaped once, then reset and asked again, each time a little longer.
+constexpr int FIRST_ATTENTION_MS = 3000;
+struct Retry {
+    int resetMs, attentionMs;
+};
+constexpr Retry RETRIES[] = {{1000, 4000}, {2000, 5000}};
+constexpr int RESET_MS = 2000;
+constexpr int INIT_STRING_MS = 2000;
+
+// The modem sees no command in what follows the guard time of silence.
+constexpr auto ESCAPE_GUARD = 1010ms;
+constexpr auto HANG_UP_ANSWER = 200ms;
+constexpr auto DTR_SETTLE = 50ms;
+constexpr auto DTR_DROP = 250ms;
+constexpr auto DTR_RETRY = 50ms;
+constexpr auto CLOSE_WAIT = 1ms;
+// A number is dialled up to its first letter.
+constexpr unsigned char LAST_DIAL_CHARACTER = 0x40;
 
 }  // namespace
 
@@ -153,20 +179,19 @@ kernel::Status Session::ConfigureCommPort(std::stop_token stop) {
 void Session::SetDTR(bool on, std::stop_token stop) {
     TraceDetail(on ? "DTR on" : "DTR off");
     if (port_) (void)port_->setDtr(on);
-    kernel::sleep(50ms, stop);
+    kernel::sleep(DTR_SETTLE, stop);
 }
 
 void Session::startReadThread() {
     stopReadThread();
     buffer_.clear();
-    readRunning_ = true;
-    readThread_ = kernel::Thread([this](std::stop_token stop) { ReadThread(stop); });
+    startEngineThread(readThread_, readRunning_, &Session::ReadThread);
 }
 
 void Session::ReadThread(std::stop_token stop) {
     char chunk[READ_CHUNK];
     while (!stop.stop_requested() && port_) {
-        auto count = port_->read(chunk, 100ms, stop);
+        auto count = port_->read(chunk, READ_WAIT, stop);
         if (!count) break;
         if (*count == 0) continue;
         if (!buffer_.append({chunk, *count})) break;
@@ -203,7 +228,7 @@ int Session::ModemCommand(std::string_view command, std::string_view pattern, in
         const std::string text = buffer_.unread();
         const ModemAnswer state = scanModemAnswer(text, pattern);
         elapsed += ROUND_MS;
-        kernel::sleep(std::chrono::milliseconds(ROUND_MS), stop);
+        kernel::sleep(ROUND, stop);
         if (state == ModemAnswer::Found) {
             const std::string now = buffer_.unread();
             if (const size_t echo = now.find(shown); !shown.empty() && echo != std::string::npos)
@@ -211,7 +236,7 @@ int Session::ModemCommand(std::string_view command, std::string_view pattern, in
             TraceLine(buffer_.consume());
             answered = true;
         } else if (state == ModemAnswer::Ring) {
-            const size_t ring = text.find("RING") + 4;
+            const size_t ring = text.find(RING) + RING.size();
             TraceLine(text.substr(0, ring));
             buffer_.setCursor(buffer_.cursor() + ring);
         } else if (state == ModemAnswer::Failed) {
@@ -225,42 +250,38 @@ int Session::ModemCommand(std::string_view command, std::string_view pattern, in
 }
 
 int Session::InitializeModem(std::stop_token stop) {
-    int result = ModemCommand("AT\r", "OK", 3000, stop);
-    if (result != ANSWERED) {
-        SendEscapeAndHangUp(stop);
-        (void)ModemCommand("ATZ\r", "OK", 1000, stop);
-        result = ModemCommand("AT\r", "OK", 4000, stop);
-        if (result != ANSWERED) {
-            (void)ModemCommand("ATZ\r", "OK", 2000, stop);
-            result = ModemCommand("AT\r", "OK", 5000, stop);
-            if (result != ANSWERED) {
-                SetStatus(StatusCode::ModemFailed, "Modem could not be initialized.");
-                ShowDialerError(
-                    "The modem is not responding. Check that the modem is powered on, properly attached "
-                    "to COM%d, and is capable of handling a %d baud rate. You may need to change the "
-                    "modem settings.",
-                    modem_.port, modem_.speed);
-                return result;
-            }
-        }
+    int result = ModemCommand(ATTENTION, OK, FIRST_ATTENTION_MS, stop);
+    if (result != ANSWERED) SendEscapeAndHangUp(stop);
+    for (const Retry& retry : RETRIES) {
+        if (result == ANSWERED) break;
+        (void)ModemCommand(RESET, OK, retry.resetMs, stop);
+        result = ModemCommand(ATTENTION, OK, retry.attentionMs, stop);
     }
-    (void)ModemCommand("ATZ\r", "OK", 2000, stop);
+    if (result != ANSWERED) {
+        SetStatus(StatusCode::ModemFailed, "Modem could not be initialized.");
+        ShowDialerError(
+            "The modem is not responding. Check that the modem is powered on, properly attached to COM%d, and is "
+            "capable of handling a %d baud rate. You may need to change the modem settings.",
+            modem_.port, modem_.speed);
+        return result;
+    }
+    (void)ModemCommand(RESET, OK, RESET_MS, stop);
     if (!modem_.name.empty()) TraceDetail("%s", modem_.name);
     for (const std::string* init : {&modem_.init1, &modem_.init2})
-        if (!init->empty()) (void)ModemCommand(*init + "\r", "OK", 2000, stop);
+        if (!init->empty()) (void)ModemCommand(*init + "\r", OK, INIT_STRING_MS, stop);
     return ANSWERED;
 }
 
 void Session::SendEscapeAndHangUp(std::stop_token stop) {
     if (!port_) return;
-    TraceLine("+++");
-    kernel::sleep(1010ms, stop);
-    (void)port_->write("+++", stop);
-    TraceLine("ATH");
-    kernel::sleep(1010ms, stop);
+    TraceLine(ESCAPE);
+    kernel::sleep(ESCAPE_GUARD, stop);
+    (void)port_->write(ESCAPE, stop);
+    TraceLine(HANG_UP);
+    kernel::sleep(ESCAPE_GUARD, stop);
     const size_t noted = buffer_.unread().size() + buffer_.cursor();
-    (void)port_->write("ATH\r", stop);
-    kernel::sleep(200ms, stop);
+    (void)port_->write(std::string(HANG_UP) + "\r", stop);
+    kernel::sleep(HANG_UP_ANSWER, stop);
     if (buffer_.from(noted).size() > 0) {
         buffer_.setCursor(noted);
         TraceLine(buffer_.consume());
@@ -270,10 +291,14 @@ void Session::SendEscapeAndHangUp(std::stop_token stop) {
 std::string Session::FilterDialDigits(std::string_view number) {
     std::string digits;
     for (const char c : number) {
-        if (c == '\0' || static_cast<unsigned char>(c) > 0x40) break;
+        if (c == '\0' || static_cast<unsigned char>(c) > LAST_DIAL_CHARACTER) break;
         if (kernel::isDigit(c) || c == ',') digits += c;
     }
     return digits;
+}
+
+std::string Session::dialString(std::string_view number) const {
+    return phone_.prefix + FilterDialDigits(number);
 }
 
 int Session::DialNumber(std::string_view number, std::stop_token stop) {
@@ -281,17 +306,17 @@ int Session::DialNumber(std::string_view number, std::stop_token stop) {
     int timeout = DIAL_TIMEOUT_MS;
     TraceDetail("%s", std::string(number));
     std::string command = "AT";
-    if (modem_.speakerOff) command += "M0";
+    if (modem_.speakerOff) command += SPEAKER_OFF;
     if (phone_.pulse) {
-        command += "DP";
+        command += PULSE_DIAL;
         timeout += PULSE_EXTRA_MS;
     } else {
-        command += "DT";
+        command += TONE_DIAL;
     }
-    command += phone_.prefix + FilterDialDigits(number);
+    command += dialString(number);
     if (command.size() > DIAL_COMMAND_LIMIT - 1) command.resize(DIAL_COMMAND_LIMIT - 1);
     command += '\r';
-    const int result = ModemCommand(command, "CONNECT", timeout, stop);
+    const int result = ModemCommand(command, CONNECT, timeout, stop);
     command.pop_back();
     if (result == LINE_BUSY)
         TraceLine("<Busy.>");
@@ -301,8 +326,9 @@ int Session::DialNumber(std::string_view number, std::stop_token stop) {
         TraceLine("<Network gateway not responding.>");
     if (result != ANSWERED) return result;
 
-    const size_t d = command.find('D');
-    dialled_ = d == std::string::npos ? std::string() : command.substr(std::min(command.size(), d + 2));
+    const size_t dial = command.find('D');
+    dialled_ =
+        dial == std::string::npos ? std::string() : command.substr(std::min(command.size(), dial + TONE_DIAL.size()));
     dialled_.resize(std::min(dialled_.size(), SHORT_TEXT_LENGTH));
     // The speed follows the word; with echo on, the command stands before it.
     connectText_ = connectTextOf(buffer_.from(noted));
@@ -313,13 +339,13 @@ kernel::Status Session::CloseCommPort() {
     if (!port_) return {};
     stopReadThread();
     SetDTR(false, {});
-    kernel::sleep(250ms);
+    kernel::sleep(DTR_DROP);
     if (carrierSeen_) {
         SetDTR(true, {});
         auto carrier = queryCarrier();
         SetDTR(false, {});
         if (!carrier || *carrier) {
-            kernel::sleep(50ms);
+            kernel::sleep(DTR_RETRY);
             SetDTR(true, {});
             carrier = queryCarrier();
             if (!carrier || *carrier) SendEscapeAndHangUp({});
@@ -327,7 +353,7 @@ kernel::Status Session::CloseCommPort() {
         }
     }
     TraceDetail("close Comm port");
-    kernel::sleep(1ms);
+    kernel::sleep(CLOSE_WAIT);
     std::lock_guard lock(portMutex_);
     auto closed = port_->close();
     port_.reset();

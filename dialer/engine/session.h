@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dialer/engine/answers.h"
 #include "dialer/engine/front_end.h"
 #include "platform/account/account.h"
 #include "platform/kernel/format.h"
@@ -27,13 +28,25 @@ namespace dialer {
 
 inline constexpr std::string_view PROGRAM_TITLE = "Corvane Internet Dialer";
 inline constexpr std::string_view READY_EVENT = "\\SEM32\\ZORVAT\\Dialer";
-inline constexpr size_t ADDRESS_LENGTH = 15;
-inline constexpr size_t SHORT_TEXT_LENGTH = 40;
 inline constexpr int REGISTRATION_SPEED = 2400;
+// The interface that the SLIP driver brings up, whose counters the dialer shows.
+inline constexpr std::string_view SLIP_INTERFACE = "sl0";
+
+inline constexpr int SECONDS_PER_MINUTE = 60;
+inline constexpr int MINUTES_PER_HOUR = 60;
+inline constexpr int SECONDS_PER_HOUR = SECONDS_PER_MINUTE * MINUTES_PER_HOUR;
+
+struct ClockTime {
+    int hours = 0, minutes = 0, seconds = 0;
+};
+ClockTime clockTime(int seconds);
+// A duration as a clock shows it: minutes and seconds below an hour, else hours, minutes and seconds.
+std::string durationText(int seconds, std::string_view underAnHour, std::string_view fromAnHour);
 
 // The system's version as its programs are told it: major and minor in tens, then the revision. The host has none of
 // its own, so the dialer reports the version it was made for.
 struct SystemVersion {
+    static constexpr int VERSION_TENS = 10;
     int major = 20;
     int minor = 30;
     int revision = 0;
@@ -41,17 +54,10 @@ struct SystemVersion {
 };
 inline constexpr SystemVersion SYSTEM_VERSION;
 
-// Counter fields of the main window.
+// Counter fields of the main window, and the marks behind the byte counts (code page 850's up and down triangles).
 enum CounterItem : int { IDC_SENT = 558, IDC_RECEIVED = 559, IDC_THROUGHPUT = 560 };
-
-// Results of ModemCommand.
-enum ModemResult : int {
-    ANSWERED = 0,
-    WRITE_FAILED = -2,
-    LINE_BUSY = -3,
-    NO_DIAL_TONE = -4,
-    NO_ANSWER = -5,
-};
+inline constexpr char SENT_MARK = '\x1E';
+inline constexpr char RECEIVED_MARK = '\x1F';
 
 // What the modem has sent. The reader appends; the dialogue reads what lies past its cursor. Zero bytes are dropped,
 // so that one cannot hide what follows.
@@ -95,6 +101,8 @@ InterfaceReading readHostInterface(std::string_view name);
 
 class Session {
 public:
+    static constexpr size_t THROUGHPUT_SAMPLES = 5;
+
     using ProgramStarter =
         std::function<kernel::Result<kernel::Process>(std::string_view, const std::vector<std::string>& arguments)>;
 
@@ -102,11 +110,8 @@ public:
     ~Session();
     Session(const Session&) = delete;
 
-    FrontEnd& front() { return front_; }
-
     // --- Set-up by the main window and the command line
     void setRegistrationMode(std::string_view number);
-    bool registrationMode() const { return registrationMode_; }
     void setCommandLineCredentials(Credentials credentials, bool withPassword);
     bool hasCommandLineCredentials() const { return commandLine_.has_value(); }
     // The command-line credentials once: true the first time, with `withPassword` telling whether to log in.
@@ -133,12 +138,10 @@ public:
     void showError(std::string text);
     void TraceDialHeader();
     bool detailedTrace() const { return detailedTrace_; }
-    void setDetailedTrace(bool on) { detailedTrace_ = on; }
 
     // --- State machine
     void SetStatus(StatusCode code, std::optional<std::string_view> text = std::nullopt);
     StatusCode storedStatus() const { return status_; }
-    std::string statusText() const;
     bool isIdle() const { return idle_; }
     bool hangUpEnabled() const { return hangUpEnabled_; }
     void setHangUpEnabled(bool enabled) { hangUpEnabled_ = enabled; }
@@ -147,10 +150,8 @@ public:
     // The Hang up command's share after the checks; the main window has closed the login dialog and stopped the clock.
     void HangUp();
     void finishHangUp() { idle_ = true; }
-    bool dialThreadRunning() const { return dialRunning_; }
     void DialThread(std::stop_token stop);
     void StartAutoStartPrograms(std::string_view userId, std::stop_token stop);
-    bool reconnectWanted() const { return reconnect_; }
 
     // --- Serial port and modem
     kernel::Status OpenCommPort(std::string_view name, std::stop_token stop);
@@ -162,11 +163,12 @@ public:
     int InitializeModem(std::stop_token stop);
     void SendEscapeAndHangUp(std::stop_token stop);
     static std::string FilterDialDigits(std::string_view number);
+    // What the modem dials for the number, and what the boxes show of it: the dial prefix and the number's digits.
+    std::string dialString(std::string_view number) const;
     int DialNumber(std::string_view number, std::stop_token stop);
     kernel::Status CloseCommPort();
     // Carrier detect; nothing when the query failed.
     std::optional<bool> queryCarrier();
-    ReceiveBuffer& receiveBuffer() { return buffer_; }
     kernel::SerialPort* port() { return port_ ? &*port_ : nullptr; }
     const std::string& dialledNumber() const { return dialled_; }
     const std::string& connectText() const { return connectText_; }
@@ -214,7 +216,6 @@ public:
     // The one-second clock: time now; true when hang-up was enabled by this tick.
     bool clockTick(std::time_t now);
     int connectedSeconds() const { return connectedSeconds_; }
-    std::time_t startTime() const { return startTime_; }
     void setStartTime(std::time_t time) { startTime_ = time; }
     // WM_USER+100.
     void changeLimit(int which, int seconds);
@@ -224,8 +225,6 @@ public:
     void warningSwitchOff(int mode);
     void warningRefused(int mode);
     void setWarningOpen(int mode) { warningMode_ = mode; }
-    int warningOpen() const { return warningMode_; }
-    std::time_t lastTraffic() const { return lastTraffic_; }
 
     static std::string trimLineEnd(std::string text);
 
@@ -233,14 +232,43 @@ public:
     static thread_local std::stop_token threadStop;
 
 private:
+    // Why a connected watch ended; Stopped when a hang-up or a finished registration ended it.
+    enum class WatchEnd { Stopped, CarrierLost, SlipEnded, RegistrationEnded };
+
+    // The dial thread's steps.
     void resetForDial(std::time_t now);
-    void endDialThread(std::stop_token stop, bool carrierLost, bool slipEnded, bool registrationEnded);
-    std::string maskSecrets(std::string text) const;
-    void ReadThread(std::stop_token stop);
+    std::optional<std::string_view> missingSetting() const;
+    void refuseDial(std::string_view missing);
     int dialAttempts(std::stop_token stop);
     void showDialFailure(int first, int second, bool otherNumber);
+    void noteCarrierAtLogin();
+    void storeStackPassword();
+    bool startSlipLink();
     bool startSlip();
-    void connectedWatch(std::stop_token stop, bool& carrierLost, bool& slipEnded, bool& registrationEnded);
+    void announceConnection(std::stop_token stop);
+    void logConnection();
+    WatchEnd connectedWatch(std::stop_token stop);
+    void endDialThread(std::stop_token stop, WatchEnd end);
+    // Runs the procedure on the thread, whose boxes close when it is asked to stop.
+    void startEngineThread(kernel::Thread& thread, std::atomic<bool>& running,
+                           void (Session::*procedure)(std::stop_token));
+    // The hang-up's steps.
+    void endHelperThreads();
+    void traceConnectionSummary(const InterfaceReading& errors);
+    void restoreStackSettings();
+    void endSlip();
+    void logDisconnection(const InterfaceReading& errors);
+
+    // The configuration-server thread's steps.
+    void buildConfigurationRequest(request::InfoServerRecord& query, std::string_view userId);
+    bool askConfigServers(request::ServerAddressBlock& block, request::InfoServerRecord& answer, std::string_view first,
+                          std::string_view second, std::stop_token stop);
+    void storeConfiguration(const request::InfoServerRecord& answer, const Credentials& given);
+    void traceConfiguration(const request::InfoServerRecord& answer);
+    void offerDownload(std::stop_token stop);
+
+    std::string maskSecrets(std::string text) const;
+    void ReadThread(std::stop_token stop);
     void retire(kernel::Thread& thread);
     void hangUpForLimit(std::string_view traced, std::string_view shown);
 
@@ -258,8 +286,6 @@ private:
     std::atomic<bool> registrationDone_ = false;
     std::atomic<StatusCode> status_ = StatusCode::Idle;
     std::atomic<bool> statusStored_ = false;
-    mutable std::mutex textMutex_;
-    std::string statusText_;
     std::atomic<bool> detailedTrace_ = false;
     std::atomic<bool> resolverUpdated_ = false;
 
@@ -306,12 +332,12 @@ private:
         uint64_t total = 0;
         int seconds = 0;
     };
-    Sample samples_[5];
+    Sample samples_[THROUGHPUT_SAMPLES];
     size_t nextSample_ = 0;
     std::time_t lastTraffic_ = 0;
     uint64_t lastTotal_ = 0;
     int allowance_ = 0;
-    bool noMoreWarning_[3] = {};
+    bool noMoreWarning_[LIMIT_INACTIVITY + 1] = {};
     std::atomic<int> warningMode_ = 0;
 };
 

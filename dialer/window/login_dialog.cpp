@@ -14,7 +14,17 @@ using namespace std::chrono_literals;
 using namespace account;
 
 enum : ui::Id { SECOND_TIMER = 1, CLOSE_TIMER = 2, FLASH_TIMER = 3 };
+constexpr auto SECOND = 1s;
+// The dialog closes this long after the connection is up, and tries a refused close again after the retry.
+constexpr auto CONNECTED_CLOSE = 3s;
+constexpr auto CLOSE_RETRY = 2s;
+constexpr auto FLASH_PERIOD = 100ms;
+constexpr int FLASH_STEPS = 3;
 constexpr int WIDE_SCREEN = 800;
+constexpr size_t NEW_PASSWORD_SHORTEST = 5;
+// A field's text with its terminator, as the account library's field checks take it.
+constexpr size_t FIELD_SIZE = CREDENTIAL_LENGTH + 1;
+constexpr ui::Reply NEW_PASSWORD_ENTERED = 1;
 constexpr ui::Id LIGHTS[] = {IDC_PORT_LIGHT, IDC_MODEM_LIGHT, IDC_DIAL_LIGHT, IDC_LOGIN_LIGHT, IDC_CONNECTED_LIGHT};
 constexpr ui::Id DISABLED_AT_OK[] = {ui::DID_OK,  IDC_CHANGE_PASSWORD, IDC_ACCOUNT,
                                      IDC_USER_ID, IDC_PASSWORD,        IDC_PROMPT};
@@ -33,8 +43,7 @@ void PlaceLogo(ui::Window dialog) {
 }
 
 std::string timeText(int seconds) {
-    if (seconds < 3600) return kernel::format("%01d:%02d", seconds / 60, seconds % 60);
-    return kernel::format("%2d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return durationText(seconds, "%01d:%02d", "%2d:%02d:%02d");
 }
 
 ui::Reply NewPasswordDlgProc(ui::Window dialog, ui::Message& message, Session& session) {
@@ -47,8 +56,9 @@ ui::Reply NewPasswordDlgProc(ui::Window dialog, ui::Message& message, Session& s
     const ui::Id id = message.get(ui::WM_COMMAND).id;
     if (id == ui::DID_OK) {
         std::string first, second;
-        if (!IsFieldLengthOK(dialog, IDC_NEW_PASSWORD, first, 5, CREDENTIAL_LENGTH, "new password") ||
-            !IsFieldOK(dialog, IDC_CONFIRM_PASSWORD, second, CREDENTIAL_LENGTH + 1, "new password confirmation."))
+        if (!IsFieldLengthOK(dialog, IDC_NEW_PASSWORD, first, NEW_PASSWORD_SHORTEST, CREDENTIAL_LENGTH,
+                             "new password") ||
+            !IsFieldOK(dialog, IDC_CONFIRM_PASSWORD, second, FIELD_SIZE, "new password confirmation."))
             return 0;
         if (first != second) {
             ui::messageBox(dialog, {"The two values entered are different.  Please reenter them.",
@@ -60,7 +70,7 @@ ui::Reply NewPasswordDlgProc(ui::Window dialog, ui::Message& message, Session& s
             return 0;
         }
         session.setNewPassword(first);
-        ui::dismissDialog(dialog, 1);
+        ui::dismissDialog(dialog, NEW_PASSWORD_ENTERED);
     } else if (id == ui::DID_CANCEL) {
         session.setNewPassword("");
         ui::dismissDialog(dialog, 0);
@@ -68,7 +78,7 @@ ui::Reply NewPasswordDlgProc(ui::Window dialog, ui::Message& message, Session& s
     return 0;
 }
 
-// 1 when a new password was entered.
+// NEW_PASSWORD_ENTERED when a new password was entered.
 ui::Reply runNewPasswordDialog(ui::Window owner, Session& session) {
     return ui::runDialog(owner, newPasswordDialog(), [&session](ui::Window dialog, ui::Message& message) {
         return NewPasswordDlgProc(dialog, message, session);
@@ -94,61 +104,67 @@ void MainWindow::closeLoginDialog() {
 ui::Reply MainWindow::LoginDlgProc(ui::Window dialog, ui::Message& message) {
     switch (message.id) {
         case ui::WM_INITDLG: loginInitialize(dialog); return 0;
-        case ui::WM_COMMAND:
-            switch (message.get(ui::WM_COMMAND).id) {
-                case ui::DID_OK: loginOk(dialog); break;
-                case ui::DID_CANCEL:
-                    if (!registration_ && frame_.state() == ui::FrameState::Minimized)
-                        frame_.setState(ui::FrameState::Normal);
-                    session_.TraceLine("login cancelled");
-                    loginClose(dialog);
-                    break;
-                case IDC_CHANGE_PASSWORD:
-                    runNewPasswordDialog(dialog, session_);
-                    dialog.item(ui::DID_OK).setFocus();
-                    break;
-                default: break;
-            }
-            return 0;
+        case ui::WM_COMMAND: loginCommand(dialog, message.get(ui::WM_COMMAND).id); return 0;
         case ui::WM_CLOSE: loginClose(dialog); return 0;
         case WM_STATUS_CHANGED: loginStatus(dialog); return 0;
-        case ui::WM_TIMER:
-            switch (message.get(ui::WM_TIMER)) {
-                case SECOND_TIMER: {
-                    const int seconds = session_.connectedSeconds();
-                    dialog.item(IDC_CONNECTED_TIME).setText(timeText(seconds));
-                    if (registration_ && session_.registrationDone()) {
-                        frame_.post(ui::WM_CLOSE);
-                        loginClose(dialog);
-                    } else if (seconds % 2 == 1 && session_.carrierSeen() && !session_.queryCarrier().value_or(false)) {
-                        loginClose(dialog);
-                    }
-                    break;
-                }
-                case CLOSE_TIMER:
-                    dialog.stopTimer(CLOSE_TIMER);
-                    loginClose(dialog);
-                    break;
-                case FLASH_TIMER: {
-                    const ui::Window password = dialog.item(IDC_PASSWORD);
-                    ++flashStep_;
-                    password.setBackground(flashStep_ % 2 ? gfx::SYSCLR_ENTRYFIELD : RED);
-                    if (flashStep_ < 3) ui::beep(ui::WA_NOTE);
-                    if (flashStep_ >= 3) {
-                        dialog.stopTimer(FLASH_TIMER);
-                        password.setBackground(gfx::SYSCLR_ENTRYFIELD);
-                        password.setBorderColour(RED);
-                    }
-                    break;
-                }
-                default: break;
-            }
-            return 0;
+        case ui::WM_TIMER: loginTimer(dialog, message.get(ui::WM_TIMER)); return 0;
         case ui::WM_DESTROY:
             if (loginDialog_ == dialog.handle()) loginDialog_ = 0;
             return 0;
         default: return ui::defaultProc(dialog, message);
     }
+}
+
+void MainWindow::loginCommand(ui::Window dialog, ui::Id id) {
+    switch (id) {
+        case ui::DID_OK: loginOk(dialog); break;
+        case ui::DID_CANCEL:
+            if (!registration_ && frame_.state() == ui::FrameState::Minimized) frame_.setState(ui::FrameState::Normal);
+            session_.TraceLine("login cancelled");
+            loginClose(dialog);
+            break;
+        case IDC_CHANGE_PASSWORD:
+            runNewPasswordDialog(dialog, session_);
+            dialog.item(ui::DID_OK).setFocus();
+            break;
+        default: break;
+    }
+}
+
+void MainWindow::loginTimer(ui::Window dialog, ui::Id timer) {
+    switch (timer) {
+        case SECOND_TIMER: {
+            const int seconds = session_.connectedSeconds();
+            dialog.item(IDC_CONNECTED_TIME).setText(timeText(seconds));
+            if (registration_ && session_.registrationDone()) {
+                frame_.post(ui::WM_CLOSE);
+                loginClose(dialog);
+            } else if (seconds % 2 == 1 && session_.carrierSeen() && !session_.queryCarrier().value_or(false)) {
+                loginClose(dialog);
+            }
+            break;
+        }
+        case CLOSE_TIMER:
+            dialog.stopTimer(CLOSE_TIMER);
+            loginClose(dialog);
+            break;
+        case FLASH_TIMER: flashPassword(dialog); break;
+        default: break;
+    }
+}
+
+// Red, entry-field colour, red, each with a note, then the entry-field colour inside a red border.
+void MainWindow::flashPassword(ui::Window dialog) {
+    const ui::Window password = dialog.item(IDC_PASSWORD);
+    ++flashStep_;
+    password.setBackground(flashStep_ % 2 ? gfx::SYSCLR_ENTRYFIELD : RED);
+    if (flashStep_ < FLASH_STEPS) {
+        ui::beep(ui::WA_NOTE);
+        return;
+    }
+    dialog.stopTimer(FLASH_TIMER);
+    password.setBackground(gfx::SYSCLR_ENTRYFIELD);
+    password.setBorderColour(RED);
 }
 
 void MainWindow::loginInitialize(ui::Window dialog) {
@@ -172,7 +188,7 @@ void MainWindow::loginInitialize(ui::Window dialog) {
         dialog.item(IDC_PASSWORD).setText(fromCommandLine ? StringToLower(given.password) : std::string());
     }
     FocusFirstEmptyField();
-    dialog.startTimer(SECOND_TIMER, 1s);
+    dialog.startTimer(SECOND_TIMER, SECOND);
     if (fromCommandLine && withPassword) {
         session_.TraceLine("command-line account, user ID, and password");
         dialog.post(ui::WM_COMMAND, {ui::DID_OK});
@@ -184,9 +200,9 @@ void MainWindow::loginInitialize(ui::Window dialog) {
 void MainWindow::loginOk(ui::Window dialog) {
     if (registration_) return;
     Credentials given;
-    if (!IsFieldOK(dialog, IDC_ACCOUNT, given.account, CREDENTIAL_LENGTH + 1, "account.") ||
-        !IsFieldOK(dialog, IDC_USER_ID, given.userId, CREDENTIAL_LENGTH + 1, "user Id.") ||
-        !IsFieldOK(dialog, IDC_PASSWORD, given.password, CREDENTIAL_LENGTH + 1, "password."))
+    if (!IsFieldOK(dialog, IDC_ACCOUNT, given.account, FIELD_SIZE, "account.") ||
+        !IsFieldOK(dialog, IDC_USER_ID, given.userId, FIELD_SIZE, "user Id.") ||
+        !IsFieldOK(dialog, IDC_PASSWORD, given.password, FIELD_SIZE, "password."))
         return;
     session_.submitCredentials(given);
     SaveLastUserData({StringToLower(given.account), StringToLower(given.userId)});
@@ -198,7 +214,7 @@ void MainWindow::loginClose(ui::Window dialog) {
         if (session_.hangUpEnabled()) {
             client_.post(ui::WM_COMMAND, {IDM_HANGUP});
         } else if (!session_.isIdle()) {
-            dialog.startTimer(CLOSE_TIMER, 2s);
+            dialog.startTimer(CLOSE_TIMER, CLOSE_RETRY);
             return;
         }
     }
@@ -232,7 +248,7 @@ void MainWindow::loginStatus(ui::Window dialog) {
             light(dialog, IDC_LOGIN_LIGHT, GREEN);
             dialog.stopTimer(SECOND_TIMER);
             if (!registration_) light(dialog, IDC_CONNECTED_LIGHT, GREEN);
-            dialog.startTimer(CLOSE_TIMER, 3s);
+            dialog.startTimer(CLOSE_TIMER, CONNECTED_CLOSE);
             ui::beep(ui::WA_NOTE);
             break;
         case StatusCode::WaitingForPassword:
@@ -242,7 +258,7 @@ void MainWindow::loginStatus(ui::Window dialog) {
                 flashStep_ = 0;
                 dialog.item(IDC_PASSWORD).setBackground(RED);
                 ui::beep(ui::WA_NOTE);
-                dialog.startTimer(FLASH_TIMER, 100ms);
+                dialog.startTimer(FLASH_TIMER, FLASH_PERIOD);
             }
             break;
         case StatusCode::HangingUp:

@@ -20,16 +20,22 @@ using namespace std::chrono_literals;
 constexpr int LINE_HEIGHT = 17;
 constexpr int FIELD_WIDTH = 72;
 constexpr int BORDER_GAP = 3;
+// The sunken border sits this far outside its field, within the gap that parts it from the next one.
+constexpr int BORDER_OUTSET = 1;
+constexpr ui::Size INITIAL_SIZE = {520, 340};
 constexpr ui::Size MINIMUM_CLIENT = {242, 53};
+constexpr auto SECOND = 1s;
 constexpr std::string_view SETTINGS_OBJECT = "<ZORVAT_DIALER>";
 constexpr std::string_view ASSIST_OBJECT = "<ZORVAT_ASSIST>";
 constexpr std::string_view TRACE_FILE = "Dialer.txt";
+// What the assistance dialog ends with: close the dialer, or open the settings.
 constexpr ui::Id ASSIST_RESULT_CLOSE = 1;
+constexpr ui::Id ASSIST_RESULT_SETTINGS = 0;
 constexpr ui::Id FIELDS[] = {IDC_STATUS_LINE, IDC_CLOCK, IDC_SENT, IDC_RECEIVED, IDC_THROUGHPUT};
 
-constexpr char SENT_MARK = '\x1E';
-constexpr char RECEIVED_MARK = '\x1F';
 constexpr int MARK_SIZE = 7;
+// Between the number and its mark, and between the mark and the field's right edge.
+constexpr int MARK_MARGIN = 2;
 
 // A counter field: the number right-aligned, followed by its mark. The marks of the code page are triangles, which
 // the screen's character set lacks, so they are drawn.
@@ -43,11 +49,11 @@ ui::Reply CounterProc(ui::Window field, ui::Message& message) {
     const gfx::Font font(gfx::parseFontName("8.Helv"));
     ps.setFont(font);
     const ui::Size size = field.size();
-    const int markWidth = marked ? MARK_SIZE + 2 : 0;
+    const int markWidth = marked ? MARK_SIZE + MARK_MARGIN : 0;
     const int baseline = (size.height - font.metrics().maxBaselineExtent) / 2 + font.metrics().maxDescender;
-    ps.drawText({size.width - markWidth - font.width(text) - 2, std::max(0, baseline)}, text);
+    ps.drawText({size.width - markWidth - font.width(text) - MARK_MARGIN, std::max(0, baseline)}, text);
     if (marked) {
-        const int left = size.width - MARK_SIZE - 2, bottom = (size.height - MARK_SIZE) / 2;
+        const int left = size.width - MARK_SIZE - MARK_MARGIN, bottom = (size.height - MARK_SIZE) / 2;
         const std::array<ui::Point, 3> up = {
             ui::Point{left, bottom}, {left + MARK_SIZE, bottom}, {left + MARK_SIZE / 2, bottom + MARK_SIZE}};
         const std::array<ui::Point, 3> down = {ui::Point{left, bottom + MARK_SIZE},
@@ -60,14 +66,13 @@ ui::Reply CounterProc(ui::Window field, ui::Message& message) {
 
 // A one-pel sunken border a little outside the field.
 void DrawFieldBorder(gfx::PresentationSpace& ps, const ui::Rect& field) {
-    ps.drawBorder({field.left - BORDER_GAP + 2, field.bottom - BORDER_GAP + 2, field.right + BORDER_GAP - 2,
-                   field.top + BORDER_GAP - 2},
+    ps.drawBorder({field.left - BORDER_OUTSET, field.bottom - BORDER_OUTSET, field.right + BORDER_OUTSET,
+                   field.top + BORDER_OUTSET},
                   1, gfx::Relief::Sunken);
 }
 
 std::string clockText(int seconds) {
-    if (seconds < 3600) return kernel::format("%d:%02d", seconds / 60, seconds % 60);
-    return kernel::format("%d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return durationText(seconds, "%d:%02d", "%d:%02d:%02d");
 }
 
 }  // namespace
@@ -87,7 +92,7 @@ MainWindow::MainWindow(const CommandLine& line, kernel::NamedEvent* readyEvent)
                          .className = "ZorvatDialer",
                          .menu = account::dialerMenu(),
                          .icon = account::dialerIcon(),
-                         .size = {520, 340}},
+                         .size = INITIAL_SIZE},
                         [this](ui::Window window, ui::Message& message) { return DialerWindowProc(window, message); });
     frameDefault_ =
         frame_.subclass([this](ui::Window window, ui::Message& message) { return DialerFrameProc(window, message); });
@@ -362,7 +367,7 @@ void MainWindow::dial() {
     if (!session_.startDial()) return;
     openLoginDialog();
     FocusFirstEmptyField();
-    client_.startTimer(CLOCK_TIMER, 1s);
+    client_.startTimer(CLOCK_TIMER, SECOND);
     clockRunning_ = true;
 }
 
@@ -416,7 +421,7 @@ ui::Reply MainWindow::AssistanceDlgProc(ui::Window dialog, ui::Message& message)
             }
             ui::dismissDialog(dialog, ASSIST_RESULT_CLOSE);
             return 0;
-        case account::IDC_ENTER_SETTINGS: ui::dismissDialog(dialog, 0); return 0;
+        case account::IDC_ENTER_SETTINGS: ui::dismissDialog(dialog, ASSIST_RESULT_SETTINGS); return 0;
         case account::IDC_NOT_IMPLEMENTED: account::NotImplemented(dialog); return 0;
         default: ui::dismissDialog(dialog, ASSIST_RESULT_CLOSE); return 0;
     }
@@ -439,7 +444,6 @@ void MainWindow::savePosition() {
 // --- Time-limit warning
 
 ui::Reply MainWindow::TimeoutWarningDlgProc(ui::Window dialog, ui::Message& message, int mode) {
-    constexpr int MODE_INACTIVITY = 2;
     constexpr ui::Id WARNING_TIMER = 1;
     struct State {
         std::time_t deadline = 0;
@@ -449,24 +453,25 @@ ui::Reply MainWindow::TimeoutWarningDlgProc(ui::Window dialog, ui::Message& mess
             warningDialog_ = dialog.handle();
             dialog.centreOnScreen();
             dialog.item(account::IDC_WARNING_TEXT)
-                .setText(mode == MODE_INACTIVITY
+                .setText(mode == LIMIT_INACTIVITY
                              ? "The inactivity timeout for the connection to the Internet is about to expire.  The "
                                "connection will be automatically disconnected when the timer in this window reaches "
                                "zero unless you respond to this warning or data is sent or received."
                              : "The call duration timeout for the connection to the Internet is about to expire.  The "
                                "connection will be automatically disconnected when the timer in this window reaches "
                                "zero unless you respond to this warning.");
-            for (const int hertz : {1760, 2640, 1760}) ui::beep({hertz, 55});
+            for (const int hertz : ALARM_HERTZ) ui::beep({hertz, ALARM_MS});
             auto state = std::make_shared<State>();
             state->deadline = std::time(nullptr) + session_.limits().warning - 1;
             dialog.setData(state);
-            dialog.startTimer(WARNING_TIMER, 1s);
+            dialog.startTimer(WARNING_TIMER, SECOND);
             return 0;
         }
         case ui::WM_TIMER: {
             const long left = static_cast<long>(dialog.data<State>()->deadline - std::time(nullptr));
             dialog.item(account::IDC_TIME_LEFT)
-                .setText(kernel::format("%01d:%02d", std::max(0L, left) / 60, std::max(0L, left) % 60));
+                .setText(kernel::format("%01d:%02d", std::max(0L, left) / SECONDS_PER_MINUTE,
+                                        std::max(0L, left) % SECONDS_PER_MINUTE));
             if (left <= 1) ui::dismissDialog(dialog, 0);
             return 0;
         }

@@ -75,6 +75,9 @@ private:
     void openLoginDialog();
     void closeLoginDialog();
     void loginInitialize(ui::Window dialog);
+    void loginCommand(ui::Window dialog, ui::Id id);
+    void loginTimer(ui::Window dialog, ui::Id timer);
+    void flashPassword(ui::Window dialog);
     void loginOk(ui::Window dialog);
     void loginClose(ui::Window dialog);
     void loginStatus(ui::Window dialog);

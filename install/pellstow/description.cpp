@@ -13,7 +13,8 @@ namespace {
 using kernel::joinPath;
 using Paths = std::vector<std::string>;
 
-constexpr int FIXED_FILES = 8;
+constexpr std::string_view FIXED_FILES[] = {"DSKKIT1.TXT", "DSKKIT2.TXT", "DSKKIT3.TXT", "DSKKIT4.TXT",
+                                            "DSKKIT5.TXT", "DSKKIT6.TXT", "DSKKIT7.TXT", "DSKKIT8.TXT"};
 constexpr size_t MAX_FOUND_FILES = 50;
 
 Paths searchedDirectories(const std::string& home) {
@@ -29,8 +30,7 @@ Paths searchedDirectories(const std::string& home) {
 Paths fixedFiles(const std::string& home, Paths directories) {
     directories.insert(directories.begin(), home);
     Paths files;
-    for (int number = 1; number <= FIXED_FILES; ++number) {
-        const std::string name = kernel::format("DSKKIT%d.TXT", number);
+    for (auto name : FIXED_FILES) {
         auto holder = std::ranges::find_if(
             directories, [&](const std::string& directory) { return kernel::fileExists(joinPath(directory, name)); });
         if (holder != directories.end()) files.push_back(joinPath(*holder, name));

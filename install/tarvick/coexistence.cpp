@@ -56,7 +56,7 @@ private:
     void refresh();
     void deleteAll(std::string_view step, const std::string& directory, std::span<const std::string_view> files);
     void deleteTransportDuplicates(const std::string& directory);
-    void deleteIfInTransport(std::string_view kind, const std::string& file, std::string_view transportFile);
+    void deleteIfInTransport(std::string_view missing, const std::string& file, std::string_view transportFile);
     void FORCECOPY(const std::string& source, const std::string& destination);
     void FORCEDELETE(const std::string& file);
 
@@ -143,14 +143,17 @@ void Fixer::deleteAll(std::string_view step, const std::string& directory, std::
 void Fixer::deleteTransportDuplicates(const std::string& directory) {
     log("FIXDIR: curdir is not krovdir, delete dup files\n");
     for (const auto& pair : DRIVER_PAIRS) {
-        deleteIfInTransport("Sys File", joinPath(directory, pair.inTcpip), pair.inTransport);
+        deleteIfInTransport("FIXDIR: Sys File %s not found in krov!, %s not deleted.\n",
+                            joinPath(directory, pair.inTcpip), pair.inTransport);
     }
-    for (auto file : TRANSPORT_DUPLICATE_FILES) deleteIfInTransport("File", joinPath(directory, file), file);
+    for (auto file : TRANSPORT_DUPLICATE_FILES) {
+        deleteIfInTransport("FIXDIR: File %s not found in krov!, %s not deleted.\n", joinPath(directory, file), file);
+    }
 }
 
-void Fixer::deleteIfInTransport(std::string_view kind, const std::string& file, std::string_view transportFile) {
+void Fixer::deleteIfInTransport(std::string_view missing, const std::string& file, std::string_view transportFile) {
     const std::string twin = joinPath(found_.transport, transportFile);
-    if (!kernel::fileExists(twin)) return log("FIXDIR: %s %s not found in krov!, %s not deleted.\n", kind, twin, file);
+    if (!kernel::fileExists(twin)) return log(missing, twin, file);
     log("FIXDIR: ");
     FORCEDELETE(file);
 }

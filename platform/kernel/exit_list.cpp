@@ -48,6 +48,9 @@ void runExitRoutines() {
 
 sem_t signalArrived;
 std::atomic<int> signalNumber;
+// Posted once the watcher runs. Until then the thread library, or a sanitizer's runtime, may hold locks for the new
+// thread, and a fork in that time would leave the child with locks that nobody releases.
+sem_t watcherRunning;
 
 void noteSignal(int number) {
     signalNumber = number;
@@ -55,6 +58,7 @@ void noteSignal(int number) {
 }
 
 void endOnSignal() {
+    ::sem_post(&watcherRunning);
     while (::sem_wait(&signalArrived) != 0) {
     }
     runExitRoutines();
@@ -70,7 +74,10 @@ void watchWaysOut(ExitList& list) {
     static std::once_flag registered;
     std::call_once(registered, [] { std::atexit(runExitRoutines); });
     ::sem_init(&signalArrived, false, 0);
+    ::sem_init(&watcherRunning, false, 0);
     std::thread(endOnSignal).detach();
+    while (::sem_wait(&watcherRunning) != 0) {
+    }
     for (int number : {SIGTERM, SIGINT, SIGHUP}) {
         if (std::signal(number, noteSignal) == SIG_IGN) std::signal(number, SIG_IGN);
     }

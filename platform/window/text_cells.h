@@ -55,6 +55,7 @@ public:
     void write(int first, std::span<const Cell> cells);
     std::vector<Cell> read(int first, int count) const;
 
+    // At first the display's own, which lets a text screen of 80 x 25 cells fit on the screen.
     Size cellSize() const;
     // Takes the nearest size on offer.
     void setCellSize(Size size);

@@ -6,10 +6,12 @@ namespace render {
 namespace {
 
 constexpr std::size_t OPTION_BUFFER_SIZE = 80;
+// Text stops this far short of the end of its buffer.
+constexpr std::size_t KEPT_FREE = 2;
 
 // Takes the text of the RCs from `index` up to the first of kind `stop`, a FORM end, or the end.
 std::string GatherText(RCArray& rcs, std::size_t& index, std::size_t bufferSize, RCKind stop) {
-    const std::size_t limit = bufferSize - 2;
+    const std::size_t limit = bufferSize - KEPT_FREE;
     std::string text;
     for (; index < rcs.size() && rcs[index].kind != stop && rcs[index].kind != RCKind::FormEnd; ++index) {
         RC& rc = rcs[index];

@@ -48,33 +48,72 @@ void DocBuilder::endDocument() {
     writer_.finish();
 }
 
+// Each step takes the tokens of one kind of element and leaves the rest to the steps after it; a token that no step
+// takes (an ignored element, a comment, an unknown code) changes nothing.
 void DocBuilder::BuildRC(const Token& token) {
+    using Step = bool (DocBuilder::*)(const Token&);
+    static constexpr Step STEPS[] = {&DocBuilder::buildLayoutToken, &DocBuilder::buildHeadToken,
+                                     &DocBuilder::buildInlineToken, &DocBuilder::buildBlockToken,
+                                     &DocBuilder::buildListToken,   &DocBuilder::buildFormToken};
+    for (const Step step : STEPS) {
+        if ((this->*step)(token)) return;
+    }
+}
+
+bool DocBuilder::buildLayoutToken(const Token& token) {
     using enum TokenCode;
     switch (token.code) {
-        case LineEnd: return putLineEnd();
-        case Tab: return putTab();
+        case LineEnd: putLineEnd(); return true;
+        case Tab: putTab(); return true;
+        case Paragraph:
+            openAs(RCKind::Empty, false);
+            breakAtLeast(PARAGRAPH_BREAK);
+            return true;
+        case Break:
+            open();
+            breakAtLeast(LINE_BREAK);
+            return true;
+        case Rule: putRule(token); return true;
+        case Image: openAs(RCKind::Image, true, token.get<InlineImage*>()); return true;
+        case Animate: openAs(RCKind::AnimateStart, false); return true;
+        case AnimateEnd: openAs(RCKind::AnimateEnd, false); return true;
+        default: return false;
+    }
+}
 
+bool DocBuilder::buildHeadToken(const Token& token) {
+    using enum TokenCode;
+    switch (token.code) {
         case Title:
             open();
             title_.emplace();
-            return;
-        case TitleEnd: return endTitle();
-        case IsIndex: doc_->lock()->searchableIndex = true; return;
+            return true;
+        case TitleEnd: endTitle(); return true;
+        case IsIndex: doc_->lock()->searchableIndex = true; return true;
         case Base:
             base_.reset();
             if (const auto* address = std::get_if<std::string_view>(&token.payload)) base_ = *address;
-            return;
-        case BaseFont: baseFontSize_ = token.get<int>(); return;
-        case DefaultStyle: open(); return styles_.PushStyle({});
+            return true;
+        case BaseFont: baseFontSize_ = token.get<int>(); return true;
+        case DefaultStyle:
+            open();
+            styles_.PushStyle({});
+            return true;
+        default: return false;
+    }
+}
 
-        case Anchor: return startAnchor(token.get<LinkRef*>());
-        case Bold: return startEffect(FontFlags::Bold);
-        case Emphasis: return startEffect(FontFlags::Italic);
-        case Underline: return startEffect(FontFlags::Underline);
-        case StrikeOut: return startEffect(FontFlags::StrikeOut);
-        case Code: return startEffect(FontFlags::FixedPitch);
-        case Font: return startFont(token.get<int>());
-        case Centre: return startCentre();
+bool DocBuilder::buildInlineToken(const Token& token) {
+    using enum TokenCode;
+    switch (token.code) {
+        case Anchor: startAnchor(token.get<LinkRef*>()); return true;
+        case Bold: startEffect(FontFlags::Bold); return true;
+        case Emphasis: startEffect(FontFlags::Italic); return true;
+        case Underline: startEffect(FontFlags::Underline); return true;
+        case StrikeOut: startEffect(FontFlags::StrikeOut); return true;
+        case Code: startEffect(FontFlags::FixedPitch); return true;
+        case Font: startFont(token.get<int>()); return true;
+        case Centre: startCentre(); return true;
         case AnchorEnd:
         case BoldEnd:
         case EmphasisEnd:
@@ -82,32 +121,24 @@ void DocBuilder::BuildRC(const Token& token) {
         case StrikeOutEnd:
         case CodeEnd:
         case FontEnd:
-        case CentreEnd: return endInline();
+        case CentreEnd: endInline(); return true;
+        default: return false;
+    }
+}
 
-        case Paragraph: openAs(RCKind::Empty, false); return breakAtLeast(PARAGRAPH_BREAK);
-        case Break: open(); return breakAtLeast(LINE_BREAK);
-        case Rule: return putRule(token);
-        case Image: return openAs(RCKind::Image, true, token.get<InlineImage*>());
-
-        case Heading1: return startHeading(7);
-        case Heading2: return startHeading(6);
-        case Heading3: return startHeading(5);
-        case Heading4: return startHeading(4);
-        case Heading5: return startHeading(3);
-        case Heading6: return startHeading(2);
-        case Address: return startAddress();
-        case Quotation: return startQuotation();
-        case Preformatted: return startPreformatted();
-        case PreformattedEnd: return endPreformatted();
-
-        case UnorderedList: return startList(ListType::Unordered);
-        case OrderedList: return startList(ListType::Ordered);
-        case Menu: return startList(ListType::Plain);
-        case ListItem: return StartListItem();
-        case DefinitionList: return startDefinitionList();
-        case Term: return startTerm();
-        case Definition: return startDefinition();
-
+bool DocBuilder::buildBlockToken(const Token& token) {
+    using enum TokenCode;
+    switch (token.code) {
+        case Heading1: startHeading(1); return true;
+        case Heading2: startHeading(2); return true;
+        case Heading3: startHeading(3); return true;
+        case Heading4: startHeading(4); return true;
+        case Heading5: startHeading(5); return true;
+        case Heading6: startHeading(6); return true;
+        case Address: startAddress(); return true;
+        case Quotation: startQuotation(); return true;
+        case Preformatted: startPreformatted(); return true;
+        case PreformattedEnd: endPreformatted(); return true;
         case Heading1End:
         case Heading2End:
         case Heading3End:
@@ -115,24 +146,47 @@ void DocBuilder::BuildRC(const Token& token) {
         case Heading5End:
         case Heading6End:
         case AddressEnd:
-        case QuotationEnd:
+        case QuotationEnd: endBlock(); return true;
+        default: return false;
+    }
+}
+
+bool DocBuilder::buildListToken(const Token& token) {
+    using enum TokenCode;
+    switch (token.code) {
+        case UnorderedList: startList(ListType::Unordered); return true;
+        case OrderedList: startList(ListType::Ordered); return true;
+        case Menu: startList(ListType::Plain); return true;
+        case ListItem: StartListItem(); return true;
+        case DefinitionList: startDefinitionList(); return true;
+        case Term: startTerm(); return true;
+        case Definition: startDefinition(); return true;
         case UnorderedListEnd:
         case OrderedListEnd:
         case MenuEnd:
-        case DefinitionListEnd: return endBlock();
+        case DefinitionListEnd: endBlock(); return true;
+        default: return false;
+    }
+}
 
-        case Form: form_ = token.get<const FormInfo*>(); return openAs(RCKind::FormStart, false, form_);
-        case FormEnd: form_ = nullptr; return openAs(RCKind::FormEnd, true);
-        case Input: return putInput(token.get<FormField*>());
-        case Select: return openAs(RCKind::SelectStart, true, inCurrentForm(token.get<FormField*>()));
-        case SelectEnd: return openAs(RCKind::SelectEnd, true);
-        case Option: return openAs(RCKind::Option, false, token.get<OptionInfo*>());
-        case TextArea: return startTextArea(token.get<FormField*>());
-        case TextAreaEnd: return endTextArea();
-
-        case Animate: return openAs(RCKind::AnimateStart, false);
-        case AnimateEnd: return openAs(RCKind::AnimateEnd, false);
-        default: return;
+bool DocBuilder::buildFormToken(const Token& token) {
+    using enum TokenCode;
+    switch (token.code) {
+        case Form:
+            form_ = token.get<const FormInfo*>();
+            openAs(RCKind::FormStart, false, form_);
+            return true;
+        case FormEnd:
+            form_ = nullptr;
+            openAs(RCKind::FormEnd, true);
+            return true;
+        case Input: putInput(token.get<FormField*>()); return true;
+        case Select: openAs(RCKind::SelectStart, true, inCurrentForm(token.get<FormField*>())); return true;
+        case SelectEnd: openAs(RCKind::SelectEnd, true); return true;
+        case Option: openAs(RCKind::Option, false, token.get<OptionInfo*>()); return true;
+        case TextArea: startTextArea(token.get<FormField*>()); return true;
+        case TextAreaEnd: endTextArea(); return true;
+        default: return false;
     }
 }
 
@@ -205,12 +259,13 @@ void DocBuilder::startCentre() {
     breakAtLeast(LINE_BREAK);
 }
 
-void DocBuilder::startHeading(int size) {
+// H1 is set in the largest size and each lower level one size smaller.
+void DocBuilder::startHeading(int level) {
     open();
     Style style = styles_.current();
     style.leftIndent = 0;
     style.rightIndent = 0;
-    style.flags = style.flags.with(FontFlags::Bold).withSize(size);
+    style.flags = style.flags.with(FontFlags::Bold).withSize(FontFlags::LARGEST_SIZE + 1 - level);
     styles_.PushStyle(style);
     breakAtLeast(PARAGRAPH_BREAK);
 }

@@ -23,6 +23,13 @@ public:
 
 private:
     void BuildRC(const Token& token);
+    // The steps of BuildRC: each says whether the token was one of its own.
+    bool buildLayoutToken(const Token& token);
+    bool buildHeadToken(const Token& token);
+    bool buildInlineToken(const Token& token);
+    bool buildBlockToken(const Token& token);
+    bool buildListToken(const Token& token);
+    bool buildFormToken(const Token& token);
     void endDocument();
 
     void putCharacter(char character);
@@ -35,7 +42,7 @@ private:
     void startEffect(FontFlags::Effect effect);
     void startFont(int size);
     void startCentre();
-    void startHeading(int size);
+    void startHeading(int level);
     void startAddress();
     void startQuotation();
     void startPreformatted();

@@ -58,6 +58,12 @@ inline int normalPointSize(const DevInfo& device) {
     return PointSizeOfStyle({}, device);
 }
 
+// A list bullet is a third of the normal point size high, taken as a length in pels.
+inline constexpr int POINT_SIZES_PER_BULLET = 3;
+inline int bulletSizePels(const DevInfo& device) {
+    return normalPointSize(device) / POINT_SIZES_PER_BULLET;
+}
+
 // Between screen pels, twips and the device's own units. All truncate toward zero.
 int PelsToDevX(int pels, const DevInfo& device);
 int PelsToDevY(int pels, const DevInfo& device);

@@ -175,7 +175,7 @@ private:
 }  // namespace
 
 ImageFormatInfo bmp_query() {
-    return {"Bitmap", "Pelorin 1.1, 1.2, 2.0 / Windows 3.0 bitmap", "BMP VGA BGA RLE DIB RL4 RL8", 0xFF};
+    return {"Bitmap", "Pelorin 1.1, 1.2, 2.0 / Windows 3.0 bitmap", "BMP VGA BGA RLE DIB RL4 RL8", WIDE_FORMAT_FLAGS};
 }
 
 ImageError bmp_read_header(const ImageFile& file, ImageHeader& header, std::string_view options) {

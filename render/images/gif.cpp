@@ -229,7 +229,7 @@ void storeLine(std::span<const std::uint8_t> line, int bitsPerPixel, PixelRows r
 }  // namespace
 
 ImageFormatInfo gif_query() {
-    return {"GIF", "CompuServe Graphics Interchange Format", "GIF", 0x77};
+    return {"GIF", "CompuServe Graphics Interchange Format", "GIF", NARROW_FORMAT_FLAGS};
 }
 
 ImageError gif_read_header(const ImageFile& file, ImageHeader& header, std::string_view options) {

@@ -19,8 +19,11 @@ struct Rgb {
     bool operator==(const Rgb&) const = default;
 };
 
+// The brightest level of one channel.
+inline constexpr int FULL_LEVEL = 255;
+
 inline constexpr Rgb BLACK{0, 0, 0};
-inline constexpr Rgb WHITE{255, 255, 255};
+inline constexpr Rgb WHITE{FULL_LEVEL, FULL_LEVEL, FULL_LEVEL};
 
 using Palette = std::array<Rgb, 256>;
 

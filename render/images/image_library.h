@@ -16,6 +16,10 @@ namespace images {
 // The rows of the format table, numbered from 0 to image_format_count() - 1.
 enum class ImageFormat { Bmp, Gif, Tiff, XBitmap, Jpeg };
 
+// The two flags words that the rows of the format table report. No caller reads them; BMP and TIFF report the wide one.
+inline constexpr std::uint32_t WIDE_FORMAT_FLAGS = 0xFF;
+inline constexpr std::uint32_t NARROW_FORMAT_FLAGS = 0x77;
+
 struct ImageFormatInfo {
     std::string_view shortName;
     std::string_view description;

@@ -15,11 +15,31 @@ bool isText(const Comp& comp) {
     return comp.rc->kind == RCKind::Text;
 }
 
+struct Fraction {
+    int numerator;
+    int denominator;
+};
+// A line that holds something taller than its text gets this part of the text's ascent as extra room, rounded up.
+constexpr Fraction EXTRA_ASCENT{1, 5};
+// Each line break beyond the first lowers the next line by this many normal point sizes.
+constexpr Fraction PARAGRAPH_FACTOR{6, 5};
+
+// The continuation lines of an ordered item hang in past its number, which widens with each digit.
+struct OrderedHang {
+    int numbersBelow;
+    double steps;
+};
+constexpr OrderedHang ORDERED_HANGS[] = {{10, 2.25}, {100, 3.25}, {1000, 4.25}};
+constexpr double WIDEST_ORDERED_HANG = 5.25;
+
 // How far the continuation lines of a list item hang in, in indent steps.
 double hangingSteps(const Style& style) {
     if (style.listItem == 0 || style.listType == ListType::Plain) return 0;
     if (style.listType == ListType::Unordered) return 1;
-    return style.listItem < 10 ? 2.25 : style.listItem < 100 ? 3.25 : style.listItem < 1000 ? 4.25 : 5.25;
+    for (const OrderedHang& hang : ORDERED_HANGS) {
+        if (style.listItem < hang.numbersBelow) return hang.steps;
+    }
+    return WIDEST_ORDERED_HANG;
 }
 
 void SetBandeMargins(Bande& bande, const Style& style, bool hangs, const DevInfo& device) {
@@ -104,7 +124,9 @@ bool stackComps(Bande& bande) {
 
     bande.baseline = above;
     bande.height = above + below;
-    if (bande.height > ascent + descent) bande.height += (ascent + 4) / 5;
+    if (bande.height > ascent + descent) {
+        bande.height += (ascent * EXTRA_ASCENT.numerator + EXTRA_ASCENT.denominator - 1) / EXTRA_ASCENT.denominator;
+    }
     return ascent > 0;
 }
 
@@ -222,7 +244,8 @@ private:
 
     int distanceFromPrevious(bool hasText) const {
         const int points = normalPointSize(device_);
-        const int paragraphGap = std::max(cursor_.lineBreaks - 1, 0) * points * 6 / 5;
+        const int paragraphGap =
+            std::max(cursor_.lineBreaks - 1, 0) * points * PARAGRAPH_FACTOR.numerator / PARAGRAPH_FACTOR.denominator;
         return PelsToDevY(paragraphGap, device_) + (hasText ? 0 : PelsToDevY(points / 2, device_));
     }
 

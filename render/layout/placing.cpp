@@ -161,7 +161,7 @@ Measure MeasureRC(const RC& rc, DevInfo& device) {
         }
         case RCKind::Image: return {ImageBoxHeight(*ImageOfRC(rc), *rc.style, device)};
         case RCKind::Rule: return {PelsToDevY(rc.rule().size, device)};
-        case RCKind::Bullet: return {PelsToDevY(normalPointSize(device) / 3, device)};
+        case RCKind::Bullet: return {PelsToDevY(bulletSizePels(device), device)};
         case RCKind::Field: return {measureField(*rc.field(), *rc.style, device)};
         default: return {};
     }

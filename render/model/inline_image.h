@@ -39,12 +39,16 @@ enum class InternalIcon : std::uint8_t {
     LeftArrow,
 };
 
+inline constexpr Size LOGO_ICON_SIZE{48, 48};
+inline constexpr Size PLACEHOLDER_ICON_SIZE{30, 30};  // for a picture that is broken or not loaded yet
+inline constexpr Size SMALL_ICON_SIZE{20, 20};
+
 constexpr Size internalIconSize(InternalIcon icon) {
     switch (icon) {
-        case InternalIcon::Logo: return {48, 48};
+        case InternalIcon::Logo: return LOGO_ICON_SIZE;
         case InternalIcon::BrokenImage:
-        case InternalIcon::DelayedLoad: return {30, 30};
-        default: return {20, 20};
+        case InternalIcon::DelayedLoad: return PLACEHOLDER_ICON_SIZE;
+        default: return SMALL_ICON_SIZE;
     }
 }
 

@@ -33,9 +33,12 @@ enum class RCKind : std::uint8_t {
 enum class LoadState : std::uint8_t { NotExist, Init, Size, PaintMe, Loaded, Error, Delayed };
 
 struct RuleInfo {
+    static constexpr std::int16_t FULL_WIDTH = 100;  // per cent
+    static constexpr std::int16_t DEFAULT_SIZE = 2;  // pels
+
     Align align = Align::Centre;
-    std::int16_t width = 100;
-    std::int16_t size = 2;
+    std::int16_t width = FULL_WIDTH;
+    std::int16_t size = DEFAULT_SIZE;
     bool widthInPercent = true;
     bool noShade = false;
 };

@@ -15,6 +15,11 @@ using gfx::Shape;
 constexpr int LINK_BORDER_PELS = 2;
 constexpr int PLACEHOLDER_BORDER_PELS = 3;
 constexpr int THICKEST_PLAIN_RULE = 4;
+// A thick rule's inside leaves its frame and one more pel on the left and at the bottom, where the frame is shaded.
+constexpr int THICK_RULE_INSET = 2;
+
+// By the list's nesting level, over and over.
+enum class BulletShape { Square, Disc, FilledSquare, Circle };
 constexpr int BULLET_SHAPES = 4;
 
 const Comp* matchedComp(const Layout& layout) {
@@ -87,20 +92,21 @@ void Painter::drawRule(const Comp& comp) {
     const Rect box = boxOf(comp).moved(1, 0);
     ps_.drawBorder(box, 1, reliefOr(Relief::Sunken), textColour_);
     if (rule.size > THICKEST_PLAIN_RULE) {
-        ps_.fillRect({box.left + 2, box.bottom + 2, box.right - 1, box.top - 1}, background_);
+        ps_.fillRect({box.left + THICK_RULE_INSET, box.bottom + THICK_RULE_INSET, box.right - 1, box.top - 1},
+                     background_);
     }
 }
 
 void Painter::drawBullet(const Comp& comp) {
-    const int radius = PelsToDevX(normalPointSize(device_) / 3, device_);
+    const int radius = PelsToDevX(bulletSizePels(device_), device_);
     const Point at = boxOf(comp).corner();
     const Rect square = Rect::at(at, {}).grown(radius);
     const Point centre{at.x + radius / 2, at.y + radius / 2};
-    switch (comp.rc->style->nesting % BULLET_SHAPES) {
-        case 0: return ps_.drawBox(square, Shape::Outline);
-        case 1: return ps_.drawCircle(centre, radius, Shape::Fill);
-        case 2: return ps_.drawBox(square, Shape::Fill);
-        default: return ps_.drawCircle(centre, radius, Shape::Outline);
+    switch (static_cast<BulletShape>(comp.rc->style->nesting % BULLET_SHAPES)) {
+        case BulletShape::Square: return ps_.drawBox(square, Shape::Outline);
+        case BulletShape::Disc: return ps_.drawCircle(centre, radius, Shape::Fill);
+        case BulletShape::FilledSquare: return ps_.drawBox(square, Shape::Fill);
+        case BulletShape::Circle: return ps_.drawCircle(centre, radius, Shape::Outline);
     }
 }
 

@@ -112,15 +112,21 @@ struct ColourChooser {
     }
 };
 
+constexpr int SAMPLE_CHARS = 24;
+constexpr int SAMPLE_LINES = 2;
+constexpr int CHOOSER_CHARS = 14;
+
 ui::Item sample(ui::Id id) {
-    return group("Sample", {text(id, "Sample Text").with(ui::Style::Centre | ui::Style::Grow).chars(24).lines(2)});
+    return group(
+        "Sample",
+        {text(id, "Sample Text").with(ui::Style::Centre | ui::Style::Grow).chars(SAMPLE_CHARS).lines(SAMPLE_LINES)});
 }
 
 }  // namespace
 
 bool FontsDialog(ui::Window owner) {
     const auto chooser = [](std::string title, ui::Id id) {
-        return group(std::move(title), {spinButton(id).with(ui::Style::ReadOnly).chars(14)});
+        return group(std::move(title), {spinButton(id).with(ui::Style::ReadOnly).chars(CHOOSER_CHARS)});
     };
     const ui::Item table = dialog(IDD_FONTS, "Configure Fonts",
                                   {row({chooser("Font Name", IDC_FAMILY), chooser("Font Size", IDC_SIZE)}),

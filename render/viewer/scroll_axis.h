@@ -11,6 +11,7 @@ namespace render {
 
 struct ScrollAxis {
     static constexpr int FINEST_RANGE = 8192;
+    static constexpr int SHORTEST_PAGE = 2;  // slider steps
 
     int extent = 0;
     int view = 0;
@@ -27,7 +28,7 @@ struct ScrollAxis {
         const int current = sliderOf(position);
         const int pageUnits = sliderOf(view);
         const int line = std::max(lineStep / divider(), 1);
-        const int page = std::max(pageUnits * pagePercent / 100, 2);
+        const int page = std::max(pageUnits * pagePercent / 100, SHORTEST_PAGE);
         int wanted = scroll.position;
         switch (scroll.command) {
             case ui::SB_LINEUP: wanted = current - line; break;

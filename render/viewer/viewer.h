@@ -10,14 +10,9 @@
 #include "render/viewer/load_item.h"
 #include "render/viewer/messages.h"
 #include "render/viewer/viewer_host.h"
+#include "render/viewer/window_ids.h"
 
 namespace render {
-
-inline constexpr int ID_VIEWER = 101;
-inline constexpr int ID_VERTICAL_SCROLL_BAR = 104;
-inline constexpr int ID_HORIZONTAL_SCROLL_BAR = 105;
-inline constexpr int IDM_CONFIGURE_COLORS = 128;
-inline constexpr int IDM_CONFIGURE_FONTS = 141;
 
 // The scroll bars must exist already. The host outlives the window. No window when the loader cannot start.
 ui::Window CreateViewer(ui::Window client, ViewerHost& host);

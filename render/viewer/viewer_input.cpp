@@ -17,6 +17,9 @@ constexpr int VERTICAL_PAGE_PERCENT = 95;
 constexpr int HORIZONTAL_PAGE_PERCENT = 75;
 constexpr ui::Scroll TO_START{ui::SB_SLIDERPOSITION, 1};
 constexpr ui::Scroll TO_END{ui::SB_SLIDERPOSITION, 65'533};
+// More is visible than there is, so that the thumb fills its bar.
+constexpr int FULL_THUMB_VISIBLE = 2;
+constexpr int FULL_THUMB_TOTAL = 1;
 
 struct View {
     ScrollAxis across;
@@ -234,7 +237,7 @@ void Viewer::SetScrollBars() {
 
 void Viewer::ResetScrollThumbs() {
     for (const ui::Id id : {ID_HORIZONTAL_SCROLL_BAR, ID_VERTICAL_SCROLL_BAR}) {
-        ui::ScrollBar(window_.parent(), id).setThumbSize(2, 1);
+        ui::ScrollBar(window_.parent(), id).setThumbSize(FULL_THUMB_VISIBLE, FULL_THUMB_TOTAL);
     }
 }
 

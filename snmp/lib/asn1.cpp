@@ -20,6 +20,8 @@ constexpr std::uint8_t MORE_GROUPS = 0x80;
 
 constexpr std::uint32_t LAST_ROOT_ARC = 2;
 constexpr std::uint32_t ARCS_PER_ROOT = 40;
+// The first two sub-identifiers are written as one.
+constexpr std::size_t COMBINED_SUBIDS = 2;
 constexpr std::size_t MAX_OID_CONTENTS = 512;
 
 bool isHighForm(Tag tag) {
@@ -107,7 +109,7 @@ bool putSubids(Space& out, std::span<const std::uint32_t> subids) {
     if (subids.empty()) return true;
     const std::uint64_t second = subids.size() > 1 ? subids[1] : 0;
     if (!putSubid(out, std::uint64_t{subids[0]} * ARCS_PER_ROOT + second)) return false;
-    for (std::size_t i = 2; i < subids.size(); ++i) {
+    for (std::size_t i = COMBINED_SUBIDS; i < subids.size(); ++i) {
         if (!putSubid(out, subids[i])) return false;
     }
     return true;

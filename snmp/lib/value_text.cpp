@@ -16,6 +16,8 @@ constexpr std::uint32_t TICKS_PER_SECOND = 100;
 constexpr std::uint32_t TICKS_PER_MINUTE = 60 * TICKS_PER_SECOND;
 constexpr std::uint32_t TICKS_PER_HOUR = 60 * TICKS_PER_MINUTE;
 constexpr std::uint32_t TICKS_PER_DAY = 24 * TICKS_PER_HOUR;
+// Hundredths of a second are shown with two digits, and none as a single zero.
+constexpr int HUNDREDTHS_DIGITS = 2;
 
 std::string unsignedText(const snmp_container& value, ValueFormat format) {
     if (value.smi_type == SmiType::IpAddress) return dottedText(value.ipAddress());
@@ -62,7 +64,7 @@ std::string snmp_timeTicks_to_string(std::uint32_t ticks) {
     if (ticks >= TICKS_PER_MINUTE) text += kernel::format("%u minutes, ", ticks % TICKS_PER_HOUR / TICKS_PER_MINUTE);
     const std::uint32_t seconds = ticks % TICKS_PER_MINUTE / TICKS_PER_SECOND;
     const std::uint32_t hundredths = ticks % TICKS_PER_SECOND;
-    return text + kernel::format("%u.%0*u seconds", seconds, hundredths == 0 ? 1 : 2, hundredths);
+    return text + kernel::format("%u.%0*u seconds", seconds, hundredths == 0 ? 1 : HUNDREDTHS_DIGITS, hundredths);
 }
 
 bool snmp_is_ascii_nvt(kernel::ByteSpan octets) {

@@ -126,6 +126,11 @@ TEST(Settings, EtcPathFollowsTheEnvironment) {
     EXPECT_EQ(EtcPath("vantrel.ini"), "c:\\etc\\vantrel.ini");
 }
 
+TEST(Settings, FileAddressesEscapeWhatWouldEndThePath) {
+    EXPECT_EQ(FileAddress("C:\\TMP\\webmap.htm"), "file:///C:\\TMP\\webmap.htm");
+    EXPECT_EQ(FileAddress("/tmp/50%#1.htm"), "file:///tmp/50%25%231.htm");
+}
+
 TEST(TypeFiles, MailcapOverridesRowsAndAddsTypes) {
     support::putFile("C:\\mailcap", "#a/b; no\r\nimage/gif;\tmyview %s -x\r\n\r\nimage/tiff no\r\nx/new ; shownew\r\n");
     const StartupSettings startup = startWith("mailcap=C:\\mailcap\nextmap=C:\\none\nviewer=gif, old\nviewer=z, no\n");

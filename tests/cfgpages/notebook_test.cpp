@@ -271,15 +271,14 @@ TEST_F(Notebook, EditingRefusesDuplicatesAndGapsAndKeepsLongValuesWhole) {
 }
 
 TEST_F(Notebook, TheEleventhPageIsWrittenToo) {
-    enum : ui::Id { JAPAN = 20784, TELNET_DBCS = 20759, TELNET_EUC = 20760, FTP_JIS = 20768 };
     kernel::setEnvironment("PELORIN_DBCS", "1");
     putFile(ETC + "DBCSCONV.INI", "euc=K\n");
     run([&] {
         turnTo(DBCS);
-        EXPECT_TRUE(item(TELNET_DBCS).isEnabled());
-        EXPECT_FALSE(item(TELNET_EUC).isEnabled() || item(FTP_JIS).isEnabled());
-        click(item(JAPAN));
-        click(item(FTP_JIS));
+        EXPECT_TRUE(item(IDC_DBCS_TELNET_DBCS).isEnabled());
+        EXPECT_FALSE(item(IDC_DBCS_TELNET_EUC).isEnabled() || item(IDC_DBCS_FTP_JIS).isEnabled());
+        click(item(IDC_DBCS_JAPAN));
+        click(item(IDC_DBCS_FTP_JIS));
         save();
     });
     EXPECT_TRUE(kernel::contains(fileContent(ETC + "DBCSCONV.INI"), "[ftp]\n        default=jis  \n"));

@@ -120,6 +120,34 @@ TEST_F(ServicesModel, ConfigAddHoldsOnlyWhatChanged) {
     EXPECT_EQ(fileContent(CONFIG_SYS), "SET USER=ann\n");
 }
 
+// The TFTP server's directory is its start line's parameters: CONFIG.SYS follows them only once they change.
+TEST_F(ServicesModel, TheTftpPathFollowsTheTftpServerParameters) {
+    putFile(BIN + "TCPSTART.CMD", "start /min tftpd c:\\pub\n");
+    putFile(CONFIG_SYS, "SET TFTPDPATH=C:\\OLD\n");
+    load();
+    save();
+    load().services.contact.update("Ann");
+    save({Answer::Yes});
+    EXPECT_EQ(fileContent(CONFIG_SYS), "SET TFTPDPATH=C:\\OLD\nSET SYSCONTACT=Ann\n");
+
+    load().start.tftpd.parameters = "d:\\files";
+    save({Answer::Yes});
+    EXPECT_EQ(fileContent(CONFIG_SYS), "SET TFTPDPATH=d:\\files\nSET SYSCONTACT=Ann \n");
+
+    putFile(CONFIG_SYS, "SET USER=ann\n");
+    load().start.tftpd.parameters = "d:\\files";
+    save({Answer::Yes});
+    EXPECT_EQ(fileContent(CONFIG_SYS), "SET USER=ann\nSET TFTPDPATH=d:\\files\n");
+
+    load().start.tftpd.parameters = "d:\\files";
+    save({Answer::No});
+    EXPECT_EQ(fileContent("C:\\TCPIP\\TMP\\CONFIG.ADD"), "SET TFTPDPATH=d:\\files\n");
+
+    load().start.tftpd.parameters.clear();
+    save({Answer::Yes});
+    EXPECT_EQ(fileContent(CONFIG_SYS), "SET USER=ann\n");
+}
+
 TEST_F(ServicesModel, SendmailLinesAreCommentedOutAndReplaced) {
     const std::string options = "OHc:\\tcpip\\etc\\sendmail.hf\nOAc:\\tcpip\\etc\\aliases\n";
     putFile(ETC + "SENDMAIL.CF", options + "OQone\nOQtwo\nMlocal, P=UMAILER.EXE\nDwold  \nDwagain\nDDgone");

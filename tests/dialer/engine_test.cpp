@@ -38,10 +38,15 @@ protected:
     }
     ~Engine() override { (void)session.CloseCommPort(); }
 
-    void connect() {
+    // Opens and configures COM1 and starts reading it.
+    void openLine() {
         ASSERT_TRUE(session.OpenCommPort("COM1", {}));
         ASSERT_TRUE(session.ConfigureCommPort({}));
         session.startReadThread();
+    }
+
+    void connect() {
+        ASSERT_NO_FATAL_FAILURE(openLine());
         ASSERT_EQ(session.InitializeModem({}), ANSWERED);
         ASSERT_EQ(session.DialNumber("555-0100", {}), ANSWERED);
     }
@@ -121,9 +126,7 @@ TEST_F(Engine, BusyAndNoCarrierEndADialAtOnce) {
         FakeModem modem(LINE_ENDS, [answer](const std::string& received) -> std::string {
             return received.starts_with("ATM0DT") ? answer : "\r\nOK\r\n";
         });
-        ASSERT_TRUE(session.OpenCommPort("COM1", {}));
-        ASSERT_TRUE(session.ConfigureCommPort({}));
-        session.startReadThread();
+        ASSERT_NO_FATAL_FAILURE(openLine());
         ASSERT_EQ(session.InitializeModem({}), ANSWERED);
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(session.DialNumber("555-0100", {}), result) << answer;
@@ -137,9 +140,7 @@ TEST_F(Engine, ANumericResultCodeAnswersAtAndRingIsSkipped) {
         if (received == "AT\r") return "RING\r\n0\r";
         return "\r\nOK\r\n";
     });
-    ASSERT_TRUE(session.OpenCommPort("COM1", {}));
-    ASSERT_TRUE(session.ConfigureCommPort({}));
-    session.startReadThread();
+    ASSERT_NO_FATAL_FAILURE(openLine());
     EXPECT_EQ(session.ModemCommand("AT\r", "OK", 3000, {}), ANSWERED);
     EXPECT_THAT(front.traceLines(), Contains("RING"));
 }
@@ -158,7 +159,7 @@ TEST_F(Engine, ALockedPortAsksOnceAndThenSaysItIsStillInUse) {
 }
 
 TEST_F(Engine, ADeviceWithoutLineSettingsFailsAtTheFirstQuery) {
-    const std::string file = ::testing::TempDir() + "/not-a-terminal";
+    const std::string file = support::scratchDirectory() + "/not-a-terminal";
     support::putFile(file, "");
     kernel::setEnvironment("PELORIN_COM1", file);
     ASSERT_TRUE(session.OpenCommPort("COM1", {}));

@@ -1,7 +1,13 @@
 """A whole tn5250 session under Xvfb against the example host: sign on, read the screen that follows, sign off."""
 import pathlib
 import select
+import socket
+import struct
 import subprocess
+import threading
+import time
+
+import pytest
 
 from conftest import built, wait_until
 
@@ -34,10 +40,10 @@ def shows(display, window, colour):
     return at >= 0
 
 
-def start_session(display, processes, tmp_path, *options):
+def start_session(display, processes, tmp_path, *options, scale=1):
     """The example host and a terminal that shows its sign-on screen; the window has the focus."""
     host = Host(processes)
-    environment = {**display.environment, "PELORIN_ROOT": str(tmp_path / "c")}
+    environment = {**display.environment, "PELORIN_ROOT": str(tmp_path / "c"), "QT_SCALE_FACTOR": str(scale)}
     terminal = processes.start([built("tn5250"), "127.0.0.1", "-p", host.port, *options], env=environment,
                                cwd=tmp_path, log="tn5250.out")
     window = display.window("^127.0.0.1$")
@@ -79,4 +85,66 @@ def test_text_assist_sends_the_edited_lines(display, processes, tmp_path):
         "00 10 D9 38 00 80 00 00 00 00 00 00 00 00 00 00 00 00 FF EF")
     display.xdotool("key", "F3")
     host.line()
+    assert terminal.wait(20) == 0
+
+
+def test_at_scale_two_the_cells_let_the_whole_screen_fit(display, processes, tmp_path):
+    """The screen is 640 pels wide then: 80 columns of the usual 9 x 18 cells would not fit, but of 8 x 16 they do."""
+    host, terminal = start_session(display, processes, tmp_path, scale=2)
+    display.xdotool("key", "F3")
+    assert host.line().split()[AID] == "33"
+    assert terminal.wait(20) == 0
+    assert "FONTINFO=08001000" in (tmp_path / "c" / "user.ini").read_text()
+
+
+class ResettingHost:
+    """Asks for one option, and a while after the answer for two more, and resets the connection at once: the
+    emulator's answers then fail, again and again, while the connection is still being made."""
+
+    def __init__(self, delay):
+        self.delay = delay
+        self.listener = socket.create_server(("127.0.0.1", 0))
+        self.port = self.listener.getsockname()[1]
+        threading.Thread(target=self.serve, daemon=True).start()
+
+    def serve(self):
+        with self.listener:
+            client, _ = self.listener.accept()
+            client.sendall(bytes.fromhex("FFFD18"))  # DO terminal type
+            client.recv(3)
+            time.sleep(self.delay)
+            client.sendall(bytes.fromhex("FFFD19 FFFD00"))  # DO end of record, DO binary
+            client.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+            client.close()
+
+
+WAITING = "^TN5250: Message$"
+PATIENCE = 8  # seconds without a connection before the wait box comes
+
+
+def visible(display, title):
+    return display.xdotool("search", "--onlyvisible", "--name", title).returncode == 0
+
+
+@pytest.mark.parametrize("wait_box_first", [False, True])
+def test_the_wait_box_leaves_the_transmission_error_to_be_answered(display, processes, tmp_path, wait_box_first):
+    host = ResettingHost(PATIENCE + 1 if wait_box_first else 0)
+    environment = {**display.environment, "PELORIN_ROOT": str(tmp_path / "c")}
+    started = time.monotonic()
+    terminal = processes.start([built("tn5250"), "127.0.0.1", "-p", host.port], env=environment, cwd=tmp_path,
+                               log="tn5250.out")
+    if wait_box_first:
+        display.window(WAITING)
+    error = display.window("^TN5250 Transmission Error!$", timeout=PATIENCE + 10)
+    if wait_box_first:
+        wait_until(lambda: not visible(display, WAITING), "the wait box to close")
+    else:
+        # The wait box would be due by now, and would come over the error box.
+        due = started + PATIENCE + 2
+        wait_until(lambda: visible(display, WAITING) or time.monotonic() > due, "the wait box's time",
+                   timeout=PATIENCE + 5)
+        assert not visible(display, WAITING)
+    display.screenshot(tmp_path / "transmission-error.png")
+    display.xdotool("windowactivate", "--sync", error)
+    display.xdotool("key", "--clearmodifiers", "alt+e")  # Exit TN5250
     assert terminal.wait(20) == 0

@@ -78,10 +78,11 @@ class Update:
         self.shots += 1
         return self.display.screenshot(self.folder / f"{self.shots:02}-{name}.png")
 
-    def choose(self, index):
-        """Picks the package and presses Install."""
+    def choose(self, index, key="alt+i"):
+        """Picks the package (None leaves the list as it opened) and presses Install, or the key given."""
         wait_for_line(self.log, "^Select package then press Install button.")
-        self.keys(PACKAGES, "Home", *(["Down"] * index), "space")
+        if index is not None:
+            self.keys(PACKAGES, "Home", *(["Down"] * index), "space")
 
         # Install is enabled just after the status is logged, and does nothing until then.
         def installing():
@@ -89,7 +90,7 @@ class Update:
             if not found or self.process.poll() is not None:
                 return True
             self.display.xdotool("windowactivate", "--sync", found[0])
-            self.display.xdotool("key", "--clearmodifiers", "alt+i")
+            self.display.xdotool("key", "--clearmodifiers", key)
             return False
 
         wait_until(installing, "Install to be taken")
@@ -185,6 +186,15 @@ def test_text_and_binary_packages_are_kept(update, gopher, tmp_path, index, name
     else:
         assert kept == blob
         assert "Received 10000 bytes from server." in run.text()
+
+
+@pytest.mark.parametrize("key", ["alt+i", "Return"])
+def test_install_and_enter_take_the_package_that_the_list_shows_first(update, gopher, tmp_path, key):
+    offer(gopher, ("0", "First", "a.txt", b"first\n"), ("0", "Second", "b.txt", b"second\n"))
+    run = update()
+    run.choose(None, key)
+    assert run.end() == 0
+    assert (tmp_path / "T x" / "UPD0000").read_bytes() == b"first\r\n"
 
 
 def test_a_damaged_archive_is_kept_when_the_user_stops(update, gopher, tmp_path):

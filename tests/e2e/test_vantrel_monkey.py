@@ -8,6 +8,7 @@ program's TMP is empty.
 VANTREL_MONKEY_ACTIONS sets the number of actions (150 by default; 1000 for the long run), VANTREL_MONKEY_SEED the
 seed. Under the sanitizer builds run it with SUITE_BUILD pointing at build-asan or build-tsan."""
 import os
+import pathlib
 import random
 import re
 import shutil
@@ -28,6 +29,8 @@ CHECK_EVERY = 25
 FD_SLACK = 8
 SETTLE = 0.15
 THREAD_CHECKED = "tsan" in os.environ.get("SUITE_BUILD", "")
+# The thread checker leaves the accesses that Qt's libraries make unchecked: see the file.
+THREAD_CHECKER_OPTIONS = f"exitcode=0 suppressions={pathlib.Path(__file__).with_name('thread_checker.supp')}"
 # Under the thread checker the program runs several times slower.
 PATIENCE = 3 if THREAD_CHECKED else 1
 # Qt's libraries are not built for the thread checker, which therefore sees no order between their threads.
@@ -96,11 +99,28 @@ class Monkey:
             time.sleep(0.2 * PATIENCE)
 
     def keep_stacks(self):
-        if shutil.which("gdb"):
-            with open(self.vantrel.folder / "stacks.txt", "w") as stacks:
+        """The threads' stacks, taken twice some seconds apart with the processor time that each thread has used, which
+        tells a thread that waits from one that works on too slowly."""
+        self.display.screenshot(self.vantrel.folder / "stuck.png")
+        if not shutil.which("gdb"):
+            return
+        with open(self.vantrel.folder / "stacks.txt", "w") as stacks:
+            for look in range(2):
+                time.sleep(5 * look)
+                stacks.write(f"---- look {look + 1}, processor seconds: {self.thread_times()}\n")
+                stacks.flush()
                 subprocess.run(["gdb", "-p", str(self.pid), "-batch", "-ex", "thread apply all bt 20"], stdout=stacks,
                                stderr=subprocess.STDOUT, timeout=120)
-        self.display.screenshot(self.vantrel.folder / "stuck.png")
+
+    def thread_times(self):
+        times = {}
+        for task in os.scandir(f"/proc/{self.pid}/task"):
+            with open(f"{task.path}/stat") as stat:
+                # The name stands in brackets and may hold spaces; user and system time are the 12th and 13th fields after it.
+                name, _, rest = stat.read().partition("(")[2].rpartition(")")
+                fields = rest.split()
+                times[f"{task.name} {name}"] = (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+        return times
 
     def alive(self):
         code = self.vantrel.process.poll()
@@ -248,7 +268,7 @@ def test_random_actions_against_a_nasty_server(nasty, vantrel, tmp_path):
     vantrel.settings("")
     first = tmp_path / "first.html"
     first.write_text(f'<title>Start</title><p><a href="{nasty.url("/p/1.html")}">into the nasty server</a>')
-    vantrel.start(f"file://{first}", environment={"TSAN_OPTIONS": "exitcode=0"} if THREAD_CHECKED else None)
+    vantrel.start(f"file://{first}", environment={"TSAN_OPTIONS": THREAD_CHECKER_OPTIONS} if THREAD_CHECKED else None)
     vantrel.wait_for_title(titled("Start"), timeout=20 * PATIENCE)
     monkey = Monkey(vantrel, nasty, draw, tmp_path / "printed.pdf")
     monkey.choose_the_pdf_queue()

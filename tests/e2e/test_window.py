@@ -1,4 +1,6 @@
 """The window layer under a real X server and window manager, where the order in which windows are mapped matters."""
+import pytest
+
 from conftest import built, wait_for_line
 
 
@@ -18,3 +20,16 @@ def test_a_box_that_comes_with_a_modal_dialog_takes_keys_and_then_the_dialog_doe
     display.xdotool("windowactivate", "--sync", dialog)
     display.xdotool("key", "Escape")
     wait_for_line(log, "^dialog closed$", timeout=5)
+
+
+@pytest.mark.parametrize("scale", ["1", "2"])
+def test_a_wrapping_text_has_room_for_all_its_lines(scale, display, processes):
+    """A text that keeps its width, in a grid or a column wider than it, once got the height that its lines take at the
+    width of the cell, and showed only some of them; so did one in a dialog made narrower, to fit on the screen or by
+    the user, than its layout would like."""
+    result = processes.run([built("window_wrapped_text")], env={**display.environment, "QT_SCALE_FACTOR": scale})
+    assert result.returncode == 0, result.stderr
+    spans = {name: (int(shown), int(needed)) for name, shown, needed in map(str.split, result.stdout.splitlines())}
+    assert set(spans) == {"grid", "spanned", "column", "widened", "fitted", "narrowed"}
+    for name, (shown, needed) in spans.items():
+        assert needed > 0 and abs(shown - needed) <= 1, f"{name}: the letters span {shown} rows of {needed}"

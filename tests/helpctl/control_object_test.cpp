@@ -1,5 +1,7 @@
 #include "helpctl/control_object.h"
 
+#include "helpctl/file_name_window.h"
+
 #include "tests/helpctl/viewer_fixture.h"
 #include "tests/support/scratch_drive.h"
 
@@ -162,11 +164,11 @@ TEST_F(Viewer, SavesThePanelTextToTheFileNamedAsItIs) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         user.boxes.clear();
-        press(view, 1001);
+        press(view, PB_COPY_TEXT);
         const ui::Window window = fileNameWindow();
         ASSERT_TRUE(window);
-        ui::testing::type(window.item(1003), c.name);
-        ui::testing::click(window.item(1004));
+        ui::testing::type(window.item(IDC_FILE_NAME), c.name);
+        ui::testing::click(window.item(PB_FILE_NAME_OK));
         ui::testing::settle();
         EXPECT_FALSE(fileNameWindow());
         if (c.error.empty()) {
@@ -182,20 +184,38 @@ TEST_F(Viewer, SavesThePanelTextToTheFileNamedAsItIs) {
     EXPECT_EQ(support::fileContent(directory + "/missing"), "<missing>");
 }
 
+// A button that gets the focus becomes the default one, which Enter presses once the name has the focus again.
+TEST_F(Viewer, EnterPressesTheButtonThatHadTheFocusLast) {
+    User user;
+    auto& view = open(document(""));
+    press(view, PB_COPY_TEXT);
+    const ui::Window window = fileNameWindow();
+    ASSERT_TRUE(window);
+    const std::string name = support::scratchDirectory() + "/panel";
+    ui::testing::type(window.item(IDC_FILE_NAME), name);
+    // Through OK and Cancel, and round to the name.
+    for (int step = 0; step < 3; ++step) ui::testing::press(ui::focusWindow(), ui::Key::of(ui::VK_TAB));
+    ASSERT_EQ(ui::focusWindow(), window.item(IDC_FILE_NAME));
+    ui::testing::type(window.item(IDC_FILE_NAME), "\n");
+    EXPECT_FALSE(fileNameWindow());
+    EXPECT_EQ(support::fileContent(name), "<missing>");
+    EXPECT_TRUE(user.boxes.empty());
+}
+
 TEST_F(Viewer, OpensOneFileNameWindowHoweverItWasClosed) {
     User user;
     auto& view = open(document(""));
-    press(view, 1001);
+    press(view, PB_COPY_TEXT);
     const ui::Window first = fileNameWindow();
     ASSERT_TRUE(first);
-    press(view, 1001);
+    press(view, PB_COPY_TEXT);
     EXPECT_THAT(user.beeps, testing::ElementsAre(ui::Tone{750, 250}));
     EXPECT_EQ(fileNameWindow(), first);
 
     first.send(ui::WM_COMMAND, {ui::DID_CANCEL});  // the close box
     ui::testing::settle();
     ASSERT_FALSE(fileNameWindow());
-    press(view, 1001);
+    press(view, PB_COPY_TEXT);
     EXPECT_TRUE(fileNameWindow());
     EXPECT_EQ(user.beeps.size(), 1u);
 
@@ -203,7 +223,7 @@ TEST_F(Viewer, OpensOneFileNameWindowHoweverItWasClosed) {
     closeAll();
     EXPECT_FALSE(fileNameWindow());
     auto& again = open(document(""));
-    press(again, 1001);
+    press(again, PB_COPY_TEXT);
     EXPECT_TRUE(fileNameWindow());
     EXPECT_EQ(user.beeps.size(), 1u);
 }

@@ -83,6 +83,19 @@ TEST_F(Page, EachEndTagRestoresTheStyleBeforeItsStartTag) {
     EXPECT_EQ(layout.bandes[3].comps[0].x, 24);
 }
 
+TEST_F(Page, HeadingsAreBoldAndStepDownOneSizeALevel) {
+    write(Heading1, "1", Heading1End, Heading2, "2", Heading2End, Heading3, "3", Heading3End, Heading4, "4",
+          Heading4End, Heading5, "5", Heading5End, Heading6, "6", Heading6End, "body");
+    EndDoc();
+    EXPECT_EQ(lines(40), (Lines{"1", "2", "3", "4", "5", "6", "body"}));
+    for (int level = 1; level <= 6; ++level) {
+        const FontFlags flags = layout.bandes[level - 1].comps[0].rc->style->flags;
+        EXPECT_TRUE(flags.has(FontFlags::Bold)) << level;
+        EXPECT_EQ(flags.size(), 8 - level) << level;
+    }
+    EXPECT_EQ(layout.bandes[6].comps[0].rc->style->flags, FontFlags{});
+}
+
 TEST_F(Page, NumberedItemsHangTheirContinuationLines) {
     write(OrderedList, ListItem, "aaa bbb ccc", ListItem, "d", OrderedListEnd);
     EndDoc();

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <set>
 
-#include "platform/kernel/file.h"
 #include "platform/kernel/process.h"
 #include "platform/kernel/text.h"
 #include "render/images/colour_reduction.h"
@@ -25,11 +24,9 @@ const std::string TWO_PEL_BMP =
     "\x40\0\0\0"s;
 
 Picture loadWithSuffix(std::string_view suffix) {
-    auto file = kernel::File::createTemporary(testing::TempDir(), "picture", suffix);
-    EXPECT_TRUE(file->write(TWO_PEL_BMP) && file->close());
-    Picture picture = LoadImageBitmap(file->path());
-    EXPECT_TRUE(kernel::removeFile(file->path()));
-    return picture;
+    const std::string path = support::scratchDirectory() + "/picture" + std::string(suffix);
+    support::putFile(path, TWO_PEL_BMP);
+    return LoadImageBitmap(path);
 }
 
 TEST(PictureFile, AOneBitPictureIsFoundByContentAndKeepsItsColours) {

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "platform/window/controls.h"
+#include "platform/window/frame.h"
 #include "platform/window/testing.h"
 #include "tests/support/scratch_drive.h"
 #include "update/window/resources.h"
@@ -93,17 +94,43 @@ TEST_F(Windows, PackageDialogShowsTheListStatusAndTargetThenTakesTheChoice) {
     EXPECT_EQ(choice, 2);
 }
 
-TEST_F(Windows, InstallWithoutAChoiceAndCancelBothGiveMinusOne) {
-    for (const ui::Id button : {IDC_INSTALL, IDC_CANCEL}) {
+TEST_F(Windows, InstallTakesTheHighlightedPackageAndCancelNone) {
+    struct Case {
+        PackageList list;
+        ui::Id button;
+        int choice;
+    };
+    // The first package is highlighted from the start; Install finds none only in an empty list.
+    const Case cases[] = {{PACKAGES, IDC_INSTALL, 0}, {{}, IDC_INSTALL, -1}, {PACKAGES, IDC_CANCEL, -1}};
+    for (const Case& test : cases) {
+        User user;
+        user.dialogs = {[](ui::Window) {}};
+        int choice = -2;
+        run([&](WindowRequests& worker) {
+            worker.FillPackageList(test.list);
+            pressWhenInstallable(-1, test.button);
+            choice = worker.WaitForInstall("C:\\TCPIP");
+        });
+        EXPECT_EQ(choice, test.choice) << test.button << " in a list of " << test.list.size();
+    }
+}
+
+TEST_F(Windows, EnterInTheListIsInstall) {
+    for (const int package : {-1, 2}) {
         User user;
         user.dialogs = {[](ui::Window) {}};
         int choice = -2;
         run([&](WindowRequests& worker) {
             worker.FillPackageList(PACKAGES);
-            pressWhenInstallable(-1, button);
+            act([=] {
+                ASSERT_TRUE(eventually([] { return item(IDD_PACKAGES, IDC_INSTALL).isEnabled(); }));
+                const ui::Window list = item(IDD_PACKAGES, IDC_PACKAGE_LIST);
+                if (package >= 0) choose(list, package);
+                press(list, ui::Key::of(ui::VK_NEWLINE));
+            });
             choice = worker.WaitForInstall("C:\\TCPIP");
         });
-        EXPECT_EQ(choice, -1) << button;
+        EXPECT_EQ(choice, package < 0 ? 0 : package);
     }
 }
 
@@ -245,6 +272,40 @@ TEST_F(Windows, ClosingTheProgressDialogAlsoClosesItsCancelQuestion) {
     });
     EXPECT_TRUE(questionGone);
     EXPECT_FALSE(cancelled);
+}
+
+TEST_F(Windows, ABoxAfterTheChoiceIsNotOwnedByTheEndedPackageDialog) {
+    // No scripted user. A box over the package dialog keeps the dialog's loop from unwinding when Install ends it, so
+    // the dialog lingers, hidden, while the worker asks for its next box.
+    const auto box = [](std::string_view caption) {
+        for (const ui::Window window : ui::topLevelWindows()) {
+            if (window.text() == caption && window.isVisible()) return window;
+        }
+        return ui::Window();
+    };
+    ui::Window packages, owner, frame;
+    run([&](WindowRequests& worker) {
+        worker.FillPackageList(PACKAGES);
+        packages = dialog(IDD_PACKAGES);
+        frame = ui::frameOf(slot.mainWindow);
+        act([&] { ui::messageBox(packages, {"Over the list", "Above"}); });
+        // The click may return only once the worker's next box has gone, so another hand answers that box.
+        act([&] {
+            ASSERT_TRUE(eventually([] { return item(IDD_PACKAGES, IDC_INSTALL).isEnabled(); }));
+            ASSERT_TRUE(eventually([&] { return static_cast<bool>(box("Above")); }));
+            click(item(IDD_PACKAGES, IDC_INSTALL));
+        });
+        act([&] {
+            ASSERT_TRUE(eventually([&] { return static_cast<bool>(box("Information")); }));
+            owner = box("Information").owner();
+            for (const std::string_view caption : {"Information", "Above"})
+                press(box(caption), ui::Key::of(ui::VK_ESC));
+        });
+        worker.WaitForInstall("C:\\TCPIP");
+        worker.AskUser(BoxKind::Ok, "Information", "No package was retrieved.");
+    });
+    EXPECT_NE(owner, packages);
+    EXPECT_EQ(owner, frame);
 }
 
 TEST_F(Windows, BoxesFallToTheHiddenWindowOnceTheDialogsHaveEnded) {

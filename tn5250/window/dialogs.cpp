@@ -24,6 +24,7 @@ enum : ui::Id {
 };
 
 constexpr int LONGEST_HOST_NAME = 255;
+constexpr int TRANSMISSION_CHARS = 50;
 constexpr std::array MOUSE_EVENTS = {"Left Button Single", "Left Button Double", "Right Button Single",
                                      "Right Button Double"};
 constexpr int MOUSE_ROWS = MOUSE_EVENTS.size();
@@ -113,11 +114,16 @@ bool askToKeepConnecting(ui::Window owner, const std::function<bool()>& settled)
 
 bool askToKeepTrying(ui::Window owner, Direction direction) {
     const char* what = direction == Direction::Sending ? "Sending Data to" : "Receiving Data from";
+    // Wide enough for its title, which the window manager would otherwise cut short.
     const ui::Item table =
         dialog(IDD_TRANSMISSION, "TN5250 Transmission Error!",
-               {label(kernel::format("Error %s Host.", what), IDD_TRANSMISSION),
+               {text(IDD_TRANSMISSION, kernel::format("Error %s Host.", what)).chars(TRANSMISSION_CHARS),
                 buttons({defaultButton(IDC_CONTINUE, "~Continue"), button(IDC_END_SESSION, "~Exit TN5250")})});
-    return ui::runDialog(owner, table) != IDC_END_SESSION;
+    const auto TransmissionDlgProc = [](ui::Window window, ui::Message& message) {
+        if (message.id == ui::WM_INITDLG) window.centreOnScreen();
+        return ui::defaultProc(window, message);
+    };
+    return ui::runDialog(owner, table, TransmissionDlgProc) != IDC_END_SESSION;
 }
 
 void editMouseBindings(ui::Window owner, MouseSettings& settings) {

@@ -67,6 +67,10 @@ private:
     void showTargetDialog();
     void showUnpackDialog(const std::string& displayText);
     void closeProgressDialog();
+    // A dismissed dialog may wait a while for its modal loop to unwind, and is no longer the current one meanwhile.
+    void dismiss(ui::Window dialog, int result);
+    void fillPackageList(std::vector<std::string> texts);
+    void packageCommand(ui::Window dialog, ui::Id command);
     // Asks whether to stop the transfer; the question goes with its dialog.
     void ConfirmCancel(ui::Window dialog);
     void enableInstall(const std::string& target);
@@ -111,7 +115,7 @@ ui::Reply WindowSide::MainWindowProc(ui::Window window, ui::Message& message) {
             return 0;
         case UM_PACKAGE_DIALOG: showPackageDialog(); return 0;
         case UM_FILL_LIST:
-            if (isCurrent(IDD_PACKAGES)) ui::List(current(), IDC_PACKAGE_LIST).setItems(message.get(UM_FILL_LIST));
+            fillPackageList(std::move(message.get(UM_FILL_LIST)));
             done();
             return 0;
         case UM_WAIT_INSTALL: enableInstall(message.get(UM_WAIT_INSTALL)); return 0;
@@ -165,17 +169,12 @@ void WindowSide::showPackageDialog() {
                 dialog.item(IDC_TARGET).setText("");
                 done();
                 return 0;
-            case ui::WM_COMMAND: {
-                const ui::Id command = message.get(ui::WM_COMMAND).id;
-                if (command == IDC_INSTALL && slot_.awaitingInstall) {
-                    endPackageDialog(dialog, ui::List(dialog, IDC_PACKAGE_LIST).selection());
-                } else if ((command == IDC_CANCEL || command == ui::DID_CANCEL) && slot_.awaitingInstall) {
-                    endPackageDialog(dialog, NO_SELECTION);
-                } else if (command == IDC_CANCEL || command == ui::DID_CANCEL) {
-                    // The list is still awaited: the worker sees this in its next wait for the server.
-                    slot_.cancel.request_stop();
-                    dialog.item(IDC_CANCEL).enable(false);
-                }
+            case ui::WM_COMMAND: packageCommand(dialog, message.get(ui::WM_COMMAND).id); return 0;
+            case ui::WM_CONTROL: {
+                // Enter or a double click in the list chooses the package, as Install does.
+                const ui::Control control = message.get(ui::WM_CONTROL);
+                if (control.id == IDC_PACKAGE_LIST && control.notice == ui::LN_ENTER)
+                    packageCommand(dialog, IDC_INSTALL);
                 return 0;
             }
             case ui::WM_DESTROY:
@@ -186,10 +185,36 @@ void WindowSide::showPackageDialog() {
     });
 }
 
+void WindowSide::packageCommand(ui::Window dialog, ui::Id command) {
+    const bool cancels = command == IDC_CANCEL || command == ui::DID_CANCEL;
+    if (command == IDC_INSTALL && slot_.awaitingInstall) {
+        endPackageDialog(dialog, ui::List(dialog, IDC_PACKAGE_LIST).selection());
+    } else if (cancels && slot_.awaitingInstall) {
+        endPackageDialog(dialog, NO_SELECTION);
+    } else if (cancels) {
+        // The list is still awaited: the worker sees this in its next wait for the server.
+        slot_.cancel.request_stop();
+        dialog.item(IDC_CANCEL).enable(false);
+    }
+}
+
 void WindowSide::endPackageDialog(ui::Window dialog, int result) {
     slot_.awaitingInstall = false;
-    ui::dismissDialog(dialog, result);
+    dismiss(dialog, result);
     done(result);
+}
+
+void WindowSide::dismiss(ui::Window dialog, int result) {
+    std::erase(slot_.dialogs, dialog);
+    ui::dismissDialog(dialog, result);
+}
+
+// The first package starts out selected: the one that the list shows as current is the one that Install takes.
+void WindowSide::fillPackageList(std::vector<std::string> texts) {
+    if (!isCurrent(IDD_PACKAGES)) return;
+    const ui::List list(current(), IDC_PACKAGE_LIST);
+    list.setItems(std::move(texts));
+    if (list.count() > 0) list.select(0);
 }
 
 // A cancel pressed after the list came, before the worker asked for the choice, is the choice.
@@ -245,9 +270,7 @@ void WindowSide::addUnpackedFile(const std::string& name) {
 void WindowSide::closeProgressDialog() {
     if (!isCurrent(IDD_PROGRESS)) return;
     slot_.openQuestion.request_stop();
-    ui::dismissDialog(current(), 0);
-    // A dismissed dialog that waits for its loop to unwind is no longer the current one.
-    slot_.dialogs.pop_back();
+    dismiss(current(), 0);
 }
 
 void WindowSide::showTargetDialog() {
@@ -258,13 +281,13 @@ void WindowSide::showTargetDialog() {
             case ui::WM_COMMAND: {
                 const ui::Id command = message.get(ui::WM_COMMAND).id;
                 if (command == ui::DID_CANCEL) {
-                    ui::dismissDialog(dialog, ui::DID_CANCEL);
+                    dismiss(dialog, ui::DID_CANCEL);
                     return 0;
                 }
                 const std::string path = dialog.item(IDC_TARGET_ENTRY).text().substr(0, LONGEST_TARGET);
                 if (IsValidPath(path)) {
                     slot_.target = path;
-                    ui::dismissDialog(dialog, ui::DID_OK);
+                    dismiss(dialog, ui::DID_OK);
                 } else {
                     ui::messageBox(dialog,
                                    {kernel::format("\"%s\" isn't a valid path.  You must enter a valid path.", path),

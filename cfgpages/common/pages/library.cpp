@@ -38,13 +38,13 @@ ui::Id idInCurrentSet(const PageRow& row) {
     }
     if (library.iaa_display) return row.ids[IAA_SET];
     const ui::Id variant = systemInfo.hasHighResolutionDisplay() ? row.highResolutionId : row.otherAdapterId;
-    return variant == 0 || systemInfo.hasStandardAdapter() ? row.ids[DEFAULT_SET] : variant;
+    return variant == NO_PAGE || systemInfo.hasStandardAdapter() ? row.ids[DEFAULT_SET] : variant;
 }
 
 std::vector<ui::Id> allIds(const PageRow& row) {
     std::vector<ui::Id> ids(row.ids.begin(), row.ids.end());
     ids.insert(ids.end(), {row.highResolutionId, row.otherAdapterId});
-    std::erase(ids, 0);
+    std::erase(ids, NO_PAGE);
     return ids;
 }
 
@@ -101,7 +101,7 @@ void Library::pageDestroyed() {
 std::uint32_t nextPage(const LibrarySpec& definition, std::uint32_t previousId, const char** tab,
                        notebook::DialogProc* procedure, char** helpList, bool debugFlag) {
     auto row = definition.pages.begin();
-    if (previousId == 0) {
+    if (previousId == NO_PAGE) {
         openNotebook(definition, helpList, debugFlag);
     } else {
         row = rowOf(definition.pages, static_cast<ui::Id>(previousId));
@@ -109,9 +109,9 @@ std::uint32_t nextPage(const LibrarySpec& definition, std::uint32_t previousId, 
         ++row;
     }
 
-    const ui::Id id = row == definition.pages.end() ? 0 : idInCurrentSet(*row);
-    *procedure = id == 0 ? nullptr : row->procedure;
-    if (id == 0) return 0;
+    const ui::Id id = row == definition.pages.end() ? NO_PAGE : idInCurrentSet(*row);
+    *procedure = id == NO_PAGE ? nullptr : row->procedure;
+    if (id == NO_PAGE) return NO_PAGE;
     if (row->tab) *tab = row->tab;
     if (row->currentScreen) *row->currentScreen = row->number;
     return static_cast<std::uint32_t>(id);

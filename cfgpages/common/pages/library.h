@@ -14,20 +14,24 @@ namespace cfgpages {
 // Every page has one dialog id in each set.
 enum DialogSet { DEFAULT_SET, IAA_SET, LARGE_DBCS_SET, SMALL_DBCS_SET, DIALOG_SET_COUNT };
 
+// The id of a page in a set that lacks it, of a variant that a page does not have, and of the page before the first
+// and after the last.
+inline constexpr ui::Id NO_PAGE = 0;
+
 struct PageRow {
     const char* tab;  // only on the first page of a section
     notebook::DialogProc procedure;
     ui::Item (*layout)(ui::Id id, int number);
     help::Panel help;
-    std::array<ui::Id, DIALOG_SET_COUNT> ids;  // 0 in a set that lacks the page
+    std::array<ui::Id, DIALOG_SET_COUNT> ids;
 
     // Where a procedure that serves several pages learns which of them is being created.
     int* currentScreen = nullptr;
     int number = 1;
 
     // In place of the default id when the adapter is not a standard one.
-    ui::Id highResolutionId = 0;
-    ui::Id otherAdapterId = 0;
+    ui::Id highResolutionId = NO_PAGE;
+    ui::Id otherAdapterId = NO_PAGE;
 };
 
 struct LibrarySpec {

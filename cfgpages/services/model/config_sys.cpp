@@ -1,6 +1,7 @@
 #include "cfgpages/services/model/config_sys.h"
 
 #include <set>
+#include <vector>
 
 #include "cfgpages/common/files/system_info.h"
 #include "platform/kernel/format.h"
@@ -17,7 +18,13 @@ constexpr const char* SECOND_STATEMENT_QUESTION =
     "There should only be one %s variable set in this file.  "
     "Do you want this extra SET %s statement deleted for you?";
 
-enum class Kind { Word, Password, FreeText };
+// How a variable's value is taken from a line, and when its line is written.
+enum class Kind {
+    Word,      // up to the first blank; its line stands while it has a value
+    Password,  // a word that no box shows
+    FreeText,  // the rest of the line; its line follows the page
+    Path,      // not read; its line is touched only once a page changed it
+};
 
 struct Variable {
     std::string_view name;
@@ -25,7 +32,7 @@ struct Variable {
     Kind kind = Kind::Word;
 };
 
-// In the order in which missing lines are appended.
+// The variables that CONFIG.SYS gives to the services record, in the order in which missing lines are appended.
 constexpr Variable VARIABLES[] = {
     {"LPR_SERVER", &services_data::remotePrintServer},
     {"LPR_PRINTER", &services_data::remotePrinter},
@@ -37,6 +44,32 @@ constexpr Variable VARIABLES[] = {
     {"SYSCONTACT", &services_data::contact, Kind::FreeText},
     {"SYSLOCATION", &services_data::location, Kind::FreeText},
 };
+
+constexpr std::string_view TFTP_PATH = "TFTPDPATH";
+
+// One variable with the value that the model holds for it.
+struct Setting {
+    std::string_view name;
+    const Tracked<std::string>& value;
+    Kind kind;
+
+    // Whether a missing line is appended to CONFIG.SYS.
+    bool appended() const {
+        if (kind == Kind::FreeText) return value.changed;
+        return !value.value.empty() && (kind != Kind::Path || value.changed);
+    }
+    // Whether the line goes to CONFIG.ADD.
+    bool added() const { return value.changed && (kind == Kind::FreeText || !value.value.empty()); }
+};
+
+std::vector<Setting> settingsOf(const ConfigValues& values) {
+    std::vector<Setting> settings;
+    for (const Variable& variable : VARIABLES) {
+        settings.push_back({variable.name, values.services.*variable.field, variable.kind});
+    }
+    settings.push_back({TFTP_PATH, values.tftpPath, Kind::Path});
+    return settings;
+}
 
 std::string assignmentTo(std::string_view name) {
     return "SET " + std::string(name) + '=';
@@ -75,7 +108,8 @@ void readSetLine(std::string_view text, services_data& services) {
 
 class ConfigRewriter {
 public:
-    ConfigRewriter(Owner& owner, const services_data& services) : owner_(owner), services_(services) {}
+    ConfigRewriter(Owner& owner, const ConfigValues& values)
+        : owner_(owner), values_(values), settings_(settingsOf(values)) {}
 
     std::string rewrite(std::string_view oldText) {
         std::string text;
@@ -86,10 +120,12 @@ public:
 private:
     std::string rewriteLine(const std::string& line) {
         const std::string normalized = normalize_line(line);
-        if (const Variable* variable = variableSetBy(normalized)) {
-            if (!seen_.insert(variable->name).second) return askAboutRepeat(variable->name, variable->kind, line);
-            const std::string& value = (services_.*variable->field).value;
-            return value.empty() ? "" : setLine(variable->name, value);
+        const auto setting =
+            std::ranges::find_if(settings_, [&](const Setting& candidate) { return sets(normalized, candidate.name); });
+        if (setting != settings_.end()) {
+            if (!seen_.insert(setting->name).second) return askAboutRepeat(setting->name, setting->kind, line);
+            if (setting->kind == Kind::Path && !setting->value.changed) return line;
+            return setting->value.value.empty() ? "" : setLine(setting->name, setting->value.value);
         }
         if (systemInfo.tavrow_installed && sets(normalized, DISPLAY)) {
             return seen_.insert(DISPLAY).second ? displayLine() : askAboutRepeat(DISPLAY, Kind::Word, line);
@@ -107,20 +143,21 @@ private:
 
     std::string missingLines() const {
         std::string text;
-        for (const Variable& variable : VARIABLES) {
-            const auto& [value, changed] = services_.*variable.field;
-            const bool wanted = variable.kind == Kind::FreeText ? changed : !value.empty();
-            if (wanted && !seen_.contains(variable.name)) text += setLine(variable.name, value);
+        for (const Setting& setting : settings_) {
+            if (setting.appended() && !seen_.contains(setting.name)) text += setLine(setting.name, setting.value.value);
         }
-        if (systemInfo.tavrow_installed && services_.hostName.changed && !seen_.contains(DISPLAY))
+        if (systemInfo.tavrow_installed && values_.services.hostName.changed && !seen_.contains(DISPLAY))
             text += displayLine();
         return text;
     }
 
-    std::string displayLine() const { return setLine(DISPLAY, services_.hostName.value + services_.displaySuffix); }
+    std::string displayLine() const {
+        return setLine(DISPLAY, values_.services.hostName.value + values_.services.displaySuffix);
+    }
 
     Owner& owner_;
-    const services_data& services_;
+    const ConfigValues& values_;
+    const std::vector<Setting> settings_;
     std::set<std::string_view> seen_;
 };
 
@@ -132,24 +169,22 @@ void read_config_file(services_data& services) {
         WHOLE_LINES);
 }
 
-bool configVariablesChanged(const services_data& services) {
-    return std::ranges::any_of(VARIABLES, [&](const Variable& variable) { return (services.*variable.field).changed; });
+bool configVariablesChanged(const ConfigValues& values) {
+    return std::ranges::any_of(settingsOf(values), [](const Setting& setting) { return setting.value.changed; });
 }
 
-SaveResult write_config_file(Owner& owner, const services_data& services) {
+SaveResult write_config_file(Owner& owner, const ConfigValues& values) {
     const SaveTarget target{.description = WRITE_DESCRIPTION,
                             .path = configPath(),
                             .backupPattern = kernel::format("%c:\\CONFIG.BK*", systemInfo.chBootDrive),
                             .secret = true};
-    return rewriteFile(owner, target,
-                       [&](std::string_view old) { return ConfigRewriter(owner, services).rewrite(old); });
+    return rewriteFile(owner, target, [&](std::string_view old) { return ConfigRewriter(owner, values).rewrite(old); });
 }
 
-SaveResult write_temp_config_file(Owner& owner, std::string_view baseDirectory, const services_data& services) {
+SaveResult write_temp_config_file(Owner& owner, std::string_view baseDirectory, const ConfigValues& values) {
     std::string text;
-    for (const Variable& variable : VARIABLES) {
-        const auto& [value, changed] = services.*variable.field;
-        if (changed && (variable.kind == Kind::FreeText || !value.empty())) text += setLine(variable.name, value);
+    for (const Setting& setting : settingsOf(values)) {
+        if (setting.added()) text += setLine(setting.name, setting.value.value);
     }
     return saveFile(
         owner, {.description = WRITE_DESCRIPTION, .path = joinPath(baseDirectory, "TMP\\CONFIG.ADD"), .secret = true},

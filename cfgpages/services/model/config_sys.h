@@ -1,6 +1,7 @@
 // The values that live as SET lines in CONFIG.SYS, or in CONFIG.ADD when the user would rather add them by hand.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "cfgpages/common/files/config_file.h"
@@ -8,12 +9,19 @@
 
 namespace cfgpages::services {
 
+// What the model holds for CONFIG.SYS. The TFTP server's directory is the parameters of its start line; it is
+// written, never read.
+struct ConfigValues {
+    const services_data& services;
+    Tracked<std::string> tftpPath;
+};
+
 void read_config_file(services_data& services);
 
-bool configVariablesChanged(const services_data& services);
+bool configVariablesChanged(const ConfigValues& values);
 
 // Brings the SET lines up to date and keeps every other line.
-SaveResult write_config_file(Owner& owner, const services_data& services);
-SaveResult write_temp_config_file(Owner& owner, std::string_view baseDirectory, const services_data& services);
+SaveResult write_config_file(Owner& owner, const ConfigValues& values);
+SaveResult write_temp_config_file(Owner& owner, std::string_view baseDirectory, const ConfigValues& values);
 
 }  // namespace cfgpages::services

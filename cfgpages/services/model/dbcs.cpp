@@ -30,6 +30,10 @@ constexpr Spelling TELNET_CODES[] = {{"ascii", CODE_ASCII}, {"vrel", CODE_VREL},
 constexpr Spelling FILE_CODES[] = {{"ascii", CODE_ASCII}, {"jis", CODE_JIS}, {"euc", CODE_EUC}};
 constexpr Spelling LPR_CODES[] = {{"ascii", CODE_ASCII}, {"euc", CODE_EUC}};
 
+// The widths of the record's fields, to which written values are padded.
+constexpr int TELNET_WIDTH = 8;
+constexpr int SERVICE_WIDTH = 5;
+
 struct Section {
     const char* heading;
     std::string dbcs_data::*code;
@@ -38,9 +42,9 @@ struct Section {
 };
 
 constexpr Section SECTIONS[] = {
-    {"[telnet]", &dbcs_data::telnet, 8, TELNET_CODES}, {"[ftp]", &dbcs_data::ftp, 5, FILE_CODES},
-    {"[ftpd]", &dbcs_data::ftpd, 5, FILE_CODES},       {"[lpr]", &dbcs_data::lpr, 5, LPR_CODES},
-    {"[lpd]", &dbcs_data::lpd, 5, FILE_CODES},
+    {"[telnet]", &dbcs_data::telnet, TELNET_WIDTH, TELNET_CODES}, {"[ftp]", &dbcs_data::ftp, SERVICE_WIDTH, FILE_CODES},
+    {"[ftpd]", &dbcs_data::ftpd, SERVICE_WIDTH, FILE_CODES},      {"[lpr]", &dbcs_data::lpr, SERVICE_WIDTH, LPR_CODES},
+    {"[lpd]", &dbcs_data::lpd, SERVICE_WIDTH, FILE_CODES},
 };
 
 void takeValue(LineScanner& scanner, std::span<const Spelling> spellings, std::string& field) {

@@ -7,6 +7,8 @@ namespace {
 
 constexpr std::string_view SLIP_FILE = "SLIP.CFG";
 constexpr std::string_view INTERFACE_OPENING = "interface sl0 { ";
+// Both files that hold SLIP settings name their old content so in the trace.
+constexpr std::string_view SLIP_READ_BACK_DESCRIPTION = "Configure SLIP.CFG Data";
 
 // A parameter is a value or a flag.
 struct Parameter {
@@ -140,6 +142,7 @@ void read_slip_cfg_file(std::string_view etcDirectory, slip_data& slip) {
 
 SaveResult write_slip_cfg_file(Owner& owner, std::string_view etcDirectory, const slip_data& slip) {
     const SaveTarget target{.description = "SLIP Dialing Data",
+                            .readBackDescription = SLIP_READ_BACK_DESCRIPTION,
                             .path = joinPath(etcDirectory, SLIP_FILE),
                             .backupPattern = joinPath(etcDirectory, "SLIP.BK*"),
                             .kitFolder = KitFolder::Etc};
@@ -154,7 +157,7 @@ void read_setup_file(Owner& owner, std::string_view binDirectory, slip_data& sli
 
 SaveResult write_setup_file(Owner& owner, std::string_view binDirectory, const slip_data& slip) {
     SaveTarget target = setupTarget(binDirectory);
-    target.readBackDescription = "Configure SLIP.CFG Data";
+    target.readBackDescription = SLIP_READ_BACK_DESCRIPTION;
     return rewriteFile(owner, target, [&](std::string_view old) { return replaceSlipStatements(old, slip); });
 }
 

@@ -84,14 +84,14 @@ private:
     SaveResult result_ = SaveResult::Saved;
 };
 
-SaveResult writeConfigVariables(Owner& owner, std::string_view baseDirectory, const services_data& services) {
+SaveResult writeConfigVariables(Owner& owner, std::string_view baseDirectory, const ConfigValues& values) {
     const std::string base(baseDirectory);
     const std::string question = kernel::format(CONFIG_QUESTION, systemInfo.chBootDrive, base);
     if (owner.confirms({question, CONFIG_CAPTION, Buttons::YesNo, Icon::Question})) {
-        return write_config_file(owner, services);
+        return write_config_file(owner, values);
     }
     owner.show({kernel::format(CONFIG_ADD_NOTICE, base), CONFIG_CAPTION});
-    return write_temp_config_file(owner, base, services);
+    return write_temp_config_file(owner, base, values);
 }
 
 }  // namespace
@@ -112,6 +112,7 @@ void cfg_init_tcpip_data(Owner& owner) {
     tcp_data = std::make_unique<tcpip_data>();
     readSlip(owner, tcp_data->slip);
     readAutostart(tcp_data->start);
+    tcp_data->tftpd_path_as_read = tcp_data->start.tftpd.parameters;
     readServices(owner, tcp_data->services);
     readSnmp(tcp_data->snmp);
     init_dbcs(tcp_data->dbcs);
@@ -148,7 +149,9 @@ SaveResult cfg_write_tcpip_data(Owner& owner, std::string_view baseDirectory) {
     files.write(tcp_data->dbcs.changed, write_dbcs_cfg_file, etc, tcp_data->dbcs);
     files.run(services.lpdPortCount.changed, [&] { InstallLpdPorts(baseDirectory, services.lpdPortCount.value); });
     files.run(services.codePage.changed, [&] { write_tcpip_ini(services); });
-    files.write(configVariablesChanged(services), writeConfigVariables, baseDirectory, services);
+    const std::string& tftpPath = tcp_data->start.tftpd.parameters;
+    const ConfigValues config{services, {tftpPath, tftpPath != tcp_data->tftpd_path_as_read}};
+    files.write(configVariablesChanged(config), writeConfigVariables, baseDirectory, config);
     return files.result();
 }
 

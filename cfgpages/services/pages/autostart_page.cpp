@@ -11,49 +11,61 @@ namespace {
 
 constexpr int PAGE_COUNT = 4;
 
-// The controls of one service; 0 for one that it does not have.
+// Stands for a control that a service does not have.
+constexpr ui::Id NO_CONTROL = 0;
+
+// The controls of one service.
 struct ServiceRow {
     int page;
     ServiceField service;
     const char* program;
     const char* text;
     ui::Id start;
-    ui::Id minimized = 0;
-    ui::Id parameters = 0;
-    ui::Id inetd = 0;
-    ui::Id foreground = 0;
+    ui::Id minimized = NO_CONTROL;
+    ui::Id parameters = NO_CONTROL;
+    ui::Id inetd = NO_CONTROL;
+    ui::Id foreground = NO_CONTROL;
     bool SystemInfo::*kit = nullptr;
 };
 
-// clang-format off
 constexpr ServiceRow ROWS[] = {
-    // page, service, program, text;  start, minimized, parameters, inetd, foreground, kit
-    {1, &start_data::inetd, "inetd", "Enable this machine to start the inetd super server.", 68},
-    {1, &start_data::telnetd, "telnetd", "Enable other users to login to this machine.", 69, 112, 104, 71, 70},
-    {1, &start_data::ftpd, "ftpd", "Enable others to access your files by using FTP.", 72, 113, 105, 74, 73},
-    {1, &start_data::tftpd, "tftpd", "Enable others to access your files by using TFTP.", 75, 114, 76, 78, 77},
-    {1, &start_data::rexecd, "rexecd", "Enable others to remotely execute commands.", 79, 115, 109, 81, 80},
-    {2, &start_data::rshd, "rshd", "Enable others to remotely execute commands using rsh.", 82, 116, 0, 84, 83},
-    {2, &start_data::lpd, "lpd", "Enable printer to accept network print jobs.", 85, 117, 86, 88, 87},
-    {2, &start_data::lprportd, "lprportd", "Enable this machine to redirect printer objects to remote printers.", 103},
-    {2, &start_data::nfsServer, "nfsd", "Enable this machine to function as an NFS server.",
-        92, 120, 0, 0, 0, &SystemInfo::nfs_installed},
-    {2, &start_data::nfsClient, "nfsstart", "Enable this machine to mount remote file systems.",
-        93, 0, 94, 0, 0, &SystemInfo::nfs_installed},
-    {3, &start_data::routed, "routed", "Enable automatic management of routing tables.", 96, 122, 97},
-    {3, &start_data::sendmail, "sendmail", "Enable this machine to receive mail from others.", 98, 123, 99},
+    {1, &start_data::inetd, "inetd", "Enable this machine to start the inetd super server.", IDC_INETD_START},
+    {1, &start_data::telnetd, "telnetd", "Enable other users to login to this machine.", IDC_TELNETD_START,
+     IDC_TELNETD_MINIMIZED, IDC_TELNETD_PARAMETERS, IDC_TELNETD_INETD, IDC_TELNETD_FOREGROUND},
+    {1, &start_data::ftpd, "ftpd", "Enable others to access your files by using FTP.", IDC_FTPD_START,
+     IDC_FTPD_MINIMIZED, IDC_FTPD_PARAMETERS, IDC_FTPD_INETD, IDC_FTPD_FOREGROUND},
+    {1, &start_data::tftpd, "tftpd", "Enable others to access your files by using TFTP.", IDC_TFTPD_START,
+     IDC_TFTPD_MINIMIZED, IDC_TFTPD_PARAMETERS, IDC_TFTPD_INETD, IDC_TFTPD_FOREGROUND},
+    {1, &start_data::rexecd, "rexecd", "Enable others to remotely execute commands.", IDC_REXECD_START,
+     IDC_REXECD_MINIMIZED, IDC_REXECD_PARAMETERS, IDC_REXECD_INETD, IDC_REXECD_FOREGROUND},
+    {2, &start_data::rshd, "rshd", "Enable others to remotely execute commands using rsh.", IDC_RSHD_START,
+     IDC_RSHD_MINIMIZED, NO_CONTROL, IDC_RSHD_INETD, IDC_RSHD_FOREGROUND},
+    {2, &start_data::lpd, "lpd", "Enable printer to accept network print jobs.", IDC_LPD_START, IDC_LPD_MINIMIZED,
+     IDC_LPD_PARAMETERS, IDC_LPD_INETD, IDC_LPD_FOREGROUND},
+    {2, &start_data::lprportd, "lprportd", "Enable this machine to redirect printer objects to remote printers.",
+     IDC_LPRPORTD_START},
+    {2, &start_data::nfsServer, "nfsd", "Enable this machine to function as an NFS server.", IDC_NFSD_START,
+     IDC_NFSD_MINIMIZED, NO_CONTROL, NO_CONTROL, NO_CONTROL, &SystemInfo::nfs_installed},
+    {2, &start_data::nfsClient, "nfsstart", "Enable this machine to mount remote file systems.", IDC_NFSSTART_START,
+     NO_CONTROL, IDC_NFSSTART_PARAMETERS, NO_CONTROL, NO_CONTROL, &SystemInfo::nfs_installed},
+    {3, &start_data::routed, "routed", "Enable automatic management of routing tables.", IDC_ROUTED_START,
+     IDC_ROUTED_MINIMIZED, IDC_ROUTED_PARAMETERS},
+    {3, &start_data::sendmail, "sendmail", "Enable this machine to receive mail from others.", IDC_SENDMAIL_START,
+     IDC_SENDMAIL_MINIMIZED, IDC_SENDMAIL_PARAMETERS},
     {3, &start_data::mailApplication, "seravin", "Enable automatic starting of the Seravin application.",
-        100, 124, 0, 0, 0, &SystemInfo::seravin_installed},
-    {3, &start_data::xServer, "tavrow", "Enable this machine to function as an X server.",
-        89, 118, 90, 0, 0, &SystemInfo::tavrow_installed},
-    {3, &start_data::talkd, "talkd", "Enable others to \"talk\" to you by using TALK.", 91, 119},
-    {4, &start_data::portmap, "portmap", "Enable automatic starting of portmapper.", 106, 127},
-    {4, &start_data::snmpd, "snmpd", "Enable this machine to function as an SNMP agent.", 107, 108},
+     IDC_SERAVIN_START, IDC_SERAVIN_MINIMIZED, NO_CONTROL, NO_CONTROL, NO_CONTROL, &SystemInfo::seravin_installed},
+    {3, &start_data::xServer, "tavrow", "Enable this machine to function as an X server.", IDC_TAVROW_START,
+     IDC_TAVROW_MINIMIZED, IDC_TAVROW_PARAMETERS, NO_CONTROL, NO_CONTROL, &SystemInfo::tavrow_installed},
+    {3, &start_data::talkd, "talkd", "Enable others to \"talk\" to you by using TALK.", IDC_TALKD_START,
+     IDC_TALKD_MINIMIZED},
+    {4, &start_data::portmap, "portmap", "Enable automatic starting of portmapper.", IDC_PORTMAP_START,
+     IDC_PORTMAP_MINIMIZED},
+    {4, &start_data::snmpd, "snmpd", "Enable this machine to function as an SNMP agent.", IDC_SNMPD_START,
+     IDC_SNMPD_MINIMIZED},
 };
-// clang-format on
 
 ui::Window control(ui::Window page, ui::Id id) {
-    return id == 0 ? ui::Window() : page.item(id);
+    return id == NO_CONTROL ? ui::Window() : page.item(id);
 }
 ui::Button button(ui::Window page, ui::Id id) {
     return ui::Button(control(page, id));
@@ -75,7 +87,7 @@ void fillRow(ui::Window page, const ServiceRow& row, const Service& service) {
     button(page, row.start).enable(installed);
     button(page, byInetd ? row.inetd : row.foreground).check();
     button(page, row.minimized).check(service.minimized && !byInetd);
-    if (row.parameters != 0) showText(page, row.parameters, service.parameters, MAX_PARAMETERS_LENGTH);
+    if (row.parameters != NO_CONTROL) showText(page, row.parameters, service.parameters, MAX_PARAMETERS_LENGTH);
     allowStartOptions(page, row, installed && !byInetd);
 }
 
@@ -209,14 +221,14 @@ ui::layout::Items rowLayout(const ServiceRow& service) {
     using namespace ui::layout;
     constexpr int INDENT = 20;
     const bool hasParameters =
-        service.parameters != 0 && !(library.dbcs_display && service.service == &start_data::rexecd);
+        service.parameters != NO_CONTROL && !(library.dbcs_display && service.service == &start_data::rexecd);
     return {
         checkBox(service.start, service.text).span(GRID_COLUMNS),
         row({gap(INDENT), label(kernel::format("(%s)", service.program))}),
-        service.inetd == 0 ? gap()
-                           : row({label("Start using"), radioButton(service.inetd, "inetd"),
-                                  radioButton(service.foreground, "Foreground session")}),
-        service.minimized == 0 ? gap() : checkBox(service.minimized, "Minimized"),
+        service.inetd == NO_CONTROL ? gap()
+                                    : row({label("Start using"), radioButton(service.inetd, "inetd"),
+                                           radioButton(service.foreground, "Foreground session")}),
+        service.minimized == NO_CONTROL ? gap() : checkBox(service.minimized, "Minimized"),
         hasParameters ? entry(service.parameters).chars(PARAMETERS_WIDTH) : gap(),
     };
 }

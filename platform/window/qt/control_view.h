@@ -42,19 +42,27 @@ public:
     QSize sizeHint() const override { return wanted(Base::sizeHint()); }
     QSize minimumSizeHint() const override { return wanted(Base::minimumSizeHint()); }
 
+    // For wrapped text. A layout asks at the width of the cell, but a control that keeps its width stands narrower in
+    // it, and its lines take more height there.
+    int heightForWidth(int width) const override {
+        const bool keepsWidth = chars_ > 0 && !(this->sizePolicy().horizontalPolicy() & QSizePolicy::GrowFlag);
+        return Base::heightForWidth(std::min({width, this->maximumWidth(), keepsWidth ? ownWidth() : width}));
+    }
+
 private:
     QSize wanted(QSize size) const {
-        const QFontMetrics font = this->fontMetrics();
-        if (chars_ > 0) size.setWidth(chars_ * font.horizontalAdvance(u'0') + padding_.width());
+        if (chars_ > 0) size.setWidth(ownWidth());
         if (lines_ > 0) {
-            size.setHeight(lines_ * font.lineSpacing() + padding_.height());
+            size.setHeight(lines_ * this->fontMetrics().lineSpacing() + padding_.height());
         } else if (chars_ > 0 && this->hasHeightForWidth()) {
             // Wrapped text asks for the lines that it takes at its own width, not at the one it would like: else a
             // window that is sized from the hints cuts it off.
-            size.setHeight(std::max(size.height(), this->heightForWidth(size.width())));
+            size.setHeight(std::max(size.height(), heightForWidth(size.width())));
         }
         return size;
     }
+
+    int ownWidth() const { return chars_ * this->fontMetrics().horizontalAdvance(u'0') + padding_.width(); }
 
     int chars_;
     int lines_;

@@ -73,16 +73,38 @@ private:
         settleLayouts();
         widget()->resize(widget()->sizeHint());
         widget()->layout()->activate();
-        if (!parent && has(style, Style::Resizable)) fitOnScreen();
+        if (!parent && has(style, Style::Resizable)) {
+            fitOnScreen();
+            keepRoomForWrappedText();
+        }
         noteGeometry();
+    }
+
+    void resized() override {
+        Canvas::resized();
+        if (!parent && has(style, Style::Resizable) && widget()->isVisible()) keepRoomForWrappedText();
+    }
+
+    QSize roomOnScreen() const {
+        const SystemMetrics metrics = systemMetrics();
+        return widget()->screen()->availableGeometry().size() -
+               QSize(2 * metrics.dialogFrame, metrics.titleBarHeight + 2 * metrics.dialogFrame);
+    }
+
+    // A window is as tall as its layout asks at the width that the layout would like. Made narrower, to fit on the
+    // screen or by the user, it grows for the lines that its wrapped texts then take.
+    void keepRoomForWrappedText() {
+        QLayout* layout = widget()->layout();
+        if (!layout || !layout->hasHeightForWidth()) return;
+        const int needed = std::min(layout->totalMinimumHeightForWidth(widget()->width()), roomOnScreen().height());
+        widget()->setMinimumHeight(std::max(needed, layout->totalMinimumSize().height()));
+        if (widget()->height() < needed) widget()->resize(widget()->width(), needed);
     }
 
     // A window that may be resized is still no larger than the screen: the controls that grow give up what it lacks.
     void fitOnScreen() {
         constexpr int SHRUNK_CHARS = 16;
-        const SystemMetrics metrics = systemMetrics();
-        const QSize room = widget()->screen()->availableGeometry().size() -
-                           QSize(2 * metrics.dialogFrame, metrics.titleBarHeight + 2 * metrics.dialogFrame);
+        const QSize room = roomOnScreen();
         const QSize wanted = widget()->size();
         const bool narrow = wanted.width() > room.width(), low = wanted.height() > room.height();
         if (!narrow && !low) return;

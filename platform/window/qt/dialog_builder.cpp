@@ -19,6 +19,23 @@ constexpr QMargins GROUP_MARGINS{9, 7, 9, 7};
 constexpr QMargins BAR_MARGINS{4, 1, 4, 1};
 constexpr int BAR_SPACING = 2;
 
+// Room that nothing in a layout can use stays below it, and Qt then gives it only the height that it would like. Where
+// it stands narrower than it would like, its wrapped texts take more lines than that: it gets the height they need.
+template <class Base>
+class Aligned : public Base {
+public:
+    using Base::Base;
+
+    void setGeometry(const QRect& rect) override {
+        const int needed = this->hasHeightForWidth() ? this->heightForWidth(rect.width()) : 0;
+        if (needed <= this->sizeHint().height()) return Base::setGeometry(rect);
+        const Qt::Alignment side = this->alignment();
+        this->setAlignment(side & ~Qt::AlignVertical_Mask);
+        Base::setGeometry({rect.topLeft(), QSize(rect.width(), std::min(rect.height(), needed))});
+        this->setAlignment(side);
+    }
+};
+
 bool isPushButton(const Item& item) {
     return item.kind == Kind::PushButton || item.kind == Kind::Stretch || item.kind == Kind::Gap;
 }
@@ -48,7 +65,7 @@ private:
 
     QLayout* box(QWidget& container, const Item& item) {
         const bool across = item.kind == Kind::Row || item.kind == Kind::Bar || item.kind == Kind::Buttons;
-        auto* layout = new QBoxLayout(across ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        auto* layout = new Aligned<QBoxLayout>(across ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
         layout->setSpacing(SPACING);
         // Room that nothing in it can use stays at the end.
         layout->setAlignment(across ? Qt::AlignLeft : Qt::AlignTop);
@@ -68,7 +85,7 @@ private:
     }
 
     QLayout* grid(QWidget& container, const Item& item) {
-        auto* layout = new QGridLayout;
+        auto* layout = new Aligned<QGridLayout>;
         layout->setVerticalSpacing(SPACING);
         layout->setHorizontalSpacing(SPACING * 2);
         layout->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -4,12 +4,15 @@
 
 #include "platform/window/qt/cell_glyphs.h"
 #include "platform/window/qt/view.h"
+#include "platform/window/system.h"
 
 namespace ui {
 namespace {
 
 constexpr Size CELL_SIZES[] = {{6, 11}, {7, 14}, {8, 16}, {9, 18}, {10, 20}, {12, 23}, {14, 27}, {16, 31}};
 constexpr Size USUAL_CELL_SIZE{9, 18};
+// A text screen of so many columns and rows, as a display shows at start-up.
+constexpr Size TEXT_SCREEN{80, 25};
 constexpr std::chrono::milliseconds BLINK_PERIOD{500};
 
 constexpr QRgb CELL_COLOURS[] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
@@ -18,11 +21,24 @@ constexpr int BRIGHT_WHITE = 15;
 
 struct Picture {
     std::vector<Cell> cells;
-    Size cellSize = USUAL_CELL_SIZE;
+    Size cellSize;
     CellPosition origin;
     CellPosition cursor;
     CursorShape cursorShape;
 };
+
+// The display's own cell: the usual one, or on a screen too small for a text screen of it (as one enlarged by
+// QT_SCALE_FACTOR is) the largest that fits.
+Size displayCellSize() {
+    const Size screen = systemMetrics().screen;
+    Size chosen = CELL_SIZES[0];
+    for (const Size cell : CELL_SIZES) {
+        const bool fits =
+            cell.width * TEXT_SCREEN.width <= screen.width && cell.height * TEXT_SCREEN.height <= screen.height;
+        if (fits && cell.width <= USUAL_CELL_SIZE.width && cell.height <= USUAL_CELL_SIZE.height) chosen = cell;
+    }
+    return chosen;
+}
 
 }  // namespace
 
@@ -31,6 +47,7 @@ class TextCells::Grid : public std::enable_shared_from_this<Grid> {
 public:
     Grid(Window window, int rows, int columns) : window(window), rows(rows), columns(columns) {
         wanted_.cells.resize(static_cast<size_t>(rows) * columns);
+        wanted_.cellSize = displayCellSize();
         shown_ = wanted_;
     }
 

@@ -122,7 +122,7 @@ private:
 constexpr int LEVEL_SHIFT = 128;
 
 std::uint8_t toByte(int centred) {
-    return std::clamp(centred + LEVEL_SHIFT, 0, 255);
+    return std::clamp(centred + LEVEL_SHIFT, 0, FULL_LEVEL);
 }
 
 void convertGreyRow(const Sample* luma, int width, std::uint8_t* out) {
@@ -216,7 +216,7 @@ bool jpeg_decode(const ImageFile& file, const ImageHeader& header, PixelRows pix
 }  // namespace jpeg
 
 ImageFormatInfo jpeg_query() {
-    return {"JPG", "JPEG", "JPG JPE JPEG", 0x77};
+    return {"JPG", "JPEG", "JPG JPE JPEG", NARROW_FORMAT_FLAGS};
 }
 
 ImageError jpeg_read_header(const ImageFile& file, ImageHeader& header, std::string_view) {

@@ -139,8 +139,8 @@ private:
     ImageError makeGreyRamp() {
         const int last = (1 << layout_.bitsPerSample) - 1;
         for (int i = 0; i <= last; ++i) {
-            const int level = i * 255 / last;
-            const std::uint8_t grey = layout_.photometric == Photometric::WhiteIsZero ? 255 - level : level;
+            const int level = i * FULL_LEVEL / last;
+            const std::uint8_t grey = layout_.photometric == Photometric::WhiteIsZero ? FULL_LEVEL - level : level;
             layout_.palette[i] = {grey, grey, grey};
         }
         return ImageError::Ok;
@@ -224,7 +224,7 @@ private:
 }  // namespace tiff
 
 ImageFormatInfo tiff_query() {
-    return {"TIFF", "Tagged Image File Format support (almost TIFF 6.0 Baseline)", "TIF TIFF", 0xFF};
+    return {"TIFF", "Tagged Image File Format support (almost TIFF 6.0 Baseline)", "TIF TIFF", WIDE_FORMAT_FLAGS};
 }
 
 ImageError tiff_read_header(const ImageFile& file, ImageHeader& header, std::string_view options) {

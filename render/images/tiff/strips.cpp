@@ -108,7 +108,7 @@ void tiff_rgb_to_bgr(std::span<const std::uint8_t> samples, std::size_t samplesP
 void cmykToBgr(std::span<const std::uint8_t> samples, std::uint8_t* out) {
     enum Ink { Cyan, Magenta, Yellow, Black };
     for (; samples.size() >= CMYK_SAMPLES; samples = samples.subspan(CMYK_SAMPLES))
-        for (const Ink ink : {Yellow, Magenta, Cyan}) *out++ = std::max(255 - samples[ink] - samples[Black], 0);
+        for (const Ink ink : {Yellow, Magenta, Cyan}) *out++ = std::max(FULL_LEVEL - samples[ink] - samples[Black], 0);
 }
 
 void planeToBgr(std::span<const std::uint8_t> samples, int plane, std::uint8_t* out) {

@@ -222,7 +222,7 @@ private:
 }  // namespace xbm
 
 ImageFormatInfo xbm_query() {
-    return {"XBitmap", "X Windows Bitmap", "XBM", 0x77};
+    return {"XBitmap", "X Windows Bitmap", "XBM", NARROW_FORMAT_FLAGS};
 }
 
 ImageError xbm_read_header(const ImageFile& file, ImageHeader& header, std::string_view) {
