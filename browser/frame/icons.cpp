@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <mutex>
 #include <numbers>
@@ -180,53 +181,54 @@ gfx::Bitmap drawGlobeFrame(int index) {
     return gfx::Bitmap::fromRows({GLOBE_PELS, GLOBE_PELS}, BITS_PER_PEL, {}, rows);
 }
 
-// A picture of the first paint that takes long to draw: another thread may draw it beforehand. Whoever wants it
-// first draws it, and whoever comes while that goes on waits for it.
+// A picture of the first paint, which another thread may draw beforehand: whoever wants it first draws it, and
+// whoever comes while that goes on waits for it.
 class EarlyPicture {
 public:
-    explicit EarlyPicture(gfx::Bitmap (*draw)()) : draw_(draw) {}
-
-    gfx::Bitmap get() {
-        std::call_once(drawn_, [this] { picture_ = draw_(); });
+    gfx::Bitmap get(const std::function<gfx::Bitmap()>& draw) {
+        std::call_once(drawn_, [&] { picture_ = draw(); });
         return picture_;
     }
 
 private:
-    gfx::Bitmap (*draw_)();
     std::once_flag drawn_;
     gfx::Bitmap picture_;
 };
 
-// Its letters need two faces measured and loaded.
-EarlyPicture& fontsIcon() {
-    static EarlyPicture picture([] { return gfx::Bitmap::drawn(TOOL_ICON_SIZE, drawFonts); });
-    return picture;
-}
+struct StartupPictures {
+    EarlyPicture program;
+    std::array<EarlyPicture, TOOL_DRAWINGS.size()> tools;
+    EarlyPicture firstGlobeFrame;
+};
 
-// Shaded pel by pel.
-EarlyPicture& firstGlobeFrame() {
-    static EarlyPicture picture([] { return drawGlobeFrame(0); });
-    return picture;
+StartupPictures& startupPictures() {
+    static StartupPictures pictures;
+    return pictures;
 }
 
 }  // namespace
 
+// The Fonts icon first, whose letters need two faces measured and loaded, then the globe, which is shaded pel by pel.
 void drawStartupPictures() {
-    fontsIcon().get();
-    firstGlobeFrame().get();
+    toolIcon(ToolIcon::Fonts);
+    globeFrame(0);
+    programIcon();
+    for (std::size_t index = 0; index < TOOL_DRAWINGS.size(); ++index) toolIcon(static_cast<ToolIcon>(index));
 }
 
 gfx::Bitmap programIcon() {
-    return gfx::Bitmap::drawn(PROGRAM_ICON_SIZE, drawProgramIcon);
+    return startupPictures().program.get([] { return gfx::Bitmap::drawn(PROGRAM_ICON_SIZE, drawProgramIcon); });
 }
 
 gfx::Bitmap toolIcon(ToolIcon icon) {
-    if (icon == ToolIcon::Fonts) return fontsIcon().get();
-    return gfx::Bitmap::drawn(TOOL_ICON_SIZE, TOOL_DRAWINGS.at(static_cast<std::size_t>(icon)));
+    const auto index = static_cast<std::size_t>(icon);
+    return startupPictures().tools.at(index).get(
+        [index] { return gfx::Bitmap::drawn(TOOL_ICON_SIZE, TOOL_DRAWINGS.at(index)); });
 }
 
 gfx::Bitmap globeFrame(int index) {
-    return index == 0 ? firstGlobeFrame().get() : drawGlobeFrame(index);
+    if (index != 0) return drawGlobeFrame(index);
+    return startupPictures().firstGlobeFrame.get([] { return drawGlobeFrame(0); });
 }
 
 }  // namespace browser

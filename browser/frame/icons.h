@@ -9,7 +9,7 @@ enum class ToolIcon { Backward, Forward, Open, Fonts, Colors, WebMap, QuickList,
 
 constexpr int GLOBE_FRAME_COUNT = 16;
 
-// Draws the pictures of the frame's first paint that take longest, so that another thread can do it beforehand.
+// Draws the pictures of the frame's first paint, so that another thread can do it beforehand. Each is drawn once.
 void drawStartupPictures();
 gfx::Bitmap programIcon();
 gfx::Bitmap toolIcon(ToolIcon icon);
