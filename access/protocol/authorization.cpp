@@ -135,6 +135,8 @@ bool HTAA_shouldRetryWithAuth(const HTAASetup& setup, HTAARealm& realm) {
         realm.credentials ? "Authorization failed. Enter username for" : "Document is protected. Enter username for",
         realm.name, setup.server->host.empty() ? "??" : setup.server->host);
     realm.credentials = HTPromptUsernameAndPassword(prompt, {realm.credentials ? realm.credentials->user : "", ""});
+    // A login without a name would only be refused again.
+    if (realm.credentials && realm.credentials->user.empty()) realm.credentials.reset();
     return realm.credentials.has_value();
 }
 

@@ -613,6 +613,7 @@ int FtpLoad::HTFTP_select() {
     kernel::sleep(TRANSFER_PAUSE);
     if (connection_->input->hasBuffered()) return 1;
     const std::array<const net::Socket*, 2> sockets = {&connection_->control, &data.socket};
+    // Waited for in short steps, so that a halt need not sit out the whole wait.
     for (auto waited = kernel::Milliseconds(0); waited < TRANSFER_WAIT; waited += POLL_INTERVAL) {
         auto ready = net::select(sockets, net::Readiness::Readable, POLL_INTERVAL);
         if (!ready) {
@@ -736,6 +737,8 @@ int FtpLoad::HTFTP_get_dir(const std::vector<std::string>& path) {
         if (!HTFTP_send_cmd(connection_->listing.useList ? "LIST" : "NLST")) return FAILED;
         int code = HTFTP_get_response();
         if (code == reply::OPENING_DATA) {
+            // A server that neither answers nor sends within the wait is given up: the reply it owes may only come
+            // after data that nobody reads.
             int ready = HTFTP_select();
             if (ready < 0) return FAILED;
             if (ready == 1) {
@@ -931,6 +934,7 @@ std::optional<std::string> HTFTP_parseType(std::string_view path) {
     std::string argument(1, letter);
     std::string_view rest = parameter.substr(1);
     if (letter == 'L' && !rest.empty()) argument += " " + std::string(rest.substr(0, 3));
+    // A form code follows only when the address names one; a trailing blank is no part of the command.
     if ((letter == 'A' || letter == 'E') && !rest.empty()) argument += {' ', kernel::toUpper(rest.front())};
     return argument;
 }

@@ -99,7 +99,8 @@ Challenge parse_401_headers(HTInputSocket& in) {
     return challenge;
 }
 
-// The anchor that the reply's Location names, unless it would open a file on this machine.
+// The anchor that the reply's Location names, relative to the page asked for, unless it would open a file on this
+// machine.
 HTAnchor* HTTP_redirection(const HTRequest& request, HTInputSocket& in) {
     constexpr std::string_view FIELD = "location:";
     while (auto line = HTInputSocket_getHeaderLine(in)) {

@@ -24,6 +24,7 @@ constexpr KnownField KNOWN_FIELDS[] = {
     {"content-type:", Field::ContentType},
 };
 
+// The type alone, in lower case: "TEXT/HTML; charset=x" is an HTML page like any other.
 Atom formatOf(std::string_view contentType) {
     Atom format = HTAtom_for(kernel::toLower(takeUntil(contentType, ";")));
     // A header that announces another header could nest parsers until the stack overflows.
@@ -53,6 +54,7 @@ public:
     }
 
     void write(std::string_view data) override {
+        // Carriage returns play no part in the header, so a CR LF ends a line as a line feed does.
         for (; !data.empty() && state_ != State::Body; data.remove_prefix(1)) {
             if (data.front() != '\r') readHeader(data.front());
         }

@@ -2,7 +2,6 @@
 
 #include "browser/messages.h"
 #include "platform/kernel/file.h"
-#include "platform/kernel/text.h"
 
 namespace browser {
 namespace {

@@ -31,6 +31,7 @@ inline constexpr ui::MessageType<std::function<void()>> PRINT_ORDER{ui::WM_USER 
 
 // A page's pictures never start a program: these stay for links that the user follows.
 constexpr std::string_view SESSION_ACCESS[] = {"telnet", "rlogin", "tn3270"};
+constexpr std::string_view BAD_LOADER_WINDOW = "Gak! Bad loader window";
 
 thread_local std::optional<std::size_t> threadSlot;
 
@@ -229,7 +230,7 @@ ui::Reply Loader::ObjectWndProc(ui::Window window, ui::Message& message) {
 
 void Loader::workDone(const WorkerReport& report) {
     const std::optional<std::size_t> slot = FindSlot(report.worker);
-    if (!slot) return (void)WarningBox("Gak! Bad loader window");
+    if (!slot) return (void)WarningBox(BAD_LOADER_WINDOW);
     switch (report.code) {
         case WorkDone::ThreadEnded:
             workerSlots[*slot]->window = {};
@@ -259,7 +260,7 @@ void Loader::imageDone(std::size_t slot, const WorkerReport& report) {
     {
         const std::scoped_lock lock(slotMutex);
         Slot& worker = *workerSlots[slot];
-        if (!worker.current) return (void)WarningBox("Gak! Bad loader window");
+        if (!worker.current) return (void)WarningBox(BAD_LOADER_WINDOW);
         const ImageRC finished = *std::exchange(worker.current, std::nullopt);
         if (auto waiting = chains_.extract(finished.anchor())) chain = std::move(waiting.mapped());
         CheckInChain(finished, chain);

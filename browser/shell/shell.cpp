@@ -21,8 +21,6 @@
 #include "browser/print/printing.h"
 #include "browser/resource_ids.h"
 #include "platform/kernel/file.h"
-#include "platform/kernel/path.h"
-#include "platform/kernel/text.h"
 #include "platform/profile/profile.h"
 #include "platform/window/system.h"
 #include "render/build/builder.h"

@@ -85,7 +85,7 @@ ImageError checkInfoHeader(const InfoHeader& info) {
     const int bits = info.bitsPerPixel;
     if (info.width < 1 || info.height < 1) return ImageError::BadSize;
     if (info.planes != 1) return ImageError::BmpPlanes;
-    if (bits != 1 && bits != 4 && bits != 8 && bits != TRUE_COLOUR_BITS) return ImageError::BmpBitCount;
+    if (!isPaletteDepth(bits) && bits != TRUE_COLOUR_BITS) return ImageError::BmpBitCount;
     return isAcceptableSize(bits, info.width, info.height) ? ImageError::Ok : ImageError::BadSize;
 }
 

@@ -57,10 +57,6 @@ int tableBitsOf(std::uint8_t flags) {
     return (flags & TABLE_SIZE_MASK) + 1;
 }
 
-int depthFor(int tableBits) {
-    return tableBits == 1 ? 1 : tableBits <= 4 ? 4 : 8;
-}
-
 bool readColourTable(ByteReader& in, std::uint8_t flags, GifState& state) {
     if (!(flags & HAS_COLOUR_TABLE)) return true;
     state.tableBits = tableBitsOf(flags);
@@ -241,7 +237,7 @@ ImageError gif_read_header(const ImageFile& file, ImageHeader& header, std::stri
     if (const auto error = findImage(in, indexOption(options, 1), *state); failed(error)) return error;
     state->dataOffset = in.position();
 
-    const int depth = depthFor(state->tableBits);
+    const int depth = paletteDepthFor(state->tableBits);
     if (!isAcceptableSize(depth, state->width, state->height)) return ImageError::BadSize;
     header = {.width = state->width, .height = state->height, .bitsPerPixel = depth};
     header.state = std::move(state);

@@ -1,6 +1,7 @@
 // The form in memory that every picture format is read into: a header, a palette and a block of pixel rows.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +28,8 @@ inline constexpr Rgb WHITE{FULL_LEVEL, FULL_LEVEL, FULL_LEVEL};
 
 using Palette = std::array<Rgb, 256>;
 
+// The depths of pixel rows that index a palette, from the shallowest.
+inline constexpr std::array<int, 3> PALETTE_DEPTHS{1, 4, 8};
 inline constexpr int TRUE_COLOUR_BITS = 24;
 inline constexpr int TRUE_COLOUR_BYTES = 3;
 inline constexpr std::int64_t MAX_STRIDE = 65'535;
@@ -42,6 +45,18 @@ constexpr bool isAcceptableSize(int bitsPerPixel, std::int64_t width, std::int64
     if (width < 1 || height < 1) return false;
     const std::int64_t stride = rowStride(bitsPerPixel, width);
     return stride <= MAX_STRIDE && height <= MAX_BLOCK_SIZE / stride;
+}
+
+constexpr bool isPaletteDepth(int bits) {
+    return std::ranges::find(PALETTE_DEPTHS, bits) != PALETTE_DEPTHS.end();
+}
+
+// The shallowest palette depth that holds `bits` bits a pixel.
+constexpr int paletteDepthFor(int bits) {
+    for (const int depth : PALETTE_DEPTHS) {
+        if (bits <= depth) return depth;
+    }
+    return PALETTE_DEPTHS.back();
 }
 
 // What a format's header reader hands on to its palette and data readers.

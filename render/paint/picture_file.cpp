@@ -17,6 +17,19 @@ constexpr std::string_view READ_OPTIONS = "inv";
 constexpr int VGA_BITS = 4;
 constexpr int CUBE_BITS = 8;
 
+// Where the channels lie in a colour of the graphics layer.
+constexpr int RED_SHIFT = 16;
+constexpr int GREEN_SHIFT = 8;
+
+Rgb rgbOf(gfx::Colour colour) {
+    return {static_cast<std::uint8_t>(colour >> RED_SHIFT), static_cast<std::uint8_t>(colour >> GREEN_SHIFT),
+            static_cast<std::uint8_t>(colour)};
+}
+
+gfx::Colour colourOf(Rgb rgb) {
+    return gfx::Colour{rgb.red} << RED_SHIFT | gfx::Colour{rgb.green} << GREEN_SHIFT | rgb.blue;
+}
+
 struct Image {
     ImageHeader header;
     Palette palette{};
@@ -29,9 +42,7 @@ std::nullopt_t failure(std::string_view pattern, const auto&... arguments) {
 }
 
 Rgb pageBackground() {
-    const gfx::Colour colour = colourOfIndex(frontEnd().displaySettings().colours.background);
-    return {static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
-            static_cast<std::uint8_t>(colour)};
+    return rgbOf(colourOfIndex(frontEnd().displaySettings().colours.background));
 }
 
 std::optional<ImageFormat> formatOf(const std::string& name, const ImageFile& file) {
@@ -105,7 +116,7 @@ Picture MakeBitmap(const Image& image) {
     const int bits = image.header.bitsPerPixel;
     std::vector<gfx::Colour> colours;
     for (const Rgb entry : std::span(image.palette).first(bits == TRUE_COLOUR_BITS ? 0 : 1 << bits)) {
-        colours.push_back(entry.red << 16 | entry.green << 8 | entry.blue);
+        colours.push_back(colourOf(entry));
     }
     const Size size{image.header.width, image.header.height};
     const gfx::Bitmap bitmap = gfx::Bitmap::fromRows(size, bits, colours, image.pixels.bytes());

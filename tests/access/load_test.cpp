@@ -159,6 +159,14 @@ TEST_F(Load, KeepsEachSitesPasswordToItselfBehindAProxy) {
     EXPECT_FALSE(contains(proxy.received().back(), "Authorization"));
 }
 
+TEST_F(Load, AsksAgainOnlyWithAUserName) {
+    ScriptedServer server = serving("HTTP/1.0 401 No\r\nWWW-Authenticate: Basic realm=\"Staff\"\r\n\r\n");
+    logins = {{"", "pass"}};
+    EXPECT_EQ(load(at(server, "/docs/a.html")), MSG_NOT_AUTHORIZED);
+    EXPECT_EQ(server.received().size(), 1U);
+    EXPECT_TRUE(logins.empty());
+}
+
 TEST_F(Load, GoesThroughTheSocksRelay) {
     // The relay's port is fixed, so each run takes a loopback address of its own.
     uint16_t unique = support::closedPort();

@@ -89,8 +89,9 @@ class Update:
             found = self.display.xdotool("search", "--onlyvisible", "--name", PACKAGES).stdout.split()
             if not found or self.process.poll() is not None:
                 return True
-            self.display.xdotool("windowactivate", "--sync", found[0])
-            self.display.xdotool("key", "--clearmodifiers", key)
+            # A key that missed a dialog which has just gone could answer the closing message.
+            if self.display.xdotool("windowactivate", "--sync", found[0]).returncode == 0:
+                self.display.xdotool("key", "--clearmodifiers", key)
             return False
 
         wait_until(installing, "Install to be taken")

@@ -289,10 +289,10 @@ TEST_F(Windows, ABoxAfterTheChoiceIsNotOwnedByTheEndedPackageDialog) {
         packages = dialog(IDD_PACKAGES);
         frame = ui::frameOf(slot.mainWindow);
         act([&] { ui::messageBox(packages, {"Over the list", "Above"}); });
+        ASSERT_TRUE(eventually([&] { return static_cast<bool>(box("Above")); }));
         // The click may return only once the worker's next box has gone, so another hand answers that box.
         act([&] {
             ASSERT_TRUE(eventually([] { return item(IDD_PACKAGES, IDC_INSTALL).isEnabled(); }));
-            ASSERT_TRUE(eventually([&] { return static_cast<bool>(box("Above")); }));
             click(item(IDD_PACKAGES, IDC_INSTALL));
         });
         act([&] {

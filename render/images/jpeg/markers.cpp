@@ -24,6 +24,7 @@ constexpr std::uint8_t MARKER_PREFIX = 0xFF;
 constexpr std::size_t LENGTH_FIELD = 2;
 constexpr std::size_t PROGRESSION_FIELDS = 3;
 constexpr std::uint8_t SAMPLE_PRECISION = 8;
+constexpr std::size_t COMPONENT_FIELDS = 3;  // id, sampling, quantisation slot
 
 constexpr unsigned highNibble(std::uint8_t byte) {
     return byte >> 4;
@@ -39,11 +40,11 @@ bool readFrameHeader(ByteReader& in, Frame& frame) {
     frame.height = in.u16be().value_or(0);
     frame.width = in.u16be().value_or(0);
     const int count = in.u8().value_or(0);
-    if (count != 1 && count != 3) return false;
+    if (count != GREY_COMPONENTS && count != COLOUR_COMPONENTS) return false;
 
     frame.components.clear();
     for (int i = 0; i < count; ++i) {
-        const auto fields = in.bytes(3);
+        const auto fields = in.bytes(COMPONENT_FIELDS);
         if (!fields) return false;
         const FrameComponent component{(*fields)[0], (*fields)[1], (*fields)[2]};
         if (component.quantisationSlot >= TABLE_SLOTS) return false;

@@ -20,6 +20,9 @@ struct FrameComponent {
     std::uint8_t quantisationSlot;
 };
 
+inline constexpr int GREY_COMPONENTS = 1;    // Y
+inline constexpr int COLOUR_COMPONENTS = 3;  // Y, Cb, Cr
+
 struct Frame {
     int width = 0;
     int height = 0;

@@ -27,7 +27,7 @@ constexpr std::uint8_t SAMPLING_2X2 = 0x22;
 enum ComponentIndex { Y, Cb, Cr };
 
 std::optional<Sampling> lumaSampling(const std::vector<FrameComponent>& components) {
-    if (components.size() == 1) return Sampling{1, 1};
+    if (components.size() == GREY_COMPONENTS) return Sampling{1, 1};
     if (components[Cb].sampling != SAMPLING_1X1 || components[Cr].sampling != SAMPLING_1X1) return std::nullopt;
     switch (components[Y].sampling) {
         case SAMPLING_1X1: return Sampling{1, 1};
@@ -157,7 +157,7 @@ void jpeg_output_rows(const std::vector<Plane>& planes, int firstRow, int rows, 
     const Sampling luma = planes[Y].sampling;
     for (int row = 0; row < rows; ++row) {
         std::uint8_t* out = rowFromTop(header, pixels, firstRow + row).data();
-        if (planes.size() == 1) {
+        if (planes.size() == GREY_COMPONENTS) {
             convertGreyRow(planes[Y].row(row), header.width, out);
         } else {
             convertColourRow(planes[Y].row(row), planes[Cb].row(row / luma.down), planes[Cr].row(row / luma.down),
@@ -174,7 +174,7 @@ constexpr int COLOUR_MILESTONES[]{0, 20, 40, 60, 80, COMPLETE};
 class Progress {
 public:
     Progress(const ImageFile& file, const Frame& frame) : report_(file.reportJpegProgress) {
-        if (frame.components.size() == 1) ahead_ = GREY_MILESTONES;
+        if (frame.components.size() == GREY_COMPONENTS) ahead_ = GREY_MILESTONES;
     }
 
     void reach(int percent) {

@@ -58,10 +58,6 @@ ImageError asImageError(DirectoryError error) {
     }
 }
 
-bool isPaletteDepth(int bits) {
-    return bits == 1 || bits == 4 || bits == 8;
-}
-
 // The first check that fails decides the result.
 class HeaderChecker {
 public:
