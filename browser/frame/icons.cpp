@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
+#include <mutex>
 #include <numbers>
 #include <vector>
 
@@ -165,21 +167,7 @@ Colour globeColour(double x, double y, double turn) {
     return blend(NIGHT, shaded, (1 - distance) * GLOBE_RADIUS / 2);
 }
 
-}  // namespace
-
-void prepareToolIcons() {
-    gfx::prepareFonts({CAPITAL_FONT, SMALL_FONT});
-}
-
-gfx::Bitmap programIcon() {
-    return gfx::Bitmap::drawn(PROGRAM_ICON_SIZE, drawProgramIcon);
-}
-
-gfx::Bitmap toolIcon(ToolIcon icon) {
-    return gfx::Bitmap::drawn(TOOL_ICON_SIZE, TOOL_DRAWINGS.at(static_cast<std::size_t>(icon)));
-}
-
-gfx::Bitmap globeFrame(int index) {
+gfx::Bitmap drawGlobeFrame(int index) {
     static_assert(GLOBE_PELS % 4 == 0, "rows need no padding");
     const double turn = std::numbers::pi * index / GLOBE_FRAME_COUNT;
     const auto inRadii = [](int pel) { return (pel - (GLOBE_PELS - 1) / 2.0) / GLOBE_RADIUS; };
@@ -191,6 +179,56 @@ gfx::Bitmap globeFrame(int index) {
         }
     }
     return gfx::Bitmap::fromRows({GLOBE_PELS, GLOBE_PELS}, BITS_PER_PEL, {}, rows);
+}
+
+// A picture of the first paint, which another thread may draw beforehand: whoever wants it first draws it, and
+// whoever comes while that goes on waits for it.
+class EarlyPicture {
+public:
+    gfx::Bitmap get(const std::function<gfx::Bitmap()>& draw) {
+        std::call_once(drawn_, [&] { picture_ = draw(); });
+        return picture_;
+    }
+
+private:
+    std::once_flag drawn_;
+    gfx::Bitmap picture_;
+};
+
+struct StartupPictures {
+    EarlyPicture program;
+    std::array<EarlyPicture, TOOL_DRAWINGS.size()> tools;
+    EarlyPicture firstGlobeFrame;
+};
+
+StartupPictures& startupPictures() {
+    static StartupPictures pictures;
+    return pictures;
+}
+
+}  // namespace
+
+// The Fonts icon first, whose letters need two faces measured and loaded, then the globe, which is shaded pel by pel.
+void drawStartupPictures() {
+    toolIcon(ToolIcon::Fonts);
+    globeFrame(0);
+    programIcon();
+    for (std::size_t index = 0; index < TOOL_DRAWINGS.size(); ++index) toolIcon(static_cast<ToolIcon>(index));
+}
+
+gfx::Bitmap programIcon() {
+    return startupPictures().program.get([] { return gfx::Bitmap::drawn(PROGRAM_ICON_SIZE, drawProgramIcon); });
+}
+
+gfx::Bitmap toolIcon(ToolIcon icon) {
+    const auto index = static_cast<std::size_t>(icon);
+    return startupPictures().tools.at(index).get(
+        [index] { return gfx::Bitmap::drawn(TOOL_ICON_SIZE, TOOL_DRAWINGS.at(index)); });
+}
+
+gfx::Bitmap globeFrame(int index) {
+    if (index != 0) return drawGlobeFrame(index);
+    return startupPictures().firstGlobeFrame.get([] { return drawGlobeFrame(0); });
 }
 
 }  // namespace browser

@@ -9,8 +9,8 @@ enum class ToolIcon { Backward, Forward, Open, Fonts, Colors, WebMap, QuickList,
 
 constexpr int GLOBE_FRAME_COUNT = 16;
 
-// Starts measuring the tool icons' letters on another thread, which the frame's start-up would otherwise wait for.
-void prepareToolIcons();
+// Draws the pictures of the frame's first paint, so that another thread can do it beforehand. Each is drawn once.
+void drawStartupPictures();
 gfx::Bitmap programIcon();
 gfx::Bitmap toolIcon(ToolIcon icon);
 // One frame of the halt button's turning globe.

@@ -73,7 +73,7 @@ Shell::Shell(CommandLine commandLine)
     : commandLine_(std::move(commandLine)), haltButton_([this] { viewer_.post(render::HALTLOAD); }) {}
 
 int Shell::run() {
-    prepareToolIcons();
+    earlyPictures_ = kernel::Thread([](std::stop_token) { drawStartupPictures(); });
     const int logoTime =
         profile::Profile::user()
             .number("PM_ControlPanel", "LogoDisplayTime")

@@ -19,6 +19,7 @@
 #include "browser/resource_ids.h"
 #include "platform/kernel/file.h"
 #include "platform/kernel/format.h"
+#include "platform/kernel/sync.h"
 #include "platform/window/frame.h"
 #include "render/front_end.h"
 #include "render/viewer/viewer_host.h"
@@ -166,6 +167,7 @@ private:
     std::unique_ptr<Loader> loader_;
     std::unique_ptr<DragDrop> dragDrop_;
     HaltButton haltButton_;
+    kernel::Thread earlyPictures_;
 
     ui::Frame frame_;
     ui::Window client_;

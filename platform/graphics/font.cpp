@@ -9,7 +9,6 @@
 #include <map>
 #include <mutex>
 #include <stdexcept>
-#include <thread>
 
 #include "platform/graphics/device.h"
 #include "platform/kernel/code_page.h"
@@ -118,13 +117,6 @@ const QRawFont& rawFontFor(const Font::Face& face) {
 }
 
 }  // namespace
-
-void prepareFonts(std::vector<FontSpec> definitions) {
-    if (!qGuiApp) return;
-    std::thread([definitions = std::move(definitions)] {
-        for (const FontSpec& definition : definitions) faceFor(definition);
-    }).detach();
-}
 
 std::vector<FontInfo> queryFonts(std::string_view faceName) {
     const FaceName name = splitFaceName(faceName);

@@ -26,10 +26,6 @@ struct FontSpec {
     bool strikeout = false;
 };
 
-// Measures the faces of these fonts on a thread of its own, so that the Fonts made of them later find them ready.
-// Does nothing before the window system has been started.
-void prepareFonts(std::vector<FontSpec> definitions);
-
 // "10.Helv", "12.Courier Bold": points, a full stop and a face, for the screen.
 FontSpec parseFontName(std::string_view name);
 

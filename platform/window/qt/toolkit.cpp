@@ -3,12 +3,14 @@
 #include <fontconfig/fontconfig.h>
 #include <xcb/xcb.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QStyle>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWindow>
 #include <map>
@@ -102,11 +104,19 @@ void createApplication() {
         const std::jthread fonts([] { FcInit(); });
         new QApplication(argc, argv);
     }
+    // The accessibility bridge joins the session bus at the first change that a widget reports, and where there is no
+    // bus the bus library forks a child to start one. Done now, before the program has started threads of its own,
+    // that child cannot find a lock taken by a thread that it did not inherit.
+    QAccessible::isActive();
     qInstallMessageHandler(usual);
     // Qt has just adopted the user's locale.
     std::setlocale(LC_ALL, "C");
     QLocale::setDefault(QLocale::c());
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt cuts large fills and copies of pictures into pieces for the threads of its global pool, and starts a thread
+    // for each piece that finds none idle: the first paint of the frame started a dozen, and the painter waits for the
+    // last piece, which on a busy machine is the one slowest to get a processor. One helper thread serves them all.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     QFont font = gfx::toQt(gfx::FontSpec{});
     font.setHintingPreference(QFont::PreferDefaultHinting);
     QApplication::setFont(font);

@@ -49,7 +49,6 @@ TEST(Fonts, TextIsDrawnAtTheWidthsThatAnotherThreadMeasured) {
 TEST(Fonts, AFaceIsMeasuredOnceForEveryThreadThatWantsItAtOnce) {
     ui::testing::start();
     const FontSpec definition{"Courier Bold", 17};
-    prepareFonts({definition});
     std::vector<const Font::Face*> faces(4);
     std::vector<int> widths(faces.size());
     {
