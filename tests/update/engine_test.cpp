@@ -291,16 +291,10 @@ TEST_F(Retriever, ReceivesBinaryFilesWholeWithProgress) {
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(fileContent(target + "/UPD0000"), blob);
     EXPECT_THAT(log(), HasSubstr("Received 10000 bytes from server."));
-    ASSERT_FALSE(frontEnd.progress.empty());
-    int64_t expected = 0;
-    for (const auto& [received, total] : frontEnd.progress) {
-        EXPECT_EQ(total, 10000);
-        EXPECT_GE(received, expected);
-        EXPECT_LE(received, expected + int64_t{64} * 1024);
-        expected = received;
-    }
-    EXPECT_EQ(frontEnd.progress.front().first, 0);
-    EXPECT_EQ(frontEnd.progress.back(), std::make_pair(int64_t{10000}, int64_t{10000}));
+    // Each block of up to 4,096 bytes is reported before it is written, and the end puts the slider at the total.
+    using Progress = std::pair<int64_t, int64_t>;
+    EXPECT_THAT(frontEnd.progress,
+                ElementsAre(Progress{0, 10000}, Progress{4096, 10000}, Progress{8192, 10000}, Progress{10000, 10000}));
 }
 
 TEST_F(Retriever, AsksAboutABinaryFileShortOfItsSize) {
