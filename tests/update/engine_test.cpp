@@ -456,6 +456,10 @@ TEST_F(Retriever, EndsEarlyOnBadSetUps) {
         {{"-h", "127.0.0.1", "-t", target, "-l", folder + "/file"},
          {"The path \"" + folder + "/file\" exists and is not a directory.", std::string(NOTHING_RETRIEVED)},
          -1},
+        // Only the lock directory itself is made, not its parents.
+        {{"-h", "127.0.0.1", "-t", target, "-l", folder + "/none/L"},
+         {"Unable to create directory, rc = 3.", std::string(NOTHING_RETRIEVED)},
+         -1},
         {{"-h", "127.0.0.1", "-p", std::to_string(support::closedPort()), "-t", target, "-l", folder + "/L"},
          {"Unable to connect to \"127.0.0.1\", errno = 10061.", std::string(NOTHING_RETRIEVED)},
          -1},
