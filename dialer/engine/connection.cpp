@@ -352,12 +352,11 @@ void Session::DialThread(std::stop_token stop) {
     endDialThread(stop, end);
 }
 
+// The modem strings are asked for first when both are missing.
 std::optional<std::string_view> Session::missingSetting() const {
-    std::optional<std::string_view> missing;
-    if (phone_.primary.empty() && !registrationMode_) missing = NO_PHONE_NUMBER;
-    if (modem_.init1.empty() && modem_.init2.empty()) missing = NO_MODEM_COMMAND;
-    if (registrationMode_ && registrationNumber_.empty()) missing = NO_PHONE_NUMBER;
-    return missing;
+    if (modem_.init1.empty() && modem_.init2.empty()) return NO_MODEM_COMMAND;
+    if (registrationMode_ ? registrationNumber_.empty() : phone_.primary.empty()) return NO_PHONE_NUMBER;
+    return std::nullopt;
 }
 
 void Session::refuseDial(std::string_view missing) {

@@ -167,6 +167,39 @@ TEST_F(Engine, ADeviceWithoutLineSettingsFailsAtTheFirstQuery) {
     EXPECT_THAT(front.boxTexts(), ElementsAre("The COMM port DCB parameters could not be queried."));
 }
 
+// A dial without a number or without modem strings is refused before the port opens; when both are missing the
+// modem strings are asked for.
+TEST_F(Engine, AMissingSettingRefusesTheDialAndOpensTheSettings) {
+    const std::string phone = "Please enter a phone number to dial.";
+    const std::string modem = "Please enter a modem command string.";
+    struct Case {
+        const char* primary;
+        const char* init1;
+        std::optional<std::string> registrationNumber;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"", "AT&F", std::nullopt, phone},
+        {"555-0100", "", std::nullopt, modem},
+        {"", "", std::nullopt, modem},
+        {"555-0100", "AT&F", "", phone},
+        {"", "", "", modem},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message + " for primary '" + c.primary + "', init '" + c.init1 + "'" +
+                     (c.registrationNumber ? ", registering" : ""));
+        RecordingFront refused;
+        Session dial{refused};
+        account::SavePhoneData({.primary = c.primary});
+        account::SaveModemData({.init1 = c.init1});
+        dial.readSettings();
+        if (c.registrationNumber) dial.setRegistrationMode(*c.registrationNumber);
+        dial.DialThread({});
+        EXPECT_THAT(refused.boxTexts(), ElementsAre(c.message));
+        EXPECT_THAT(refused.commands, ElementsAre(IDM_HANGUP, IDM_SETTINGS));
+    }
+}
+
 TEST(DialDigits, OnlyDigitsAndCommasUpToTheFirstLetter) {
     const std::pair<const char*, const char*> cases[] = {{"(555) 010-0,,1", "5550100,,1"},
                                                          {"+1 555 0100", "15550100"},

@@ -183,29 +183,43 @@ TEST_F(Retriever, TakesTheItemsOfADirectoryWithoutItsEnd) {
     EXPECT_EQ(list->back().port, 70);
 }
 
-TEST_F(Retriever, FailsOnABadDirectory) {
+// A read that fails ends the directory: what came before it is still offered, and nothing at all is an error too.
+TEST_F(Retriever, EndsTheDirectoryAtABadRead) {
+    const std::string noDirectory =
+        "The server didn't send a directory of software to be installed.  Apparently there isn't anything to "
+        "retrieve.";
+    const std::string tooLong = "The server sent a line which is too long!\n";
     const struct {
         std::function<void(Connection&)> answer;
-        std::string error;
+        size_t items;
+        std::vector<std::string> errors;
     } cases[] = {
-        {[](Connection& client) { client.send(std::string(4096, 'x')); },
-         "The server sent a line which is too long!\n"},
-        {[](Connection& client) { client.send("1Sub\t/auto\r\niInfo\r\n.\r\n"); },
-         "The server didn't send a directory of software to be installed.  Apparently there isn't anything to "
-         "retrieve."},
+        {[](Connection& client) { client.send(std::string(4096, 'x')); }, 0, {tooLong, noDirectory}},
+        {[this](Connection& client) { client.send(peer.item('0', "One", "/1") + std::string(4096, 'x')); },
+         1,
+         {tooLong}},
+        {[](Connection& client) { client.send("1Sub\t/auto\r\niInfo\r\n.\r\n"); }, 0, {noDirectory}},
         {[this](Connection& client) {
              client.send(peer.item('0', "One", "/1"));
              client.reset();
          },
-         "recv("},
+         1,
+         {"recv("}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.errors.front());
         frontEnd.boxes.clear();
         peer.script("/pk", c.answer);
-        EXPECT_FALSE(fresh().FetchDirectory("127.0.0.1", peer.port(), "/pk")) << c.error;
-        ASSERT_EQ(frontEnd.boxes.size(), 1u) << c.error;
-        EXPECT_THAT(frontEnd.boxes[0].text, HasSubstr(c.error));
-        EXPECT_EQ(frontEnd.boxes[0].caption, "ERROR");
+        const auto list = fresh().FetchDirectory("127.0.0.1", peer.port(), "/pk");
+        EXPECT_EQ(list ? list->size() : 0, c.items);
+        if (c.items > 0 && list) {
+            EXPECT_EQ(list->front().displayText, "One");
+        }
+        ASSERT_EQ(frontEnd.boxes.size(), c.errors.size());
+        for (size_t at = 0; at < c.errors.size(); ++at) {
+            EXPECT_THAT(frontEnd.boxes[at].text, HasSubstr(c.errors[at]));
+            EXPECT_EQ(frontEnd.boxes[at].caption, "ERROR");
+        }
     }
 }
 
@@ -277,16 +291,10 @@ TEST_F(Retriever, ReceivesBinaryFilesWholeWithProgress) {
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(fileContent(target + "/UPD0000"), blob);
     EXPECT_THAT(log(), HasSubstr("Received 10000 bytes from server."));
-    ASSERT_FALSE(frontEnd.progress.empty());
-    int64_t expected = 0;
-    for (const auto& [received, total] : frontEnd.progress) {
-        EXPECT_EQ(total, 10000);
-        EXPECT_GE(received, expected);
-        EXPECT_LE(received, expected + int64_t{64} * 1024);
-        expected = received;
-    }
-    EXPECT_EQ(frontEnd.progress.front().first, 0);
-    EXPECT_EQ(frontEnd.progress.back(), std::make_pair(int64_t{10000}, int64_t{10000}));
+    // Each block of up to 4,096 bytes is reported before it is written, and the end puts the slider at the total.
+    using Progress = std::pair<int64_t, int64_t>;
+    EXPECT_THAT(frontEnd.progress,
+                ElementsAre(Progress{0, 10000}, Progress{4096, 10000}, Progress{8192, 10000}, Progress{10000, 10000}));
 }
 
 TEST_F(Retriever, AsksAboutABinaryFileShortOfItsSize) {
@@ -447,6 +455,10 @@ TEST_F(Retriever, EndsEarlyOnBadSetUps) {
         {{"-h", "x", "/p", "0"}, {std::string(USAGE)}, -1},
         {{"-h", "127.0.0.1", "-t", target, "-l", folder + "/file"},
          {"The path \"" + folder + "/file\" exists and is not a directory.", std::string(NOTHING_RETRIEVED)},
+         -1},
+        // Only the lock directory itself is made, not its parents.
+        {{"-h", "127.0.0.1", "-t", target, "-l", folder + "/none/L"},
+         {"Unable to create directory, rc = 3.", std::string(NOTHING_RETRIEVED)},
          -1},
         {{"-h", "127.0.0.1", "-p", std::to_string(support::closedPort()), "-t", target, "-l", folder + "/L"},
          {"Unable to connect to \"127.0.0.1\", errno = 10061.", std::string(NOTHING_RETRIEVED)},

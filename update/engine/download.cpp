@@ -9,8 +9,8 @@ constexpr int LAST_PACKAGE_NUMBER = 9998;
 constexpr std::string_view ARCHIVE_SUFFIX = ".ZIP";
 constexpr std::string_view TEXT_LINE_END = "\r\n";
 constexpr std::string_view LAST_LINE = ".";
-// Each block waits for the progress dialog; at 4,096 bytes a block, that wait made a download fifteen times slower.
-constexpr size_t BLOCK_SIZE = 64 * kernel::KIBIBYTE;
+// Each block is reported to the progress dialog before it is written.
+constexpr size_t BLOCK_SIZE = 4 * kernel::KIBIBYTE;
 
 }  // namespace
 

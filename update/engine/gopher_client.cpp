@@ -105,8 +105,8 @@ std::optional<PackageList> Updater::FetchDirectory(std::string_view host, uint16
             LogLine("User interrupted transfer!");
             return std::nullopt;
         }
-        if (status == LineStatus::Failed) return std::nullopt;
-        if (status == LineStatus::End || line == LAST_LINE) break;
+        // A failed read has been reported; the items before it are still offered.
+        if (status != LineStatus::Line || line == LAST_LINE) break;
         if (auto entry = parseDirectoryLine(line)) {
             LogLine("   Accepting : %s", line);
             list.push_back(std::move(*entry));

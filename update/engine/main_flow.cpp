@@ -126,7 +126,7 @@ bool Updater::EnsureLockDirectory(std::string path) {
         UpdateError("The path \"%s\" exists and is not a directory.", path);
         return false;
     }
-    if (auto made = kernel::makeDirectories(path); !made) {
+    if (auto made = kernel::makeDirectory(path); !made) {
         UpdateError("Unable to create directory, rc = %d.", made.error());
         return false;
     }
