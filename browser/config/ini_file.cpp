@@ -119,6 +119,8 @@ private:
 
     void readEntry() {
         const std::string_view name = line_.substr(0, line_.find_first_of("= \t"));
+        // The reading goes on after such a line: the file is written again at exit, and whatever was not read
+        // here, the QuickList with it, would be gone.
         if (name.empty()) return IniError(NO_KEY);
         if (name.starts_with('[')) return;
 

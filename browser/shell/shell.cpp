@@ -177,6 +177,7 @@ ui::Reply Shell::MainWndProc(ui::Window window, ui::Message& message) {
             SetMenuCheck(window, IDM_CUSTOM_ANIMATIONS, settings.CustomAnimations);
             SetMenuCheck(window, IDM_SHOW_URL, settings.ShowURL);
             SetMenuCheck(window, IDM_PRESENTATION, false);
+            SetMenuCheck(window, IDM_WEBMAP, false);
             for (const MenuId item : {IDM_BACKWARD, IDM_FORWARD, IDM_HALT, IDM_FIND_NEXT})
                 EnableMenuItem(window, item, false);
             RebuildQuickListMenu(window, navigator_->quickList().menuEntries());
@@ -211,6 +212,7 @@ ui::Reply Shell::MainWndProc(ui::Window window, ui::Message& message) {
             EnableMenuItem(window, IDM_FIND_NEXT, hasSearchText());
             quickListDialog_->setBusy(false);
             RebuildQuickListMenu(window, navigator_->quickList().menuEntries());
+            SetMenuCheck(window, IDM_WEBMAP, navigator_->webMap().isPageShown());
             return 0;
         case render::DROPFILE: return openDroppedFile(message.get(render::DROPFILE));
         default:

@@ -217,6 +217,30 @@ def follow_first_link(vantrel, title):
     vantrel.wait_for_title(titled(title))
 
 
+def webmap_checked(vantrel):
+    """Whether the Navigate menu shows a check mark beside its WebMap item."""
+    left, top = vantrel.origin()
+    closed = vantrel.pels()
+    # The menu bar's titles, as runs of columns with text in them; the fourth is Navigate.
+    columns = [x for x in range(left, left + 500)
+               if any(near(closed[(x, y)], "000000") for y in range(top + 2, top + 18))]
+    titles = []
+    for x in columns:
+        if titles and x - titles[-1][1] <= 6:
+            titles[-1][1] = x
+        else:
+            titles.append([x, x])
+    vantrel.keys("alt+n")
+    time.sleep(1)
+    opened = vantrel.pels()
+    vantrel.keys("Escape", "Escape")
+    # The items' texts begin further right: below the title's first letters stand only the check boxes.
+    navigate = titles[3][0]
+    marks = sum(1 for x in range(navigate, navigate + 18) for y in range(top + 20, top + 136)
+                if near(opened[(x, y)], "000000"))
+    return marks > 3
+
+
 def test_history_cache_reload_and_webmap(nginx, vantrel):
     site = nginx()
     write_chain(site.root)
@@ -235,14 +259,17 @@ def test_history_cache_reload_and_webmap(nginx, vantrel):
     wait_until(lambda: len(request_lines(site, "/a.html")) == 2, "one more request for a.html")
     vantrel.wait_for_title(titled("A <img>"))
 
+    assert not webmap_checked(vantrel)
     vantrel.keys("ctrl+w")
     vantrel.wait_for_title(titled("Web Map"))
     page = (vantrel.drive / "TMP" / "webmap.htm").read_text(encoding="latin-1")
     assert page.count("<menu>") == 3
     assert re.search(r'<a name="here" href="[^"]*a\.html"', page)
     assert "&lt;img&gt;" in page
+    wait_until(lambda: webmap_checked(vantrel), "the WebMap item checked while the map is shown")
     vantrel.keys("ctrl+w")
     vantrel.wait_for_title(titled("A <img>"))
+    wait_until(lambda: not webmap_checked(vantrel), "the WebMap item unchecked again")
     assert vantrel.exit() == 0
 
 
