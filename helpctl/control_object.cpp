@@ -1,6 +1,7 @@
 #include "helpctl/control_object.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "helpctl/chain.h"
 #include "helpctl/file_name_window.h"
@@ -49,8 +50,9 @@ void subclass(ui::Window window, ui::WindowProc& earlier, ui::Reply (*procedure)
     if (!earlier) earlier = window.subclass(procedure);
 }
 
+// A document may ask for many times the screen; the product must not overflow on a large screen.
 int percentOf(int whole, int percent) {
-    return whole * percent / 100;
+    return static_cast<int>(int64_t{whole} * percent / 100);
 }
 
 void openGlossary() {

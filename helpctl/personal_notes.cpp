@@ -9,6 +9,7 @@
 #include "platform/kernel/format.h"
 #include "platform/kernel/module.h"
 #include "platform/window/boxes.h"
+#include "platform/window/system.h"
 
 namespace helpctl {
 namespace {
@@ -16,6 +17,7 @@ namespace {
 constexpr std::string_view NOTES_CLASS = "Personal_Notes";
 constexpr std::string_view NOTES_TITLE = "Personal Notes";
 constexpr std::string_view OWN_MODULE = "COMBO";
+constexpr ui::Tone NO_MENU_TONE{250, 900};
 
 const ui::MenuTable NOTES_MENU = {
     {IDM_NOTES_CUT, "~Cut"},   {IDM_NOTES_COPY, "C~opy"}, {IDM_NOTES_PASTE, "~Paste"},
@@ -31,6 +33,8 @@ struct PersNoteData {
     std::string fileName;
     ui::WindowProc editorProc;
     ui::WindowProc frameProc;
+    // What ends the lines of the file as it was read, so that notes written elsewhere keep their line ends.
+    std::string lineEnd = "\n";
     // The notes are written back only when they were read, or there were none, so that a file that could not be read
     // is never replaced by an empty editor.
     bool loaded = false;
@@ -42,7 +46,7 @@ PersNoteData* notesOf(ui::Window client) {
 
 void saveNotes(const PersNoteData& data) {
     if (!data.loaded) return;
-    if (!Save(data.editor, data.fileName)) Error(kernel::format("Error writing file: %s", data.fileName));
+    if (!Save(data.editor, data.fileName, data.lineEnd)) Error(kernel::format("Error writing file: %s", data.fileName));
 }
 
 void createEditor(ui::Window client, PersNoteData& data) {
@@ -52,9 +56,14 @@ void createEditor(ui::Window client, PersNoteData& data) {
         ui::messageBox({}, {.text = kernel::format("rc=%d", static_cast<int>(module.error())), .caption = "Error"});
     }
     data.popUp = ui::createPopupMenu(client, IDM_NOTES_POPUP, NOTES_MENU);
+    if (!data.popUp) {
+        ui::beep(NO_MENU_TONE);
+        Error("Could not create pop-up menu");
+    }
 
     const auto notes = Load(data.editor, data.fileName);
     data.loaded = bool(notes);
+    if (notes && notes->find("\r\n") != std::string::npos) data.lineEnd = "\r\n";
     if (!notes) Error(kernel::format("Error reading file: %s", data.fileName));
 
     data.editorProc = data.editor.subclass(PersNoteMLEProc);
@@ -98,9 +107,17 @@ kernel::Result<std::string> Load(ui::Window editor, std::string_view file) {
     return text;
 }
 
-kernel::Status Save(ui::Window editor, std::string_view file) {
+kernel::Status Save(ui::Window editor, std::string_view file, std::string_view lineEnd) {
     if (file.empty()) return kernel::Error::InvalidName;
-    return kernel::replaceFile(file, editor.text() + END_OF_FILE);
+    std::string content;
+    for (const char character : editor.text()) {
+        if (character == '\n') {
+            content += lineEnd;
+        } else {
+            content += character;
+        }
+    }
+    return kernel::replaceFile(file, content + END_OF_FILE);
 }
 
 ui::Reply PersNoteWinProc(ui::Window client, ui::Message& message) {
@@ -144,7 +161,7 @@ ui::Reply PersNoteFrameProc(ui::Window frame, ui::Message& message) {
 ui::Reply PersNoteMLEProc(ui::Window editor, ui::Message& message) {
     PersNoteData* data = notesOf(editor.parent());
     if (!data) return ui::defaultProc(editor, message);
-    if (message.id == ui::WM_BUTTON2DOWN) {
+    if (message.id == ui::WM_BUTTON2DOWN && data->popUp) {
         const ui::Point at = editor.parent().fromScreen(editor.toScreen(message.get(ui::WM_BUTTON2DOWN).at));
         data->popUp.popUp(at, IDM_NOTES_SAVE);
         return 1;

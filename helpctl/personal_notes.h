@@ -34,8 +34,9 @@ int openPersonalNotes(help::Viewport& viewport, std::string_view request);
 
 // The file as the editor takes it: without its last byte when that is the end-of-file mark. A missing file is empty.
 kernel::Result<std::string> Load(ui::Window editor, std::string_view file);
-// Replaces the file with the editor's text and one end-of-file mark.
-kernel::Status Save(ui::Window editor, std::string_view file);
+// Replaces the file with the editor's text and one end-of-file mark. The editor knows only "\n" between its lines; the
+// file has `lineEnd` there.
+kernel::Status Save(ui::Window editor, std::string_view file, std::string_view lineEnd = "\n");
 
 // The procedures of the client, the frame and the editor, which find their state in the client.
 ui::Reply PersNoteWinProc(ui::Window client, ui::Message& message);

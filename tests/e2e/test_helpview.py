@@ -38,6 +38,23 @@ def test_the_document_places_its_cover_saves_a_panel_and_opens_the_glossary(disp
     assert saved.read_text().startswith("Welcome\n\nThis document introduces")
     assert not (tmp_path / "b").exists()
 
+    # The window's own keys: an arrow takes the focus, and the default, from OK to Cancel, which Enter then presses;
+    # the letter of OK presses it from Cancel; the keypad's Enter presses the default button too.
+    def save_with(name, *keys):
+        press(display, cover, "alt+v")
+        window = display.window("^Enter File Name$")
+        display.xdotool("type", "--delay", 20, str(tmp_path / name))
+        for key in keys:
+            press(display, window, key)
+        wait_until(lambda: display.xdotool("search", "--onlyvisible", "--name", "^Enter File Name$").returncode != 0,
+                   "the file-name window to close")
+
+    save_with("arrowed", "Tab", "Right", "Return")
+    save_with("lettered", "Tab", "Tab", "o")
+    save_with("keypad", "KP_Enter")
+    wait_until(lambda: (tmp_path / "lettered").exists() and (tmp_path / "keypad").exists(), "the saved panels")
+    assert not (tmp_path / "arrowed").exists()
+
     # The desktop object <TCPGLOSS> runs a viewer of its own, which closes with F3 like this one.
     press(display, cover, "alt+g")
     glossary = display.window("^TCP/IP Glossary$")

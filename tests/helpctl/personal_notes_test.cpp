@@ -52,6 +52,33 @@ TEST_F(Notes, KeepTheirTextWithOneEndOfFileMark) {
     EXPECT_EQ(support::fileContent(file), "typed\x1A");
 }
 
+// Reading and writing back untouched notes changes no byte of them, but for the end-of-file mark that ends them; lines
+// typed into notes with DOS line ends get them too.
+TEST_F(Notes, KeepTheBytesAndLineEndsOfTheirFile) {
+    const std::string longLine(20'000, 'w');
+    const std::pair<std::string, std::string> cases[] = {
+        {"dos\r\nlines\r\n\x1A", "dos\r\nlines\r\n\x1A"},
+        {"no mark", "no mark\x1A"},
+        {"mark\x1Ainside\x1A\x1A", "mark\x1Ainside\x1A\x1A"},
+        {"\x1A", "\x1A"},
+        {"code page \x82\xE9\xFF\n", "code page \x82\xE9\xFF\n\x1A"},
+        {"", "\x1A"},
+        {"tab\there\n" + longLine + "\x1A", "tab\there\n" + longLine + "\x1A"},
+    };
+    for (const auto& [stored, written] : cases) {
+        SCOPED_TRACE(testing::PrintToString(stored.substr(0, 24)));
+        support::putFile(file, stored);
+        openNotes();
+        closeAll();
+        EXPECT_EQ(support::fileContent(file), written);
+    }
+
+    support::putFile(file, "dos\r\n\x1A");
+    ui::testing::retype(editor(openNotes()), "one\ntwo");
+    closeAll();
+    EXPECT_EQ(support::fileContent(file), "one\r\ntwo\x1A");
+}
+
 TEST_F(Notes, AreSavedFromTheirMenu) {
     auto& view = openNotes();
     ui::testing::type(editor(view), "kept");
