@@ -93,6 +93,22 @@ std::optional<Entry> Queue::takeFirst(std::deque<Entry>& entries) {
     return first;
 }
 
+// Changes that the poster made before it posted come first. They are served while the message is still queued, so that
+// one of them that runs a modal loop, such as a box that another thread has just asked for, leaves the message to that
+// loop instead of holding it back until the loop ends.
+std::optional<Queue::Posted> Queue::takeMessage() {
+    for (;;) {
+        serveCalls();
+        const std::lock_guard lock(mutex_);
+        if (!calls_.empty()) continue;
+        if (posted_.empty()) return {};
+        std::optional<Posted> first = std::move(posted_.front());
+        posted_.pop_front();
+        ringIfBusy();
+        return first;
+    }
+}
+
 void Queue::serveCalls() {
     while (auto call = takeFirst(calls_)) call->work();
 }
@@ -107,10 +123,8 @@ void Queue::dispatchWaiting() {
 
     serveCalls();
     for (; count > 0 && !quitting; --count) {
-        auto posted = takeFirst(posted_);
+        auto posted = takeMessage();
         if (!posted) break;
-        // Changes that the poster made before it posted come first.
-        serveCalls();
         if (posted->message.id == WM_QUIT) {
             quitting = true;
         } else if (const NodePtr node = findNode(posted->window)) {

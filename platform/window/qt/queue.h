@@ -58,6 +58,7 @@ private:
     void ringIfBusy();
     template <class Entry>
     std::optional<Entry> takeFirst(std::deque<Entry>& entries);
+    std::optional<Posted> takeMessage();
 
     const std::thread::id thread_ = std::this_thread::get_id();
     const std::shared_ptr<kernel::Waiter> waiter_ = kernel::Waiter::current();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "platform/kernel/sync.h"
 #include "platform/window/dialog.h"
 #include "platform/window/testing.h"
@@ -66,6 +69,46 @@ TEST(Threads, AWorkerUsesControlsAndABoxWhileTheToolkitThreadWaits) {
         }
     });
     EXPECT_TRUE(finished.wait(20s));
+    window.destroy();
+}
+
+// The toolkit thread takes the second of two waiting messages just after another thread has asked for a box. The box's
+// loop must still dispatch that message, which its user waits for before answering.
+TEST(Threads, ABoxAskedForAsAMessageIsTakenLeavesTheMessageToTheBoxLoop) {
+    testing::start();
+    std::atomic<bool> boxWanted = false, boxAsked = false, secondSeen = false;
+    const Window window = createWindow({}, [&](Window self, Message& message) -> Reply {
+        if (message.id == COUNT_DOWN && message.get(COUNT_DOWN) == 1) {
+            boxWanted = true;
+            while (!boxAsked) std::this_thread::yield();
+            // Not a wait of the kernel's, which would serve the box at once; the box's call is queued meanwhile.
+            std::this_thread::sleep_for(50ms);
+        }
+        if (message.id == COUNT_DOWN && message.get(COUNT_DOWN) == 2) secondSeen = true;
+        return defaultProc(self, message);
+    });
+    const kernel::Thread asker([&](std::stop_token) {
+        while (!boxWanted) std::this_thread::yield();
+        boxAsked = true;
+        messageBox(window, {"Sure?", "Box"});
+        window.post(WM_QUIT);
+    });
+    bool seenWhileBoxOpen = false;
+    const kernel::Thread user([&](std::stop_token) {
+        const auto box = [] {
+            for (Window top : topLevelWindows()) {
+                if (top.text() == "Box" && top.isVisible()) return top;
+            }
+            return Window();
+        };
+        ASSERT_TRUE(testing::waitUntil([&] { return static_cast<bool>(box()); }));
+        seenWhileBoxOpen = testing::waitUntil([&] { return secondSeen.load(); }, 3s);
+        testing::press(box(), Key::of(VK_ESC));
+    });
+    window.post(COUNT_DOWN, 1);
+    window.post(COUNT_DOWN, 2);
+    runMessageLoop();
+    EXPECT_TRUE(seenWhileBoxOpen);
     window.destroy();
 }
 
