@@ -36,19 +36,8 @@ struct Marks {
     const QuickList& quickList;
 };
 
-char isoLatin1Of(char character) {
-    constexpr char END_OF_FILE = '\x1A';
-    constexpr char SOFT_HYPHEN = '\xAD';
-    constexpr char32_t LAST_LATIN1 = 0xFF;
-    if (character == END_OF_FILE) return ' ';
-    const char32_t codePoint = kernel::cp850ToUnicode(character);
-    return codePoint <= LAST_LATIN1 ? static_cast<char>(codePoint) : SOFT_HYPHEN;
-}
-
 std::string ToIsoLatin1(std::string_view text) {
-    std::string converted;
-    for (const char character : text) converted += isoLatin1Of(character);
-    return converted;
+    return kernel::cp850ToLatin1(text);
 }
 
 std::string escapedTitle(std::string_view title) {

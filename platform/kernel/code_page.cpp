@@ -72,17 +72,13 @@ std::string utf8ToCp850(std::string_view text) {
 }
 
 std::string cp850ToLatin1(std::string_view text) {
+    constexpr char END_OF_FILE = '\x1A';
+    constexpr char SOFT_HYPHEN = '\xAD';
     std::string result(text);
     for (char& c : result) {
-        char32_t codePoint = cp850ToUnicode(c);
-        c = codePoint <= LAST_LATIN1 ? static_cast<char>(codePoint) : UNKNOWN;
+        const char32_t codePoint = c == END_OF_FILE ? U' ' : cp850ToUnicode(c);
+        c = codePoint <= LAST_LATIN1 ? static_cast<char>(codePoint) : SOFT_HYPHEN;
     }
-    return result;
-}
-
-std::string latin1ToCp850(std::string_view text) {
-    std::string result(text);
-    for (char& c : result) c = unicodeToCp850(static_cast<uint8_t>(c)).value_or(UNKNOWN);
     return result;
 }
 

@@ -9,16 +9,11 @@ namespace render {
 namespace {
 
 std::string submittedText(std::string_view shown) {
-    constexpr char END_OF_FILE = 0x1A;
-    constexpr char32_t LAST_LATIN1 = 0xFF;
-    constexpr char NO_COUNTERPART = '\xAD';
-
     std::string text;
     if (shown == EMPTY_PLACEHOLDER) return text;
-    for (const char character : shown) {
-        const char32_t code = character == END_OF_FILE ? U' ' : kernel::cp850ToUnicode(character);
-        if (code == '\n' && !text.ends_with('\r')) text += '\r';
-        text += code <= LAST_LATIN1 ? static_cast<char>(code) : NO_COUNTERPART;
+    for (const char character : kernel::cp850ToLatin1(shown)) {
+        if (character == '\n' && !text.ends_with('\r')) text += '\r';
+        text += character;
     }
     return text;
 }

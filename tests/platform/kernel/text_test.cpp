@@ -41,8 +41,9 @@ TEST(CodePage, AgreesWithIconv) {
     EXPECT_EQ(cp850ToUtf8(all), utf8);
     EXPECT_EQ(utf8ToCp850(utf8), all);
     EXPECT_EQ(utf8ToCp850("\xE2\x82\xAC\xC3"), "??");
-    EXPECT_EQ(latin1ToCp850("\xE9"), "\x82");
-    EXPECT_EQ(cp850ToLatin1("\x82\xB0"), "\xE9?");
+    // The florin sign, a box-drawing character, the dotless i, the double low line and the small square have no
+    // counterpart in ISO 8859-1.
+    EXPECT_EQ(cp850ToLatin1("a\x1A\x82\x9F\xB0\xD5\xF2\xFE\xFF"), "a \xE9\xAD\xAD\xAD\xAD\xAD\xA0");
 }
 
 TEST(ByteReader, AReadThatDoesNotFitTakesNothing) {
