@@ -64,7 +64,7 @@ TEST(Backups, WithoutOneTheRewriteStillSeesTheCurrentText) {
     }
     putFile(TARGET.path, "current\r\n");
     rewriteFile(user, TARGET, [](std::string_view old) { return std::string(old) + "more\n"; });
-    EXPECT_EQ(fileContent(TARGET.path), "current\nmore\n");
+    EXPECT_EQ(fileContent(TARGET.path), "current\r\nmore\r\n");
     EXPECT_EQ(user.timesShown("The backup file:"), 2);
     EXPECT_EQ(user.timesShown("The Test Data will be saved without retaining a backup"), 1);
 }

@@ -28,18 +28,18 @@ TEST_F(ServicesModel, ListFilesAreRegeneratedFromWhatWasRead) {
         {"MIB2.TBL", "bare\nbig " + longOid + " TimeTicks extra\nbare 1. x\n",
          padded("bare", 25) + "\n" + padded("big", 25) + longOid + " TimeTicks\n"},
         {"PW.SRC", " * note\npublic 10.0.0.0 255.0.0.0 # note\nwide 0.0.0.0 255.255.255.255\n",
-         padded("public", 20) + padded("10.0.0.0", 20) + "255.0.0.0 \n" + padded("wide", 20) + padded("0.0.0.0", 20) +
+         padded("public", 20) + padded("10.0.0.0", 20) + "255.0.0.0\n" + padded("wide", 20) + padded("0.0.0.0", 20) +
              "255.255.255.255\n"},
         {"PINGHOST.LST", "# note\n10.0.0.1 two words\n10.0.0.1 again\n", padded("10.0.0.1", 17) + "two\n"},
         {"HOSTS", "10.0.0.7 beta b1 b2 # lab\n10.0.0.7 again\n10.0.0.8 " + longName + " short\n",
-         padded("10.0.0.7", 17) + padded("beta", 40) + padded("b1 b2", 40) + "# lab \n" + padded("10.0.0.8", 17) +
+         padded("10.0.0.7", 17) + padded("beta", 40) + padded("b1 b2", 40) + "# lab\n" + padded("10.0.0.8", 17) +
              longName + " " + padded("short", 40) + "\n"},
         {"RHOSTS", "a.example.test a-long-user-name\na.example.test bob\nb\nb\n",
          "a.example.test a-long-user-name\na.example.test bob\nb\n"},
         {"TRUSERS",
          "rd: lost\nUSER: ann pw\nrd: a\nrd^: " + longList +
              "\nwr: c:\\x\nuser: bob\nuser: ann again\nuser: anonymous\n",
-         "user: ann pw \nrd^: " + longList + "\nwr: c:\\x \n\nuser: anonymous  \nrd: \nwr: \n\n"},
+         "user: ann pw \nrd^: " + longList + "\nwr: c:\\x\n\nuser: anonymous  \nrd: \nwr: \n\n"},
         {"RESOLV", "domain One.Test x\ndomain two\nNAMESERVER  10.0.0.53\nnameserver 10.0.0.53\nnameserver none\n",
          "domain One.Test\nnameserver 10.0.0.53\n"},
         {"SLIP.CFG",
@@ -91,7 +91,7 @@ TEST_F(ServicesModel, ConfigSysKeepsWhatItDoesNotOwn) {
     save({Answer::Yes, Answer::Yes, Answer::No});
     EXPECT_EQ(fileContent(CONFIG_SYS),
               "SET HOSTNAME=alpha\nSET PASSWD=hidden\nSET NEWSSERVERS=other\nSET TFTPDPATH=C:\\T\n"
-              "SET LPR_PRINTER=a-printer-name-of-more-than-25\nSET SYSCONTACT=Ann Lee \nSET DISPLAY=old:0\n"
+              "SET LPR_PRINTER=a-printer-name-of-more-than-25\nSET SYSCONTACT=Ann Lee\nSET DISPLAY=old:0\n"
               "SET HOSTNAME=second\nDEVICE=LAST.SYS\nSET SYSLOCATION=Room 1\n");
     EXPECT_EQ(user.timesShown("second SET PASSWD statement"), 1);
     EXPECT_EQ(user.timesShown("hidden"), 0);
@@ -102,6 +102,18 @@ TEST_F(ServicesModel, ConfigSysKeepsWhatItDoesNotOwn) {
                                  "this file.  Do you want this extra SET HOSTNAME statement deleted for you?"),
               1);
     EXPECT_EQ(profile::Profile(ETC + "SERAVIN.INI").text("SERAVIN", "NODE"), "alpha");
+}
+
+TEST_F(ServicesModel, RewrittenFilesKeepTheirLineEnds) {
+    putFile(CONFIG_SYS, "REM first\r\nSET HOSTNAME=old\r\nDEVICE=A.SYS  \r\n\r\nSET SYSCONTACT=Ann\r\n");
+    putFile(ETC + "RESOLV", "domain one.test\n");
+    services_data& services = load().services;
+    services.hostName.update("alpha");
+    services.domain.update("two.test");
+    save({Answer::Yes});
+    EXPECT_EQ(fileContent(CONFIG_SYS),
+              "REM first\r\nSET HOSTNAME=alpha\r\nDEVICE=A.SYS  \r\n\r\nSET SYSCONTACT=Ann\r\n");
+    EXPECT_EQ(fileContent(ETC + "RESOLV"), "domain two.test\n");
 }
 
 TEST_F(ServicesModel, TheXDisplayFollowsTheHostName) {
@@ -132,7 +144,7 @@ TEST_F(ServicesModel, TheTftpPathFollowsTheTftpServerParameters) {
 
     load().start.tftpd.parameters = "d:\\files";
     save({Answer::Yes});
-    EXPECT_EQ(fileContent(CONFIG_SYS), "SET TFTPDPATH=d:\\files\nSET SYSCONTACT=Ann \n");
+    EXPECT_EQ(fileContent(CONFIG_SYS), "SET TFTPDPATH=d:\\files\nSET SYSCONTACT=Ann\n");
 
     putFile(CONFIG_SYS, "SET USER=ann\n");
     load().start.tftpd.parameters = "d:\\files";

@@ -1,5 +1,6 @@
 #include "cfgpages/common/files/config_file.h"
 
+#include <algorithm>
 #include <tuple>
 
 #include "cfgpages/common/files/system_info.h"
@@ -127,6 +128,20 @@ Status makeBackup(const SaveTarget& target, const std::string& backupName) {
     return status;
 }
 
+constexpr std::string_view CR_LF = "\r\n";
+
+// A file that is rewritten keeps the line ends it had, so that the lines the pages leave alone stay as they were; a
+// new file, or one of LF lines, gets LF.
+std::string withLineEndsOf(const std::string& path, std::string_view text) {
+    const auto old = kernel::readFile(path);
+    if (!old) return std::string(text);
+    const auto lineEnds = std::ranges::count(*old, '\n');
+    std::size_t crLfs = 0;
+    for (std::size_t at = old->find(CR_LF); at != std::string::npos; at = old->find(CR_LF, at + CR_LF.size())) ++crLfs;
+    const bool mostlyCrLf = lineEnds > 0 && crLfs * 2 > static_cast<std::size_t>(lineEnds);
+    return mostlyCrLf ? kernel::replaceAll(text, "\n", CR_LF) : std::string(text);
+}
+
 std::optional<std::string> dosKitPath(const SaveTarget& target) {
     if (!systemInfo.dosbox_installed || target.kitFolder == KitFolder::None) return std::nullopt;
     const std::string folder =
@@ -161,7 +176,8 @@ std::string OutputFile::oldText() const {
 
 SaveResult OutputFile::replaceWith(std::string_view text) {
     tracef("Begin writing %s. \n", target_.path);
-    const SaveResult result = retryUntilDecided(*owner_, target_, [&] { return mywrite(*owner_, target_, text); });
+    const std::string content = withLineEndsOf(target_.path, text);
+    const SaveResult result = retryUntilDecided(*owner_, target_, [&] { return mywrite(*owner_, target_, content); });
     if (result != SaveResult::Saved) return result;
     tracef("Done writing %s. \n", target_.path);
     copyToDosKit(target_);

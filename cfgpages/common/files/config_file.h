@@ -50,6 +50,7 @@ public:
     const std::string& path() const { return target_.path; }
 
     std::string oldText() const;
+    // `text` has LF line ends; the file gets CR LF instead when most of the old file's lines had them.
     SaveResult replaceWith(std::string_view text);
 
 private:

@@ -31,8 +31,8 @@ std::string normalize_line(std::string_view line) {
     return normalized;
 }
 
-std::string fitTrailingBlank(std::string_view value, std::size_t limit) {
-    return std::string(value.size() > limit ? kernel::trimRight(value) : value);
+std::string valueToLineEnd(std::string_view rest) {
+    return std::string(kernel::trimRight(rest));
 }
 
 bool LineScanner::skipToDigit() {

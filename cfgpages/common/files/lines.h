@@ -28,9 +28,9 @@ std::vector<std::string> terminatedLines(std::string_view text);
 // Drops leading white space and folds every other run, the line end included, into one blank.
 std::string normalize_line(std::string_view line);
 
-// A value that runs to the end of a normalised line keeps the blank that the line end became, if its field has room
-// for it. The value itself is never cut: that would damage it when the file is written back.
-std::string fitTrailingBlank(std::string_view value, std::size_t limit);
+// A value that runs to the end of a normalised line, without the blank that the line end became: the value is written
+// back as it was read. It is never cut, whatever its field's limit: that would damage it when the file is written back.
+std::string valueToLineEnd(std::string_view rest);
 
 // A cursor over one line. Every step stops at the end of the line.
 class LineScanner {

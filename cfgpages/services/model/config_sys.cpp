@@ -99,7 +99,7 @@ void readSetLine(std::string_view text, services_data& services) {
     if (const Variable* variable = variableSetBy(text)) {
         line.accept(assignmentTo(variable->name));
         (services.*variable->field).value =
-            variable->kind == Kind::FreeText ? fitTrailingBlank(line.rest(), MAX_TEXT_LENGTH) : line.takeWord();
+            variable->kind == Kind::FreeText ? valueToLineEnd(line.rest()) : line.takeWord();
     } else if (line.accept(assignmentTo(DISPLAY))) {
         line.takeUntil(":");
         services.displaySuffix = line.takeWord();

@@ -44,7 +44,7 @@ void readAccessLine(LineScanner& line, ftp_user_entry& user) {
     for (const AccessLine& access : ACCESS_LINES) {
         if (!line.accept(access.keyword)) continue;
         line.accept(" ");
-        user.*access.directories = fitTrailingBlank(line.rest(), MAX_DIRECTORIES_LENGTH);
+        user.*access.directories = valueToLineEnd(line.rest());
         user.*access.deny = access.denies;
         return;
     }
@@ -69,9 +69,9 @@ host_entry parseHost(LineScanner& line) {
     host_entry host;
     host.address = line.takeField();
     host.name = line.takeField();
-    host.aliases = fitTrailingBlank(line.takeUntil("#"), MAX_TEXT_LENGTH);
+    host.aliases = valueToLineEnd(line.takeUntil("#"));
     line.skip();
-    host.comment = fitTrailingBlank(line.rest(), MAX_TEXT_LENGTH);
+    host.comment = valueToLineEnd(line.rest());
     return host;
 }
 

@@ -34,7 +34,7 @@ constexpr ListFile<mib_entry> MIB_FILE{
 };
 
 pwsrc_entry parseCommunity(LineScanner& line) {
-    return {line.takeField(), line.takeField(), fitTrailingBlank(line.takeUntil("#"), MAX_ADDRESS_LENGTH)};
+    return {line.takeField(), line.takeField(), valueToLineEnd(line.takeUntil("#"))};
 }
 
 std::string formatCommunity(const pwsrc_entry& entry) {
