@@ -30,10 +30,13 @@ TEST_F(ServicesModel, ListFilesAreRegeneratedFromWhatWasRead) {
         {"PW.SRC", " * note\npublic 10.0.0.0 255.0.0.0 # note\nwide 0.0.0.0 255.255.255.255\n",
          padded("public", 20) + padded("10.0.0.0", 20) + "255.0.0.0\n" + padded("wide", 20) + padded("0.0.0.0", 20) +
              "255.255.255.255\n"},
-        {"PINGHOST.LST", "# note\n10.0.0.1 two words\n10.0.0.1 again\n", padded("10.0.0.1", 17) + "two\n"},
-        {"HOSTS", "10.0.0.7 beta b1 b2 # lab\n10.0.0.7 again\n10.0.0.8 " + longName + " short\n",
-         padded("10.0.0.7", 17) + padded("beta", 40) + padded("b1 b2", 40) + "# lab\n" + padded("10.0.0.8", 17) +
-             longName + " " + padded("short", 40) + "\n"},
+        {"PINGHOST.LST", "# note\n10.0.0.1 two  words\n10.0.0.1 again\n", padded("10.0.0.1", 17) + "two words\n"},
+        {"HOSTS",
+         "# The lab's hosts\n10.0.0.7 beta b1 b2 # lab\n# kept too\n#\n10.0.0.7 again\n#10.0.0.9 old\n10.0.0.8 " +
+             longName + " short\n",
+         "# The lab's hosts\n" + padded("10.0.0.7", 17) + padded("beta", 40) + padded("b1 b2", 40) +
+             "# lab\n# kept too\n#\n#10.0.0.9 old\n" + padded("10.0.0.8", 17) + longName + " " + padded("short", 40) +
+             "\n"},
         {"RHOSTS", "a.example.test a-long-user-name\na.example.test bob\nb\nb\n",
          "a.example.test a-long-user-name\na.example.test bob\nb\n"},
         {"TRUSERS",
@@ -203,6 +206,24 @@ TEST(LpdPorts, ARefusalUndoesTheWholeInstallation) {
     EXPECT_TRUE(system.keys("PM_SPOOLER_PORT").empty());
     EXPECT_FALSE(system.text("LPRPDRVR", "MAXPORTS"));
     EXPECT_FALSE(system.text("PM_PORT_DRIVER", "LPRPDRVR"));
+    kernel::setEnvironment("LPRPDRVR_REFUSE", "");
+}
+
+TEST_F(ServicesModel, ARefusedPortCountKeepsThePortsThatWereThereAndSaysSo) {
+    const auto system = profile::Profile::system();
+    load();
+    save();
+    const std::vector<std::string> ports = system.keys("PM_SPOOLER_PORT");
+    ASSERT_EQ(ports.size(), 8u);
+
+    kernel::setEnvironment("LPRPDRVR_REFUSE", "\\PIPE\\LPD9");
+    load().services.lpdPortCount.update(10);
+    save();
+    kernel::setEnvironment("LPRPDRVR_REFUSE", "");
+    EXPECT_EQ(system.keys("PM_SPOOLER_PORT"), ports);
+    EXPECT_EQ(system.text("LPRPDRVR", "MAXPORTS"), "8");
+    EXPECT_EQ(system.text("PM_PORT_DRIVER", "LPRPDRVR"), "C:\\TCPIP\\DLL\\LPRPDRVR.PDR");
+    EXPECT_EQ(user.timesShown("The 10 LPD printer ports could not be installed"), 1);
 }
 
 }  // namespace

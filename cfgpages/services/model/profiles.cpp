@@ -1,6 +1,8 @@
 #include "cfgpages/services/model/profiles.h"
 
+#include <algorithm>
 #include <tuple>
+#include <vector>
 
 #include "cfgpages/common/files/system_info.h"
 #include "cfgpages/common/files/trace.h"
@@ -43,17 +45,23 @@ std::string portName(int number) {
     return kernel::format(LpdPipeFmt, number);
 }
 
-int installPorts(const std::string& driverPath, int count) {
+// On a refusal only the ports that this call added are removed again: those that were there before stay.
+int installPorts(const std::string& driverPath, int count, const std::vector<std::string>& portsBefore) {
     const auto driver = kernel::Module::load(driverPath);
     if (!driver) return static_cast<int>(driver.error());
     auto* installPort = driver->entry<ports::PortEntry>(ports::INSTALL_PORT_ENTRY);
     auto* removePort = driver->entry<ports::PortEntry>(ports::REMOVE_PORT_ENTRY);
     if (!installPort || !removePort) return ENTRY_NOT_FOUND;
 
+    const auto wasThere = [&](const std::string& name) {
+        return std::ranges::find(portsBefore, name) != portsBefore.end();
+    };
     for (int port = 0; port < count; ++port) {
         const std::uint32_t refusal = installPort(NO_ANCHOR_BLOCK, portName(port).c_str());
         if (refusal == 0) continue;
-        while (--port >= 0) removePort(NO_ANCHOR_BLOCK, portName(port).c_str());
+        while (--port >= 0) {
+            if (!wasThere(portName(port))) removePort(NO_ANCHOR_BLOCK, portName(port).c_str());
+        }
         return static_cast<int>(refusal);
     }
     return 0;
@@ -98,18 +106,28 @@ void read_system_ini(services_data& services) {
 
 int InstallLpdPorts(std::string_view baseDirectory, int count) {
     const Profile system = Profile::system();
+    const std::optional<std::string> countBefore = system.text(LprPortDriver, PORT_COUNT_KEY);
+    const std::optional<std::string> driverBefore = system.text(PMPortDriver, LprPortDriver);
     const int previousCount = system.number(LprPortDriver, PORT_COUNT_KEY).value_or(0);
-    if (!IniWriteString(system, LprPortDriver, PORT_COUNT_KEY, std::to_string(count))) return PROFILE_FAILURE;
+    // A failure puts back what the profile held, so that the ports the user had still work.
+    const auto restore = [&] {
+        IniWriteString(system, LprPortDriver, PORT_COUNT_KEY, countBefore);
+        IniWriteString(system, PMPortDriver, LprPortDriver, driverBefore);
+    };
+    if (!IniWriteString(system, LprPortDriver, PORT_COUNT_KEY, std::to_string(count))) {
+        restore();
+        return PROFILE_FAILURE;
+    }
 
     const std::string driverPath =
         kernel::toUpper(kernel::joinPath(baseDirectory, kernel::format("DLL\\%s.PDR", LprPortDriver)));
     const bool registered = IniWriteString(system, PMPortDriver, LprPortDriver, driverPath);
-    const int result = registered ? installPorts(driverPath, count) : PROFILE_FAILURE;
+    const int result =
+        registered ? installPorts(driverPath, count, system.keys(ports::SPOOLER_PORTS)) : PROFILE_FAILURE;
     if (result == 0) {
         forgetPorts(system, count, previousCount);
     } else {
-        IniWriteString(system, LprPortDriver, PORT_COUNT_KEY, std::nullopt);
-        IniWriteString(system, PMPortDriver, LprPortDriver, std::nullopt);
+        restore();
     }
     return result;
 }

@@ -51,8 +51,11 @@ struct host_entry {
     std::string name;
     std::string aliases;
     std::string comment;
+    // A comment line of the file, as it was read. Its first word is the address, as for any other line, but it is
+    // told apart from other comment lines by its whole text, and written back as it was while its fields stay.
+    std::string commentLine;
 
-    const std::string& key() const { return address; }
+    const std::string& key() const { return commentLine.empty() ? address : commentLine; }
     bool operator==(const host_entry&) const = default;
 };
 

@@ -1,5 +1,7 @@
 #include "cfgpages/services/model/services_files.h"
 
+#include <tuple>
+
 #include "cfgpages/common/files/ip_address.h"
 #include "cfgpages/services/model/list_file.h"
 #include "platform/kernel/format.h"
@@ -56,7 +58,8 @@ constexpr ListFile<pinghost_entry> PINGHOST_FILE{
     .writeDescription = "Pinghost List Data",
     .parse =
         [](LineScanner& line) {
-            return pinghost_entry{line.takeField(), line.takeWord()};
+            std::string address = line.takeField();
+            return pinghost_entry{std::move(address), valueToLineEnd(line.rest())};
         },
     .format =
         [](const pinghost_entry& host) {
@@ -65,18 +68,36 @@ constexpr ListFile<pinghost_entry> PINGHOST_FILE{
     .commentMark = "#",
 };
 
-host_entry parseHost(LineScanner& line) {
+constexpr std::string_view HOSTS_COMMENT_MARK = "#";
+
+host_entry parseHostFields(LineScanner& line) {
     host_entry host;
     host.address = line.takeField();
     host.name = line.takeField();
-    host.aliases = valueToLineEnd(line.takeUntil("#"));
+    host.aliases = valueToLineEnd(line.takeUntil(HOSTS_COMMENT_MARK));
     line.skip();
     host.comment = valueToLineEnd(line.rest());
     return host;
 }
 
+host_entry parseHost(LineScanner& line) {
+    const std::string_view text = line.rest();
+    host_entry host = parseHostFields(line);
+    if (text.starts_with(HOSTS_COMMENT_MARK)) host.commentLine = valueToLineEnd(text);
+    return host;
+}
+
+bool isUnchangedCommentLine(const host_entry& host) {
+    if (host.commentLine.empty()) return false;
+    LineScanner line(host.commentLine);
+    const host_entry read = parseHostFields(line);
+    return std::tie(read.address, read.name, read.aliases, read.comment) ==
+           std::tie(host.address, host.name, host.aliases, host.comment);
+}
+
 std::string formatHost(const host_entry& host) {
-    const std::string comment = host.comment.empty() ? "" : '#' + host.comment;
+    if (isUnchangedCommentLine(host)) return host.commentLine;
+    const std::string comment = host.comment.empty() ? "" : std::string(HOSTS_COMMENT_MARK) + host.comment;
     return joinColumns(
         {{host.address, ADDRESS_WIDTH}, {host.name, NAMES_WIDTH}, {host.aliases, NAMES_WIDTH}, {comment}});
 }

@@ -24,6 +24,10 @@ constexpr const char* CONFIG_ADD_NOTICE =
     "The required changes to the CONFIG.SYS file will be saved for you in the file\n\n%s\\TMP\\CONFIG.ADD\n\n"
     "If you want to manually add these changes at a later time, you can use this file as a reference.";
 
+constexpr const char* LPD_PORTS_REFUSED =
+    "The %d LPD printer ports could not be installed (error %d).\n\nThe LPD port settings that were there before "
+    "have been kept.";
+
 void readSlip(Owner& owner, slip_data& slip) {
     init_slip(slip);
     read_slip_cfg_file(systemInfo.etc_directory, slip);
@@ -94,6 +98,13 @@ SaveResult writeConfigVariables(Owner& owner, std::string_view baseDirectory, co
     return write_temp_config_file(owner, base, values);
 }
 
+// The write goes on after a refusal: the ports the user had are still there.
+void installLpdPortsOrSay(Owner& owner, std::string_view baseDirectory, int count) {
+    const int result = InstallLpdPorts(baseDirectory, count);
+    if (result == 0) return;
+    owner.show({kernel::format(LPD_PORTS_REFUSED, count, result), "Save Configuration Data", Buttons::Ok, Icon::Error});
+}
+
 }  // namespace
 
 void get_general_info(Owner& desktop) {
@@ -147,7 +158,8 @@ SaveResult cfg_write_tcpip_data(Owner& owner, std::string_view baseDirectory) {
     files.write(slip.slip_cfg_changed || slip.setup_cmd_changed, write_slip_cfg_file, etc, slip);
     files.write(slip.setup_cmd_changed, write_setup_file, bin, slip);
     files.write(tcp_data->dbcs.changed, write_dbcs_cfg_file, etc, tcp_data->dbcs);
-    files.run(services.lpdPortCount.changed, [&] { InstallLpdPorts(baseDirectory, services.lpdPortCount.value); });
+    files.run(services.lpdPortCount.changed,
+              [&] { installLpdPortsOrSay(owner, baseDirectory, services.lpdPortCount.value); });
     files.run(services.codePage.changed, [&] { write_tcpip_ini(services); });
     const std::string& tftpPath = tcp_data->start.tftpd.parameters;
     const ConfigValues config{services, {tftpPath, tftpPath != tcp_data->tftpd_path_as_read}};
