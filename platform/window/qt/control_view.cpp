@@ -60,7 +60,10 @@ Reply ControlView::standardProc(Message& message) {
 
     const Key& key = message.get(WM_CHAR);
     const bool navigates = key.virtualKey == VK_TAB || key.virtualKey == VK_BACKTAB || key.virtualKey == VK_ESC;
-    const bool used = key.isEnter() ? key.down() && enter(key) : !navigates && giveKeyToWidget(*widget(), key);
+    const bool plainLetter = key.has(KC_CHAR) && !key.has(KC_CTRL | KC_ALT);
+    const bool used = key.isEnter()
+                          ? key.down() && enter(key)
+                          : !navigates && (giveKeyToWidget(*widget(), key) || (plainLetter && takesLetters()));
     return used || View::standardProc(message);
 }
 

@@ -27,6 +27,9 @@ protected:
     void notify(Notice notice) { parent.send(WM_CONTROL, {id, notice}); }
     // Enter has been pressed; tells whether the control had a use for it.
     virtual bool enter(const Key&) { return false; }
+    // A text field keeps the letters typed into it, also where it is read-only, as it looks: they press no button of
+    // the dialog there.
+    virtual bool takesLetters() const { return false; }
 
     std::optional<Notice> focusGainedNotice;
     std::optional<Notice> focusLostNotice;

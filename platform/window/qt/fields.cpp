@@ -37,6 +37,7 @@ public:
         focusLostNotice = EN_KILLFOCUS;
     }
 
+    bool takesLetters() const override { return true; }
     QString text() const override { return line->text(); }
     void setText(const QString& text) override {
         line->setText(text);
@@ -130,6 +131,8 @@ private:
 class EditorView : public ControlView {
 public:
     using ControlView::ControlView;
+
+    bool takesLetters() const override { return true; }
 
     QWidget* makeWidget(const Item& item) override {
         focusGainedNotice = EN_SETFOCUS;

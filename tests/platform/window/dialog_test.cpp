@@ -163,6 +163,18 @@ TEST_F(Dialog, ALetterThatNoControlTakesPressesItsButton) {
     EXPECT_EQ(typed, "n");
 }
 
+TEST_F(Dialog, AReadOnlyFieldTakesLettersAsAnyTextFieldDoes) {
+    const Item box = dialog(
+        3, "Box",
+        {entry(FIELD).with(Style::ReadOnly), buttons({defaultButton(DID_OK, "~Yes"), button(DID_CANCEL, "~No")})});
+    user.dialogs.push_back([](Window dialog) {
+        dialog.item(FIELD).setFocus();
+        testing::press(dialog.item(FIELD), Key::of('n'));
+        if (dialog.exists()) testing::click(dialog.item(DID_OK));
+    });
+    EXPECT_EQ(runDialog(form, box), DID_OK);
+}
+
 TEST_F(Dialog, OneCentredOnAnOwnerAtTheEdgeStaysOnTheScreen) {
     const Size screen = systemMetrics().screen;
     form.move({screen.width - form.size().width / 4, 0});
