@@ -140,7 +140,11 @@ TEST_F(Notebook, BothLibrariesShareSetupCmdAndOnlySaveWrites) {
         type(item(IDC_SLIP_ADDRESS), "10.2.0.1");
         type(item(IDC_SLIP_DESTINATION), "10.2.0.2");
     };
-    run([&] { edit(), cancel(); });
+    run([&] {
+        edit();
+        user.answers = {ui::Answer::Yes};
+        cancel();
+    });
     EXPECT_EQ(fileContent(SETUP), before);
     EXPECT_EQ(fileContent(ETC + "SENDMAIL.BK1"), "<missing>");
     EXPECT_EQ(timesShown("Entry must be a digit or a period."), 1);
@@ -153,6 +157,42 @@ TEST_F(Notebook, BothLibrariesShareSetupCmdAndOnlySaveWrites) {
             "REM ifconfig lan6 \nREM ifconfig lan7 10.7.0.1\nstart slip\nslipwait\nifconfig sl0 10.2.0.1 10.2.0.2\n"
             "route add net 10.0.0.0 10.1.1.1 1\nroute add default 10.1.1.1 1\n");
     EXPECT_EQ(fileContent(ETC + "SLIP.CFG"), "interface sl0 { \n device=COM2,\n mtu=296,\n compression=off }\n");
+}
+
+TEST_F(Notebook, LeavingWithEditsAsksFirstHoweverItIsDone) {
+    const std::string question = "The changes you have made have not been saved.";
+    run([&] { cancel(); });
+    EXPECT_EQ(timesShown(question), 0);
+
+    const std::pair<const char*, std::function<void(ui::Window)>> ways[] = {
+        {"Cancel", [](ui::Window frame) { click(frame.item(ui::DID_CANCEL)); }},
+        {"Escape", [](ui::Window frame) { press(frame.item(quendral::IDC_SAVE), ui::Key::of(ui::VK_ESC)); }},
+        {"close button", [](ui::Window frame) { frame.send(ui::WM_CLOSE); }},
+    };
+    for (const auto& [way, leave] : ways) {
+        const long before = timesShown(question);
+        run([&] {
+            turnTo(SERVICES);
+            type(item(IDC_HOST_NAME), "alpha");
+            leave(frame);
+            EXPECT_TRUE(frame.exists()) << way;
+            user.answers = {ui::Answer::Yes};
+            leave(frame);
+        });
+        EXPECT_EQ(timesShown(question), before + 2) << way;
+    }
+    // A check box has the focus, and the letter marks Cancel.
+    run([&] {
+        turnTo(AUTOSTART);
+        click(item(TELNET_BOX));
+        item(TELNET_BOX).setFocus();
+        press(item(TELNET_BOX), ui::Key::of('c'));
+        EXPECT_TRUE(frame.exists());
+        cancel();
+        user.answers = {ui::Answer::Yes};
+        cancel();
+    });
+    EXPECT_EQ(fileContent(TCPSTART), "<missing>");
 }
 
 TEST_F(Notebook, DefaultsCanBeUndoneAndAnEmptiedTableIsSaved) {

@@ -31,6 +31,27 @@ struct Page {
     bool seen = false;
 };
 
+constexpr const char* LEAVE_QUESTION =
+    "The changes you have made have not been saved.\n\nDo you want to leave the notebook and lose them?";
+
+constexpr int NO_BUTTON = 1;  // the default: leaving is not what the user did by mistake
+
+// What a page hears when the user changes one of its controls, or presses one of its buttons. The program's own
+// changes raise no notices.
+bool isUserEdit(const ui::Message& message) {
+    if (message.id == ui::WM_COMMAND) return message.get(ui::WM_COMMAND).source == ui::Command::Source::Button;
+    if (message.id != ui::WM_CONTROL) return false;
+    switch (message.get(ui::WM_CONTROL).notice) {
+        case ui::BN_CLICKED:
+        case ui::EN_CHANGE:
+        case ui::MLN_CHANGE:
+        case ui::CBN_LBSELECT:
+        case ui::CBN_EFCHANGE:
+        case ui::SPBN_CHANGE: return true;
+        default: return false;
+    }
+}
+
 ui::Item notebookLayout() {
     using namespace ui::layout;
     return dialog(IDD_NOTEBOOK, TITLE,
@@ -85,8 +106,15 @@ private:
             const ui::Item layout = notebook::resourcesOf(library.name)->dialog(static_cast<ui::Id>(id)).value();
             const int section = static_cast<int>(tabs().tabs().size()) - 1;
             const int number = tab ? 1 : pages_.back().number + 1;
-            pages_.push_back({ui::embedDialog(tabs(), layout, procedure), &library, section, number});
+            pages_.push_back({ui::embedDialog(tabs(), layout, watchedForEdits(procedure)), &library, section, number});
         }
+    }
+
+    ui::WindowProc watchedForEdits(notebook::DialogProc procedure) {
+        return [this, procedure](ui::Window page, ui::Message& message) {
+            if (isUserEdit(message)) edited_ = true;
+            return procedure(page, message);
+        };
     }
 
     void command(ui::Id id) {
@@ -94,8 +122,17 @@ private:
             case IDC_PREVIOUS: turnTo(current_ - 1); break;
             case IDC_NEXT: turnTo(current_ + 1); break;
             case IDC_SAVE: save(); break;
-            case ui::DID_CANCEL: ui::dismissDialog(frame_, id); break;
+            // Cancel, Escape and the window's close button all come here.
+            case ui::DID_CANCEL:
+                if (mayLeave()) ui::dismissDialog(frame_, id);
+                break;
         }
+    }
+
+    bool mayLeave() const {
+        if (!edited_) return true;
+        const ui::Box question{LEAVE_QUESTION, TITLE, ui::Buttons::YesNo, ui::Icon::Question, NO_BUTTON};
+        return ui::messageBox(frame_, question) == ui::Answer::Yes;
     }
 
     void turnToSection(int section) { turnTo(std::ranges::find(pages_, section, &Page::section) - pages_.begin()); }
@@ -158,6 +195,7 @@ private:
     std::vector<Page> pages_;
     std::size_t current_ = 0;
     bool saving_ = false;
+    bool edited_ = false;
 };
 
 }  // namespace
