@@ -1,4 +1,5 @@
 #include <map>
+#include <ranges>
 
 #include "cfgpages/common/files/system_info.h"
 #include "cfgpages/common/files/trace.h"
@@ -217,11 +218,13 @@ constexpr int GRID_COLUMNS = 4;
 // Longer parameters scroll; a wider field would leave the notebook too wide for a screen of 640 pels.
 constexpr int PARAMETERS_WIDTH = 16;
 
+bool hasParameters(const ServiceRow& service) {
+    return service.parameters != NO_CONTROL && !(library.dbcs_display && service.service == &start_data::rexecd);
+}
+
 ui::layout::Items rowLayout(const ServiceRow& service) {
     using namespace ui::layout;
     constexpr int INDENT = 20;
-    const bool hasParameters =
-        service.parameters != NO_CONTROL && !(library.dbcs_display && service.service == &start_data::rexecd);
     return {
         checkBox(service.start, service.text).span(GRID_COLUMNS),
         row({gap(INDENT), label(kernel::format("(%s)", service.program))}),
@@ -229,7 +232,7 @@ ui::layout::Items rowLayout(const ServiceRow& service) {
                                     : row({label("Start using"), radioButton(service.inetd, "inetd"),
                                            radioButton(service.foreground, "Foreground session")}),
         service.minimized == NO_CONTROL ? gap() : checkBox(service.minimized, "Minimized"),
-        hasParameters ? entry(service.parameters).chars(PARAMETERS_WIDTH) : gap(),
+        hasParameters(service) ? entry(service.parameters).chars(PARAMETERS_WIDTH) : gap(),
     };
 }
 
@@ -241,10 +244,14 @@ ui::Reply cfg_start_proc(ui::Window page, ui::Message& message) {
 
 ui::Item autostartLayout(ui::Id id, int number) {
     using namespace ui::layout;
-    Items cells = {label("Select Service for Automatic Starting").span(GRID_COLUMNS - 1), label("Parameters")};
-    for (const ServiceRow& service : ROWS) {
-        if (isShownOn(service, number)) std::ranges::move(rowLayout(service), std::back_inserter(cells));
-    }
+    const auto shown = [number](const ServiceRow& service) { return isShownOn(service, number); };
+    // A page on which no service takes parameters has no heading for them.
+    const bool withParameters = std::ranges::any_of(ROWS | std::views::filter(shown), hasParameters);
+    Items cells = {
+        label("Select Service for Automatic Starting").span(withParameters ? GRID_COLUMNS - 1 : GRID_COLUMNS)};
+    if (withParameters) cells.push_back(label("Parameters"));
+    for (const ServiceRow& service : ROWS | std::views::filter(shown))
+        std::ranges::move(rowLayout(service), std::back_inserter(cells));
     return pageLayout(id, "Configure Automatic Starting of Services",
                       "Configure   Automatic   Starting   Of   Services",
                       kernel::format("Page %d of %d", number, PAGE_COUNT), {grid(GRID_COLUMNS, cells), stretch()});

@@ -299,11 +299,17 @@ void Window::centreOn(Window other) const {
         const Rect screen = gfx::flipped(QGuiApplication::primaryScreen()->geometry(), desktop().height());
         const Point centre = (findAs<View>(other) ? other.screenRect() : screen).centre();
         const Size size = view.rect().size();
-        // Beside an owner near an edge it stays on the screen, its title bar first.
-        const int highest = screen.top - systemMetrics().titleBarHeight - size.height;
+        // Beside an owner near an edge it stays on the screen, its title bar first. A window that is shown has the
+        // window manager's frame, which need not be as tall as the style's title bar.
+        const QWidget& widget = *view.widget();
+        const bool framed = widget.isVisible() && widget.frameGeometry() != widget.geometry();
+        const int titleBar =
+            framed ? widget.geometry().top() - widget.frameGeometry().top() : systemMetrics().titleBarHeight;
+        const int lowerFrame = framed ? widget.frameGeometry().bottom() - widget.geometry().bottom() : 0;
+        const int highest = screen.top - titleBar - size.height;
         const Point corner{
             std::clamp(centre.x - size.width / 2, screen.left, std::max(screen.left, screen.right - size.width)),
-            std::min(std::max(centre.y - size.height / 2, screen.bottom), highest)};
+            std::min(std::max(centre.y - size.height / 2, screen.bottom + lowerFrame), highest)};
         view.place(Rect::at(corner, size));
     });
 }
