@@ -13,6 +13,7 @@ namespace {
 using namespace ui::layout;
 
 constexpr ui::Point FILE_NAME_WINDOW_CORNER{228, 210};
+constexpr ui::Size FILE_NAME_WINDOW_SIZE{259, 196};
 constexpr int FILE_NAME_FIELD_WIDTH = 32;  // characters shown of the longer name it takes
 
 // The layer's dialog gives the window its keys: Tab and Back-tab, the arrows within the buttons, Enter for the focused
@@ -23,7 +24,8 @@ const ui::Item FILE_NAME_DIALOG =
                label("~File Name:", IDC_FILE_NAME_LABEL),
                entry(IDC_FILE_NAME).chars(FILE_NAME_FIELD_WIDTH).limit(FILE_NAME_LIMIT),
                buttons({defaultButton(PB_FILE_NAME_OK, "~OK"), button(PB_FILE_NAME_CANCEL, "Cancel")}),
-           });
+           })
+        .size(FILE_NAME_WINDOW_SIZE.width, FILE_NAME_WINDOW_SIZE.height);
 
 struct FileNameWindow {
     bool usIsOpen = false;

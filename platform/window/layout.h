@@ -52,7 +52,7 @@ struct Item {
     Item span(int count) const { return changed(&Item::columnSpan, count); }
     // Radio buttons exclude those of the same row, column, grid or group, or else those with the same number here.
     Item set(int number) const { return changed(&Item::radioSet, number); }
-    // In pels: for pictures, colour patches and custom windows.
+    // In pels: for pictures, colour patches and custom windows; for a dialog that is not resizable, its least size.
     Item size(int width, int height) const { return changed(&Item::fixedSize, Size{width, height}); }
     Item font(std::string name) const { return changed(&Item::fontName, std::move(name)); }
 

@@ -167,6 +167,8 @@ TEST_F(Viewer, SavesThePanelTextToTheFileNamedAsItIs) {
         press(view, PB_COPY_TEXT);
         const ui::Window window = fileNameWindow();
         ASSERT_TRUE(window);
+        EXPECT_GE(window.size().width, 259);
+        EXPECT_GE(window.size().height, 196);
         ui::testing::type(window.item(IDC_FILE_NAME), c.name);
         ui::testing::click(window.item(PB_FILE_NAME_OK));
         ui::testing::settle();

@@ -16,7 +16,8 @@ namespace {
 
 class DialogView : public Canvas {
 public:
-    DialogView(Window parent, const Item& table, bool modal) : Canvas(parent, table.id, table.style), modal(modal) {}
+    DialogView(Window parent, const Item& table, bool modal)
+        : Canvas(parent, table.id, table.style), modal(modal), leastSize_(toQSize(table.fixedSize)) {}
 
     void build(const Item& table, WindowProc procedure) {
         // The procedure hears nothing before WM_INITDLG.
@@ -64,6 +65,8 @@ public:
     std::optional<Reply> result;
 
 private:
+    const QSize leastSize_;
+
     void fitToContents() {
         const auto onDesktop = has(style, Style::Resizable) ? QLayout::SetMinimumSize : QLayout::SetFixedSize;
         const bool isPage = isNotebook(parent);
@@ -73,6 +76,11 @@ private:
         settleLayouts();
         widget()->resize(widget()->sizeHint());
         widget()->layout()->activate();
+        // A window that its table gives a size in pels is at least that large; its layout takes up the room.
+        if (!parent && !leastSize_.isEmpty() && !has(style, Style::Resizable)) {
+            widget()->layout()->setSizeConstraint(QLayout::SetNoConstraint);
+            widget()->setFixedSize(widget()->size().expandedTo(leastSize_));
+        }
         if (!parent && has(style, Style::Resizable)) {
             fitOnScreen();
             keepRoomForWrappedText();
