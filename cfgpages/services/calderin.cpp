@@ -73,7 +73,9 @@ void writeConfiguration() {
     if (library.discard) return;
     trace("Write apps changes to files. \n");
     WindowOwner desktop;
-    cfg_write_tcpip_data(desktop, systemInfo.base_directory);
+    if (cfg_write_tcpip_data(desktop, systemInfo.base_directory) == SaveResult::Cancelled) {
+        library.returnAfterCancelledWrite();
+    }
 }
 
 constexpr LibrarySpec CalderinPages{"CALDERIN", PAGES, ENTRY_DIALOG_HELP, readConfiguration, writeConfiguration};

@@ -127,6 +127,7 @@ private:
 
     void onHostMessage(ui::Window, ui::Message& message) override {
         if (message.id == notebook::WM_USERDISCARD) library.discard = true;
+        if (message.id == notebook::WM_USERCLOSING) library.noteClosing(message.get(notebook::WM_USERCLOSING));
     }
 
     // SETUP.CMD is written when the first of these pages goes.
@@ -135,7 +136,7 @@ private:
         if (library.discard || std::exchange(written_, true)) return;
         trace("Write stack changes to files. \n");
         WindowOwner desktop;
-        cfg_write_tcpip_data(desktop);
+        if (cfg_write_tcpip_data(desktop) == SaveResult::Cancelled) library.returnAfterCancelledWrite();
     }
 
     std::array<interface_parameters, ADAPTER_COUNT> parameters_table;

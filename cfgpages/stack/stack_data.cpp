@@ -30,15 +30,15 @@ void cfg_init_tcpip_data(Owner& owner) {
     read_setup_file(owner, systemInfo.bin_directory, *tcp_data);
 }
 
-void cfg_write_tcpip_data(Owner& owner) {
+SaveResult cfg_write_tcpip_data(Owner& owner) {
     trace("\n********** WRITE DATA FOR DURNOLK DLL **********\n");
-    if (!tcp_data->interfaces_changed && !tcp_data->routing_changed) return;
+    if (!tcp_data->interfaces_changed && !tcp_data->routing_changed) return SaveResult::Saved;
     trace("Going to write out setup.cmd.\n");
     if (tcp_data->interfaces_changed) trace("Network parameters changed.\n");
     if (tcp_data->routing_changed) trace("Routing changed.\n");
-    if (write_setup_file(owner, systemInfo.bin_directory, *tcp_data) != SaveResult::Cancelled) {
-        trace("After write setup.cmd. \n");
-    }
+    const SaveResult result = write_setup_file(owner, systemInfo.bin_directory, *tcp_data);
+    if (result != SaveResult::Cancelled) trace("After write setup.cmd. \n");
+    return result;
 }
 
 void init_parameters(interface_parameters& parameters) {

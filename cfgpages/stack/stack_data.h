@@ -94,7 +94,8 @@ inline std::unique_ptr<stack_data> tcp_data;
 void get_general_info(Owner& desktop);
 
 void cfg_init_tcpip_data(Owner& owner);
-void cfg_write_tcpip_data(Owner& owner);
+// Cancelled when the user chose to go back to the notebook.
+SaveResult cfg_write_tcpip_data(Owner& owner);
 
 void init_parameters(interface_parameters& parameters);
 

@@ -3,6 +3,7 @@
 
 #include "cfgpages/services/pages/ids.h"
 #include "cfgpages/stack/pages.h"
+#include "platform/kernel/file.h"
 #include "platform/kernel/system.h"
 #include "platform/kernel/text.h"
 #include "platform/programs/quendral/host.h"
@@ -193,6 +194,33 @@ TEST_F(Notebook, LeavingWithEditsAsksFirstHoweverItIsDone) {
         cancel();
     });
     EXPECT_EQ(fileContent(TCPSTART), "<missing>");
+}
+
+TEST_F(Notebook, CancelInAWriteReturnsToTheNotebookWithTheEdits) {
+    kernel::setEnvironment("ETC", "C:\\NOWHERE");
+    const auto notebookShows = [&](const std::function<void()>& script) {
+        user.dialogs.push_back([&, script](ui::Window dialog) {
+            frame = dialog;
+            script();
+        });
+    };
+    notebookShows([&] {
+        turnTo(SERVICES);
+        type(item(IDC_HOST_NAME), "alpha");
+        // The mail program's own installation step goes on after a Cancel; the write of SENDMAIL.CF stops.
+        save({ui::Answer::Cancel, ui::Answer::Cancel});
+    });
+    notebookShows([&] {
+        turnTo(SERVICES);
+        EXPECT_EQ(item(IDC_HOST_NAME).text(), "alpha");
+        ASSERT_TRUE(kernel::makeDirectory("C:\\NOWHERE"));
+        save({ui::Answer::Yes});
+    });
+    ASSERT_TRUE(quendral::runNotebook(false));
+    EXPECT_TRUE(user.dialogs.empty());
+    EXPECT_EQ(timesShown("C:\\NOWHERE\\SENDMAIL.CF\"\n\ncould not be created"), 2);
+    EXPECT_TRUE(kernel::contains(fileContent("C:\\CONFIG.SYS"), "SET HOSTNAME=alpha\n"));
+    kernel::setEnvironment("ETC", "C:\\TCPIP\\ETC");
 }
 
 TEST_F(Notebook, DefaultsCanBeUndoneAndAnEmptiedTableIsSaved) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "cfgpages/common/files/system_info.h"
 #include "cfgpages/common/files/trace.h"
@@ -76,7 +77,7 @@ void openNotebook(const LibrarySpec& definition, char** helpList, bool debugFlag
                .Libraries = helpList};
     if (debugFlag) debug = true;
     WindowOwner desktop;
-    definition.open(desktop);
+    if (!std::exchange(modelKept, false)) definition.open(desktop);
     library.resHandle = notebook::publishResources(definition.name, resourcesFor(definition));
     appendHelpFile(*library.Libraries, definition.name);
 }
@@ -92,6 +93,12 @@ void Library::answerClosing(bool returnToNotebook) const {
     *final = returnToNotebook;
     trace("check_start ");
     trace(returnToNotebook ? "final true \n" : "final false \n");
+}
+
+void Library::returnAfterCancelledWrite() const {
+    trace("Write cancelled: back to the notebook. \n");
+    modelKept = true;
+    if (final) *final = 1;
 }
 
 void Library::pageDestroyed() {

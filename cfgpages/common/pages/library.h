@@ -71,10 +71,15 @@ struct Library {
     void noteClosing(const notebook::Closing& closing);
     // Stores the outcome of a page's closing check for the host.
     void answerClosing(bool returnToNotebook) const;
+    // The user cancelled the write: the host opens the notebook again, on the model as it is now.
+    void returnAfterCancelledWrite() const;
     void pageDestroyed();
 };
 
 inline Library library;
+
+// Set while a model waits for the notebook to open again after a cancelled write; it is not read anew then.
+inline bool modelKept = false;
 
 // The body of a library's export; see notebook::PageEntry. An unknown id is returned unchanged.
 std::uint32_t nextPage(const LibrarySpec& definition, std::uint32_t previousId, const char** tab,

@@ -63,7 +63,12 @@ ui::Item notebookLayout() {
 
 class Host {
 public:
-    Host(std::vector<Library> libraries, bool debug) : libraries_(std::move(libraries)), debug_(debug) {}
+    // A notebook that opens again after a cancelled write starts with the edits that were not written.
+    Host(std::vector<Library> libraries, bool debug, bool edited)
+        : libraries_(std::move(libraries)), debug_(debug), edited_(edited) {}
+
+    // A library sets the flag also while it writes, when the user chooses to return to the notebook.
+    bool returnsToNotebook() const { return goBack_ != 0; }
 
     ui::Reply handle(ui::Window frame, ui::Message& message) {
         switch (message.id) {
@@ -167,9 +172,9 @@ private:
         }
         // The pages of a section share their checks, so only the first is asked.
         for (const Page& page : pages_) {
-            std::uint8_t goBack = 0;
-            if (page.number == 1) page.window.send(notebook::WM_USERCLOSING, {frame_, &goBack});
-            if (goBack) return turnToSection(page.section);
+            goBack_ = 0;
+            if (page.number == 1) page.window.send(notebook::WM_USERCLOSING, {frame_, &goBack_});
+            if (goBack_) return turnToSection(page.section);
         }
         saving_ = true;
         ui::dismissDialog(frame_, IDC_SAVE);
@@ -195,7 +200,8 @@ private:
     std::vector<Page> pages_;
     std::size_t current_ = 0;
     bool saving_ = false;
-    bool edited_ = false;
+    bool edited_;
+    std::uint8_t goBack_ = 0;
 };
 
 }  // namespace
@@ -212,9 +218,11 @@ bool runNotebook(bool debug) {
         }
         libraries.push_back({name, entry});
     }
-    Host host(std::move(libraries), debug);
-    ui::runDialog({}, notebookLayout(), std::bind_front(&Host::handle, &host));
-    return true;
+    for (bool again = false;; again = true) {
+        Host host(libraries, debug, again);
+        ui::runDialog({}, notebookLayout(), std::bind_front(&Host::handle, &host));
+        if (!host.returnsToNotebook()) return true;
+    }
 }
 
 }  // namespace quendral
