@@ -72,6 +72,8 @@ TEST(Asn1, BrokenHeadersAreRefused) {
 TEST(Asn1, ObjectIdentifiers) {
     const std::pair<Subids, const char*> cases[] = {
         {{1, 3, 128, 16384, 0}, "06 07 2b 81 00 81 80 00 00"},
+        // The largest numbers that one and two groups hold.
+        {{1, 3, 127, 16383}, "06 04 2b 7f ff 7f"},
         {{1, 0, ~0U}, "06 06 28 8f ff ff ff 7f"},
         {{2, 100, 3}, "06 03 81 34 03"},
         {{0}, "06 01 00"},
