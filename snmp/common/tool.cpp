@@ -145,6 +145,11 @@ void Tool::printDebugResponse(const snmp_pdu& response) const {
     snmp_print_request_in(&response);
 }
 
+void Tool::printErrorStatus(const snmp_pdu& response) {
+    kernel::print("Variable index %d caused error-status: %s (%d)\n", response.errorIndex,
+                  snmp_get_ptr_to_error_text(response.errorStatus), response.errorStatus);
+}
+
 void Tool::printTrapCommunity(const snmp_trap_pdu& trap) {
     const std::string_view text = trap.community.substr(0, trap.community.find('\0'));
     kernel::print("community:      %s ('%s'h)\n", text, hexText(kernel::asBytes(trap.community)));
