@@ -259,6 +259,21 @@ def test_a_scalar_group_shows_what_the_agent_answered_in_place_of_values(agent, 
                                  "\nEnd of group udp -----------------\n")
 
 
+@pytest.mark.parametrize("line, rows", [("snmp get sysServices.0", 0), ("snmp walk system", 1), ("grivolt sys", 0)])
+def test_an_answer_too_large_for_the_buffer_is_named_and_asked_for_no_more(agent, tools, line, rows):
+    tools.start(line)
+    for _ in range(rows):
+        agent.answer((SYSTEM + (7,), 1))
+    request = agent.receive()
+    answer = message(RESPONSE, request.id, [(SYSTEM + (7, n % 100), n) for n in range(350)])
+    assert len(answer) > 4096
+    agent.send(answer)
+    code, output = tools.finish()
+    assert code == 1
+    assert output.endswith(f"The answer of {len(answer)} octets was too large for the buffer of 4096 octets\n")
+    assert "No response" not in output
+
+
 def test_other_hosts_are_ignored_and_an_empty_datagram_is_undecodable(agent, tools):
     tools.start("snmp get sysServices.0")
     request = agent.receive()
