@@ -311,6 +311,12 @@ TEST_F(Retriever, AsksAboutABinaryFileShortOfItsSize) {
                   "date, or the transfer was cut short.  Do you wish to keep the file?");
         EXPECT_EQ(result, answer == ANSWER_OK ? 0 : -1);
         EXPECT_EQ(fs::exists(target + "/UPD0000"), answer == ANSWER_OK);
+        if (answer == ANSWER_OK) {
+            EXPECT_EQ(frontEnd.boxes.back().text, "The package was retrieved to \"" + target +
+                                                      "/UPD0000\", but it is shorter than the server's directory "
+                                                      "announced.  To use this package, you will need to manually "
+                                                      "install it.");
+        }
     }
 }
 

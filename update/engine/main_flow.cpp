@@ -29,6 +29,9 @@ constexpr std::string_view INSTALLED =
     "may have been changed.";
 constexpr std::string_view RETRIEVED =
     "The package was retrieved correctly to \"%s\".  To use this package, you will need to manually install it.";
+constexpr std::string_view RETRIEVED_SHORT =
+    "The package was retrieved to \"%s\", but it is shorter than the server's directory announced.  To use this "
+    "package, you will need to manually install it.";
 
 bool isOptionStart(char c) {
     return c == '-' || c == '/';
@@ -166,7 +169,7 @@ void Updater::ShowClosingMessage(int result, const std::string& packageFile) {
     } else if (unpacked) {
         text = INSTALLED;
     } else {
-        text = kernel::format(RETRIEVED, packageFile);
+        text = kernel::format(isShort_ ? RETRIEVED_SHORT : RETRIEVED, packageFile);
         keep = true;
     }
     if (!keep && !packageFile.empty()) (void)kernel::removeFile(packageFile);

@@ -153,6 +153,7 @@ private:
     UpdateLog log_;
     Options options_;
     InstallStage stage_ = InstallStage::Nothing;
+    bool isShort_ = false;  // The user kept a file that came shorter than the directory announced.
 
     // The line reader: unread data lies between start and end, and a new connection empties it.
     std::array<char, LINE_BUFFER_SIZE> lineBuffer_{};
