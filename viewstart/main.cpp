@@ -3,6 +3,7 @@
 //     hollmark program [parameters ...] [# file-to-delete]
 #include <algorithm>
 
+#include "platform/kernel/exit_list.h"
 #include "platform/kernel/file.h"
 #include "platform/kernel/process.h"
 #include "platform/kernel/system.h"
@@ -30,7 +31,10 @@ Order readOrder(const std::vector<std::string>& arguments) {
 // Only the program in the foreground can start another one there, and a tiny active frame makes it so.
 kernel::Result<kernel::Process> startInForeground(const Order& order) {
     if (!ui::displayAvailable()) return kernel::Process::start(order.program, order.parameters);
+    // A window system that cannot start ends the program there, and the file must not stay behind.
+    if (order.fileToDelete) kernel::removeAtExit(*order.fileToDelete);
     ui::initialize("hollmark");
+    if (order.fileToDelete) kernel::keepAtExit(*order.fileToDelete);
     ui::Frame frame = ui::createFrame({.id = ID_FRAME, .title = "X"}, ui::defaultProc);
     frame.setRect(ui::Rect::at({0, 0}, {1, 1}));
     frame.show();

@@ -228,11 +228,12 @@ Status Socket::sendTo(kernel::ByteSpan data, Endpoint peer) {
 Result<Datagram> Socket::receiveFrom(size_t maximumSize) {
     kernel::Bytes data(maximumSize);
     HostAddress from;
-    auto size =
-        attempt([&] { return ::recvfrom(handle_.get(), data.data(), data.size(), 0, from.generic(), &from.size); });
+    // With MSG_TRUNC the host tells the whole size of a datagram that did not fit.
+    auto size = attempt(
+        [&] { return ::recvfrom(handle_.get(), data.data(), data.size(), MSG_TRUNC, from.generic(), &from.size); });
     if (!size) return size.error();
-    data.resize(*size);
-    return Datagram{std::move(data), from.endpoint()};
+    data.resize(std::min(*size, maximumSize));
+    return Datagram{std::move(data), from.endpoint(), *size};
 }
 
 Result<std::vector<size_t>> select(std::span<const Socket* const> sockets, Readiness readiness,

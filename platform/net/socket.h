@@ -72,6 +72,9 @@ enum class Readiness { Readable, Writable };
 struct Datagram {
     kernel::Bytes data;
     Endpoint sender;
+    size_t size = 0;  // The whole datagram's, which is more than data holds when it was cut to the maximum.
+
+    bool wasCut() const { return size > data.size(); }
 };
 
 // A new socket blocks. A default one is closed, and every call on it fails.
@@ -116,7 +119,7 @@ public:
     Result<size_t> receive(std::span<char> buffer);
 
     Status sendTo(kernel::ByteSpan data, Endpoint peer);
-    // A longer datagram is cut.
+    // A longer datagram is cut, and says so.
     Result<Datagram> receiveFrom(size_t maximumSize);
 
 private:

@@ -107,16 +107,33 @@ bool isInside(const std::string& path, const std::string& root) {
     return path == root || (path.starts_with(root) && (root.ends_with('/') || path[root.size()] == '/'));
 }
 
+// The names of an entry's path once "." and ".." are resolved, as the entry is then written; none when a ".." would
+// climb above the target. "a/./b/../c.txt" is "a/c.txt".
+std::optional<std::vector<std::string>> resolvedParts(std::string_view name) {
+    std::vector<std::string> parts;
+    for (auto& part : kernel::splitWords(name, kernel::PATH_SEPARATORS)) {
+        if (part == ".") continue;
+        if (part != "..") {
+            parts.push_back(std::move(part));
+        } else if (parts.empty()) {
+            return std::nullopt;
+        } else {
+            parts.pop_back();
+        }
+    }
+    return parts;
+}
+
 // Why an entry's name may not be unpacked, as the first half of the warning.
-std::optional<std::string> refusal(std::string_view name, const std::vector<std::string>& parts) {
+std::optional<std::string> refusal(std::string_view name, const std::optional<std::vector<std::string>>& parts) {
     if (!name.empty() && kernel::isSeparator(name.front()))
         return kernel::format("The archive entry \"%s\" has an absolute path.", name);
     if (name.size() >= 2 && name[1] == ':') return kernel::format("The archive entry \"%s\" names a drive.", name);
-    for (const auto& part : parts) {
-        if (part == "..") return kernel::format("The archive entry \"%s\" leads out of the target directory.", name);
+    if (!parts) return kernel::format("The archive entry \"%s\" leads out of the target directory.", name);
+    for (const auto& part : *parts) {
         if (kernel::contains(part, ':')) return kernel::format("The archive entry \"%s\" names a drive.", name);
     }
-    if (parts.empty()) return kernel::format("The archive entry \"%s\" has no name.", name);
+    if (parts->empty()) return kernel::format("The archive entry \"%s\" has no name.", name);
     return std::nullopt;
 }
 
@@ -148,11 +165,9 @@ private:
             return UNZIP_NOT_AN_ARCHIVE;
         const std::string name = status.name;
         const bool isDirectory = !name.empty() && kernel::isSeparator(name.back());
-        std::vector<std::string> parts;
-        for (auto& part : kernel::splitWords(name, kernel::PATH_SEPARATORS)) {
-            if (part != ".") parts.push_back(std::move(part));
-        }
-        if (auto why = refusal(name, parts)) return refuse(*why);
+        const auto resolved = resolvedParts(name);
+        if (auto why = refusal(name, resolved)) return refuse(*why);
+        const std::vector<std::string>& parts = *resolved;
 
         zip_uint8_t system = 0;
         zip_uint32_t attributes = 0;

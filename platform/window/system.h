@@ -12,7 +12,8 @@ namespace ui {
 bool displayAvailable();
 
 // The first thread that calls this becomes the toolkit thread; later calls do nothing. Without a display it prints one
-// line and ends the process with code 1. Other threads need no set-up: each gets its queue when it first needs one.
+// line and ends the process with code 1, through the exit list (kernel/exit_list.h). Other threads need no set-up: each
+// gets its queue when it first needs one.
 void initialize(std::string_view programName);
 
 // On the toolkit thread: destroys the windows that are left and closes the display. Optional.

@@ -96,6 +96,14 @@ bool Tool::converse(const char* requestName) {
 
 // Whatever the agent's host sends counts as its answer, except the response to another request.
 bool Tool::takeAnswer() {
+    if (transport_.datagramSize() > MAX_MESSAGE_SIZE) {
+        // What the buffer holds cannot be decoded, and asking again would only bring the same answer: the run ends.
+        kernel::print("The answer of %d octets was too large for the buffer of %d octets\n", transport_.datagramSize(),
+                      MAX_MESSAGE_SIZE);
+        hadFailure_ = true;
+        walk_.reset();
+        return true;
+    }
     wasDelivered_ = false;
     const ResultCode rc = processDatagram();
     if (rc == SNMP_RC_NOT_FOUND) return false;
@@ -143,6 +151,11 @@ void Tool::printDebugResponse(const snmp_pdu& response) const {
     if (!options_.debug) return;
     kernel::print("Display of SNMP response:\n");
     snmp_print_request_in(&response);
+}
+
+void Tool::printErrorStatus(const snmp_pdu& response) {
+    kernel::print("Variable index %d caused error-status: %s (%d)\n", response.errorIndex,
+                  snmp_get_ptr_to_error_text(response.errorStatus), response.errorStatus);
 }
 
 void Tool::printTrapCommunity(const snmp_trap_pdu& trap) {

@@ -43,6 +43,8 @@ protected:
     ResultCode processDatagram();
 
     void printDebugResponse(const snmp_pdu& response) const;
+    // "Variable index 7 caused error-status: noSuchName (2)": what an agent answered instead of the values.
+    static void printErrorStatus(const snmp_pdu& response);
     static void printTrapCommunity(const snmp_trap_pdu& trap);
 
     virtual ResultCode onResponse(const snmp_pdu& response) = 0;

@@ -31,8 +31,9 @@ public:
     // Watches the open sockets: for an agent until the timeout, without one for any host and for ever.
     WaitResult wait_for_message(std::optional<IpAddress> agent);
 
-    // Of the latest datagram.
+    // Of the latest datagram. Its size is more than the octets it holds when it did not fit into MAX_MESSAGE_SIZE.
     kernel::ByteSpan datagram() const { return latest_.data; }
+    std::size_t datagramSize() const { return latest_.size; }
     snmp_address source() const;
 
 private:

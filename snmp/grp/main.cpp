@@ -127,6 +127,9 @@ void GroupTool::startWalk() {
 ResultCode GroupTool::onResponse(const snmp_pdu& response) {
     if (!walk_) {
         showScalars(response);
+        // A version 1 agent that lacks one variable of the group answers for none of them, and the list shows every
+        // label empty: the answer says why.
+        if (response.errorStatus != ErrorStatus::NoError) printErrorStatus(response);
         endGroup();
         return SNMP_RC_OK;
     }

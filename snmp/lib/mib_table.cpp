@@ -133,12 +133,16 @@ const std::vector<mib_table_entry>& MibTable::entries() {
     if (isRead_) return entries_;
     const bool debug = application_.debug() != 0;
     const std::string path = filePath(debug);
-    if (const auto text = kernel::readFile(path)) {
-        entries_ = parseMibTable(*text);
-        isRead_ = true;
-    } else if (debug) {
-        kernel::printError("cannot open MIB description file %s\n", path);
+    const auto now = std::chrono::steady_clock::now();
+    if (!lastTry_ || now - *lastTry_ >= RETRY_INTERVAL) {
+        lastTry_ = now;
+        if (const auto text = kernel::readFile(path)) {
+            entries_ = parseMibTable(*text);
+            isRead_ = true;
+            return entries_;
+        }
     }
+    if (debug) kernel::printError("cannot open MIB description file %s\n", path);
     return entries_;
 }
 

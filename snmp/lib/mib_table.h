@@ -2,6 +2,7 @@
 // name, dotted OID and type word.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -27,9 +28,13 @@ Syntax syntaxOfTypeWord(std::string_view word);
 // The last line comes first, so that it wins over earlier ones.
 std::vector<mib_table_entry> parseMibTable(std::string_view text);
 
-// Reads the file at the first lookup, and at every later one until that has succeeded.
+// Reads the file at the first lookup, and again at later ones until that has succeeded: at most once in each
+// RETRY_INTERVAL, since a walk looks up every line that it prints, and searching the directory for a missing file each
+// time cost more than the whole walk besides.
 class MibTable {
 public:
+    static constexpr std::chrono::milliseconds RETRY_INTERVAL{100};
+
     explicit MibTable(const Application& application) : application_(application) {}
 
     // The OID text of a name.
@@ -48,6 +53,7 @@ private:
     const Application& application_;
     std::vector<mib_table_entry> entries_;
     bool isRead_ = false;
+    std::optional<std::chrono::steady_clock::time_point> lastTry_;
 };
 
 }  // namespace snmp

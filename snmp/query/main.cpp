@@ -216,8 +216,7 @@ void QueryTool::showResponse(const snmp_pdu& response) {
     if (response.errorStatus == ErrorStatus::NoError) {
         printBindings(response.varBinds, mibTable_);
     } else if (!walk_) {
-        kernel::print("Variable index %d caused error-status: %s (%d)\n", response.errorIndex,
-                      snmp_get_ptr_to_error_text(response.errorStatus), response.errorStatus);
+        printErrorStatus(response);
     }
 }
 

@@ -9,7 +9,7 @@ from conftest import built, peer_program
 
 TRAP_ADDRESS = ("127.0.0.1", 162)
 GET, GET_NEXT, RESPONSE = 0xA0, 0xA1, 0xA2
-NO_SUCH_NAME, GEN_ERR = 2, 5
+TOO_BIG, NO_SUCH_NAME, GEN_ERR = 1, 2, 5
 SYSTEM = (1, 3, 6, 1, 2, 1, 1)
 UDP_ENTRY = (1, 3, 6, 1, 2, 1, 7, 5, 1)
 
@@ -23,10 +23,14 @@ def integer(value):
     return element(0x02, value.to_bytes(4, "big"))
 
 
-def message(pdu_type, request_id, bindings=(), status=0):
-    """Bindings are pairs of an OID below 1.3 with arcs under 128, and an integer."""
-    pairs = (element(0x30, element(0x06, bytes([0x2B, *oid[2:]])), integer(value)) for oid, value in bindings)
-    pdu = element(pdu_type, integer(request_id), integer(status), integer(0), element(0x30, *pairs))
+def value(number):
+    return bytes([0x05, 0x00]) if number is None else integer(number)
+
+
+def message(pdu_type, request_id, bindings=(), status=0, index=0):
+    """Bindings are pairs of an OID below 1.3 with arcs under 128, and an integer or None for NULL."""
+    pairs = (element(0x30, element(0x06, bytes([0x2B, *oid[2:]])), value(number)) for oid, number in bindings)
+    pdu = element(pdu_type, integer(request_id), integer(status), integer(index), element(0x30, *pairs))
     return element(0x30, integer(0), element(0x04, b"tamrix"), pdu)
 
 
@@ -60,9 +64,9 @@ class ScriptedAgent:
     def send(self, datagram):
         self.socket.sendto(datagram, self.peer)
 
-    def answer(self, *bindings, status=0):
+    def answer(self, *bindings, status=0, index=0):
         request = self.receive()
-        self.latest_answer = message(RESPONSE, request.id, bindings, status)
+        self.latest_answer = message(RESPONSE, request.id, bindings, status, index)
         self.send(self.latest_answer)
         return request
 
@@ -109,9 +113,9 @@ def start_snmpd(private_network, tmp_path, processes):
     """The trap port 162 is free only in a network of the test's own."""
     program = peer_program("snmpd")
 
-    def start(*extra):
+    def start(*extra, services=True):
         lines = ["agentaddress udp:127.0.0.1:161", "rwcommunity tamrix 127.0.0.1", "sysDescr probe", "sysLocation lab"]
-        (tmp_path / "conf").write_text("\n".join([*lines, "sysServices 72", *extra, ""]))
+        (tmp_path / "conf").write_text("\n".join([*lines, *(["sysServices 72"] if services else []), *extra, ""]))
         settings = {"MIBS": "", "SNMP_PERSISTENT_DIR": str(tmp_path / "state")}
         command = [program, "-f", "-Lo", "-I", "-smux", "-C", "-c", tmp_path / "conf"]
         read_until(processes.start(command, env=os.environ | settings, stdout=subprocess.PIPE, text=True), "SNMP version")
@@ -165,6 +169,14 @@ def test_groups_and_tables(start_snmpd, tools):
     assert output.count("         address            port\n") == 1
     assert "\n       127.0.0.1             161\n" in output
     assert re.search(r"\n      127.9.0.0  1  0 {18}0.0.0.0  3  2 {14}255.255.0.0 \n", output)
+
+
+def test_a_group_that_the_agent_lacks_a_variable_of_says_so(start_snmpd, tools):
+    start_snmpd(services=False)
+    code, output = tools.run("grivolt sys")
+    labels = "".join(f"{label:>10}:  \n" for label in "Descr ObjectId UpTime Contact Name Location Services".split())
+    assert (code, output) == (1, "\nSYSTEM group -------------------------\n\n" + labels +
+                              "Variable index 7 caused error-status: noSuchName (2)\n\nEnd of group sys -----------------\n")
 
 
 def test_trap_listener_outlives_bad_datagrams(start_snmpd, tools):
@@ -232,6 +244,34 @@ def test_a_failed_group_does_not_stop_or_answer_the_next(agent, tools):
     agent.answer(*[(SYSTEM, n) for n in range(9)])
     code, output = tools.finish()
     assert code == 1 and output.endswith("    OutDatagrams:  3\n\nEnd of group udp -----------------\n")
+    assert "\nSYSTEM group -------------------------\n\nVariable index 0 caused error-status: genErr (5)\n\nEnd" in output
+
+
+@pytest.mark.parametrize("status, index, values", [(NO_SUCH_NAME, 2, [None] * 4), (TOO_BIG, 0, [])])
+def test_a_scalar_group_shows_what_the_agent_answered_in_place_of_values(agent, tools, status, index, values):
+    tools.start("grivolt udp")
+    agent.answer(*[(SYSTEM, value) for value in values], status=status, index=index)
+    code, output = tools.finish()
+    labels = "".join(f"{label:>16}:  \n" for label in ["InDatagrams", "NoPorts", "InErrors", "OutDatagrams"][: len(values)])
+    name = {NO_SUCH_NAME: "noSuchName", TOO_BIG: "tooBig"}[status]
+    assert (code, output) == (1, f"\nUDP group-----------------------------\n\n{labels}"
+                                 f"Variable index {index} caused error-status: {name} ({status})\n"
+                                 "\nEnd of group udp -----------------\n")
+
+
+@pytest.mark.parametrize("line, rows", [("snmp get sysServices.0", 0), ("snmp walk system", 1), ("grivolt sys", 0)])
+def test_an_answer_too_large_for_the_buffer_is_named_and_asked_for_no_more(agent, tools, line, rows):
+    tools.start(line)
+    for _ in range(rows):
+        agent.answer((SYSTEM + (7,), 1))
+    request = agent.receive()
+    answer = message(RESPONSE, request.id, [(SYSTEM + (7, n % 100), n) for n in range(350)])
+    assert len(answer) > 4096
+    agent.send(answer)
+    code, output = tools.finish()
+    assert code == 1
+    assert output.endswith(f"The answer of {len(answer)} octets was too large for the buffer of 4096 octets\n")
+    assert "No response" not in output
 
 
 def test_other_hosts_are_ignored_and_an_empty_datagram_is_undecodable(agent, tools):

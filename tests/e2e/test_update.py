@@ -208,6 +208,45 @@ def test_a_damaged_archive_is_kept_when_the_user_stops(update, gopher, tmp_path)
     assert (tmp_path / "T x" / "UPD0000.ZIP").exists()
 
 
+@pytest.mark.parametrize("announced", [False, True])
+def test_a_cut_package_that_the_user_goes_on_with_is_kept_and_not_called_installed(update, gopher, tmp_path, announced):
+    """Cut short by the server, whether or not the directory announced its whole size."""
+    archive = zipped(tmp_path, {"readme.txt": bytes(range(256)) * 64, "UPDINST.CMD": b"exit 0\n"})
+    text = f"Fix pack [size {len(archive)}]" if announced else "Fix pack"
+    offer(gopher, ("5", text, "p.zip", archive[: len(archive) // 2]))
+    run = update()
+    run.choose(0)
+    if announced:
+        wait_for_line(run.log, "^WARNING: The server sent")
+        run.answer("Warning")  # keep the file
+    wait_for_line(run.log, "^WARNING: .* did not unzip correctly")
+    run.answer("Warning")  # go on with the installation
+    wait_for_line(run.log, "^INFORMATION: ")
+    run.shot("closing")
+    assert run.end() == 255
+    package = tmp_path / "T x" / "UPD0000.ZIP"
+    assert package.read_bytes() == archive[: len(archive) // 2]
+    log = run.text()
+    assert f'INFORMATION: The package was retrieved to "{package}", but it did not unpack correctly' in log
+    assert "installed correctly.  You should reboot" not in log
+    assert "UPDATE terminating, rc = -1." in log
+
+
+def test_an_exit_that_the_user_declines_is_not_run_and_the_package_is_kept(update, gopher, tmp_path):
+    archive = zipped(tmp_path, {"UPDINST.CMD": b'touch "$TARGET_PATH/exit ran"\n'})
+    offer(gopher, ("5", "Fix pack", "p.zip", archive))
+    run = update()
+    run.choose(0)
+    wait_for_line(run.log, "^WARNING: The package .* has the install program")
+    run.answer("Warning", "Escape")
+    assert run.end() == 1
+    target = tmp_path / "T x"
+    assert (target / "UPD0000.ZIP").exists() and not (target / "exit ran").exists()
+    log = run.text()
+    assert f'The install program "{target}/UPDINST.CMD" was not run: the user chose not to run it.' in log
+    assert "but its install program was not run, as you chose." in log
+
+
 def test_hostile_entries_write_nothing_outside_the_target(update, gopher, tmp_path):
     outside = tmp_path / "outside"
     outside.mkdir()

@@ -1,9 +1,12 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "install/pellstow/creator.h"
 #include "install/pellstow/description.h"
 #include "platform/kernel/path.h"
 #include "platform/kernel/system.h"
+#include "platform/kernel/text.h"
 #include "platform/shell/desktop.h"
 #include "tests/support/scratch_drive.h"
 
@@ -15,6 +18,10 @@ using testing::HasSubstr;
 
 constexpr const char* START_OBJECT = R"(OBJECT: WPProgram "Start" "<TCP/IP>" "OBJECTID=<S>;PROGRAM=TCPSTART.CMD")";
 constexpr const char* STARTUP = "call TCPSTART.CMD\r\nrem tcpstart.cmd\r\nTcpStart.Cmd\r\nexit";
+
+bool isUpdating(std::string_view line) {
+    return line.starts_with("Updating (") && line.ends_with(") to remove call to TCPSTART.CMD.");
+}
 
 class Pellstow : public testing::Test {
 protected:
@@ -80,8 +87,16 @@ TEST_F(Pellstow, CommentsOutTheStartCallOnceUnlessToldNotTo) {
     EXPECT_EQ(programOf("<S>"), "<missing>");
     EXPECT_EQ(fileContent("C:/STARTUP.CMD"), STARTUP);
 
+    // A second object in the run, and a second run, find no call left to comment out: the call keeps one "REM ", and
+    // the backup stays the original.
+    putFile("C:/TMP/DSKKIT1.TXT", std::string(START_OBJECT) + "\r\n" +
+                                      R"(OBJECT: WPProgram "Again" "<TCP/IP>" "OBJECTID=<T>;PROGRAM=tcpstart.cmd")");
+    const auto updates = [this] { return std::ranges::count(kernel::split(output, '\n'), true, isUpdating); };
     EXPECT_EQ(run(), 0);
+    EXPECT_EQ(updates(), 1);
+    EXPECT_EQ(programOf("<T>"), "tcpstart.cmd");
     EXPECT_EQ(run(), 0);
+    EXPECT_EQ(updates(), 0);
     EXPECT_EQ(fileContent("C:/STARTUP.CMD"), std::string("REM ") + STARTUP);
     EXPECT_EQ(fileContent("C:/STARTUP.BAK"), STARTUP);
 }

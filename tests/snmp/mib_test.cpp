@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/kernel/sync.h"
 #include "platform/kernel/system.h"
 #include "snmp/lib/mib_tree.h"
 #include "snmp/lib/print.h"
@@ -70,7 +71,9 @@ TEST_F(Mib, OnlyLeavesHaveValueInformation) {
 
 TEST_F(Mib, FileIsTriedUntilItOpensAndMatchesWholeArcs) {
     EXPECT_FALSE(table.lookup_SNMP_name("myVar"));
+    EXPECT_FALSE(table.lookup_SNMP_name("myVar"));
     writeDescriptions();
+    kernel::sleep(MibTable::RETRY_INTERVAL * 2);
     EXPECT_EQ(table.lookup_SNMP_name("MYVAR"), "1.3.6.1.4.1.99.1.");
     EXPECT_FALSE(table.lookup_SNMP_name("short"));
     EXPECT_FALSE(table.lookup_SNMP_name("\x1Aghost"));

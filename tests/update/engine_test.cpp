@@ -311,6 +311,12 @@ TEST_F(Retriever, AsksAboutABinaryFileShortOfItsSize) {
                   "date, or the transfer was cut short.  Do you wish to keep the file?");
         EXPECT_EQ(result, answer == ANSWER_OK ? 0 : -1);
         EXPECT_EQ(fs::exists(target + "/UPD0000"), answer == ANSWER_OK);
+        if (answer == ANSWER_OK) {
+            EXPECT_EQ(frontEnd.boxes.back().text, "The package was retrieved to \"" + target +
+                                                      "/UPD0000\", but it is shorter than the server's directory "
+                                                      "announced.  To use this package, you will need to manually "
+                                                      "install it.");
+        }
     }
 }
 
@@ -393,12 +399,19 @@ TEST_F(Retriever, RunsOnlyTheProgramWhenBothExitsArePresent) {
     EXPECT_FALSE(fs::exists(target + "/UPD0000.ZIP"));
 }
 
-TEST_F(Retriever, RunsNoExitThatTheUserDoesNotTrust) {
+TEST_F(Retriever, RunsNoExitThatTheUserDoesNotTrustAndKeepsThePackage) {
     offer('5', "Untrusted", zipOf({{"UPDINST.CMD", "touch \"$TARGET_PATH/script ran\"\n"}}));
     frontEnd.answers = {ANSWER_CANCEL};
     EXPECT_EQ(run(), 1);
     EXPECT_FALSE(fs::exists(target + "/script ran"));
-    EXPECT_THAT(frontEnd.boxTexts().back(), HasSubstr(EXIT_FAILED));
+    const std::string archive = target + "/UPD0000.ZIP";
+    EXPECT_TRUE(fs::exists(archive));
+    EXPECT_EQ(frontEnd.boxTexts().back(),
+              "The package was retrieved to \"" + archive +
+                  "\" and unpacked, but its install program was not run, as you chose.  The file is kept so that the "
+                  "installation can be tried again.");
+    EXPECT_THAT(log(),
+                HasSubstr("The install program \"" + target + "/UPDINST.CMD\" was not run: the user chose not to"));
 }
 
 TEST_F(Retriever, TreatsAnExitEndedByASignalAsAFailure) {
@@ -407,27 +420,50 @@ TEST_F(Retriever, TreatsAnExitEndedByASignalAsAFailure) {
     EXPECT_THAT(frontEnd.boxTexts().back(), HasSubstr(EXIT_FAILED));
 }
 
-TEST_F(Retriever, AsksWhetherToGoOnAfterAnUnpackError) {
-    for (const int answer : {ANSWER_CANCEL, ANSWER_OK}) {
+// Stopping after an unpack error keeps the package with the Part's text; going on runs what exit there is, but never
+// ends as installed, and keeps the package for another try.
+TEST_F(Retriever, NeverCallsAPackageThatDidNotUnpackInstalled) {
+    const std::string exit = "touch \"$TARGET_PATH/exit ran\"\nexit $CODE\n";
+    const std::string partly =
+        support::zipArchive({{"fine.txt", "fine"}, {"UPDINST.CMD", exit}, {"bad.txt", "bad", 0100644, 0, 0, true}});
+    const std::string damaged = support::zipArchive({{"a.txt", std::string(1000, 'a')}}).substr(0, 500);
+    const std::string notWhole =
+        "but it did not unpack correctly, so it was not installed correctly.  The file is kept so "
+        "that the installation can be tried again.";
+    const struct {
+        const char* what;
+        std::string package;
+        std::deque<int> answers;
+        const char* exitCode;
+        int result;
+        bool exitRan;
+        std::string closing;
+        int rc;  // as the question shows it
+    } cases[] = {
+        {"stopped", damaged, {ANSWER_CANCEL}, "0", 1, false, "but it could not be unpacked.", 1},
+        {"no archive", damaged, {ANSWER_OK}, "0", -1, false, notWhole, 1},
+        {"exit ran", partly, {ANSWER_OK, ANSWER_OK}, "0", -1, true, notWhole, 2},
+        {"exit failed", partly, {ANSWER_OK, ANSWER_OK}, "3", 3, true, notWhole, 2},
+        {"exit declined", partly, {ANSWER_OK, ANSWER_CANCEL}, "0", 1, false, notWhole, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         fs::remove_all(target);
         fs::create_directories(target);
         frontEnd.boxes.clear();
-        frontEnd.answers = {answer};
-        offer('5', "Damaged", "this is no archive");
-        const int result = run();
+        frontEnd.answers = c.answers;
+        kernel::setEnvironment("CODE", c.exitCode);
+        offer('5', "Damaged", c.package);
+        EXPECT_EQ(run(), c.result);
         const std::string archive = target + "/UPD0000.ZIP";
-        EXPECT_EQ(frontEnd.boxes.at(0).text, "\"" + archive +
-                                                 "\" did not unzip correctly (rc = 1).Do you wish to continue the "
-                                                 "installation?");
-        if (answer == ANSWER_CANCEL) {
-            EXPECT_EQ(result, 1);
-            EXPECT_TRUE(fs::exists(archive));
-            EXPECT_THAT(frontEnd.boxes.back().text, HasSubstr("but it could not be unpacked."));
-        } else {
-            EXPECT_EQ(result, 0);
-            EXPECT_FALSE(fs::exists(archive));
-            EXPECT_EQ(frontEnd.boxes.back().text, INSTALLED);
-        }
+        EXPECT_EQ(frontEnd.boxes.at(0).text, kernel::format("\"%s\" did not unzip correctly (rc = %d).Do you wish to "
+                                                            "continue the installation?",
+                                                            archive, c.rc));
+        EXPECT_TRUE(fs::exists(archive));
+        EXPECT_EQ(fs::exists(target + "/exit ran"), c.exitRan);
+        EXPECT_THAT(frontEnd.boxes.back().text, HasSubstr(c.closing));
+        EXPECT_THAT(frontEnd.boxTexts(), Not(Contains(INSTALLED)));
+        EXPECT_THAT(log(), HasSubstr(kernel::format("UPDATE terminating, rc = %d.", c.result)));
     }
 }
 

@@ -11,8 +11,8 @@ struct Hollmark : testing::Test {
         kernel::setCurrentDirectory(support::scratchDirectory());
         support::putFile("./a b.txt", "content");
     }
-    static int run(const std::vector<std::string>& arguments) {
-        return kernel::Process::start("HOLLMARK.EXE", arguments)->wait();
+    static int run(const std::vector<std::string>& arguments, const kernel::StartOptions& options = {}) {
+        return kernel::Process::start("HOLLMARK.EXE", arguments, options)->wait();
     }
 };
 
@@ -32,6 +32,14 @@ TEST_F(Hollmark, DeletesTheFileWhenTheViewerIsMissingButNotWithoutTheMark) {
     EXPECT_TRUE(kernel::fileExists("a b.txt"));
     EXPECT_EQ(run({"no-such-viewer", "a b.txt", "#", "a b.txt"}), 2);
     EXPECT_FALSE(kernel::fileExists("a b.txt"));
+}
+
+// A display that seems to be there, but on which the window system cannot start.
+TEST_F(Hollmark, DeletesTheFileWhenTheWindowSystemCannotStart) {
+    const kernel::StartOptions broken{.environment = {{"QT_QPA_PLATFORM", "no-such-platform"}}, .discardOutput = true};
+    EXPECT_EQ(run({"sh", "-c", "touch seen", "#", "a b.txt"}, broken), 1);
+    EXPECT_FALSE(kernel::fileExists("a b.txt"));
+    EXPECT_FALSE(kernel::fileExists("seen"));
 }
 
 }  // namespace

@@ -110,6 +110,7 @@ int Updater::ReceiveBinaryFile(kernel::File& file, net::Socket& socket, int64_t 
                       received, expectedSize) != ANSWER_OK) {
         return RESULT_FAILED;
     }
+    isShort_ = received < expectedSize;
     reportComplete(received, expectedSize);
     return 0;
 }

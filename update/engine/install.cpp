@@ -47,16 +47,25 @@ int Updater::UnpackPackage(std::string_view displayText, const std::string& file
     const int result = unzip::Unzip(fileName);
     if (result == unzip::UNZIP_STOPPED) return USER_STOPPED_UNZIP;
     if (result == 0) return 0;
-    return UpdateWarning("\"%s\" did not unzip correctly (rc = %d).Do you wish to continue the installation?", fileName,
-                         -result);
+    const int answer = UpdateWarning(
+        "\"%s\" did not unzip correctly (rc = %d).Do you wish to continue the installation?", fileName, -result);
+    if (answer == ANSWER_OK) stage_ = InstallStage::NotWhollyUnpacked;
+    return answer;
 }
 
 int Updater::InstallPackage(const PackageEntry& entry, const std::string& fileName) {
     if (int answer = UnpackPackage(entry.displayText, fileName); answer != 0) return answer;
+    const int result = runInstallExit(entry);
+    // The exit may have run on what was unpacked, but a package that did not unpack whole is no installed package.
+    if (stage_ == InstallStage::NotWhollyUnpacked && result == 0) return RESULT_FAILED;
+    return result;
+}
+
+int Updater::runInstallExit(const PackageEntry& entry) {
     // Without an environment no exit can run: the user is told to install the package by hand, and keeps it.
     const auto environment = BuildExitEnvironment();
     if (!environment) return 0;
-    stage_ = InstallStage::Unpacked;
+    if (stage_ != InstallStage::NotWhollyUnpacked) stage_ = InstallStage::Unpacked;
 
     const std::string exitName = kernel::format("%s%s", target(), EXIT_NAME);
     if (const std::string program = exitName + std::string(PROGRAM_SUFFIX); kernel::fileExists(program))
@@ -74,6 +83,8 @@ int Updater::installExit(const PackageEntry& entry, const std::string& exitFile,
     if (UpdateWarning("The package \"%s\" from \"%s\" has the install program \"%s\", which will run with your "
                       "rights.  Nothing shows who made it.  Do you wish to run it?",
                       entry.displayText, entry.host, *path) != ANSWER_OK) {
+        LogLine("The install program \"%s\" was not run: the user chose not to run it.", *path);
+        if (stage_ != InstallStage::NotWhollyUnpacked) stage_ = InstallStage::ExitDeclined;
         return ANSWER_CANCEL;
     }
     int result = 0;
@@ -89,7 +100,7 @@ int Updater::installExit(const PackageEntry& entry, const std::string& exitFile,
         if (result != 0) UpdateError("Unable to run the package's install program, rc = %d.", result);
     }
     if (result != 0) return result;
-    stage_ = InstallStage::Installed;
+    if (stage_ != InstallStage::NotWhollyUnpacked) stage_ = InstallStage::Installed;
     (void)kernel::removeFile(*path);
     return 0;
 }

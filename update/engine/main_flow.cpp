@@ -18,11 +18,20 @@ constexpr std::string_view NOT_UNPACKED =
     "The package was retrieved to \"%s\", but it could not be unpacked.  You may wish to delete this file.";
 constexpr std::string_view NOTHING_RETRIEVED =
     "No package was retrieved.  If there was an error, please correct it and run UPDATE again.";
+constexpr std::string_view NOT_WHOLLY_UNPACKED =
+    "The package was retrieved to \"%s\", but it did not unpack correctly, so it was not installed correctly.  The "
+    "file is kept so that the installation can be tried again.";
+constexpr std::string_view EXIT_DECLINED =
+    "The package was retrieved to \"%s\" and unpacked, but its install program was not run, as you chose.  The file "
+    "is kept so that the installation can be tried again.";
 constexpr std::string_view INSTALLED =
     "The package was retrieved and installed correctly.  You should reboot your system because your configuration "
     "may have been changed.";
 constexpr std::string_view RETRIEVED =
     "The package was retrieved correctly to \"%s\".  To use this package, you will need to manually install it.";
+constexpr std::string_view RETRIEVED_SHORT =
+    "The package was retrieved to \"%s\", but it is shorter than the server's directory announced.  To use this "
+    "package, you will need to manually install it.";
 
 bool isOptionStart(char c) {
     return c == '-' || c == '/';
@@ -147,7 +156,10 @@ void Updater::ShowClosingMessage(int result, const std::string& packageFile) {
     const bool unpacked = stage_ == InstallStage::Unpacked || stage_ == InstallStage::Installed;
     bool keep = false;
     std::string text;
-    if (result != 0 && unpacked) {
+    if (stage_ == InstallStage::NotWhollyUnpacked || stage_ == InstallStage::ExitDeclined) {
+        text = kernel::format(stage_ == InstallStage::ExitDeclined ? EXIT_DECLINED : NOT_WHOLLY_UNPACKED, packageFile);
+        keep = true;
+    } else if (result != 0 && unpacked) {
         text = EXIT_FAILED;
     } else if (result != 0 && stage_ == InstallStage::Retrieved) {
         text = kernel::format(NOT_UNPACKED, packageFile);
@@ -157,7 +169,7 @@ void Updater::ShowClosingMessage(int result, const std::string& packageFile) {
     } else if (unpacked) {
         text = INSTALLED;
     } else {
-        text = kernel::format(RETRIEVED, packageFile);
+        text = kernel::format(isShort_ ? RETRIEVED_SHORT : RETRIEVED, packageFile);
         keep = true;
     }
     if (!keep && !packageFile.empty()) (void)kernel::removeFile(packageFile);

@@ -25,7 +25,16 @@ inline constexpr std::string_view USAGE =
     "usage: update [-h host] [-l path] [-l1:filename] [-p port] [-s sel] [-t path]";
 
 // Which closing message a run ends with.
-enum class InstallStage { Nothing, Retrieved, Unpacked, Installed };
+enum class InstallStage {
+    Nothing,
+    Retrieved,
+    // The unpacking failed and the user went on. Whatever the exit does, the package is not installed, and it is kept.
+    NotWhollyUnpacked,
+    Unpacked,
+    // The user chose not to run the install exit; the package is kept for another try.
+    ExitDeclined,
+    Installed,
+};
 
 struct Options {
     std::string host;
@@ -136,6 +145,7 @@ private:
     net::Result<size_t> receive(net::Socket& socket, std::span<char> buffer);
     // The last report of a whole transfer, which puts the slider at its end.
     void reportComplete(int64_t received, int64_t expectedSize);
+    int runInstallExit(const PackageEntry& entry);
     int installExit(const PackageEntry& entry, const std::string& exitFile, bool isScript,
                     const Environment& environment);
 
@@ -143,6 +153,7 @@ private:
     UpdateLog log_;
     Options options_;
     InstallStage stage_ = InstallStage::Nothing;
+    bool isShort_ = false;  // The user kept a file that came shorter than the directory announced.
 
     // The line reader: unread data lies between start and end, and a new connection empties it.
     std::array<char, LINE_BUFFER_SIZE> lineBuffer_{};

@@ -16,6 +16,7 @@
 #include <map>
 #include <thread>
 
+#include "platform/kernel/exit_list.h"
 #include "platform/kernel/file.h"
 #include "platform/kernel/path.h"
 #include "platform/kernel/system.h"
@@ -78,7 +79,8 @@ void setToolkitQueue(std::shared_ptr<Queue> queue) {
     shared().queue = std::move(queue);
 }
 
-// Qt aborts with a page of advice when it cannot reach the display; the warning before it says why.
+// Qt aborts with a page of advice when it cannot reach the display; the warning before it says why. The program ends
+// through its exit list, which may have files to remove.
 void reportStartFailure(QtMsgType type, const QMessageLogContext&, const QString& text) {
     static std::string reason;
     if (type != QtFatalMsg) {
@@ -87,8 +89,7 @@ void reportStartFailure(QtMsgType type, const QMessageLogContext&, const QString
     }
     kernel::printError("%s: cannot open the display%s; this program needs a graphical desktop.\n", shared().programName,
                        reason.empty() ? std::string() : " (" + reason + ")");
-    kernel::flushOutput();
-    std::_Exit(1);
+    kernel::exitProcess(1);
 }
 
 void createApplication() {

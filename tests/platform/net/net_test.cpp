@@ -40,10 +40,22 @@ TEST(Socket, SelectNamesTheReadyOnesAndEndsOnAStopRequest) {
     });
 }
 
+TEST(Socket, SaysWhenADatagramWasCut) {
+    Socket sender = *Socket::udp(), receiver = *Socket::udp();
+    receiver.bind({LOOPBACK, 0});
+    for (const size_t size : {600u, 512u}) {
+        sender.sendTo(kernel::Bytes(size, 7), *receiver.localEndpoint());
+        const Datagram datagram = *receiver.receiveFrom(512);
+        EXPECT_EQ(datagram.data.size(), 512u);
+        EXPECT_EQ(datagram.size, size);
+        EXPECT_EQ(datagram.wasCut(), size > 512) << size;
+    }
+}
+
 // Knows only the name "beta.test".
 void serveNames(Socket& socket, const std::stop_token& stop) {
     while (socket.wait(Readiness::Readable, kernel::FOREVER, stop)) {
-        auto [message, client] = *socket.receiveFrom(512);
+        auto [message, client, size] = *socket.receiveFrom(512);
         bool isKnown = kernel::asText(message).find("beta") != std::string_view::npos;
         message.resize(kernel::asText(message).find('\0', 12) + 5);
         auto header = support::fromHex(isKnown ? "8180 0001 0001 0000 0000" : "8183 0001 0000 0000 0000");

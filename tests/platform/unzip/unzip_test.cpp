@@ -113,6 +113,8 @@ TEST_F(Unpacking, WritesNothingOutsideTheTarget) {
     } hostile[] = {
         {"../escaped", "leads out of the target directory"},
         {"a/../../escaped", "leads out of the target directory"},
+        {"a/./b/../../../escaped", "leads out of the target directory"},
+        {"inside/..\\..\\escaped", "leads out of the target directory"},
         {"/tmp/escaped", "has an absolute path"},
         {"\\escaped", "has an absolute path"},
         {"C:escaped", "names a drive"},
@@ -136,6 +138,21 @@ TEST_F(Unpacking, WritesNothingOutsideTheTarget) {
     EXPECT_FALSE(fs::is_symlink(target + "/link"));
     EXPECT_EQ(fileContent(target + "/kept/fine.txt"), "fine");
     EXPECT_THAT(unpacked, ElementsAre("inside/fine.txt"));
+}
+
+// An entry is judged by where it is written, once "." and ".." are resolved.
+TEST_F(Unpacking, UnpacksDotsThatStayInside) {
+    const std::vector<ZipEntry> entries = {
+        {"a/./b/../c.txt", "c"},
+        {"./d.txt", "d"},
+        {"x\\..\\.\\e.txt", "e"},
+        {"f/g/../../f/h.txt", "h"},
+    };
+    EXPECT_EQ(Unzip(archiveOf(entries)), UNZIP_OK);
+    EXPECT_THAT(warnings, IsEmpty());
+    EXPECT_THAT(treeOf(target), ElementsAre("a", "a/c.txt", "d.txt", "e.txt", "f", "f/h.txt"));
+    EXPECT_EQ(fileContent(target + "/a/c.txt"), "c");
+    EXPECT_THAT(unpacked, ElementsAre("a/./b/../c.txt", "./d.txt", "x\\..\\.\\e.txt", "f/g/../../f/h.txt"));
 }
 
 TEST_F(Unpacking, StopsWhenTheUserSaysSo) {
