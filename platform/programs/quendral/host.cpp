@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
 
 #include "platform/kernel/format.h"
 #include "platform/kernel/module.h"
 #include "platform/notebook/page_library.h"
 #include "platform/window/boxes.h"
+#include "platform/window/controls.h"
 #include "platform/window/dialog.h"
 
 namespace quendral {
@@ -29,6 +32,7 @@ struct Page {
     int section;
     int number;  // within the section
     bool seen = false;
+    std::optional<std::string> firstState;  // as the page was first shown
 };
 
 constexpr const char* LEAVE_QUESTION =
@@ -36,20 +40,13 @@ constexpr const char* LEAVE_QUESTION =
 
 constexpr int NO_BUTTON = 1;  // the default: leaving is not what the user did by mistake
 
-// What a page hears when the user changes one of its controls, or presses one of its buttons. The program's own
-// changes raise no notices.
-bool isUserEdit(const ui::Message& message) {
-    if (message.id == ui::WM_COMMAND) return message.get(ui::WM_COMMAND).source == ui::Command::Source::Button;
-    if (message.id != ui::WM_CONTROL) return false;
-    switch (message.get(ui::WM_CONTROL).notice) {
-        case ui::BN_CLICKED:
-        case ui::EN_CHANGE:
-        case ui::MLN_CHANGE:
-        case ui::CBN_LBSELECT:
-        case ui::CBN_EFCHANGE:
-        case ui::SPBN_CHANGE: return true;
-        default: return false;
-    }
+// What the user sees on a page and can change: each control's text, whether it is checked, and a list's items.
+std::string visibleState(ui::Window window) {
+    std::string state = window.text();
+    state += ui::Button(window).isChecked() ? '\1' : '\0';
+    for (const std::string& item : ui::List(window).items()) state += item + '\0';
+    for (const ui::Window child : window.children()) state += visibleState(child) + '\0';
+    return state;
 }
 
 ui::Item notebookLayout() {
@@ -111,15 +108,8 @@ private:
             const ui::Item layout = notebook::resourcesOf(library.name)->dialog(static_cast<ui::Id>(id)).value();
             const int section = static_cast<int>(tabs().tabs().size()) - 1;
             const int number = tab ? 1 : pages_.back().number + 1;
-            pages_.push_back({ui::embedDialog(tabs(), layout, watchedForEdits(procedure)), &library, section, number});
+            pages_.push_back({ui::embedDialog(tabs(), layout, procedure), &library, section, number});
         }
-    }
-
-    ui::WindowProc watchedForEdits(notebook::DialogProc procedure) {
-        return [this, procedure](ui::Window page, ui::Message& message) {
-            if (isUserEdit(message)) edited_ = true;
-            return procedure(page, message);
-        };
     }
 
     void command(ui::Id id) {
@@ -134,8 +124,15 @@ private:
         }
     }
 
+    // The pages hold edits when one of them no longer shows what it showed at first, whatever way that came about.
+    bool hasEdits() const {
+        return edited_ || std::ranges::any_of(pages_, [](const Page& page) {
+                   return page.firstState && visibleState(page.window) != *page.firstState;
+               });
+    }
+
     bool mayLeave() const {
-        if (!edited_) return true;
+        if (!hasEdits()) return true;
         const ui::Box question{LEAVE_QUESTION, TITLE, ui::Buttons::YesNo, ui::Icon::Question, NO_BUTTON};
         return ui::messageBox(frame_, question) == ui::Answer::Yes;
     }
@@ -158,6 +155,7 @@ private:
         frame_.item(IDC_PREVIOUS).enable(index > 0);
         frame_.item(IDC_NEXT).enable(index + 1 < pages_.size());
         page.window.send(notebook::WM_USERTURNPAGE, page.number);
+        if (!page.firstState) page.firstState = visibleState(page.window);
     }
 
     ui::Reply helpForCurrentPage() const {
@@ -200,7 +198,7 @@ private:
     std::vector<Page> pages_;
     std::size_t current_ = 0;
     bool saving_ = false;
-    bool edited_;
+    const bool edited_;  // edits that a cancelled write left unwritten
     std::uint8_t goBack_ = 0;
 };
 
