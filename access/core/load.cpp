@@ -72,6 +72,8 @@ const HTProtocol* HTGetPhysical(HTRequest& request, std::string_view instead) {
     std::string address = instead.empty() ? HTAnchor_rawAddress(request.anchor) : std::string(instead);
     std::string access = HTParse(address, "file:", PARSE_ACCESS);
     std::string proxy = access == "file" || access == "news" ? "" : HTProxyAddress.get();
+    // The address goes behind the proxy's path, so a proxy typed as "http://host:port" still needs its '/'.
+    if (!proxy.empty() && !proxy.ends_with('/')) proxy += '/';
 
     request.flags.viaProxy = !proxy.empty();
     if (request.flags.viaProxy || access == "wais") {
