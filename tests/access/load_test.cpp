@@ -96,6 +96,8 @@ TEST_F(Load, TurnsEachReplyIntoAPageOrAMessage) {
         ScriptedServer server = serving(reply);
         EXPECT_EQ(load(at(server)), message) << reply;
         EXPECT_TRUE(page.ends_with(ending)) << page;
+        std::string_view lastLine = std::string_view(log).substr(log.rfind('\n', log.size() - 2) + 1);
+        EXPECT_TRUE(contains(lastLine, message == MSG_NONE ? " local GET " : " local FAIL ")) << reply << log;
     }
 }
 
