@@ -12,7 +12,7 @@ namespace www {
 
 // Longer than any line that a real server sends. A reader gives up on a reply that holds a longer one, rather than let
 // a line that never ends take all the memory there is.
-inline constexpr size_t LONGEST_LINE = 1024 * 1024;
+inline constexpr size_t LONGEST_LINE = size_t{1024} * 1024;
 
 struct HTInputSocket {
     static constexpr size_t BUFFER_SIZE = 4096;
