@@ -61,7 +61,6 @@ def test_a_server_that_redirects_to_a_session_starts_nothing_and_is_named(nginx,
     stub.write_text(f"#!/bin/sh\ntouch {tmp_path}/ardwyn-ran\n")
     stub.chmod(0o755)
     site = nginx(server="location = /session { return 302 telnet://127.0.0.1:2323; }")
-    (site.root / "p.html").write_text('<title>P</title><a href="telnet://127.0.0.1:2323">a session</a>')
     vantrel.settings("")
     vantrel.start(site.url("/session"), environment={"PELORIN_PATH": str(stub.parent)})
     line = vantrel.answer_box("tried to redirect us to a file or a program on your own machine")
