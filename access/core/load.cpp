@@ -42,11 +42,13 @@ std::string withoutPassword(std::string address) {
     return address.replace(host.data() - address.data() + colon + 1, at - colon - 1, "****");
 }
 
+// A document that arrived but could not be shown or saved failed as much as one that never came.
 void logLoad(const HTRequest& request, int status) {
     std::string address = withoutPassword(HTAnchor_rawAddress(request.anchor));
     HTCleanURL(address);
+    bool failed = status < 0 || (status == HT_LOADED && request.messageId != MSG_NONE);
     frontEnd().writeLog(kernel::format("%24.24s %s %s %s\n", kernel::formatTime("%a %b %e %H:%M:%S %Y"), "local",
-                                       status < 0 ? "FAIL" : "GET", address));
+                                       failed ? "FAIL" : "GET", address));
 }
 
 [[noreturn]] void outOfMemory(const char* module, const char* operation) {
@@ -72,6 +74,8 @@ const HTProtocol* HTGetPhysical(HTRequest& request, std::string_view instead) {
     std::string address = instead.empty() ? HTAnchor_rawAddress(request.anchor) : std::string(instead);
     std::string access = HTParse(address, "file:", PARSE_ACCESS);
     std::string proxy = access == "file" || access == "news" ? "" : HTProxyAddress.get();
+    // The address goes behind the proxy's path, so a proxy typed as "http://host:port" still needs its '/'.
+    if (!proxy.empty() && !proxy.ends_with('/')) proxy += '/';
 
     request.flags.viaProxy = !proxy.empty();
     if (request.flags.viaProxy || access == "wais") {

@@ -27,7 +27,7 @@ private:
     std::string text_;
 };
 
-// Put in front of the address as it stands, so it must end with '/'.
+// Put in front of the address as it stands, with a '/' between them when it lacks its own.
 inline SharedText HTProxyAddress;
 inline SharedText HTNewsHost;
 // The built-in gateway that fetches "wais:" addresses.

@@ -79,6 +79,11 @@ constexpr Message MESSAGES[] = {
     {MSG_NO_ANCHOR, "Error: Couldn't find an anchor in the URL."},
     {MSG_NO_PHYSICAL_ADDRESS, "Error: Couldn't resolve the physical address."},
     {MSG_CLOSED_WITHOUT_DOCUMENT, "The server was about to send the document, but it closed the connection instead."},
+    {MSG_LINE_TOO_LONG, "The server sent a line longer than any server should, so we've stopped reading its reply."},
+    {MSG_TOO_MANY_REDIRECTIONS, "The server redirected us too many times; it may be sending us round in circles."},
+    {MSG_REDIRECTED_TO_THIS_MACHINE,
+     "The server tried to redirect us to a file or a program on your own machine; Vantrel opens those only from a "
+     "link you follow."},
     {MSG_NO_DIRECTORY_BROWSING, "Directory browsing is not supported."},
     {MSG_NO_FILE_NAME, "Error: Can't find a suitable file name."},
     {MSG_CANNOT_OPEN_TEMPORARY, "Error: Can't open temporary file."},

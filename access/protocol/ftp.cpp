@@ -303,6 +303,7 @@ int FtpLoad::HTFTP_get_response() {
     if (!answer) {
         // A halt ends the wait for a reply; the user should not read that the server refused.
         if (userHalt) setMessage(HTSocketErrorMessage(net::Error::Interrupted));
+        if (connection_->input->lineTooLong) setMessage(MSG_LINE_TOO_LONG);
         return -1;
     }
     HTTrace(kernel::format("FTP Rx...... %s\n", answer->text));
@@ -955,6 +956,12 @@ std::optional<HTFTPReply> HTFTP_readReply(ByteSource& source) {
         if (!next || !next->ended) return std::nullopt;
         answer.text += "\n" + next->text;
         if (next->text.starts_with(end)) return answer;
+        // The lines of a reply are kept together, so a reply that never ends is one line that never ends: its lines and
+        // their line feeds may hold as much as one line.
+        if (answer.text.size() + 1 > LONGEST_LINE) {
+            source.lineTooLong = true;
+            return std::nullopt;
+        }
     }
 }
 

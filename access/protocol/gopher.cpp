@@ -212,6 +212,15 @@ int showSearchPage(HTRequest& request, char type, const std::string& address) {
     return HT_LOADED;
 }
 
+// A reply that a line without end cut short is no whole page, and no file to keep.
+void endPage(HTRequest& request, const ByteSource& source, HTStream& target) {
+    if (source.lineTooLong) {
+        target.sourceFailed(MSG_LINE_TOO_LONG);
+        request.failWith(MSG_LINE_TOO_LONG);
+    }
+    target.free();
+}
+
 // The page that a menu or a CSO search becomes, written as HTML or, for saving, as text.
 int readPage(HTRequest& request, net::Socket& socket, Delivery delivery) {
     SocketSource source(socket);
@@ -219,7 +228,7 @@ int readPage(HTRequest& request, net::Socket& socket, Delivery delivery) {
         StreamPtr target = saveTarget(request);
         if (!target) return HT_FAILED;
         delivery == Delivery::Menu ? HTGopher_parseMenuText(source, *target) : HTGopher_parseCSOText(source, *target);
-        target->free();
+        endPage(request, source, *target);
         return HT_LOADED;
     }
     auto target = htmlTarget(request);
@@ -229,7 +238,7 @@ int readPage(HTRequest& request, net::Socket& socket, Delivery delivery) {
     } else {
         HTGopher_parseCSO(source, *target);
     }
-    target->free();
+    endPage(request, source, *target);
     return HT_LOADED;
 }
 

@@ -1,5 +1,7 @@
 #include "access/protocol/http.h"
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "access/core/address.h"
@@ -99,24 +101,34 @@ Challenge parse_401_headers(HTInputSocket& in) {
     return challenge;
 }
 
-// The anchor that the reply's Location names, relative to the page asked for, unless it would open a file on this
-// machine.
-HTAnchor* HTTP_redirection(const HTRequest& request, HTInputSocket& in) {
+// The address that the reply's Location names, relative to the page asked for.
+std::optional<std::string> HTTP_redirection(const HTRequest& request, HTInputSocket& in) {
     constexpr std::string_view FIELD = "location:";
     while (auto line = HTInputSocket_getHeaderLine(in)) {
         std::string_view text = kernel::trimLeft(*line);
         if (!kernel::startsWithIgnoreCase(text, FIELD)) continue;
         text = kernel::trimLeft(text.substr(FIELD.size()));
         if (text.empty()) break;
-        std::string address = HTParse(takeUntil(text, " "), HTAnchor_rawAddress(request.anchor), PARSE_ALL);
-        if (HTParse(address, "file:", PARSE_ACCESS) == "file") break;
-        return HTAnchor_findAddress(address);
+        return HTParse(takeUntil(text, " "), HTAnchor_rawAddress(request.anchor), PARSE_ALL);
     }
-    return nullptr;
+    return std::nullopt;
 }
 
+// Schemes that open a file or start a program on this machine: only a link that the user follows may do that, never
+// a server on its own.
+constexpr std::string_view LOCAL_ACCESSES[] = {"file", "telnet", "tn3270", "rlogin"};
+
+bool isLocalAccess(std::string_view address) {
+    std::string access = HTParse(address, "file:", PARSE_ACCESS);
+    return std::ranges::any_of(LOCAL_ACCESSES,
+                               [&](std::string_view local) { return HTStrCaseCmp(access, local) == 0; });
+}
+
+// What a later step of a chain of redirections refused keeps its own message.
+constexpr MessageId REFUSALS[] = {MSG_TOO_MANY_REDIRECTIONS, MSG_REDIRECTED_TO_THIS_MACHINE, MSG_LINE_TOO_LONG};
+
 bool HTTP_loadRedirected(HTAnchor& target, HTRequest& request) {
-    if (++request.redirections > MOST_REDIRECTIONS) return false;
+    ++request.redirections;
     if (request.method == HTMethod::Post) request.method = HTMethod::Get;
     HTAA_clearAuth(request);
     HTBindAnchor(&target, request);
@@ -124,14 +136,21 @@ bool HTTP_loadRedirected(HTAnchor& target, HTRequest& request) {
 }
 
 int followRedirection(HTRequest& request, HTInputSocket& in) {
-    HTAnchor* target = HTTP_redirection(request, in);
+    auto address = HTTP_redirection(request, in);
     in.socket.close();
-    return target && HTTP_loadRedirected(*target, request) ? HT_LOADED : failFollowUp(request, MSG_BAD_REDIRECTION);
+    if (in.lineTooLong) return fail(request, MSG_LINE_TOO_LONG);
+    if (!address) return failFollowUp(request, MSG_BAD_REDIRECTION);
+    if (isLocalAccess(*address)) return fail(request, MSG_REDIRECTED_TO_THIS_MACHINE);
+    if (request.redirections >= MOST_REDIRECTIONS) return fail(request, MSG_TOO_MANY_REDIRECTIONS);
+    if (HTTP_loadRedirected(*HTAnchor_findAddress(*address), request)) return HT_LOADED;
+    if (std::ranges::find(REFUSALS, request.messageId) != std::end(REFUSALS)) return HT_FAILED;
+    return failFollowUp(request, MSG_BAD_REDIRECTION);
 }
 
 int retryWithAuthorization(HTRequest& request, HTInputSocket& in) {
     Challenge challenge = parse_401_headers(in);
     in.socket.close();
+    if (in.lineTooLong) return fail(request, MSG_LINE_TOO_LONG);
     request.messageId = MSG_NONE;
     bool loaded = HTAA_retryWithAuth(request, std::move(challenge)) && HTLoad(request) == HT_LOADED;
     return loaded ? HT_LOADED : failFollowUp(request, MSG_NOT_AUTHORIZED);
@@ -162,8 +181,7 @@ int readDocument(HTRequest& request, HTInputSocket& in, Atom format, MessageId p
 
 // The oldest servers send the bare document.
 int readHeaderlessReply(HTRequest& request, HTInputSocket& in) {
-    if (in.unread.empty())
-        return in.error ? failOnSocket(request, *in.error) : fail(request, MSG_CLOSED_WITHOUT_DOCUMENT);
+    if (in.unread.empty()) return fail(request, MSG_CLOSED_WITHOUT_DOCUMENT);
     if (!HTInputSocket_seemsBinary(in)) return readDocument(request, in, WWW_HTML);
     std::string path = HTParse(request.physical, "", PARSE_PATH | PARSE_PUNCTUATION);
     return readDocument(request, in, HTFileFormat(path, &request.encoding, &request.language));
@@ -172,6 +190,10 @@ int readHeaderlessReply(HTRequest& request, HTInputSocket& in) {
 int readReply(HTRequest& request, net::Socket& socket) {
     HTInputSocket in(socket);
     auto statusLine = HTInputSocket_getStatusLine(in);
+    if (in.lineTooLong) return fail(request, MSG_LINE_TOO_LONG);
+    // Cut off before the status line was whole, or before its first bytes could tell that there is none: what has
+    // come is no document.
+    if (in.error) return failOnSocket(request, *in.error);
     if (!statusLine) return readHeaderlessReply(request, in);
 
     std::string_view afterVersion = *statusLine;

@@ -12,6 +12,7 @@ int TextSource::next() {
 }
 
 std::optional<LinePiece> readPiece(ByteSource& source, size_t limit) {
+    if (source.lineTooLong) return std::nullopt;
     LinePiece piece;
     while (piece.text.size() < limit) {
         int c = source.next();
@@ -31,13 +32,16 @@ std::optional<LinePiece> readPiece(ByteSource& source, size_t limit) {
 std::optional<LinePiece> readLine(ByteSource& source, size_t limit) {
     auto line = readPiece(source, limit);
     if (!line || line->ended) return line;
-    for (int c = source.next(); c != END_OF_DATA; c = source.next()) {
+    for (size_t length = line->text.size(); length <= LONGEST_LINE; ++length) {
+        int c = source.next();
+        if (c == END_OF_DATA) return line;
         if (c == '\n') {
             line->ended = true;
-            break;
+            return line;
         }
     }
-    return line;
+    source.lineTooLong = true;
+    return std::nullopt;
 }
 
 std::string_view oneLine(std::string_view command) {

@@ -17,6 +17,9 @@ public:
     virtual int next() = 0;
     // Whether a byte has arrived that needs no further read.
     virtual bool hasBuffered() const = 0;
+
+    // A reader met a line longer than LONGEST_LINE and gave up on the reply: nothing more is read from it.
+    bool lineTooLong = false;
 };
 
 class SocketSource final : public ByteSource {
@@ -46,9 +49,10 @@ struct LinePiece {
     bool ended = false;  // a line feed ended it, rather than the limit or the end of the data
 };
 
-// At most `limit` characters of a line; nothing when the data has ended.
+// At most `limit` characters of a line; nothing when the data has ended or the source has given up.
 std::optional<LinePiece> readPiece(ByteSource& source, size_t limit);
-// The first `limit` characters of a line; the rest, up to its line feed, is dropped.
+// The first `limit` characters of a line; the rest, up to its line feed, is dropped. A line longer than LONGEST_LINE
+// gives nothing and makes the source give up.
 std::optional<LinePiece> readLine(ByteSource& source, size_t limit);
 
 // Cuts a command at its first CR, LF or NUL, so that no address can add lines of its own.

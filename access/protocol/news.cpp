@@ -76,11 +76,17 @@ public:
         auto first = next();
         if (!first) return std::nullopt;
         std::string text = std::move(first->text);
+        size_t length = text.size();
         for (bool ended = first->ended; !ended;) {
             auto more = next();
             if (!more) return std::nullopt;
             if (text.size() < MOST_HEADER_LINE) text += more->text.substr(0, MOST_HEADER_LINE - text.size());
             ended = more->ended;
+            length += more->text.size();
+            if (length > LONGEST_LINE) {
+                source_.lineTooLong = true;
+                return std::nullopt;
+            }
         }
         return text;
     }
@@ -452,10 +458,11 @@ int save(HTRequest& request, const Wanted& wanted) {
                                             : HTNews_copyRaw(*state.input, *target);
     if (!whole) {
         // A cut copy is worth nothing: the stream drops it.
+        int why = state.input && state.input->lineTooLong ? MSG_LINE_TOO_LONG : MSG_NEWS_READ_FAILED;
         state.close();
-        target->sourceFailed(MSG_NEWS_READ_FAILED);
+        target->sourceFailed(why);
         target->free();
-        return fail(request, MSG_NEWS_READ_FAILED, HT_FAILED);
+        return fail(request, why, HT_FAILED);
     }
     target->free();
     status(wanted.kind == Kind::List    ? MSG_NEWS_SAVED_LIST
@@ -464,17 +471,23 @@ int save(HTRequest& request, const Wanted& wanted) {
     return HT_LOADED;
 }
 
+// A reply that a line without end cut short fails the load, besides saying so on the page.
+void endCutShort(HTRequest& request, HTStructured& target) {
+    if (newsState().input->lineTooLong) request.failWith(MSG_LINE_TOO_LONG);
+    HTNews_lostConnection(target);
+}
+
 void show(HTRequest& request, const Wanted& wanted, HTStructured& target, bool withHeader) {
     NewsThreadState& state = newsState();
     switch (wanted.kind) {
         case Kind::List:
             status(MSG_NEWS_READING_LIST);
-            if (!HTNews_readNewsgroups(*state.input, target)) HTNews_lostConnection(target);
+            if (!HTNews_readNewsgroups(*state.input, target)) endCutShort(request, target);
             break;
         case Kind::Group: HTNews_readGroup(request, wanted, target); break;
         case Kind::Article:
             status(MSG_NEWS_READING_ARTICLE);
-            if (!HTNews_readArticle(*state.input, target, withHeader)) HTNews_lostConnection(target);
+            if (!HTNews_readArticle(*state.input, target, withHeader)) endCutShort(request, target);
             break;
     }
 }

@@ -21,8 +21,9 @@ bool isPlainHost(std::string_view host) {
 }  // namespace
 
 int HTLoadTelnet(HTRequest& request) {
-    // Only a link that the user follows may start a program: no inline picture, and no saving.
-    bool isFollowed = request.outputFormat == WWW_PRESENT && !request.outputStream;
+    // Only a link that the user follows may start a program: no inline picture, no saving, and no address that a
+    // server redirected to (the HTTP client refuses those first, and says why).
+    bool isFollowed = request.outputFormat == WWW_PRESENT && !request.outputStream && request.redirections == 0;
     int status = isFollowed ? HTOpenTelnet(HTParse(request.physical, "file:", PARSE_ACCESS),
                                            HTParse(request.physical, "", PARSE_HOST))
                             : HT_NO_ACCESS;

@@ -28,8 +28,11 @@ net::Status forEachBlock(net::Socket& socket, std::span<char> buffer, Consumer c
 template <class Consumer>
 void copyBlocks(net::Socket& socket, HTStream& sink, Consumer consume) {
     std::vector<char> buffer(LARGEST_PIECE);
-    if (auto status = forEachBlock(socket, buffer, consume); !status) {
-        sink.sourceFailed(HTSocketErrorMessage(status.error()));
+    while (sink.wantsMore()) {
+        auto count = HTReadSocket(socket, buffer);
+        if (!count) return sink.sourceFailed(HTSocketErrorMessage(count.error()));
+        if (*count == 0) return;
+        consume(std::string_view(buffer.data(), *count));
     }
 }
 

@@ -16,7 +16,7 @@ constexpr size_t PROBE_SIZE = 20;
 // Reads behind the first `kept` bytes of the buffer.
 bool readMore(HTInputSocket& in, size_t kept, size_t most = HTInputSocket::BUFFER_SIZE) {
     size_t count = 0;
-    if (!in.error) {
+    if (!in.error && !in.lineTooLong) {
         auto read = HTReadSocket(in.socket, std::span(in.buffer).first(most).subspan(kept));
         if (!read) in.error = read.error();
         count = read.valueOr(0);
@@ -73,8 +73,14 @@ std::optional<std::string> HTInputSocket_getLine(HTInputSocket& in, bool unfold)
         std::string_view piece = takeUntil(in.unread, "\n");
         if (kernel::contains(piece, '\0')) return std::nullopt;
         line += piece;
-        if (!skipPrefix(in.unread, "\n")) continue;
-        if (line.ends_with('\r')) line.pop_back();
+        bool ended = skipPrefix(in.unread, "\n");
+        if (ended && line.ends_with('\r')) line.pop_back();
+        if (line.size() > LONGEST_LINE) {
+            in.lineTooLong = true;
+            in.unread = {};
+            return std::nullopt;
+        }
+        if (!ended) continue;
         if (!unfold || line.empty() || !isContinued(in)) return line;
     }
     if (line.empty()) return std::nullopt;

@@ -10,6 +10,10 @@
 
 namespace www {
 
+// Longer than any line that a real server sends. A reader gives up on a reply that holds a longer one, rather than let
+// a line that never ends take all the memory there is.
+inline constexpr size_t LONGEST_LINE = size_t{1024} * 1024;
+
 struct HTInputSocket {
     static constexpr size_t BUFFER_SIZE = 4096;
 
@@ -20,6 +24,7 @@ struct HTInputSocket {
     std::array<char, BUFFER_SIZE> buffer;
     std::string_view unread;          // lies in the buffer
     std::optional<net::Error> error;  // what ended the data, unless the peer did; nothing is read after it
+    bool lineTooLong = false;         // a line ran past LONGEST_LINE; nothing is read after it either
 };
 
 // Replaces what is buffered with one read; false when that brings nothing.
@@ -31,8 +36,8 @@ int HTInputSocket_getCharacter(HTInputSocket& in);
 // What is buffered, or else one read of at most that length. Empty at the end.
 std::string_view HTInputSocket_getBlock(HTInputSocket& in, size_t wanted);
 
-// Without its line end; nothing at the end of the data and for a line that holds a NUL. Unfolding adds the following
-// lines that begin with a blank or a tab.
+// Without its line end; nothing at the end of the data, for a line that holds a NUL and for one longer than
+// LONGEST_LINE (which sets lineTooLong). Unfolding adds the following lines that begin with a blank or a tab.
 std::optional<std::string> HTInputSocket_getLine(HTInputSocket& in, bool unfold);
 std::optional<std::string> HTInputSocket_getPlainLine(HTInputSocket& in);
 std::optional<std::string> HTInputSocket_getHeaderLine(HTInputSocket& in);

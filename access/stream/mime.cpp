@@ -4,6 +4,7 @@
 
 #include "access/core/request.h"
 #include "access/core/strings.h"
+#include "access/stream/input_socket.h"
 #include "platform/kernel/text.h"
 
 namespace www {
@@ -24,9 +25,25 @@ constexpr KnownField KNOWN_FIELDS[] = {
     {"content-type:", Field::ContentType},
 };
 
+// Other names that servers give a type we know.
+struct TypeAlias {
+    std::string_view alias;
+    std::string_view type;
+};
+
+constexpr TypeAlias TYPE_ALIASES[] = {
+    {"image/x-ms-bmp", "image/bmp"},
+    {"image/x-bmp", "image/bmp"},
+    {"image/x-windows-bmp", "image/bmp"},
+};
+
 // The type alone, in lower case: "TEXT/HTML; charset=x" is an HTML page like any other.
 Atom formatOf(std::string_view contentType) {
-    Atom format = HTAtom_for(kernel::toLower(takeUntil(contentType, ";")));
+    std::string type = kernel::toLower(takeUntil(contentType, ";"));
+    // No conversion matches a type without a subtype, not even "*/*", so its body would vanish without a word.
+    if (!kernel::contains(type, '/')) return WWW_UNKNOWN;
+    auto alias = std::ranges::find(TYPE_ALIASES, type, &TypeAlias::alias);
+    Atom format = HTAtom_for(alias == std::end(TYPE_ALIASES) ? type : alias->type);
     // A header that announces another header could nest parsers until the stack overflows.
     return format == WWW_MIME ? WWW_BINARY : format;
 }
@@ -53,10 +70,16 @@ public:
         if (target_) target_->sourceFailed(messageId);
     }
 
+    bool wantsMore() const override { return state_ != State::GivenUp; }
+
     void write(std::string_view data) override {
         // Carriage returns play no part in the header, so a CR LF ends a line as a line feed does.
         for (; !data.empty() && state_ != State::Body; data.remove_prefix(1)) {
-            if (data.front() != '\r') readHeader(data.front());
+            if (state_ == State::GivenUp) return;
+            if (data.front() == '\r') continue;
+            lineLength_ = data.front() == '\n' ? 0 : lineLength_ + 1;
+            if (lineLength_ > LONGEST_LINE) return giveUp();
+            readHeader(data.front());
         }
         if (!target_ || data.empty()) return;
         received_ += std::ssize(data);
@@ -64,7 +87,7 @@ public:
     }
 
 private:
-    enum class State { LineStart, Name, BeforeValue, Value, SkipLine, AfterLineEnd, Body };
+    enum class State { LineStart, Name, BeforeValue, Value, SkipLine, AfterLineEnd, Body, GivenUp };
 
     void readHeader(char c) {
         switch (state_) {
@@ -74,8 +97,15 @@ private:
             case State::Value: return inValue(c);
             case State::SkipLine: return skipLine(c);
             case State::AfterLineEnd: return afterLineEnd(c);
-            case State::Body: return;
+            case State::Body:
+            case State::GivenUp: return;
         }
+    }
+
+    // A header line that never ends would keep the load going for ever.
+    void giveUp() {
+        state_ = State::GivenUp;
+        request_.failWith(MSG_LINE_TOO_LONG);
     }
 
     void atLineStart(char c) {
@@ -151,6 +181,7 @@ private:
     State resume_ = State::LineStart;
     Field field_ = Field::ContentType;
     std::string text_;  // the name or value being read
+    size_t lineLength_ = 0;
 
     Atom format_ = WWW_PLAINTEXT;
     Atom encoding_ = nullptr;

@@ -23,6 +23,9 @@ public:
     // The source has failed and free follows. A page shows what has arrived; a file that is cut off is worthless, so
     // the stream that writes one stores the message id in its request.
     virtual void sourceFailed([[maybe_unused]] int messageId) {}
+
+    // False once the stream has given up on the data, so that the copy that feeds it may stop.
+    virtual bool wantsMore() const { return true; }
 };
 
 // Shared, because a request keeps its output stream while a chain feeds it.

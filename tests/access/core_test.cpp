@@ -8,10 +8,14 @@
 #include "access/core/icons.h"
 #include "access/core/suffix.h"
 #include "access/protocol/challenge.h"
+#include "access/protocol/ftp.h"
+#include "access/protocol/gopher.h"
 #include "access/protocol/http.h"
 #include "access/protocol/local_file.h"
+#include "access/protocol/news.h"
 #include "access/protocol/tcp.h"
 #include "access/stream/picture_size.h"
+#include "tests/access/markup_recorder.h"
 #include "tests/access/recorder.h"
 #include "tests/support/hex.h"
 
@@ -169,6 +173,42 @@ TEST(PictureSize, IsFoundWithTheLastByteOfTheHeaderAndNoSooner) {
     for (const auto& [sniff, header] : cases) {
         EXPECT_EQ(sniff(header).valueOr({}), (PictureSize{300, 20})) << header;
         for (size_t n = 0; n < header.size(); ++n) EXPECT_TRUE(sniff(header.substr(0, n)).failedWith(NoSize::NeedMore));
+    }
+}
+
+// Each reader takes a line of LONGEST_LINE characters, whatever part of it it keeps, and gives up on a longer one.
+TEST(LineReaders, GiveUpOnALineWithoutEnd) {
+    auto line = [](std::string_view start, size_t length) {
+        return std::string(start) + std::string(length - start.size(), 'x') + "\r\n";
+    };
+    // A reply of many lines counts its line feeds too; the one that ends it does not count.
+    auto lines = [](size_t length) {
+        const std::string each = "220-" + std::string(995, 'x') + "\n";
+        size_t count = (length - 100) / each.size();
+        std::string text = "220-" + std::string(length - count * each.size() - 5, 'x') + "\n";
+        for (size_t i = 0; i < count; ++i) text += each;
+        return text + "220 End\r\n";
+    };
+    std::string page;
+    MarkupRecorder target(page);
+    ArticleSummary summary;
+    const std::pair<std::function<std::string(size_t)>, std::function<void(ByteSource&)>> cases[] = {
+        {[&](size_t n) { return line("220 ", n); }, [](ByteSource& in) { HTFTP_readReply(in); }},
+        {lines, [](ByteSource& in) { HTFTP_readReply(in); }},
+        {[&](size_t n) { return line("0Item\t", n); },
+         [&](ByteSource& in) { HTGopher_parseMenu(in, target, nullptr); }},
+        {[&](size_t n) { return line("-200:1:", n); }, [&](ByteSource& in) { HTGopher_parseCSO(in, target); }},
+        {[&](size_t n) { return line("Subject: ", n); }, [&](ByteSource& in) { HTNews_readArticle(in, target, true); }},
+        {[&](size_t n) { return line("alt.x ", n); }, [&](ByteSource& in) { HTNews_readNewsgroups(in, target); }},
+        {[&](size_t n) { return line("From: ", n); }, [&](ByteSource& in) { HTNews_readHead(in, summary); }},
+    };
+    for (const auto& [text, read] : cases) {
+        for (size_t length : {LONGEST_LINE, LONGEST_LINE + 1}) {
+            std::string input = text(length) + ".\r\n";
+            TextSource source(input);
+            read(source);
+            EXPECT_EQ(source.lineTooLong, length > LONGEST_LINE) << input.substr(0, 20) << " " << length;
+        }
     }
 }
 

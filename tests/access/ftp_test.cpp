@@ -413,6 +413,13 @@ TEST_F(FtpPage, CutsOwnerAndGroupToTheirColumns) {
         << page;
 }
 
+TEST_F(Ftp, GivesUpOnAReplyWithoutEnd) {
+    std::string welcome;
+    while (welcome.size() <= 2 * LONGEST_LINE) welcome += "220-Welcome\r\n";
+    ScriptedFtp server(UNIX_SERVER, "", welcome + "220 Ready\r\n");
+    EXPECT_EQ(load(at(server, "/")), MSG_LINE_TOO_LONG);
+}
+
 TEST(FtpReplies, ReadCodesAndMessages) {
     const std::tuple<std::string, int, std::string> cases[] = {
         {"220 Ready\r\n", 220, ""},

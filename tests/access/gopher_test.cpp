@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "access/stream/input_socket.h"
 #include "platform/kernel/text.h"
 #include "tests/access/recorder.h"
 #include "tests/support/scratch_drive.h"
@@ -103,6 +104,14 @@ TEST_F(Gopher, CutsAnOverlongLineAndKeepsACutMenu) {
     ScriptedServer server = replying("i" + std::string(1500, 'x') + "\r\n0Half\t/h");
     EXPECT_EQ(load(at(server, "/1")), MSG_NONE);
     EXPECT_EQ(page, "<H2>Gopher Menu</H2><HR><MENU><LI>i" + std::string(1022, 'x') + "<LI>0Half</MENU>");
+}
+
+TEST_F(Gopher, GivesUpOnALineWithoutEnd) {
+    ScriptedServer server = replying("0" + std::string(LONGEST_LINE + 1, 'x') + "\r\n.\r\n");
+    EXPECT_EQ(load(at(server, "/1")), MSG_LINE_TOO_LONG);
+    fileNames = {support::scratchDirectory() + "/menu.txt"};
+    EXPECT_EQ(load(at(server, "/1"), saving), MSG_LINE_TOO_LONG);
+    EXPECT_FALSE(kernel::fileExists(support::scratchDirectory() + "/menu.txt"));
 }
 
 TEST_F(Gopher, ShowsASearchPageWithoutConnecting) {

@@ -5,6 +5,7 @@
 #include "access/protocol/socks.h"
 #include "access/protocol/tcp.h"
 #include "access/stream/copy.h"
+#include "platform/kernel/bytes.h"
 #include "platform/kernel/path.h"
 #include "platform/kernel/sync.h"
 #include "platform/kernel/text.h"
@@ -85,13 +86,106 @@ TEST_F(Load, TurnsEachReplyIntoAPageOrAMessage) {
         {"HTTP/1.0 404 No\r\nContent-Type: text/plain\r\n\r\n", MSG_NOT_FOUND, ""},
         {"HTTP/1.0 100 Continue\r\n\r\n", MSG_STRANGE_REPLY, ""},
         {"HTTP/1.0 302 Found\r\n\r\n", MSG_BAD_REDIRECTION, ""},
-        {movedTo("/again"), MSG_BAD_REDIRECTION, ""},
-        {movedTo("file:///etc/passwd"), MSG_BAD_REDIRECTION, ""},
+        {movedTo("/again"), MSG_TOO_MANY_REDIRECTIONS, ""},
+        {movedTo("file:///etc/passwd"), MSG_REDIRECTED_TO_THIS_MACHINE, ""},
+        // A type without a subtype is data of an unknown kind, which the user may save.
+        {"HTTP/1.0 200 OK\r\nContent-Type: foo\r\n\r\nbody", MSG_SAVE_CANCELED, ""},
+        {"HTTP/1.0 200 OK\r\nContent-Type: ;charset=x\r\n\r\nbody", MSG_SAVE_CANCELED, ""},
     };
     for (const auto& [reply, message, ending] : cases) {
         ScriptedServer server = serving(reply);
         EXPECT_EQ(load(at(server)), message) << reply;
         EXPECT_TRUE(page.ends_with(ending)) << page;
+        std::string_view lastLine = std::string_view(log).substr(log.rfind('\n', log.size() - 2) + 1);
+        EXPECT_TRUE(contains(lastLine, message == MSG_NONE ? " local GET " : " local FAIL ")) << reply << log;
+    }
+}
+
+TEST_F(Load, FollowsTenRedirectionsAndNoMore) {
+    auto chain = [](int pageAt) {
+        return answering([pageAt](const std::string& header) {
+            int step = kernel::leadingInt(std::string_view(header).substr(header.find("/r") + 2));
+            return step == pageAt ? HTML_REPLY : movedTo("/r" + std::to_string(step + 1));
+        });
+    };
+    ScriptedServer ten = chain(10);
+    ScriptedServer eleven = chain(11);
+    EXPECT_EQ(load(at(ten, "/r0")), MSG_NONE);
+    EXPECT_EQ(load(at(eleven, "/r0")), MSG_TOO_MANY_REDIRECTIONS);
+    EXPECT_EQ(eleven.received().size(), 11U);
+}
+
+// Sends the start of a reply, then bytes without a line feed for as long as the client takes them.
+ScriptedServer endlessAfter(const std::string& start) {
+    return ScriptedServer([start](Connection& client) {
+        client.readThrough("\r\n\r\n");
+        const std::string block(64 * kernel::KIBIBYTE, 'x');
+        for (bool sent = client.send(start); sent; sent = client.send(block)) {
+        }
+    });
+}
+
+TEST_F(Load, GivesUpOnALineWithoutEnd) {
+    for (const char* start : {"HTTP/1.0 200 ", "HTTP/1.0 200 OK\r\nX-Long: ", "HTTP/1.0 302 Found\r\nX-Long: ",
+                              "HTTP/1.0 302 Found\r\n\r\nbody ", "HTTP/1.0 401 No\r\nX-Long: "}) {
+        ScriptedServer server = endlessAfter(start);
+        EXPECT_EQ(load(at(server)), MSG_LINE_TOO_LONG) << start;
+    }
+    // Long lines that end are no fault.
+    const std::string cookie = "Set-Cookie: " + std::string(200'000, 'c') + "\r\n";
+    ScriptedServer server = answering([&](const std::string& header) {
+        if (contains(header, "/old")) return "HTTP/1.0 302 Found\r\n" + cookie + "Location: /new\r\n\r\n";
+        return "HTTP/1.0 200 OK\r\n" + cookie + "Content-Type: text/html\r\n\r\n<b>hi";
+    });
+    EXPECT_EQ(load(at(server, "/old")), MSG_NONE);
+    EXPECT_EQ(page, "<B>hi");
+}
+
+// What came before the status line was whole, or before its first bytes told that there is none, is no document.
+TEST_F(Load, AbandonsAReplyCutOffBeforeItsStatusLineIsWhole) {
+    const std::pair<std::function<void(Connection&)>, int> cases[] = {
+        {[](Connection& client) { client.reset(); }, MSG_CONNECTION_RESET},
+        {[](Connection& client) {
+             // The client has taken the first bytes, and waits for more, when the user halts.
+             kernel::sleep(kernel::Milliseconds(100));
+             userHalt = true;
+             client.stall();
+         },
+         MSG_USER_HALT},
+    };
+    for (const char* start : {"HTTP/1", "HTTP/1.0 200 OK"}) {
+        for (const auto& [then, message] : cases) {
+            ScriptedServer server([&, then](Connection& client) {
+                client.readThrough("\r\n\r\n");
+                client.send(start);
+                then(client);
+            });
+            EXPECT_EQ(load(at(server)), message) << start;
+            EXPECT_EQ(page, "");
+            EXPECT_TRUE(log.ends_with(" local FAIL " + at(server) + "\n")) << log;
+        }
+    }
+}
+
+TEST_F(Load, TakesABitmapUnderEitherOfItsNames) {
+    const std::string bitmap = "BM" + std::string(12, 0) + "\x28\0\0\0\x2C\x01\0\0\x14\0\0\0"s;
+    for (const char* type : {"image/bmp", "image/x-ms-bmp"}) {
+        ScriptedServer server = serving("HTTP/1.0 200 OK\r\nContent-Type: "s + type + "\r\n\r\n" + bitmap);
+        shown.clear();
+        EXPECT_EQ(load(at(server, "/p"), [](HTRequest& r) { r.outputFormat = WWW_IMAGE; }), MSG_NONE) << type;
+        EXPECT_EQ(shown, Texts{at(server, "/p") + " 300x20"}) << type;
+        EXPECT_TRUE(request->localFile.ends_with(".bmp")) << type;
+    }
+}
+
+TEST_F(Load, TakesAProxyWithOrWithoutItsLastSlash) {
+    ScriptedServer proxy = serving(HTML_REPLY);
+    for (const std::string& address : {at(proxy), "http://" + proxy.authority()}) {
+        HTProxyAddress.set(address);
+        for (int time = 0; time < 2; ++time) {
+            EXPECT_EQ(load("http://site/x", [](HTRequest& r) { r.flags.reload = true; }), MSG_NONE) << address;
+            EXPECT_TRUE(proxy.received().back().starts_with("GET http://site/x HTTP/1.0\r\n")) << address;
+        }
     }
 }
 
@@ -306,6 +400,25 @@ TEST_F(Load, StartsTelnetOnlyForAFollowedLinkWithAPlainHost) {
     EXPECT_EQ(load("telnet://joe@h:2323"), MSG_NONE);
     EXPECT_EQ(shown, Texts{"When you are connected, log in as joe"});
     EXPECT_EQ(recordedArguments(record), (Texts{"-p", "2323", "h"}));
+}
+
+TEST_F(Load, NeverStartsAProgramThatAServerRedirectsTo) {
+    installRecorder("ardwyn");
+    installRecorder("tessivar");
+    const std::pair<std::string, std::string> redirections[] = {
+        {"/a", "telnet://h:2323"}, {"/b", "tn3270://h"}, {"/c", "rlogin://joe@h"}, {"/d", "Telnet://h"}, {"/e", "/a"},
+    };
+    ScriptedServer server = answering([&](const std::string& header) {
+        for (const auto& [path, location] : redirections) {
+            if (header.starts_with("GET " + path + " ")) return movedTo(location);
+        }
+        return HTML_REPLY;
+    });
+    for (const auto& [path, location] : redirections) {
+        EXPECT_EQ(load(at(server, path)), MSG_REDIRECTED_TO_THIS_MACHINE) << location;
+    }
+    EXPECT_EQ(statusLines, Texts{});
+    EXPECT_EQ(shown, Texts{});
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ public:
         return next(fileNames);
     }
     void writeLog(std::string_view line) override { log += line; }
+    void StatusMessage(std::string_view text) override { statusLines.emplace_back(text); }
 
     bool confirms = true;
     bool haltWhenWaiting = false;
@@ -61,6 +62,7 @@ public:
     std::unique_ptr<HTRequest> request;
     std::string log;
     std::vector<std::string> shown;
+    std::vector<std::string> statusLines;
 };
 
 }  // namespace www

@@ -1,12 +1,14 @@
 """The network access library against real servers, driven through its command-line front end access_probe."""
 import base64
+import contextlib
 import os
 import socket
 import stat
+import sys
 import threading
 
 import pytest
-from conftest import LOOPBACK, built, free_port, unescape, wait_for_line, wait_until
+from conftest import LOOPBACK, PEERS, built, cannot_run, free_port, unescape, wait_for_line, wait_until
 
 ACCEPT = (
     b"Accept: */*; q=0.300\r\nAccept: application/octet-stream; q=0.100\r\nAccept: text/x-vanilla\r\n"
@@ -127,6 +129,19 @@ def test_picture_sizes_are_known_before_the_end(nginx, probe):
     assert all(int(line.split()[-1]) < len(padding) for line in sizes), sizes
 
 
+def test_a_stock_nginx_serves_bitmaps_that_show(nginx, probe):
+    types = PEERS / "etc/nginx/mime.types"
+    if not types.exists():
+        cannot_run("nginx's own types are missing: list nginx-common in tests/e2e/peers.txt")
+    assert "image/x-ms-bmp" in types.read_text()
+    server = nginx(server=f"location /stock/ {{ include {types}; }}")
+    (server.root / "stock").mkdir()
+    (server.root / "stock/p.bmp").write_bytes(BMP)
+    outcome = probe("--output", "image", server.url("/stock/p.bmp"))
+    assert outcome.messages() == [0]
+    assert [line.split()[1] for line in outcome.all("picture")] == ["300x20"], outcome.lines
+
+
 def test_redirections_show_their_target(nginx, probe):
     server = nginx(server="""
         absolute_redirect off;
@@ -134,12 +149,16 @@ def test_redirections_show_their_target(nginx, probe):
         location = /posted { return 302 /target.html; }
         location = /loop { return 302 /loop; }
         location = /home { return 302 /etc/passwd; }
+        location = /session { return 302 telnet://h.example:2323; }
+        location = /disk { return 302 file:///etc/passwd; }
     """)
     absolute = nginx(server=f"location = /absolute {{ return 301 {server.url('/target.html')}; }}")
     (server.root / "target.html").write_text("<b>target")
+    record = probe.install_recorder("ardwyn")
     outcome = probe(absolute.url("/absolute"), server.url("/relative"), "--post", "a=1", server.url("/posted"),
-                    server.url("/loop"), server.url("/home"))
-    assert outcome.messages() == [0, 0, 0, 2008, 0]
+                    server.url("/loop"), server.url("/home"), server.url("/session"), server.url("/disk"))
+    assert outcome.messages() == [0, 0, 0, 2020, 0, 2021, 2021]
+    assert not record.exists(), "a server starts no program"
     *targets, home = outcome.pages()
     assert targets == [b"<B>target"] * 3
     assert b"404 Not Found" in home, "a server's path names no file of this machine"
@@ -206,12 +225,14 @@ def test_a_proxy_carries_all_but_local_files_until_it_is_cleared(nginx, tinyprox
     (server.root / "x.html").write_text("<b>x")
     (tmp_path / "local.html").write_text("<b>local")
     outcome = probe("--proxy", proxy.url(), server.url("/x.html"), f"file://{tmp_path}/local.html",
+                    "--proxy", proxy.url("").rstrip("/"), "--reload", server.url("/x.html"),
                     "--proxy", "", "--reload", server.url("/x.html"))
-    assert outcome.messages() == [0, 0, 0]
-    assert outcome.pages() == [b"<B>x", b"<B>local", b"<B>x"]
-    wait_for_line(proxy.log, f"GET {server.url('/x.html')} HTTP/1.0")
-    assert proxy.log.read_text().count("GET ") == 1
-    assert server.log.read_text().count('"GET /x.html HTTP/1.0"') == 2
+    assert outcome.messages() == [0, 0, 0, 0]
+    assert outcome.pages() == [b"<B>x", b"<B>local", b"<B>x", b"<B>x"]
+    wait_until(lambda: proxy.log.read_text().count(f"GET {server.url('/x.html')} HTTP/1.0") == 2,
+               "both loads through the proxy, the one named without its last '/' too")
+    assert proxy.log.read_text().count("GET ") == 2
+    assert server.log.read_text().count('"GET /x.html HTTP/1.0"') == 3
 
 
 def test_failures_give_their_message(nginx, probe, tmp_path, dnsmasq):
@@ -290,6 +311,38 @@ def test_a_status_line_that_arrives_in_pieces_is_still_one(probe):
     server = PacedServer(b"HTTP/1.", b"0 200 OK\r\nContent-Type: text/html\r\n\r\n<b>paced")
     outcome = probe(f"http://{LOOPBACK}:{server.port}/")
     assert (outcome.messages(), outcome.pages()) == ([0], [b"<B>paced"])
+
+
+def test_a_status_line_without_end_fails_the_load_and_no_more(probe):
+    """100 MB of a status line without a line feed: the probe gives up with a message, and its memory stays small."""
+    with socket.socket() as server:
+        server.bind((LOOPBACK, 0))
+        server.listen()
+        sent = []
+
+        def answer():
+            client, _ = server.accept()
+            with client:
+                client.recv(4096)
+                block, total = b"x" * 65536, 0
+                with contextlib.suppress(OSError):
+                    client.sendall(b"HTTP/1.0 200 ")
+                    while total < 100_000_000:
+                        client.sendall(block)
+                        total += len(block)
+                sent.append(total)
+
+        thread = threading.Thread(target=answer, daemon=True)
+        thread.start()
+        # The probe runs under a parent of its own, whose only child it is, so that its peak size can be read.
+        measured = ("import resource, subprocess, sys; subprocess.run(sys.argv[1:]);"
+                    "print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss, file=sys.stderr)")
+        result = probe.processes.run([sys.executable, "-c", measured, built("access_probe"),
+                                      f"http://{LOOPBACK}:{server.getsockname()[1]}/"], env=probe.environment)
+        thread.join(timeout=30)
+    assert Outcome(result.stdout).messages() == [2019], result.stdout
+    assert sent and sent[0] < 100_000_000, "the probe stops reading"
+    assert int(result.stderr.split()[-1]) < 100 * 1024, f"peak {result.stderr.split()[-1]} KiB"
 
 
 def test_a_reset_connection_leaves_no_file(probe, tmp_path):

@@ -51,8 +51,8 @@ std::string Connection::readLine() {
     return std::string(kernel::trimRight(readThrough("\n"), "\r\n"));
 }
 
-void Connection::send(std::string_view data) {
-    socket_.sendAll(data, stop_);
+bool Connection::send(std::string_view data) {
+    return static_cast<bool>(socket_.sendAll(data, stop_));
 }
 
 void Connection::stall() {

@@ -20,7 +20,8 @@ public:
     // Without its CR LF or LF.
     std::string readLine();
     std::string read(size_t count);
-    void send(std::string_view data);
+    // False once the client has gone.
+    bool send(std::string_view data);
     // Whether a read has met the end of the client's data.
     bool hasEnded() const { return ended_ && pending_.empty(); }
     // Says nothing until the client closes.

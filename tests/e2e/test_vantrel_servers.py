@@ -1,0 +1,158 @@
+"""The browser under Xvfb against servers that misbehave or that come as Debian ships them: what a server may not make
+the browser do, how much memory a reply without end may take, and the names that stock servers give to types."""
+import socket
+import struct
+import threading
+
+import pytest
+
+from conftest import LOOPBACK, PEERS, cannot_run, wait_until
+from test_vantrel import near, titled, vantrel  # noqa: F401  (fixture)
+
+PURPLE = "C000C0"
+
+
+def bitmap(width, height, colour):
+    """A 24-bit BMP file of one colour."""
+    row = bytes.fromhex(colour)[::-1] * width
+    row += bytes(-len(row) % 4)
+    pixels = row * height
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(pixels), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    return header + info + pixels
+
+
+class OneReply:
+    """Answers one connection with the bytes that `send` writes to it, until the client goes or `send` ends."""
+
+    def __init__(self, send):
+        self.socket = socket.socket()
+        self.socket.bind((LOOPBACK, 0))
+        self.socket.listen()
+        self.port = self.socket.getsockname()[1]
+        self.sent = 0
+        self.thread = threading.Thread(target=self.answer, args=(send,), daemon=True)
+        self.thread.start()
+
+    def url(self, path="/"):
+        return f"http://{LOOPBACK}:{self.port}{path}"
+
+    def answer(self, send):
+        client, _ = self.socket.accept()
+        with client:
+            client.recv(4096)
+            try:
+                for piece in send():
+                    client.sendall(piece)
+                    self.sent += len(piece)
+            except OSError:
+                pass
+
+
+def peak_kib(process):
+    """The peak resident size of a running process."""
+    with open(f"/proc/{process.pid}/status") as status:
+        return next(int(line.split()[1]) for line in status if line.startswith("VmHWM:"))
+
+
+def test_a_server_that_redirects_to_a_session_starts_nothing_and_is_named(nginx, vantrel, tmp_path):
+    stub = tmp_path / "bin" / "ardwyn"
+    stub.parent.mkdir()
+    stub.write_text(f"#!/bin/sh\ntouch {tmp_path}/ardwyn-ran\n")
+    stub.chmod(0o755)
+    site = nginx(server="location = /session { return 302 telnet://127.0.0.1:2323; }")
+    vantrel.settings("")
+    vantrel.start(site.url("/session"), environment={"PELORIN_PATH": str(stub.parent)})
+    line = vantrel.answer_box("tried to redirect us to a file or a program on your own machine")
+    assert "has been abandoned" in line
+    assert vantrel.process.poll() is None
+    assert not (tmp_path / "ardwyn-ran").exists()
+    assert vantrel.exit() == 0
+    assert " local FAIL " + site.url("/session") in vantrel.debug.read_text()
+
+
+def test_a_status_line_without_end_is_given_up_and_the_browser_lives_on(vantrel):
+    def endless():
+        yield b"HTTP/1.0 200 "
+        block = b"x" * 65536
+        for _ in range(100_000_000 // len(block)):
+            yield block
+
+    server = OneReply(endless)
+    vantrel.settings("")
+    vantrel.start(server.url())
+    vantrel.answer_box("longer than any server should")
+    server.thread.join(timeout=30)
+    assert server.sent < 100_000_000, "the browser stops reading"
+    peak = peak_kib(vantrel.process)
+    print(f"peak resident size {peak} KiB after {server.sent} bytes")
+    assert peak < 100 * 1024
+    assert vantrel.exit() == 0
+    assert "[network]" in vantrel.ini.read_text(), "the settings were written at exit"
+
+
+def test_a_type_without_subtype_is_offered_for_saving(nginx, vantrel):
+    site = nginx(server='location = /odd { default_type foo; return 200 "some bytes"; }')
+    vantrel.settings("")
+    vantrel.start(site.url("/odd"))
+    vantrel.answer_box("There is no viewer registered for this type of file", key="Escape")
+    vantrel.answer_box("no viewer available and file not saved")
+    assert vantrel.process.poll() is None
+    assert vantrel.exit() == 0
+    assert " local GET " + site.url("/odd") not in vantrel.debug.read_text()
+
+
+def test_esc_during_a_slow_status_line_abandons_the_load(vantrel):
+    release = threading.Event()
+
+    def slow():
+        yield b"HTTP/1"
+        release.wait(30)
+
+    server = OneReply(slow)
+    vantrel.settings("")
+    vantrel.start(server.url())
+    vantrel.window = vantrel.display.window("^Corvane Vantrel", timeout=20)
+    wait_until(lambda: server.sent == 6, "the first bytes of the status line")
+
+    def halted():
+        vantrel.keys("Escape")
+        return any("abandoned" in line or "trouble loading" in line for line in vantrel.box_lines())
+
+    wait_until(halted, "the load to be abandoned")
+    release.set()
+    assert "(untitled)" not in vantrel.title()
+    assert vantrel.exit() == 0
+    assert " local FAIL " + server.url() in vantrel.debug.read_text()
+
+
+def stock_types():
+    types = PEERS / "etc/nginx/mime.types"
+    if not types.exists():
+        cannot_run("nginx's own types are missing: list nginx-common in tests/e2e/peers.txt")
+    return types
+
+
+def test_a_stock_nginx_page_shows_its_bitmap(nginx, vantrel):
+    site = nginx(server=f"include {stock_types()};")
+    (site.root / "p.bmp").write_bytes(bitmap(120, 80, PURPLE))
+    (site.root / "p.html").write_text('<title>Bitmap</title><p>a picture<p><img src="p.bmp">')
+    vantrel.settings("")
+    vantrel.start(site.url("/p.html"))
+    vantrel.wait_for_title(titled("Bitmap"))
+    wait_until(lambda: any(near(found, PURPLE, 30) for found in vantrel.pels().values()), "the bitmap on the page")
+    assert any('"GET /p.bmp HTTP/1.0" 200' in line for line in site.log.read_text().splitlines())
+    assert vantrel.exit() == 0
+
+
+@pytest.mark.parametrize("ending", ["", "/"])
+def test_a_proxy_typed_with_or_without_its_last_slash_carries_the_page(nginx, tinyproxy, vantrel, ending):
+    site = nginx()
+    (site.root / "x.html").write_text("<title>X</title><p>by proxy")
+    proxy = tinyproxy()
+    vantrel.settings(f"[network]\nProxy=http://127.0.0.1:{proxy.port}{ending}\n")
+    vantrel.start(site.url("/x.html"))
+    vantrel.wait_for_title(titled("X"))
+    assert wait_until(lambda: f"GET {site.url('/x.html')} HTTP/1.0" in proxy.log.read_text(errors="replace"),
+                      "the request in the proxy's log")
+    assert vantrel.exit() == 0
