@@ -278,6 +278,53 @@ def test_news_group_article_and_list(news_server):
     assert not any("Connecting to NewsHost " in page.status for page in (ranged, article, groups))
 
 
+class ScriptedNews:
+    """A news server on port 119 that reports one group as the test gives it and has a header for each article
+    asked for. It hangs up after more HEADs than one page may send."""
+
+    MOST_HEADS = 100
+
+    def __init__(self, group_reply):
+        self.group_reply, self.heads = group_reply, []
+        self.listener = socket.create_server(("127.0.0.1", 119))
+        self.thread = threading.Thread(target=self.serve)
+        self.thread.start()
+
+    def serve(self):
+        connection, _ = self.listener.accept()
+        with connection:
+            lines = connection.makefile("rb")
+            connection.sendall(b"200 ready\r\n")
+            while len(self.heads) < self.MOST_HEADS and (line := lines.readline()):
+                verb, _, argument = line.decode().strip().partition(" ")
+                if verb == "GROUP":
+                    connection.sendall(f"{self.group_reply} {argument}\r\n".encode())
+                elif verb == "HEAD":
+                    self.heads.append(int(argument))
+                    connection.sendall(f"221 {argument} <a{argument}@h>\r\nSubject: Number {argument}\r\n"
+                                       f"From: w@h (Writer)\r\nMessage-ID: <a{argument}@h>\r\n.\r\n".encode())
+                else:
+                    connection.sendall(b"411 no such group\r\n")
+
+    def close(self):
+        self.thread.join()
+        self.listener.close()
+
+
+@pytest.mark.parametrize("reply, first", [("211 2147483647 1 2147483647", 2147483628),
+                                          ("211 5 -2147483648 2147483647", 2147483628),
+                                          ("211 3 2147483645 2147483647", 2147483645)])
+def test_news_group_at_the_ends_of_the_numbers_lists_one_chunk(private_network, reply, first):
+    server = ScriptedNews(reply)
+    [page] = fetch("--news", "127.0.0.1", "news:alt.test")
+    server.close()
+    assert server.heads == list(range(first, 2147483648))
+    assert page.message == 0
+    assert f"<TITLE>Newsgroup alt.test,  Articles {first}-2147483647</TITLE>" in page.text
+    assert page.text.count("<LI>") == len(server.heads)
+    assert "Later articles" not in page.text and "connection lost" not in page.text
+
+
 def test_news_save_cut_short_leaves_no_file(private_network, tmp_path):
     with socket.socket() as listener:
         listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
