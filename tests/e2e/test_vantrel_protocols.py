@@ -7,7 +7,7 @@ import time
 import pytest
 
 from conftest import wait_until
-from test_protocols import ftp_tree, gopher, news_server, vsftpd  # noqa: F401  (fixtures)
+from test_protocols import ScriptedNews, ftp_tree, gopher, news_server, vsftpd  # noqa: F401  (fixtures)
 from test_vantrel import titled, vantrel  # noqa: F401  (fixture)
 
 
@@ -111,3 +111,33 @@ def test_a_stalled_ftp_download_is_halted(stalling_ftp, vantrel):  # noqa: F811
         return vantrel.title() == titled("Web Map")
 
     wait_until(map_shown, "the WebMap once the halted download has ended", timeout=30)
+
+
+def test_a_failed_news_load_shows_only_its_message(news_server, vantrel):  # noqa: F811
+    vantrel.settings("[network]\nNews=127.0.0.1\n")
+    vantrel.start("news:no.such.group")
+    boxes = wait_until(lambda: [line for line in vantrel.box_lines() if "opened for debugging" not in line],
+                       "a box about the load")
+    assert len(boxes) == 1 and "Unable to read news information from News server." in boxes[0], boxes
+    vantrel.answer_box("Unable to read news information")
+    assert vantrel.exit() == 0
+
+
+def test_a_refused_news_connection_shows_only_its_message(private_network, vantrel):  # noqa: F811
+    vantrel.settings("[network]\nNews=127.0.0.1\n")
+    vantrel.start("news:alt.test")
+    boxes = wait_until(lambda: [line for line in vantrel.box_lines() if "opened for debugging" not in line],
+                       "a box about the load")
+    assert len(boxes) == 1 and "refusing connections" in boxes[0], boxes
+    vantrel.answer_box("refusing connections")
+    assert vantrel.exit() == 0
+
+
+def test_a_newsgroup_at_the_end_of_the_numbers_shows_one_chunk(private_network, vantrel):  # noqa: F811
+    server = ScriptedNews("211 2147483647 1 2147483647")
+    vantrel.settings("[network]\nNews=127.0.0.1\n")
+    vantrel.start("news:alt.test")
+    title_holds(vantrel, "Newsgroup alt.test,  Articles 2147483628-2147483647")
+    assert vantrel.exit() == 0
+    server.close()
+    assert server.heads == list(range(2147483628, 2147483648))
