@@ -50,6 +50,9 @@ def ftp_tree(tmp_path):
     (root / "pub" / "empty").mkdir()
     (root / "a~b" / "sub").mkdir(parents=True)
     (root / "a~b" / "sub" / "inside").write_bytes(b"x")
+    for folder in ("a#b", "q?dir"):
+        (root / folder).mkdir()
+        (root / folder / "inside").write_bytes(b"x")
     listed = root / "pub" / "dir"
     (listed / "beta").write_bytes(b"")
     (listed / "Alpha").write_bytes(b"a" * 999)
@@ -129,6 +132,17 @@ def test_ftp_directory_without_slash_and_with_an_escaped_name(vsftpd):
     assert "<A HREF=dir/..>Parent directory</A>" in plain.text
     assert odd.message == 0, odd.text
     assert "<A HREF=sub/inside>inside</A>" in odd.text
+
+
+def test_ftp_parent_link_of_a_name_that_needs_escaping(vsftpd):
+    server = vsftpd()
+    root, hashed, queried = fetch("--email", "me@home", f"ftp://{server}/", f"ftp://{server}/a%23b",
+                                  f"ftp://{server}/q%3Fdir")
+    assert "<A HREF=/a%23b>a#b/</A>" in root.text and "<A HREF=/q%3Fdir>q?dir/</A>" in root.text
+    for page, name in ((hashed, "a%23b"), (queried, "q%3Fdir")):
+        assert page.message == 0, page.text
+        assert f"<A HREF={name}/..>Parent directory</A>" in page.text
+        assert f"<A HREF={name}/inside>inside</A>" in page.text
 
 
 @pytest.mark.parametrize("passive", ["YES", "NO"])
