@@ -369,7 +369,7 @@ int HTLoadGopher(HTRequest& request) {
     if (!request.anchor) return fail(request, MSG_URL_WITHOUT_NAME, HT_NO_ADDRESS);
     if (request.physical.empty()) return fail(request, MSG_EMPTY_URL, HT_EMPTY_ADDRESS);
     auto server = HTParseInet(HTParse(request.physical, "", PARSE_HOST), GOPHER_PORT);
-    if (!server) return fail(request, HTHostErrorMessage(server.error()), HT_FAILED);
+    if (!server) return fail(request, server.error(), HT_FAILED);
 
     std::string path = HTParse(request.physical, "", PARSE_PATH | PARSE_PUNCTUATION);
     char type = item::MENU;
