@@ -193,6 +193,8 @@ def gopher(tmp_path, processes):
     (root / "p.gif").write_bytes(b"GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00"
                                  b"\x01\x00\x01\x00\x00\x02\x02D\x01\x00;")
     (root / "x.zip").write_bytes(all_bytes())
+    (root / "hole").mkdir()
+    (root / "hole" / "gophermap").write_text("Welcome to this hole\n0About\t/h.txt\n")
     port = free_port()
     server = f"{binary} -nr -nv -h 127.0.0.1 -p {port} -r {root}"
     processes.start([relay, f"TCP-LISTEN:{port},bind=127.0.0.1,reuseaddr,fork", f"EXEC:{server}"], log="gopher.log")
@@ -212,6 +214,16 @@ def test_gopher_menu_text_and_saved_binary(gopher, tmp_path):
     [binary] = fetch("--output", "save", "--file", str(saved), f"gopher://{gopher}/9/x.zip")
     assert binary.message == 0
     assert saved.read_bytes() == all_bytes()
+
+
+def test_gopher_information_lines_are_text(gopher):
+    root, hole = fetch(f"gopher://{gopher}/", f"gopher://{gopher}/1/hole")
+    assert "<LI>        Welcome to this hole\n" in hole.text
+    assert f"<A HREF=//{gopher}/0/h.txt TITLE=About>" in hole.text
+    # The server signs each menu with information lines of its own.
+    for page in (root, hole):
+        assert page.message == 0
+        assert "Gophered by" in page.text and "internal-gopher-unknown" not in page.text, page.text
 
 
 def test_gopher_search_page_needs_no_server():
