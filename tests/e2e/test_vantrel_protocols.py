@@ -41,6 +41,22 @@ def test_an_ftp_listing_leads_into_a_subdirectory_and_back(vsftpd, vantrel):  # 
     assert vantrel.exit() == 0
 
 
+def test_the_parent_link_of_a_folder_named_with_a_hash_leads_to_the_root(vsftpd, vantrel):  # noqa: F811
+    server = vsftpd()
+    vantrel.settings("[network]\nEmail=me@home\n")
+    vantrel.start(f"ftp://{server}/a%23b")
+    vantrel.wait_for_title(titled("Index of /a#b"))
+    # "Parent directory" is the first line below the header of the fixed-pitch block.
+    left, top = vantrel.origin()
+    for y in range(200, 300, 6):
+        vantrel.click((left + 80, top + y))
+        time.sleep(0.4)
+        if vantrel.title() != titled("Index of /a#b"):
+            break
+    vantrel.wait_for_title(titled("Index of /"))
+    assert vantrel.exit() == 0
+
+
 def test_a_gopher_text_is_shown(gopher, vantrel):  # noqa: F811
     vantrel.settings("")
     vantrel.start(f"gopher://{gopher}/0/h.txt")
