@@ -90,6 +90,18 @@ HTAnchor* HTAnchor_findAddress(std::string_view address) {
     return HTAnchor_findChild(findParent(HTParse(address, "", PARSE_DOCUMENT)), tag);
 }
 
+HTAnchor* HTAnchor_lookUp(std::string_view address) {
+    std::string_view tag = HTScan(address).anchor.value_or("");
+    std::string document = tag.empty() ? std::string(address) : HTParse(address, "", PARSE_DOCUMENT);
+    std::lock_guard lock(HTAnchorMutex);
+    auto found = HTAnchorTable.find(document);
+    if (found == HTAnchorTable.end()) return nullptr;
+    HTParentAnchor* parent = found->second.get();
+    if (tag.empty()) return parent;
+    auto named = parent->namedChildren.find(tag);
+    return named == parent->namedChildren.end() ? nullptr : named->second;
+}
+
 HTChildAnchor* HTAnchor_findChild(HTParentAnchor* parent, std::string_view tag) {
     if (!parent) return nullptr;
     std::lock_guard lock(HTAnchorMutex);

@@ -74,6 +74,8 @@ void HTAnchor_initTable();
 
 // A child anchor when a name follows the '#', else a parent anchor. These three make what is missing.
 HTAnchor* HTAnchor_findAddress(std::string_view address);
+// The anchor of the address when one has been made, else null; it makes none.
+HTAnchor* HTAnchor_lookUp(std::string_view address);
 // An empty tag always gives a new child.
 HTChildAnchor* HTAnchor_findChild(HTParentAnchor* parent, std::string_view tag);
 // Unless `href` is empty, the child links to it, taken relative to the parent.

@@ -63,6 +63,7 @@ constexpr Message MESSAGES[] = {
     {MSG_NAME_SERVER_BUSY, "The nameserver is busy; please try again later."},
     {MSG_NAME_SERVER_GARBAGE, "The nameserver gave us garbage."},
     {MSG_HOST_HAS_NO_ADDRESS, "The nameserver couldn't find an address for a host."},
+    {MSG_INVALID_PORT, "The URL you specified is wrong: its port must be a number from 1 to 65535."},
     {MSG_BAD_REQUEST, "HTTP Server error: Request has bad syntax."},
     {MSG_NOT_AUTHORIZED, "The server says that you are not authorized to view that document."},
     {MSG_PAYMENT_REQUIRED, "The server insists that pre-payment is needed to view that document."},

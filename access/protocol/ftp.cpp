@@ -382,7 +382,7 @@ ConnectionPtr FtpLoad::HTFTP_init_con() {
 
     auto server = HTParseInet(given.host, given.port);
     if (!server) {
-        setMessage(HTHostErrorMessage(server.error()));
+        setMessage(server.error());
         return nullptr;
     }
 

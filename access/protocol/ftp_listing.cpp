@@ -533,7 +533,8 @@ void HTDirOutTop(HTStructured& target, const HTRequest& request, std::string_vie
 
     if (path == "/" || !kernel::contains(path, '/')) return;
     putIcon(target, firstIcon({&icons.parent, &icons.directory, &icons.blank, &icons.unknown}));
-    std::string up = path.ends_with('/') ? ".." : std::string(path.substr(path.rfind('/') + 1)) + "/..";
+    std::string up =
+        path.ends_with('/') ? ".." : HTEscape(path.substr(path.rfind('/') + 1), EscapeMask::KeepPlus) + "/..";
     putLink(target, up, "Parent directory");
     target.put_character('\n');
 }
@@ -552,7 +553,8 @@ void HTDirOutList(HTStructured& target, const DirTree& tree, std::string_view ba
         if (element.icon && !element.icon->internalName.empty()) {
             if (element.suffixLink) {
                 HTMLGen_anchor(target, std::nullopt,
-                               element.suffixLink->address + std::string(path) + "/" + element.name);
+                               element.suffixLink->address + HTEscape(path, EscapeMask::KeepPlusAndSlash) + "/" +
+                                   HTEscape(element.name, EscapeMask::KeepPlus));
             }
             putIcon(target, element.icon);
             if (element.suffixLink) target.end_element(Element::A);

@@ -48,6 +48,8 @@ constexpr char TEXT = '0';
 constexpr char MENU = '1';
 constexpr char CSO = '2';
 constexpr char ERROR = '3';
+// Today's servers fill their menus with lines of text, which lead nowhere.
+constexpr char INFO = 'i';
 constexpr char SEARCH = '7';
 constexpr char TELNET = '8';
 constexpr char TN3270 = 'T';
@@ -61,19 +63,28 @@ enum class Delivery { Text, Menu, Cso, Guessed, Gif, Sound, Html };
 
 struct ItemType {
     char type;
-    std::string_view icon;
+    std::string_view icon;  // none: the menu shows the name as text, without a link
     Delivery delivery;
 };
 
 constexpr ItemType ITEM_TYPES[] = {
-    {item::TEXT, icon::TEXT, Delivery::Text},     {item::MENU, icon::MENU, Delivery::Menu},
-    {item::CSO, icon::INDEX, Delivery::Cso},      {item::ERROR, {}, Delivery::Text},
-    {'4', icon::BINARY, Delivery::Guessed},       {'5', icon::BINARY, Delivery::Guessed},
-    {'6', icon::BINARY, Delivery::Guessed},       {'9', icon::BINARY, Delivery::Guessed},
-    {item::SEARCH, icon::INDEX, Delivery::Menu},  {item::TELNET, icon::TELNET, Delivery::Text},
-    {item::TN3270, icon::TELNET, Delivery::Text}, {'I', icon::IMAGE, Delivery::Guessed},
-    {item::GIF, icon::IMAGE, Delivery::Gif},      {item::SOUND, icon::SOUND, Delivery::Sound},
-    {item::HTML, icon::UNKNOWN, Delivery::Html},  {item::WEB, icon::TEXT, Delivery::Text},
+    {item::TEXT, icon::TEXT, Delivery::Text},
+    {item::MENU, icon::MENU, Delivery::Menu},
+    {item::CSO, icon::INDEX, Delivery::Cso},
+    {item::ERROR, {}, Delivery::Text},
+    {item::INFO, {}, Delivery::Text},
+    {'4', icon::BINARY, Delivery::Guessed},
+    {'5', icon::BINARY, Delivery::Guessed},
+    {'6', icon::BINARY, Delivery::Guessed},
+    {'9', icon::BINARY, Delivery::Guessed},
+    {item::SEARCH, icon::INDEX, Delivery::Menu},
+    {item::TELNET, icon::TELNET, Delivery::Text},
+    {item::TN3270, icon::TELNET, Delivery::Text},
+    {'I', icon::IMAGE, Delivery::Guessed},
+    {item::GIF, icon::IMAGE, Delivery::Gif},
+    {item::SOUND, icon::SOUND, Delivery::Sound},
+    {item::HTML, icon::UNKNOWN, Delivery::Html},
+    {item::WEB, icon::TEXT, Delivery::Text},
 };
 
 constexpr ItemType OTHER_TYPE = {'?', icon::UNKNOWN, Delivery::Text};
@@ -299,10 +310,10 @@ void HTGopher_parseMenu(ByteSource& source, HTStructured& target, const HTParent
         }
         if (!item->host) return target.put_string(badItemText(line));
         target.put_string(INDENT);
-        if (item->type == item::ERROR) {
+        if (const ItemType& kind = itemType(item->type); kind.icon.empty()) {
             target.put_string(item->name);
         } else {
-            HTGopher_putIconAnchor(target, item->name, itemAddress(*item), itemType(item->type).icon);
+            HTGopher_putIconAnchor(target, item->name, itemAddress(*item), kind.icon);
         }
         target.put_character('\n');
     });
@@ -378,7 +389,7 @@ int HTLoadGopher(HTRequest& request) {
     if (!request.anchor) return fail(request, MSG_URL_WITHOUT_NAME, HT_NO_ADDRESS);
     if (request.physical.empty()) return fail(request, MSG_EMPTY_URL, HT_EMPTY_ADDRESS);
     auto server = HTParseInet(HTParse(request.physical, "", PARSE_HOST), GOPHER_PORT);
-    if (!server) return fail(request, HTHostErrorMessage(server.error()), HT_FAILED);
+    if (!server) return fail(request, server.error(), HT_FAILED);
 
     std::string path = HTParse(request.physical, "", PARSE_PATH | PARSE_PUNCTUATION);
     char type = item::MENU;

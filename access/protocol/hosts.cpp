@@ -1,12 +1,12 @@
 // The names of hosts: lookups with their cache, and this machine's own name.
 #include <array>
-#include <limits>
 #include <mutex>
 
 #include "access/core/strings.h"
 #include "access/protocol/socks.h"
 #include "access/protocol/tcp.h"
 #include "platform/kernel/system.h"
+#include "platform/kernel/text.h"
 
 namespace www {
 namespace {
@@ -14,8 +14,6 @@ namespace {
 constexpr size_t CACHE_SLOTS = 10;
 constexpr size_t LONGEST_CACHED_NAME = 127;
 constexpr size_t LONGEST_HOST_AND_PORT = 259;
-// An error that no resolver gives: the text cannot name a host at all.
-constexpr net::LookupError UNUSABLE_TEXT{};
 
 struct HTHostCacheEntry {
     std::string askedName;
@@ -63,17 +61,21 @@ net::Lookup HTGetHostByName(std::string_view name) {
     return host;
 }
 
-kernel::Result<net::Endpoint, net::LookupError> HTParseInet(std::string_view text, uint16_t defaultPort) {
-    if (text.size() > LONGEST_HOST_AND_PORT) return UNUSABLE_TEXT;
+kernel::Result<net::Endpoint, MessageId> HTParseInet(std::string_view text, uint16_t defaultPort) {
+    if (text.size() > LONGEST_HOST_AND_PORT) return MSG_LOOKUP_FAILED;
     std::string_view name = takeUntil(text, ":");
-    skipPrefix(text, ":");
-    auto number = HTTCP_parseNumber(text, std::numeric_limits<uint16_t>::max());
-    if (name.empty() || number.failedWith(NumberError::TooLarge)) return UNUSABLE_TEXT;
-    auto port = static_cast<uint16_t>(number.valueOr(defaultPort));
+    if (name.empty()) return MSG_LOOKUP_FAILED;
+    uint16_t port = defaultPort;
+    // An empty port is the default one. Any other text that is not a port would only lead to some other server.
+    if (skipPrefix(text, ":") && !text.empty()) {
+        auto number = kernel::parseNumber<uint16_t>(text);
+        if (!number || *number == 0) return MSG_INVALID_PORT;
+        port = *number;
+    }
 
     if (auto dotted = net::Address::parse(name)) return net::Endpoint{*dotted, port};
     auto host = HTGetHostByName(name);
-    if (!host) return host.error();
+    if (!host) return HTHostErrorMessage(host.error());
     return net::Endpoint{host->addresses.front(), port};
 }
 

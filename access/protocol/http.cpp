@@ -217,7 +217,7 @@ int HTLoadHTTP(HTRequest& request) {
     if (!request.anchor) return fail(request, MSG_URL_WITHOUT_NAME, HT_NO_ADDRESS);
     if (request.physical.empty()) return fail(request, MSG_EMPTY_URL, HT_EMPTY_ADDRESS);
     auto server = HTParseInet(HTParse(request.physical, "", PARSE_HOST), HTTP_PORT);
-    if (!server) return fail(request, HTHostErrorMessage(server.error()));
+    if (!server) return fail(request, server.error());
     std::string text = requestText(request);
 
     auto socket = HTSocket();

@@ -283,17 +283,12 @@ bool connect(HTRequest& request) {
     return true;
 }
 
-struct GroupRange {
-    int first = 0;
-    int last = 0;
-};
-
 enum class Kind { List, Group, Article };
 
 struct Wanted {
     Kind kind;
     std::string group;
-    GroupRange range;
+    ArticleRange range;
 };
 
 // Lists the articles of the group, or tells why there are none. False when the connection was lost.
@@ -310,10 +305,9 @@ public:
         frontEnd().StatusMessage(
             kernel::format(messageText(MSG_NEWS_READING_ARTICLES), group_.first, group_.last, wanted_.group));
         if (group_.last == 0) return "\nNo articles in this group.\n";
-        chunk_.first = std::max(wanted_.range.first, group_.first);
-        chunk_.last = wanted_.range.last == 0 || wanted_.range.last > group_.last ? group_.last : wanted_.range.last;
-        if (chunk_.last < chunk_.first) return "\nNo articles in this range.\n";
-        if (chunk_.last - chunk_.first + 1 > MOST_LISTED) chunk_.first = chunk_.last - (CHUNK - 1);
+        auto chunk = HTNews_chunk(group_, wanted_.range);
+        if (!chunk) return "\nNo articles in this range.\n";
+        chunk_ = *chunk;
         return std::nullopt;
     }
 
@@ -326,7 +320,7 @@ public:
     template <class Put>
     bool forEachArticle(Put put) {
         NewsThreadState& state = newsState();
-        for (int number = chunk_.first; number <= chunk_.last; ++number) {
+        for (ArticleNumber number = chunk_.first; number <= chunk_.last; ++number) {
             int code = HTNews_response(kernel::format("HEAD %d\r\n", number), request_);
             if (code < 0) return true;
             if (!state.input) return false;
@@ -338,14 +332,14 @@ public:
         return true;
     }
 
-    const GroupRange& group() const { return group_; }
-    const GroupRange& chunk() const { return chunk_; }
+    const ArticleRange& group() const { return group_; }
+    const ArticleRange& chunk() const { return chunk_; }
 
 private:
     HTRequest& request_;
     const Wanted& wanted_;
-    GroupRange group_;
-    GroupRange chunk_;
+    ArticleRange group_;
+    ArticleRange chunk_;
 };
 
 void HTNews_lostConnection(HTStream& target) {
@@ -357,14 +351,14 @@ void HTNews_readGroup(HTRequest& request, const Wanted& wanted, HTStructured& ta
     GroupReader reader(request, wanted);
     if (auto none = reader.clip()) return target.put_string(*none);
     const std::string& name = wanted.group;
-    GroupRange group = reader.group();
-    GroupRange chunk = reader.chunk();
+    ArticleRange group = reader.group();
+    ArticleRange chunk = reader.chunk();
     putElement(target, Element::TITLE, kernel::format("Newsgroup %s,  Articles %d-%d", name, chunk.first, chunk.last));
     putElement(target, Element::H1, "Newsgroup " + name);
     putElement(target, Element::H2, kernel::format("Articles %d-%d", chunk.first, chunk.last));
     startElement(target, Element::HR);
     if (group.first < chunk.first) {
-        int start = chunk.first - group.first <= MOST_LISTED ? group.first : chunk.first - CHUNK;
+        ArticleNumber start = chunk.first - group.first <= MOST_LISTED ? group.first : chunk.first - CHUNK;
         target.put_string(" (");
         putLink(target, kernel::format("%s/%d-%d", name, start, chunk.first - 1), "Earlier articles");
         target.put_string("...)\n");
@@ -494,6 +488,14 @@ void show(HTRequest& request, const Wanted& wanted, HTStructured& target, bool w
 
 }  // namespace
 
+std::optional<ArticleRange> HTNews_chunk(ArticleRange group, ArticleRange wanted) {
+    ArticleRange chunk{std::max(wanted.first, group.first),
+                       wanted.last == 0 || wanted.last > group.last ? group.last : wanted.last};
+    if (chunk.last < chunk.first) return std::nullopt;
+    if (chunk.last - chunk.first + 1 > MOST_LISTED) chunk.first = chunk.last - (CHUNK - 1);
+    return chunk;
+}
+
 std::string HTGetNewsHost() {
     return HTNewsHost.get();
 }
@@ -597,18 +599,15 @@ int HTLoadNews(HTRequest& request) {
         target = htmlTarget(request);
         if (!target) return HT_FAILED;
     }
-    auto abandon = [&](int messageId, int result) {
-        if (target) target->abort();
-        return fail(request, messageId, result);
-    };
+    // A failure leaves the page unwritten; only the request's own output, if it has one, is told.
     if (!connect(request)) {
         state.close();
-        return abandon(request.messageId, FAILED_CONNECTION);
+        return HTML_abortOutput(request, -FAILED_CONNECTION);
     }
     if (!isPositive(HTNews_response(command, request))) {
         frontEnd().StatusMessage(state.replyLine);
         state.close();
-        return abandon(MSG_NEWS_READ_FAILED, HT_FAILED);
+        return fail(request, MSG_NEWS_READ_FAILED, HT_FAILED);
     }
     if (saving) return save(request, *wanted);
     show(request, *wanted, *target, withHeader);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,5 +35,18 @@ struct ArticleSummary {
 bool HTNews_readHead(ByteSource& source, ArticleSummary& summary);
 
 std::string HTNews_authorName(std::string_view from);
+
+// Article numbers are summed and compared as 64-bit numbers, so that a group at either end of the server's range
+// cannot make the count overflow.
+using ArticleNumber = int64_t;
+struct ArticleRange {
+    ArticleNumber first = 0;
+    ArticleNumber last = 0;
+
+    bool operator==(const ArticleRange&) const = default;
+};
+// The articles of the group that one page lists, at most one chunk of them, from the wanted range (a last of 0 means
+// up to the newest); nothing when that range holds none.
+std::optional<ArticleRange> HTNews_chunk(ArticleRange group, ArticleRange wanted);
 
 }  // namespace www

@@ -329,10 +329,12 @@ void DocBuilder::startList(ListType type) {
     if (type == ListType::Plain) rc_.isLabel = true;
 }
 
+// Only an ordered list shows its items' numbers; the items of other lists keep the first, so that all of them share
+// one Style.
 void DocBuilder::StartListItem() {
     open();
     Style style = styles_.current();
-    raise(style.listItem);
+    if (style.listType == ListType::Ordered || style.listItem == 0) raise(style.listItem);
     styles_.pushItemStyle(style);
     breakAtLeast(LINE_BREAK);
     if (style.listType == ListType::Plain) return;
@@ -367,7 +369,7 @@ void DocBuilder::startDefinition() {
     Style style = styles_.current();
     style.leftIndent = INDENT_PER_LEVEL;
     style.listType = ListType::Plain;
-    raise(style.listItem);
+    if (style.listItem == 0) raise(style.listItem);
     styles_.pushItemStyle(style);
     breakAtLeast(LINE_BREAK);
 }

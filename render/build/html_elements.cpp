@@ -132,13 +132,18 @@ public:
         const OptionalText href = tag_.value(attr::a::HREF);
         const OptionalText name = tag_.value(attr::a::NAME);
         if (!href && !name) return nullptr;
-        const OptionalText relation = tag_.value(attr::a::REL);
-        www::HTParentAnchor* page = www::HTAnchor_findAddress(base())->parent;
-        www::HTChildAnchor* child = www::HTAnchor_findChildAndLink(page, name.value_or(""), href.value_or(""),
-                                                                   relation ? www::HTAtom_for(*relation) : nullptr);
+        LinkRef& link = storage_.links.emplace_back(LinkRef{.href = copyOf(href)});
         const OptionalText title = tag_.value(attr::a::TITLE);
-        if (title && !www::HTAnchor_title(page)) www::HTAnchor_setTitle(page, *title);
-        return &storage_.links.emplace_back(LinkRef{copyOf(href), child});
+        if ((name && !name->empty()) || title) {
+            www::HTParentAnchor* page = www::HTAnchor_findAddress(base())->parent;
+            if (name && !name->empty()) link.anchor = www::HTAnchor_findChild(page, *name);
+            if (title && !www::HTAnchor_title(page)) www::HTAnchor_setTitle(page, *title);
+        }
+        if (href && !href->empty()) {
+            std::string destination = www::HTParse(*href, base(), www::PARSE_ALL);
+            if (destination != *href) link.absolute = std::move(destination);
+        }
+        return &link;
     }
 
     RuleInfo rule() const {
@@ -161,11 +166,17 @@ public:
         const OptionalText source = tag_.value(attr::img::SRC);
         const OptionalText internal = tag_.value(attr::img::INTERNAL);
         if (!source && !internal) return nullptr;
-        InlineImage& image = internal ? icon(HTML_iconNumber(*internal, false)) : picture(*source);
+        const Size size{number(tag_.value(attr::img::WIDTH)), number(tag_.value(attr::img::HEIGHT))};
+        const Align align = HTML_alignCode(tag_.value(attr::img::ALIGN), Align::Bottom);
+        std::string altText = shownText(tag_.value(attr::img::ALT));
+        const InternalIcon named = internal ? HTML_iconNumber(*internal, false) : HTML_iconNumber(*source, true);
+        if (named != InternalIcon::None && size == Size{} && altText.empty()) return &sharedIcon(named, align);
+
+        InlineImage& image = internal ? icon(named) : picture(*source);
         image.serverMap = image.isFetched() && tag_.has(attr::img::ISMAP);
-        image.size = image.sizeInPage = {number(tag_.value(attr::img::WIDTH)), number(tag_.value(attr::img::HEIGHT))};
-        image.align = HTML_alignCode(tag_.value(attr::img::ALIGN), Align::Bottom);
-        image.altText = shownText(tag_.value(attr::img::ALT));
+        image.size = image.sizeInPage = size;
+        image.align = align;
+        image.altText = std::move(altText);
         return &image;
     }
 
@@ -235,6 +246,16 @@ private:
         InlineImage& image = storage_.images.emplace_back();
         image.icon = icon;
         return image;
+    }
+
+    // Nothing changes a built-in icon once it is made, so its RCs can share it.
+    InlineImage& sharedIcon(InternalIcon named, Align align) const {
+        InlineImage*& shared = storage_.sharedIcons[{named, align}];
+        if (!shared) {
+            shared = &icon(named);
+            shared->align = align;
+        }
+        return *shared;
     }
 
     InlineImage& picture(std::string_view source) const {

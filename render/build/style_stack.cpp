@@ -4,8 +4,18 @@ namespace render {
 
 const Style* StyleStack::stored() {
     Entry& top = entries_.back();
-    if (!top.stored) top.stored = &store_.emplace_back(top.style);
+    if (!top.stored) top.stored = share(top.style);
     return top.stored;
+}
+
+const Style* StyleStack::share(const Style& style) {
+    for (const Style* recent : recent_) {
+        if (recent && *recent == style) return recent;
+    }
+    const Style* made = &store_.emplace_back(style);
+    // The Styles of one link's text are its own, and would only push the shared ones out.
+    if (!style.link) recent_[nextRecent_++ % SHARED] = made;
+    return made;
 }
 
 void StyleStack::PushStyle(const Style& style) {

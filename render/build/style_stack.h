@@ -1,6 +1,8 @@
 // The Styles in force while a Doc is built, one for each open element.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <deque>
 #include <vector>
 
@@ -34,8 +36,16 @@ private:
         bool isItem = false;
     };
 
+    // Pages repeat a few Styles over and over, one for each item of a list or each link's text after it, so an
+    // equal one of the last few stored is taken again.
+    static constexpr std::size_t SHARED = 8;
+
+    const Style* share(const Style& style);
+
     std::deque<Style>& store_;
     std::vector<Entry> entries_;
+    std::array<const Style*, SHARED> recent_{};
+    std::size_t nextRecent_ = 0;
 };
 
 }  // namespace render

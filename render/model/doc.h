@@ -11,6 +11,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -61,6 +62,8 @@ struct DocStorage {
     std::deque<FormInfo> forms;
     std::deque<FormField> fields;
     std::deque<OptionInfo> options;
+    // A built-in icon that the page shows many times in the same way, as a listing or a menu does, is one picture.
+    std::map<std::pair<InternalIcon, Align>, InlineImage*> sharedIcons;
 };
 
 class Doc {

@@ -44,11 +44,19 @@ private:
     std::uint8_t bits_ = NORMAL_SIZE << SIZE_SHIFT;
 };
 
-// An A element. The anchor's main link leads to the destination.
+// An A element. Its destination is looked up by address when the link is painted or followed, so that a page of
+// many links makes no anchor for each of them.
 struct LinkRef {
     std::optional<std::string> href;
-    www::HTChildAnchor* anchor = nullptr;
-    int firstRC = 0;  // where the element begins, even when it is empty
+    www::HTChildAnchor* anchor = nullptr;  // the place that the element names, when it has a NAME
+    int firstRC = 0;                       // where the element begins, even when it is empty
+    std::string absolute;                  // the destination, when it is not the HREF as written
+
+    // The destination's whole address; empty without an HREF.
+    std::string_view destination() const {
+        if (!absolute.empty() || !href) return absolute;
+        return *href;
+    }
 };
 
 struct Style {
@@ -64,6 +72,7 @@ struct Style {
     FontFlags flags;
 
     bool hasHref() const { return link && link->href; }
+    bool operator==(const Style&) const = default;
 };
 
 }  // namespace render

@@ -151,8 +151,7 @@ void Painter::drawLinkBorder(const Rect& box, int border, const Style& style) {
 }
 
 gfx::Colour Painter::LinkColour(const Style& style) const {
-    const www::HTAnchor* source = style.link ? style.link->anchor : nullptr;
-    const www::HTAnchor* destination = source ? www::HTAnchor_followMainLink(source) : nullptr;
+    const www::HTAnchor* destination = style.hasHref() ? www::HTAnchor_lookUp(style.link->destination()) : nullptr;
     return colourOfIndex(destination && destination->loaded ? settings_.colours.visitedLink : settings_.colours.link);
 }
 

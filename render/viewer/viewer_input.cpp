@@ -117,8 +117,7 @@ void Viewer::ClickDoc(Point at) {
     if (hit.imageField) return SubmitForm(hit.imageField->form, {hit.imageField, *hit.mapPoint});
     if (!hit.link) return;
     if (hit.link->href->empty()) return frontEnd().warningBox(MSG_EMPTY_LINK);
-    window_.post(LOADURL, {hit.link->href, LoadItem{.mapClick = hit.mapPoint,
-                                                    .anchor = www::HTAnchor_followMainLink(hit.link->anchor)}});
+    window_.post(LOADURL, {std::string(hit.link->destination()), LoadItem{.mapClick = hit.mapPoint}});
 }
 
 void Viewer::setPointer(PointerState state) {

@@ -404,6 +404,20 @@ TEST_F(FtpPage, SortsNamesAndCutsLongOnes) {
     EXPECT_FALSE(kernel::contains(page, "Parent directory"));
 }
 
+TEST_F(FtpPage, LeadsToTheParentOfANameThatNeedsEscaping) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"ftp://h/a%23b", "a%23b/.."},
+        {"ftp://h/pub/q%3Fdir", "q%3Fdir/.."},
+        {"ftp://h/pub/with%20space%25", "with%20space%25/.."},
+        {"ftp://h/a%23b/", ".."},
+    };
+    for (const auto& [address, up] : cases) {
+        EXPECT_EQ(browse(address, {ServerType::Generic}, {"x"}), HT_LOADED);
+        EXPECT_TRUE(kernel::contains(page, "<A HREF=" + up + ">Parent directory</A>")) << address << "\n" << page;
+        EXPECT_EQ(HTParse(up, address, PARSE_ALL), address.substr(0, address.rfind('/', address.size() - 2)));
+    }
+}
+
 TEST_F(FtpPage, CutsOwnerAndGroupToTheirColumns) {
     const ListingFormat unix{ServerType::Unix, true, listing::EVERYTHING};
     EXPECT_EQ(browse("ftp://h/pub", unix, {"-rw-r--r-- 12 averyverylongowner grp 5 Jan 12  1994 a"}), HT_LOADED);

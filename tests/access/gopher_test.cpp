@@ -64,6 +64,8 @@ TEST_F(Gopher, TurnsAMenuIntoLinks) {
         "8Shell\tjoe\tbox\t23\textra\r\n"
         "TMainframe\t\tbig\t23\r\n"
         "3Oops\t\terror.host\t1\r\n"
+        "iWelcome to the hole\tfake\t(NULL)\t0\r\n"
+        "i\t\terror.host\t1\r\n"
         "wWeb\thttp://x/\r\n"
         "wNo selector\r\n"
         "9Broken line\r\n"
@@ -88,6 +90,8 @@ TEST_F(Gopher, TurnsAMenuIntoLinks) {
                   a +
                   "tn3270://big:23/ TITLE=Mainframe><IMG ALIGN=MIDDLE INTERNAL=internal-gopher-telnet>Mainframe</A>\n"
                   "<LI>        Oops\n"
+                  "<LI>        Welcome to the hole\n"
+                  "<LI>        \n"
                   "<LI>" +
                   a +
                   "http://x/ TITLE=Web><IMG ALIGN=MIDDLE INTERNAL=internal-gopher-text>Web</A>"

@@ -202,6 +202,16 @@ TEST_F(Load, ReportsWhyItFailed) {
     EXPECT_EQ(load(at(silent)), MSG_USER_HALT);
 }
 
+TEST_F(Load, TakesOnlyAPortFromOneTo65535) {
+    for (const char* port : {"-1", "0", "65536", "8x", "abc", "+80"}) {
+        for (const char* scheme : {"http", "gopher"}) {
+            EXPECT_EQ(load(kernel::format("%s://127.0.0.1:%s/", scheme, port)), MSG_INVALID_PORT) << scheme << port;
+        }
+    }
+    ScriptedServer server = serving(HTML_REPLY);
+    EXPECT_EQ(load(kernel::format("http://127.0.0.1:%05d/", server.port())), MSG_NONE);
+}
+
 TEST_F(Load, ReadsALocalFileAndKeepsItsSource) {
     std::string path = support::scratchDirectory() + "/a b.txt";
     support::putFile(path, "a\r\n\tb");

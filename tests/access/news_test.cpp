@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "access/protocol/news.h"
 #include "tests/access/markup_recorder.h"
 
@@ -71,6 +73,25 @@ TEST(NewsGroups, ListsEachGroupWithItsDescription) {
     EXPECT_EQ(page,
               "<H1>Newsgroups</H1><HR><DL><DT><A HREF=news:comp.a>comp.a</A><DD>First group<DT><A HREF=news:alt.b>"
               "alt.b</A><DT><A HREF=news:.dotted>.dotted</A></DL>");
+}
+
+TEST(NewsGroup, ListsOneChunkOfTheWantedRange) {
+    const std::tuple<ArticleRange, ArticleRange, std::optional<ArticleRange>> cases[] = {
+        {{1, 100}, {}, ArticleRange{81, 100}},
+        {{1, 30}, {}, ArticleRange{1, 30}},
+        {{1, 100}, {50, 60}, ArticleRange{50, 60}},
+        {{1, 100}, {20, 60}, ArticleRange{41, 60}},
+        {{1, 100}, {90, 500}, ArticleRange{90, 100}},
+        {{7, 7}, {}, ArticleRange{7, 7}},
+        {{1, 100}, {60, 50}, std::nullopt},
+        {{1, INT_MAX}, {}, ArticleRange{INT_MAX - 19, INT_MAX}},
+        {{INT_MAX, INT_MAX}, {}, ArticleRange{INT_MAX, INT_MAX}},
+        {{INT_MIN, INT_MAX}, {}, ArticleRange{INT_MAX - 19, INT_MAX}},
+        {{INT_MIN, 5}, {}, ArticleRange{0, 5}},
+    };
+    for (const auto& [group, wanted, chunk] : cases) {
+        EXPECT_EQ(HTNews_chunk(group, wanted), chunk) << group.first << " " << group.last << " " << wanted.first;
+    }
 }
 
 }  // namespace

@@ -50,6 +50,9 @@ def ftp_tree(tmp_path):
     (root / "pub" / "empty").mkdir()
     (root / "a~b" / "sub").mkdir(parents=True)
     (root / "a~b" / "sub" / "inside").write_bytes(b"x")
+    for folder in ("a#b", "q?dir"):
+        (root / folder).mkdir()
+        (root / folder / "inside").write_bytes(b"x")
     listed = root / "pub" / "dir"
     (listed / "beta").write_bytes(b"")
     (listed / "Alpha").write_bytes(b"a" * 999)
@@ -131,6 +134,17 @@ def test_ftp_directory_without_slash_and_with_an_escaped_name(vsftpd):
     assert "<A HREF=sub/inside>inside</A>" in odd.text
 
 
+def test_ftp_parent_link_of_a_name_that_needs_escaping(vsftpd):
+    server = vsftpd()
+    root, hashed, queried = fetch("--email", "me@home", f"ftp://{server}/", f"ftp://{server}/a%23b",
+                                  f"ftp://{server}/q%3Fdir")
+    assert "<A HREF=/a%23b>a#b/</A>" in root.text and "<A HREF=/q%3Fdir>q?dir/</A>" in root.text
+    for page, name in ((hashed, "a%23b"), (queried, "q%3Fdir")):
+        assert page.message == 0, page.text
+        assert f"<A HREF={name}/..>Parent directory</A>" in page.text
+        assert f"<A HREF={name}/inside>inside</A>" in page.text
+
+
 @pytest.mark.parametrize("passive", ["YES", "NO"])
 def test_ftp_saves_every_byte(vsftpd, tmp_path, passive):
     server = vsftpd(f"pasv_enable={passive}")
@@ -179,6 +193,8 @@ def gopher(tmp_path, processes):
     (root / "p.gif").write_bytes(b"GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00"
                                  b"\x01\x00\x01\x00\x00\x02\x02D\x01\x00;")
     (root / "x.zip").write_bytes(all_bytes())
+    (root / "hole").mkdir()
+    (root / "hole" / "gophermap").write_text("Welcome to this hole\n0About\t/h.txt\n")
     port = free_port()
     server = f"{binary} -nr -nv -h 127.0.0.1 -p {port} -r {root}"
     processes.start([relay, f"TCP-LISTEN:{port},bind=127.0.0.1,reuseaddr,fork", f"EXEC:{server}"], log="gopher.log")
@@ -198,6 +214,16 @@ def test_gopher_menu_text_and_saved_binary(gopher, tmp_path):
     [binary] = fetch("--output", "save", "--file", str(saved), f"gopher://{gopher}/9/x.zip")
     assert binary.message == 0
     assert saved.read_bytes() == all_bytes()
+
+
+def test_gopher_information_lines_are_text(gopher):
+    root, hole = fetch(f"gopher://{gopher}/", f"gopher://{gopher}/1/hole")
+    assert "<LI>        Welcome to this hole\n" in hole.text
+    assert f"<A HREF=//{gopher}/0/h.txt TITLE=About>" in hole.text
+    # The server signs each menu with information lines of its own.
+    for page in (root, hole):
+        assert page.message == 0
+        assert "Gophered by" in page.text and "internal-gopher-unknown" not in page.text, page.text
 
 
 def test_gopher_search_page_needs_no_server():
@@ -276,6 +302,53 @@ def test_news_group_article_and_list(news_server):
     assert "<A HREF=news:g>g</A>" in groups.text
     assert unknown.message == 2301
     assert not any("Connecting to NewsHost " in page.status for page in (ranged, article, groups))
+
+
+class ScriptedNews:
+    """A news server on port 119 that reports one group as the test gives it and has a header for each article
+    asked for. It hangs up after more HEADs than one page may send."""
+
+    MOST_HEADS = 100
+
+    def __init__(self, group_reply):
+        self.group_reply, self.heads = group_reply, []
+        self.listener = socket.create_server(("127.0.0.1", 119))
+        self.thread = threading.Thread(target=self.serve)
+        self.thread.start()
+
+    def serve(self):
+        connection, _ = self.listener.accept()
+        with connection:
+            lines = connection.makefile("rb")
+            connection.sendall(b"200 ready\r\n")
+            while len(self.heads) < self.MOST_HEADS and (line := lines.readline()):
+                verb, _, argument = line.decode().strip().partition(" ")
+                if verb == "GROUP":
+                    connection.sendall(f"{self.group_reply} {argument}\r\n".encode())
+                elif verb == "HEAD":
+                    self.heads.append(int(argument))
+                    connection.sendall(f"221 {argument} <a{argument}@h>\r\nSubject: Number {argument}\r\n"
+                                       f"From: w@h (Writer)\r\nMessage-ID: <a{argument}@h>\r\n.\r\n".encode())
+                else:
+                    connection.sendall(b"411 no such group\r\n")
+
+    def close(self):
+        self.thread.join()
+        self.listener.close()
+
+
+@pytest.mark.parametrize("reply, first", [("211 2147483647 1 2147483647", 2147483628),
+                                          ("211 5 -2147483648 2147483647", 2147483628),
+                                          ("211 3 2147483645 2147483647", 2147483645)])
+def test_news_group_at_the_ends_of_the_numbers_lists_one_chunk(private_network, reply, first):
+    server = ScriptedNews(reply)
+    [page] = fetch("--news", "127.0.0.1", "news:alt.test")
+    server.close()
+    assert server.heads == list(range(first, 2147483648))
+    assert page.message == 0
+    assert f"<TITLE>Newsgroup alt.test,  Articles {first}-2147483647</TITLE>" in page.text
+    assert page.text.count("<LI>") == len(server.heads)
+    assert "Later articles" not in page.text and "connection lost" not in page.text
 
 
 def test_news_save_cut_short_leaves_no_file(private_network, tmp_path):

@@ -7,7 +7,7 @@ import time
 import pytest
 
 from conftest import wait_until
-from test_protocols import ftp_tree, gopher, news_server, vsftpd  # noqa: F401  (fixtures)
+from test_protocols import ScriptedNews, ftp_tree, gopher, news_server, vsftpd  # noqa: F401  (fixtures)
 from test_vantrel import titled, vantrel  # noqa: F401  (fixture)
 
 
@@ -38,6 +38,22 @@ def test_an_ftp_listing_leads_into_a_subdirectory_and_back(vsftpd, vantrel):  # 
     back_button = (left + 24, top + 35)
     vantrel.click(back_button)
     vantrel.wait_for_title(titled("Index of /pub/"))
+    assert vantrel.exit() == 0
+
+
+def test_the_parent_link_of_a_folder_named_with_a_hash_leads_to_the_root(vsftpd, vantrel):  # noqa: F811
+    server = vsftpd()
+    vantrel.settings("[network]\nEmail=me@home\n")
+    vantrel.start(f"ftp://{server}/a%23b")
+    vantrel.wait_for_title(titled("Index of /a#b"))
+    # "Parent directory" is the first line below the header of the fixed-pitch block.
+    left, top = vantrel.origin()
+    for y in range(200, 300, 6):
+        vantrel.click((left + 80, top + y))
+        time.sleep(0.4)
+        if vantrel.title() != titled("Index of /a#b"):
+            break
+    vantrel.wait_for_title(titled("Index of /"))
     assert vantrel.exit() == 0
 
 
@@ -111,3 +127,33 @@ def test_a_stalled_ftp_download_is_halted(stalling_ftp, vantrel):  # noqa: F811
         return vantrel.title() == titled("Web Map")
 
     wait_until(map_shown, "the WebMap once the halted download has ended", timeout=30)
+
+
+def test_a_failed_news_load_shows_only_its_message(news_server, vantrel):  # noqa: F811
+    vantrel.settings("[network]\nNews=127.0.0.1\n")
+    vantrel.start("news:no.such.group")
+    boxes = wait_until(lambda: [line for line in vantrel.box_lines() if "opened for debugging" not in line],
+                       "a box about the load")
+    assert len(boxes) == 1 and "Unable to read news information from News server." in boxes[0], boxes
+    vantrel.answer_box("Unable to read news information")
+    assert vantrel.exit() == 0
+
+
+def test_a_refused_news_connection_shows_only_its_message(private_network, vantrel):  # noqa: F811
+    vantrel.settings("[network]\nNews=127.0.0.1\n")
+    vantrel.start("news:alt.test")
+    boxes = wait_until(lambda: [line for line in vantrel.box_lines() if "opened for debugging" not in line],
+                       "a box about the load")
+    assert len(boxes) == 1 and "refusing connections" in boxes[0], boxes
+    vantrel.answer_box("refusing connections")
+    assert vantrel.exit() == 0
+
+
+def test_a_newsgroup_at_the_end_of_the_numbers_shows_one_chunk(private_network, vantrel):  # noqa: F811
+    server = ScriptedNews("211 2147483647 1 2147483647")
+    vantrel.settings("[network]\nNews=127.0.0.1\n")
+    vantrel.start("news:alt.test")
+    title_holds(vantrel, "Newsgroup alt.test,  Articles 2147483628-2147483647")
+    assert vantrel.exit() == 0
+    server.close()
+    assert server.heads == list(range(2147483628, 2147483648))

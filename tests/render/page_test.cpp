@@ -4,7 +4,10 @@
 #include <thread>
 
 #include "access/core/anchor.h"
+#include "access/sgml/parser.h"
+#include "platform/kernel/format.h"
 #include "render/build/builder.h"
+#include "render/build/html_stream.h"
 #include "render/build/rc_writer.h"
 #include "render/forms/submission.h"
 #include "render/layout/formatter.h"
@@ -105,6 +108,32 @@ TEST_F(Page, AListOrPreformattedEndClosesWhatWasLeftOpenInside) {
     EXPECT_EQ(outer.listType, ListType::Ordered);
     EXPECT_EQ(outer.listItem, 1);
     EXPECT_EQ(outer.flags, FontFlags{});
+}
+
+// A listing or a menu of many entries holds for each one its RCs, its text and its link, and nothing that is the same
+// for all of them: no anchor for a link nobody followed, no Style or icon of its own.
+TEST_F(Page, AnEntryOfALongListCostsOnlyWhatItShows) {
+    constexpr int ENTRIES = 500;
+    std::string page = "<base href=http://other/x/><menu>";
+    for (int n = 0; n < ENTRIES; ++n) {
+        page += kernel::format("<li><a href=e%d><img align=middle internal=internal-gopher-menu>entry %d</a>\n", n, n);
+    }
+    page += "</menu><dl>";
+    for (int n = 0; n < ENTRIES; ++n) page += kernel::format("<dt><a href=news:g%d>g%d</a><dd>group %d", n, n, n);
+    www::HTRequest request;
+    request.anchor = www::HTAnchor_findAddress("http://host/listing")->parent;
+    www::SGML_begin(www::HTMLDocType, HTML_new(request, nullptr, www::WWW_PRESENT, nullptr))->write(page + "</dl>");
+    EndDoc();
+
+    const DocStorage& storage = doc->storage();
+    EXPECT_EQ(storage.images.size(), 1U);
+    EXPECT_LT(storage.styles.size(), 2U * ENTRIES + 10);
+    ASSERT_EQ(storage.links.size(), 2U * ENTRIES);
+    EXPECT_EQ(storage.links[7].destination(), "http://other/x/e7");
+    EXPECT_EQ(storage.links[ENTRIES + 7].destination(), "news:g7");
+    for (const char* address : {"http://other/x/e7", "news:g7"}) EXPECT_FALSE(www::HTAnchor_lookUp(address)) << address;
+    EXPECT_EQ(lines(30)[ENTRIES + 14], "g7");
+    EXPECT_EQ(lines(30)[ENTRIES + 15], "group 7");
 }
 
 TEST_F(Page, HeadingsAreBoldAndStepDownOneSizeALevel) {

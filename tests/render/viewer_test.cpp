@@ -71,6 +71,11 @@ TEST_F(ViewerWindow, PaintsAPageAndFollowsItsLink) {
     EXPECT_EQ(user::screenshot(viewer).pel({5, 5}), gfx::CLR_PALEGRAY);
     user::clickAt(viewer, {30, viewer.size().height - 30});
     EXPECT_EQ(order().address, "http://h/d/b.html");
+    load("http://h/d/c.html", "<base href=http://other/x/><a href=b.html#part>a link</a>");
+    user::clickAt(viewer, {30, viewer.size().height - 30});
+    LoadItem followed = order();
+    EXPECT_EQ(followed.address, "http://other/x/b.html#part");
+    EXPECT_EQ(www::HTAnchor_address(followed.anchor), "http://other/x/b.html#part");
 }
 
 TEST_F(ViewerWindow, SubmitsAndResetsAForm) {
