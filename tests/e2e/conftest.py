@@ -424,6 +424,11 @@ class Display:
         return path
 
 
+def in_home_network():
+    here, home = os.stat("/proc/thread-self/ns/net"), os.fstat(HOME_NETWORK)
+    return (here.st_dev, here.st_ino) == (home.st_dev, home.st_ino)
+
+
 @pytest.fixture
 def display(processes, tmp_path):
     """Xvfb on a display that no one uses, with openbox as window manager."""
@@ -433,9 +438,11 @@ def display(processes, tmp_path):
     read, write = os.pipe()
     # Without -noreset the server resets whenever its last client leaves, and drops a client that is just
     # connecting: the window manager, while a probe of it comes and goes.
-    server = processes.start(["nsenter", f"--net=/proc/self/fd/{HOME_NETWORK}", "Xvfb", "-displayfd", str(write),
-                              "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
-                             log="xvfb.out", pass_fds=(write, HOME_NETWORK))
+    command = ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"]
+    if not in_home_network():
+        # Entering a network, even one's own, takes root; only a test in a private network has left it.
+        command = ["nsenter", f"--net=/proc/self/fd/{HOME_NETWORK}", *command]
+    server = processes.start(command, log="xvfb.out", pass_fds=(write, HOME_NETWORK))
     os.close(write)
     with os.fdopen(read) as announced:
         number = announced.readline().strip()
