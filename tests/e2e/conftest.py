@@ -188,6 +188,17 @@ class Processes:
             self.stop(process)
 
 
+@pytest.fixture(autouse=True)
+def user_drive_out_of_reach(tmp_path, monkeypatch):
+    """Points the user's data folder, where a program that is given no PELORIN_ROOT lays out its drive, at a folder of
+    the test's own, and fails the test that put a drive there. It runs before the fixtures that copy the environment."""
+    user_data = tmp_path / "user-data"
+    monkeypatch.setenv("XDG_DATA_HOME", str(user_data))
+    yield
+    if (user_data / "pelorin").exists():
+        pytest.fail("the test used the user's drive: give each program it starts a PELORIN_ROOT in the test's folder")
+
+
 @pytest.fixture
 def processes(tmp_path):
     started = Processes(tmp_path)
