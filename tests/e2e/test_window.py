@@ -1,4 +1,6 @@
 """The window layer under a real X server and window manager, where the order in which windows are mapped matters."""
+import os
+
 import pytest
 
 from conftest import built, wait_for_line
@@ -33,3 +35,20 @@ def test_a_wrapping_text_has_room_for_all_its_lines(scale, display, processes):
     assert set(spans) == {"grid", "spanned", "column", "widened", "fitted", "narrowed"}
     for name, (shown, needed) in spans.items():
         assert needed > 0 and abs(shown - needed) <= 1, f"{name}: the letters span {shown} rows of {needed}"
+
+
+@pytest.mark.parametrize("display_variable, reason", [
+    (None, "DISPLAY is not set"),
+    ("", "DISPLAY is empty"),
+    (":{unused}", "could not connect to display :{unused}"),
+])
+def test_without_a_display_a_program_says_which_in_one_line(display_variable, reason, processes):
+    """Qt names the display that it tried, which was nothing at all when the variable was unset or empty."""
+    unused = 1000 + os.getpid() % 1000
+    environment = {name: value for name, value in os.environ.items() if name != "DISPLAY"}
+    environment["QT_QPA_PLATFORM"] = "xcb"
+    if display_variable is not None:
+        environment["DISPLAY"] = display_variable.format(unused=unused)
+    result = processes.run([built("quendral")], env=environment)
+    assert (result.returncode, result.stderr) == (
+        1, f"quendral: cannot open the display ({reason.format(unused=unused)}); this program needs a graphical desktop.\n")
