@@ -194,6 +194,8 @@ def user_drive_out_of_reach(tmp_path, monkeypatch):
     the test's own, and fails the test that put a drive there. It runs before the fixtures that copy the environment."""
     user_data = tmp_path / "user-data"
     monkeypatch.setenv("XDG_DATA_HOME", str(user_data))
+    # Qt's file dialogs keep their last folder there.
+    monkeypatch.setenv("XDG_CONFIG_HOME", str(tmp_path / "user-config"))
     yield
     if (user_data / "pelorin").exists():
         pytest.fail("the test used the user's drive: give each program it starts a PELORIN_ROOT in the test's folder")
@@ -460,7 +462,9 @@ def display(processes, tmp_path):
     if not number:
         raise RuntimeError(f"Xvfb exited with {server.wait()}")
     screen = Display(int(number), processes)
-    manager = processes.start(["openbox", "--sm-disable"], log="openbox.out", env=screen.environment)
+    # Openbox keeps a log in the user's cache folder.
+    manager = processes.start(["openbox", "--sm-disable"], log="openbox.out",
+                              env=screen.environment | {"XDG_CACHE_HOME": str(tmp_path / "openbox-cache")})
 
     def managed():
         if manager.poll() is not None:

@@ -31,6 +31,8 @@ class ScratchDrive : public testing::EmptyTestEventListener {
         kernel::setEnvironment("PELORIN_ROOT", testFolder + "/c");
         // Where the user's drive would be, were PELORIN_ROOT not set: no test may put anything there.
         kernel::setEnvironment("XDG_DATA_HOME", userData());
+        // Qt's file dialogs keep their last folder there.
+        kernel::setEnvironment("XDG_CONFIG_HOME", testFolder + "/config");
         kernel::setEnvironment("ETC", "C:\\TCPIP\\ETC");
         kernel::setEnvironment("TMP", "C:\\TMP");
     }
