@@ -12,6 +12,8 @@ unpack_peers release
 port=${1:-16100}
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 cat > "$folder/snmpd.conf" <<END
 agentaddress udp:127.0.0.1:$port
 rocommunity public 127.0.0.1

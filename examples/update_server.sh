@@ -13,6 +13,8 @@ unpack_peers release
 port=${1:-7077}
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 mkdir -p "$folder/files/pk" "$folder/package"
 printf 'An example package of the update server.\r\n' > "$folder/package/readme.txt"
 printf 'echo "The example package is in $TARGET_PATH"\r\nexit 0\r\n' > "$folder/package/UPDINST.CMD"

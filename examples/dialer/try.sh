@@ -25,6 +25,8 @@ line=$(mktemp)
 $sudo "$root/examples/dialer/modem_gateway.py" > "$line" &
 gateway=$!
 trap '$sudo kill $gateway 2>/dev/null; rm -f "$line"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 while [ ! -s "$line" ]; do sleep 0.1; done
 as_root env PELORIN_ROOT="$drive" PELORIN_COM1="$(head -1 "$line")" DISPLAY="${DISPLAY:-}" \
     XAUTHORITY="${XAUTHORITY:-$HOME/.Xauthority}" unshare --net sh -c 'ip link set lo up && exec "$0" "$@"' \
