@@ -13,6 +13,7 @@ says "registered".
 """
 import argparse
 import os
+import pathlib
 import shutil
 import subprocess
 import sys
@@ -117,6 +118,13 @@ def answer_gateway(line, options):
             return True
 
 
+def find_slirp():
+    """slirp from PATH, else the one that ./test and examples/dialer/try.sh unpack into the build folder."""
+    peers = pathlib.Path(__file__).resolve().parents[2] / "build" / "peers" / "usr" / "bin"
+    return next(filter(None, (shutil.which(name) or shutil.which(name, path=str(peers))
+                              for name in ("slirp-fullbolt", "slirp"))), None)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--busy", type=int, default=0, help="answer this many dials with BUSY")
@@ -143,7 +151,10 @@ def main():
         if not answer_gateway(line, options):
             continue
         log("logged in")
-        slirp = shutil.which("slirp-fullbolt") or shutil.which("slirp")
+        slirp = find_slirp()
+        if not slirp and not options.no_slirp:
+            log("no slirp-fullbolt on PATH or in build/peers, so no network behind the line: examples/dialer/try.sh "
+                "unpacks it")
         if options.no_slirp or not slirp:
             while line.read_until([b"\xc0\xc0"]) is not None:
                 pass

@@ -1,5 +1,6 @@
 #include "install/tarvick/coexistence.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "install/tarvick/file_lists.h"
@@ -7,6 +8,7 @@
 #include "platform/kernel/machine.h"
 #include "platform/kernel/path.h"
 #include "platform/kernel/process.h"
+#include "platform/kernel/system.h"
 
 namespace install {
 namespace {
@@ -181,12 +183,31 @@ void Fixer::FORCEDELETE(const std::string& file) {
     failed_ = true;
 }
 
+struct Reason {
+    kernel::Error error;
+    std::string_view text;
+};
+constexpr Reason REASONS[] = {
+    {kernel::Error::AccessDenied, "permission denied"},
+    {kernel::Error::PathNotFound, "no such folder"},
+    {kernel::Error::DiskFull, "the disk is full"},
+};
+
+std::string reasonOf(kernel::Error error) {
+    const auto* known = std::ranges::find(REASONS, error, &Reason::error);
+    return known == std::end(REASONS) ? kernel::format("rc = %d", static_cast<int>(error)) : std::string(known->text);
+}
+
 }  // namespace
 
 int reconcileInstallations(std::string_view logPath) {
     auto log = kernel::File::open(logPath, kernel::OpenMode::Append);
     if (!log) {
         kernel::print("  TARVICK: Logfile open failed...\n");
+        // The log has its place beside the program, and so a copy in a folder that the user may not write cannot run.
+        kernel::printError(
+            "tarvick: cannot append to %s (%s): run a copy of the suite whose bin folder you may write\n",
+            kernel::hostPath(logPath).valueOr(std::string(logPath)), reasonOf(log.error()));
         return EXIT_NO_LOG;
     }
     return Fixer(std::move(*log)).run();

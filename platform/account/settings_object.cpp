@@ -216,7 +216,15 @@ shell::M_WPObject* dialerClass() {
 void RegisterDialerObject() {
     // Through the module, so that other programs of the desktop can load the class too.
     if (!shell::findClass(CLASS_NAME) && !shell::registerClass(CLASS_NAME, MODULE_NAME)) dialerClass();
-    if (shell::findObject(DIALER_OBJECT)) return;
+    const auto found = shell::findObject(DIALER_OBJECT);
+    if (found && (*found)->record().className == CLASS_NAME) return;
+    if (found) {
+        // A plain program object of the same id, from an older description file: it becomes the dialer's, with the
+        // settings pages, where it is and under its title.
+        const shell::Record& plain = (*found)->record();
+        (void)shell::createObject(CLASS_NAME, plain.title, OBJECT_SETUP, plain.location, kernel::IfExists::Replace);
+        return;
+    }
     (void)shell::createObject(CLASS_NAME, OBJECT_TITLE, OBJECT_SETUP, shell::DESKTOP_ID, kernel::IfExists::Fail);
 }
 

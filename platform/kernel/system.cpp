@@ -2,18 +2,45 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/kernel/file.h"
+#include "platform/kernel/text.h"
+
 namespace kernel {
+namespace {
+
+// What the boot drive's start-up file gives every program when the host's environment does not: the directories
+// that ./run sets, so that a copy started otherwise, an installed one, finds the same files.
+constexpr std::string_view FROM_START_UP_FILE[] = {"ETC", "TMP"};
+constexpr std::string_view START_UP_FILE = "C:\\CONFIG.SYS";
+constexpr std::string_view SET_COMMAND = "SET ";
+
+// The value of the last "SET name=value" line, as the start-up file's reader takes it.
+std::optional<std::string> startUpSetting(std::string_view name) {
+    std::optional<std::string> value;
+    for (const auto& line : readLines(START_UP_FILE).valueOr({})) {
+        const std::string_view command = trimLeft(line);
+        if (!startsWithIgnoreCase(command, SET_COMMAND)) continue;
+        const std::string_view assignment = trimLeft(command.substr(SET_COMMAND.size()));
+        const size_t equals = assignment.find('=');
+        if (equals != std::string_view::npos && equalsIgnoreCase(trim(assignment.substr(0, equals)), name))
+            value = std::string(trim(assignment.substr(equals + 1)));
+    }
+    return value && !value->empty() ? value : std::nullopt;
+}
+
+}  // namespace
 
 std::optional<std::string> getEnvironment(std::string_view name) {
-    const char* value = std::getenv(std::string(name).c_str());
-    if (!value) return std::nullopt;
-    return value;
+    if (const char* value = std::getenv(std::string(name).c_str())) return value;
+    if (std::ranges::find(FROM_START_UP_FILE, name) != std::end(FROM_START_UP_FILE)) return startUpSetting(name);
+    return std::nullopt;
 }
 
 void setEnvironment(std::string_view name, const std::optional<std::string>& value) {

@@ -11,6 +11,8 @@
 
 namespace kernel {
 
+// A variable of the host's environment. ETC and TMP, when the host has none, come from the SET lines of the boot
+// drive's CONFIG.SYS, as every program of the system would have them.
 std::optional<std::string> getEnvironment(std::string_view name);
 // Only while no other thread runs; a child's variables belong in StartOptions.
 void setEnvironment(std::string_view name, const std::optional<std::string>& value);

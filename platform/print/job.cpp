@@ -1,16 +1,22 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <filesystem>
+
 #include "platform/graphics/device.h"
 #include "platform/kernel/file.h"
+#include "platform/kernel/format.h"
 #include "platform/kernel/path.h"
 #include "platform/print/print.h"
+#include "platform/window/boxes.h"
 
 namespace print {
 namespace {
 
 constexpr double DOTS_PER_TWIP = double{PRINTER_DPI} / TWIPS_PER_INCH;
 constexpr double PDF_MARGIN_INCHES = 0.25;
+constexpr std::string_view PDF_CAPTION = "PDF file";
+constexpr std::string_view UNNAMED_FILE_TEXT = "The document was printed to the file %s.";
 
 QPageSize paperOf(std::string_view form) {
     for (auto id : {QPageSize::Legal, QPageSize::A4, QPageSize::A5}) {
@@ -104,6 +110,11 @@ public:
         if (sheet_->printer.printerState() == QPrinter::Error) return false;
         bool isNamed = writesFile_ && !properties_.outputFile.empty();
         if (isNamed && !kernel::moveFile(draft_, properties_.outputFile, kernel::IfExists::Replace)) return false;
+        // A file that the user did not name keeps its draft's name, which the user learns only from this box.
+        if (writesFile_ && !isNamed) {
+            ui::messageBox({}, {kernel::format(UNNAMED_FILE_TEXT, draft_), std::string(PDF_CAPTION), ui::Buttons::Ok,
+                                ui::Icon::Information});
+        }
         draft_.clear();
         return true;
     }
@@ -112,7 +123,8 @@ private:
     bool createDraft() {
         auto file = kernel::File::createTemporary(kernel::directoryOf(properties_.outputFile), "print-", ".pdf");
         if (!file) return false;
-        draft_ = *kernel::hostPath(file->path());
+        // Absolute, so that the box that names an unnamed file tells where it is.
+        draft_ = std::filesystem::absolute(*kernel::hostPath(file->path())).lexically_normal();
         sheet_->printer.setOutputFileName(QString::fromStdString(draft_));
         return true;
     }

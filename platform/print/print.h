@@ -29,7 +29,7 @@ std::optional<Queue> defaultQueue();
 struct JobProperties {
     std::string form = "Letter";
     bool landscape = false;
-    std::string outputFile{};  // for the PDF queue; empty: a new file in the current directory
+    std::string outputFile{};  // for the PDF queue; empty: a new file in the current directory, named in a box
 };
 
 JobProperties defaultJobProperties(const Queue& queue);

@@ -123,6 +123,8 @@ TEST(Settings, EtcPathFollowsTheEnvironment) {
     kernel::setEnvironment("ETC", "d:\\tcp\\etc;");
     EXPECT_EQ(EtcPath("vantrel.ini"), "d:\\tcp\\etc\\vantrel.ini");
     kernel::setEnvironment("ETC", std::nullopt);
+    EXPECT_EQ(EtcPath("vantrel.ini"), "C:\\TCPIP\\ETC\\vantrel.ini") << "the drive's CONFIG.SYS sets ETC";
+    support::putFile("C:\\CONFIG.SYS", "");
     EXPECT_EQ(EtcPath("vantrel.ini"), "c:\\etc\\vantrel.ini");
 }
 

@@ -130,6 +130,7 @@ TEST_F(ServicesModel, SecretsAreOwnerOnlyAndTheDosKitGetsCopies) {
 
 TEST_F(ServicesModel, DirectoriesComeFromTheLandmarkWhateverTheirNames) {
     kernel::setEnvironment("ETC", std::nullopt);
+    putFile(CONFIG_SYS, "SET PATH=C:\\NET\\PROGRAMS\r\n");
     kernel::setEnvironment("PELORIN_PATH", "C:\\NET\\PROGRAMS");
     putFile("C:\\NET\\PROGRAMS\\TELNET.EXE", "");
     kernel::setEnvironment("PELORIN_COUNTRY", "82");

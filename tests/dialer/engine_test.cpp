@@ -38,6 +38,14 @@ protected:
     }
     ~Engine() override { (void)session.CloseCommPort(); }
 
+    // Every case talks to the fake modem over a pseudo-terminal.
+    void SetUp() override {
+        if (const auto refused = FakeModem::unavailable()) {
+            if (kernel::getEnvironment("CI")) FAIL() << "no pseudo-terminal: " << *refused;
+            GTEST_SKIP() << "no pseudo-terminal for this user: " << *refused;
+        }
+    }
+
     // Opens and configures COM1 and starts reading it.
     void openLine() {
         ASSERT_TRUE(session.OpenCommPort("COM1", {}));
@@ -169,7 +177,7 @@ TEST_F(Engine, ADeviceWithoutLineSettingsFailsAtTheFirstQuery) {
 
 // A dial without a number or without modem strings is refused before the port opens; when both are missing the
 // modem strings are asked for.
-TEST_F(Engine, AMissingSettingRefusesTheDialAndOpensTheSettings) {
+TEST(Dial, AMissingSettingRefusesTheDialAndOpensTheSettings) {
     const std::string phone = "Please enter a phone number to dial.";
     const std::string modem = "Please enter a modem command string.";
     struct Case {

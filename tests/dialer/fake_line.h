@@ -7,9 +7,13 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -90,10 +94,8 @@ public:
     using Script = std::function<std::string(const std::string& received)>;
 
     FakeModem(std::vector<std::string> ends, Script script) : ends_(std::move(ends)), script_(std::move(script)) {
-        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-        ::grantpt(master_);
-        ::unlockpt(master_);
-        const std::string slave = ::ptsname(master_);
+        std::string slave;
+        if (const auto refused = openTerminal(master_, slave)) throw std::runtime_error(*refused);
         slave_ = ::open(slave.c_str(), O_RDWR | O_NOCTTY);
         kernel::setEnvironment("PELORIN_COM1", slave);
         thread_ = std::jthread([this](std::stop_token stop) { serve(stop); });
@@ -105,12 +107,32 @@ public:
         ::close(master_);
     }
 
+    // Why this machine gives this user no pseudo-terminal (some keep /dev/ptmx for root), or nothing when it does.
+    static std::optional<std::string> unavailable() {
+        int master = -1;
+        std::string slave;
+        auto refused = openTerminal(master, slave);
+        if (master >= 0) ::close(master);
+        return refused;
+    }
+
     std::vector<std::string> received() {
         std::lock_guard lock(mutex_);
         return received_;
     }
 
 private:
+    // Opens a pseudo-terminal into `master` and names its other side in `slave`; else says what was refused.
+    static std::optional<std::string> openTerminal(int& master, std::string& slave) {
+        master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0) return std::string("posix_openpt: ") + std::strerror(errno);
+        if (::grantpt(master) != 0 || ::unlockpt(master) != 0) return std::string("grantpt: ") + std::strerror(errno);
+        const char* name = ::ptsname(master);
+        if (!name) return std::string("ptsname: ") + std::strerror(errno);
+        slave = name;
+        return std::nullopt;
+    }
+
     void serve(std::stop_token stop) {
         std::string pending;
         while (!stop.stop_requested()) {

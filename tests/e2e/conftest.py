@@ -188,6 +188,19 @@ class Processes:
             self.stop(process)
 
 
+@pytest.fixture(autouse=True)
+def user_drive_out_of_reach(tmp_path, monkeypatch):
+    """Points the user's data folder, where a program that is given no PELORIN_ROOT lays out its drive, at a folder of
+    the test's own, and fails the test that put a drive there. It runs before the fixtures that copy the environment."""
+    user_data = tmp_path / "user-data"
+    monkeypatch.setenv("XDG_DATA_HOME", str(user_data))
+    # Qt's file dialogs keep their last folder there.
+    monkeypatch.setenv("XDG_CONFIG_HOME", str(tmp_path / "user-config"))
+    yield
+    if (user_data / "pelorin").exists():
+        pytest.fail("the test used the user's drive: give each program it starts a PELORIN_ROOT in the test's folder")
+
+
 @pytest.fixture
 def processes(tmp_path):
     started = Processes(tmp_path)
@@ -424,6 +437,11 @@ class Display:
         return path
 
 
+def in_home_network():
+    here, home = os.stat("/proc/thread-self/ns/net"), os.fstat(HOME_NETWORK)
+    return (here.st_dev, here.st_ino) == (home.st_dev, home.st_ino)
+
+
 @pytest.fixture
 def display(processes, tmp_path):
     """Xvfb on a display that no one uses, with openbox as window manager."""
@@ -433,16 +451,20 @@ def display(processes, tmp_path):
     read, write = os.pipe()
     # Without -noreset the server resets whenever its last client leaves, and drops a client that is just
     # connecting: the window manager, while a probe of it comes and goes.
-    server = processes.start(["nsenter", f"--net=/proc/self/fd/{HOME_NETWORK}", "Xvfb", "-displayfd", str(write),
-                              "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
-                             log="xvfb.out", pass_fds=(write, HOME_NETWORK))
+    command = ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"]
+    if not in_home_network():
+        # Entering a network, even one's own, takes root; only a test in a private network has left it.
+        command = ["nsenter", f"--net=/proc/self/fd/{HOME_NETWORK}", *command]
+    server = processes.start(command, log="xvfb.out", pass_fds=(write, HOME_NETWORK))
     os.close(write)
     with os.fdopen(read) as announced:
         number = announced.readline().strip()
     if not number:
         raise RuntimeError(f"Xvfb exited with {server.wait()}")
     screen = Display(int(number), processes)
-    manager = processes.start(["openbox", "--sm-disable"], log="openbox.out", env=screen.environment)
+    # Openbox keeps a log in the user's cache folder.
+    manager = processes.start(["openbox", "--sm-disable"], log="openbox.out",
+                              env=screen.environment | {"XDG_CACHE_HOME": str(tmp_path / "openbox-cache")})
 
     def managed():
         if manager.poll() is not None:

@@ -31,6 +31,12 @@ PROGRAMS = {
     "slip": ([], Output("usage: slip -comN")),
 }
 
+# What a first start says of the files that it found, in the lines that PELORIN_BOX_LOG collects. With neither ETC nor
+# TMP set, the programs take them from the drive's CONFIG.SYS, and so use the files that ./run gives them.
+FIRST_BOXES = {
+    "vantrel": re.escape("Could not open INI file 'C:\\TCPIP\\ETC\\vantrel.ini'"),
+}
+
 # Each library with a function that it exports.
 LIBRARIES = {
     "zelvane": "TN3270NewClass",
@@ -65,14 +71,17 @@ def test_a_program_runs_from_the_moved_tree(name, tree, display, processes, tmp_
     viewer.write_text('#!/bin/sh\necho "viewed $1"\n')
     viewer.chmod(0o755)
     (tmp_path / "shown").write_text("shown")
-    environment = {**display.environment, "PELORIN_ROOT": str(tmp_path / "c"), "ETC": "C:\\TCPIP\\ETC",
-                   "TMP": "C:\\TMP"}
+    # Started as a person starts an installed copy: without the ETC and TMP that ./run sets.
+    environment = {name: value for name, value in display.environment.items() if name not in ("ETC", "TMP")}
+    environment |= {"PELORIN_ROOT": str(tmp_path / "c"), "PELORIN_BOX_LOG": str(tmp_path / "boxes")}
     command = [tree / "bin" / name, *(argument.format(**places) for argument in arguments)]
 
     if isinstance(shows, Window):
         program = processes.start(command, env=environment, cwd=tmp_path, log="program.out")
         display.window(shows.title)
         assert program.poll() is None, (tmp_path / "program.out").read_text()
+        if name in FIRST_BOXES:
+            wait_for_line(tmp_path / "boxes", FIRST_BOXES[name])
         processes.stop(program)
         return
     result = processes.run(command, env=environment, cwd=tmp_path)

@@ -25,6 +25,11 @@ class Page:
         self.message = int(lines[-1][1].split()[0])
 
 
+@pytest.fixture(autouse=True)
+def scratch_drive(tmp_path, monkeypatch):
+    monkeypatch.setenv("PELORIN_ROOT", str(tmp_path / "c"))
+
+
 def fetch(*arguments, environment=None):
     command = [built("access_probe"), *arguments]
     output = subprocess.run(command, capture_output=True, text=True, errors="replace", timeout=120,

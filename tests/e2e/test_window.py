@@ -1,4 +1,8 @@
 """The window layer under a real X server and window manager, where the order in which windows are mapped matters."""
+import os
+import re
+import subprocess
+
 import pytest
 
 from conftest import built, wait_for_line
@@ -33,3 +37,45 @@ def test_a_wrapping_text_has_room_for_all_its_lines(scale, display, processes):
     assert set(spans) == {"grid", "spanned", "column", "widened", "fitted", "narrowed"}
     for name, (shown, needed) in spans.items():
         assert needed > 0 and abs(shown - needed) <= 1, f"{name}: the letters span {shown} rows of {needed}"
+
+
+@pytest.mark.parametrize("display_variable, reason", [
+    (None, "DISPLAY is not set"),
+    ("", "DISPLAY is empty"),
+    (":{unused}", "could not connect to display :{unused}"),
+])
+def test_without_a_display_a_program_says_which_in_one_line(display_variable, reason, processes):
+    """Qt names the display that it tried, which was nothing at all when the variable was unset or empty."""
+    unused = 1000 + os.getpid() % 1000
+    environment = {name: value for name, value in os.environ.items() if name != "DISPLAY"}
+    environment["QT_QPA_PLATFORM"] = "xcb"
+    if display_variable is not None:
+        environment["DISPLAY"] = display_variable.format(unused=unused)
+    result = processes.run([built("quendral")], env=environment)
+    assert (result.returncode, result.stderr) == (
+        1, f"quendral: cannot open the display ({reason.format(unused=unused)}); this program needs a graphical desktop.\n")
+
+
+@pytest.mark.parametrize("scale", ["1", "2"])
+def test_a_frame_saved_on_a_larger_screen_comes_back_on_the_screen_with_its_title_bar(scale, display, processes,
+                                                                                      tmp_path):
+    """The browser's first place at scale 1, 857 x 962 pels from (64, 30), was put back at scale 2, where the screen
+    is 640 x 512 pels, with its title bar above the top of the screen."""
+    settings = tmp_path / "vantrel.ini"
+    settings.write_text("[screen]\nxleft=64\nybottom=30\nwidth=857\nheight=962\n")
+    page = tmp_path / "page.html"
+    page.write_text("<title>Placed</title><p>placed")
+    environment = {**display.environment, "PELORIN_ROOT": str(tmp_path / "c"), "QT_SCALE_FACTOR": scale}
+    processes.start([built("vantrel"), "-q", "-i", settings, f"file://{page}"], env=environment, log="vantrel.out")
+    window = display.window("^Corvane Vantrel  - Placed$")
+    info = subprocess.run(["xwininfo", "-id", window], env=display.environment, capture_output=True, text=True).stdout
+    number = {name: int(re.search(rf"{name}:\s+(-?\d+)", info)[1]) for name in (
+        "Absolute upper-left X", "Absolute upper-left Y", "Relative upper-left Y", "Width", "Height")}
+    # The window manager's title bar stands above the frame's own area, as far as the frame stands in its border.
+    title_top = number["Absolute upper-left Y"] - number["Relative upper-left Y"]
+    assert title_top >= 0, info
+    assert number["Absolute upper-left X"] >= 0 and number["Absolute upper-left X"] + number["Width"] <= 1280, info
+    assert number["Absolute upper-left Y"] + number["Height"] <= 1024, info
+    if scale == "1":
+        # Where it fits it stays where it was saved.
+        assert (number["Absolute upper-left X"], number["Absolute upper-left Y"]) == (64, 1024 - 30 - 962), info

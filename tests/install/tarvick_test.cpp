@@ -79,7 +79,11 @@ TEST_F(Tarvick, ReportsFailuresAndGoesOn) {
     EXPECT_EQ(run(), 1);
     EXPECT_THAT(fileContent(LOG), HasSubstr("slip.exe failed"));
     EXPECT_FALSE(fileExists("C:/OLD/BIN/quendral.exe"));
+    testing::internal::CaptureStderr();
     EXPECT_EQ(install::reconcileInstallations("C:/NOWHERE/log"), install::EXIT_NO_LOG);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "tarvick: cannot append to " + *kernel::getEnvironment("PELORIN_ROOT") +
+                  "/NOWHERE/log (no such folder): run a copy of the suite whose bin folder you may write\n");
 }
 
 }  // namespace

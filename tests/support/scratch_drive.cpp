@@ -17,6 +17,10 @@ using namespace std::chrono_literals;
 
 std::string testFolder;
 
+std::string userData() {
+    return testFolder + "/data";
+}
+
 class ScratchDrive : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo&) override {
         for (char** entry = environ; *entry; ++entry) environment_.emplace_back(*entry);
@@ -25,11 +29,18 @@ class ScratchDrive : public testing::EmptyTestEventListener {
         if (!::mkdtemp(testFolder.data())) std::abort();
         kernel::makeDirectory(scratchDirectory());
         kernel::setEnvironment("PELORIN_ROOT", testFolder + "/c");
+        // Where the user's drive would be, were PELORIN_ROOT not set: no test may put anything there.
+        kernel::setEnvironment("XDG_DATA_HOME", userData());
+        // Qt's file dialogs keep their last folder there.
+        kernel::setEnvironment("XDG_CONFIG_HOME", testFolder + "/config");
         kernel::setEnvironment("ETC", "C:\\TCPIP\\ETC");
         kernel::setEnvironment("TMP", "C:\\TMP");
     }
 
+    // Runs before the printer reports the test, since listeners hear of a test's end in the reverse order.
     void OnTestEnd(const testing::TestInfo&) override {
+        if (std::filesystem::exists(userData() + "/pelorin"))
+            ADD_FAILURE() << "The test used the user's drive, not the scratch drive that PELORIN_ROOT names";
         kernel::setCurrentDirectory(directory_);
         std::error_code ignored;
         std::filesystem::remove_all(testFolder, ignored);

@@ -17,7 +17,7 @@ An object is named by its id, such as "<TCP/IP>", or by its title.
 )";
 
 shell::Status list() {
-    constexpr std::string_view ROW = "%-30s %-10s %-14s %s%s\n";
+    constexpr std::string_view ROW = "%-30s %-12s %-14s %s%s\n";
     const auto records = shell::listObjects();
     if (!records) return records.error();
     kernel::print(ROW, "TITLE", "CLASS", "LOCATION", "ID");

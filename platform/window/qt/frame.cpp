@@ -1,8 +1,13 @@
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStyle>
 
+#include <algorithm>
+
 #include "platform/window/qt/frame_view.h"
+#include "platform/window/system.h"
 
 namespace ui {
 namespace impl {
@@ -110,6 +115,18 @@ int FrameView::headHeight(int width) const {
 
 QSize FrameView::barsAround(int width) const {
     return {thicknessOf(handle.item(FID_VERTSCROLL)), headHeight(width) + thicknessOf(handle.item(FID_HORZSCROLL))};
+}
+
+Rect FrameView::fitted(Rect wanted) const {
+    if (parent || !widget()->isWindow()) return wanted;
+    const Rect screen = gfx::flipped(QGuiApplication::primaryScreen()->availableGeometry(), desktop().height());
+    const int titleBar = systemMetrics().titleBarHeight;
+    const Size size{std::clamp(wanted.width(), 0, screen.width()),
+                    std::clamp(wanted.height(), 0, std::max(0, screen.height() - titleBar))};
+    const Point corner{
+        std::clamp(wanted.left, screen.left, screen.right - size.width),
+        std::clamp(wanted.bottom, screen.bottom, std::max(screen.bottom, screen.top - titleBar - size.height))};
+    return Rect::at(corner, size);
 }
 
 void FrameView::arrange() {

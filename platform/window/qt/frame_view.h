@@ -37,6 +37,10 @@ public:
     bool translateAccelerator(const QKeyEvent& event);
     bool enterMenuBar();
 
+    // A frame on the desktop stays on the screen with its title bar, however large the place that the program asks
+    // for: settings saved on a larger screen, or at a smaller scale, put it back where it can be seen and moved.
+    Rect fitted(Rect wanted) const override;
+
     void arrange();
     // The room that the bars take from a frame of this width.
     QSize barsAround(int width) const;

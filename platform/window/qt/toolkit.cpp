@@ -87,6 +87,9 @@ void reportStartFailure(QtMsgType type, const QMessageLogContext&, const QString
         if (type != QtDebugMsg && type != QtInfoMsg) reason = text.toStdString();
         return;
     }
+    // Qt names the display that it tried, which is nothing when the variable is unset or empty.
+    if (reason.ends_with("display "))
+        reason = kernel::getEnvironment("DISPLAY") ? "DISPLAY is empty" : "DISPLAY is not set";
     kernel::printError("%s: cannot open the display%s; this program needs a graphical desktop.\n", shared().programName,
                        reason.empty() ? std::string() : " (" + reason + ")");
     kernel::exitProcess(1);

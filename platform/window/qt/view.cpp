@@ -92,6 +92,8 @@ void View::place(Rect wanted, bool positioned) {
         positioned |= adjust.get(WM_ADJUSTWINDOWPOS) != wanted;
         wanted = adjust.get(WM_ADJUSTWINDOWPOS);
     }
+    // A program that sets a place, as one restored from its settings, gets a place that fits.
+    if (positioned) wanted = fitted(wanted);
     QRect target = gfx::flipped(wanted, parentHeight());
     target.setSize(target.size().expandedTo({0, 0}));
     if (widget_->isWindow() && !positioned && !widget_->isVisible() && !widget_->testAttribute(Qt::WA_Moved)) {

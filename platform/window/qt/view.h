@@ -34,6 +34,8 @@ public:
     Point screenCorner() const;
     // With `positioned` false, a window on the desktop that was never placed is left to the window manager.
     void place(Rect wanted, bool positioned = true);
+    // Where a window goes that asked for `wanted`.
+    virtual Rect fitted(Rect wanted) const { return wanted; }
     // Tells the procedure of a change of size or position that it has not heard of yet.
     void noteGeometry();
     void userPlaced();

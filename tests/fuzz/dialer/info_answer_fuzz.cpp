@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/account/account.h"
@@ -10,10 +11,10 @@
 #include "platform/kernel/text.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char folder[] = "/tmp/dialer-fuzz-XXXXXX";
-    if (!::mkdtemp(folder)) std::abort();
+    std::string folder = (std::filesystem::temp_directory_path() / "dialer-fuzz-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) std::abort();
     // A drive that does not exist yet, so that its first use lays out the starter tree.
-    kernel::setEnvironment("PELORIN_ROOT", std::string(folder) + "/c");
+    kernel::setEnvironment("PELORIN_ROOT", folder + "/c");
     kernel::setEnvironment("ETC", "C:\\TCPIP\\ETC");
     return 0;
 }

@@ -38,6 +38,24 @@ TEST(Path, NamesAreFoundIgnoringCaseAndStayInsideTheirDrive) {
     EXPECT_EQ(*hostPath("d:\\..\\x"), support::scratchDirectory() + "/x");
 }
 
+// A program started without ./run, from an installed copy, takes ETC and TMP from the drive's start-up file; the
+// host's environment wins, and no other variable comes from there.
+TEST(Environment, EtcAndTmpComeFromTheStartUpFileWhenTheHostHasNone) {
+    setEnvironment("ETC", std::nullopt);
+    setEnvironment("TMP", std::nullopt);
+    EXPECT_EQ(getEnvironment("ETC"), "C:\\TCPIP\\ETC");
+    EXPECT_EQ(getEnvironment("TMP"), "C:\\TMP");
+    EXPECT_EQ(tempDirectory(), "C:\\TMP");
+    putFile("C:\\CONFIG.SYS",
+            "REM SET ETC=C:\\NO\r\n  set etc = D:\\FIRST\r\nSET ETC=D:\\LAST\r\nSET PELORIN_X=1\r\nSET TMP=\r\n");
+    EXPECT_EQ(getEnvironment("ETC"), "D:\\LAST");
+    EXPECT_EQ(getEnvironment("TMP"), std::nullopt);
+    EXPECT_EQ(tempDirectory(), "C:\\TMP");
+    EXPECT_EQ(getEnvironment("PELORIN_X"), std::nullopt);
+    setEnvironment("ETC", "C:\\MINE");
+    EXPECT_EQ(getEnvironment("ETC"), "C:\\MINE");
+}
+
 TEST(File, FailuresAreToldApart) {
     putFile("C:\\a", "old");
     EXPECT_TRUE(readFile("C:\\none").failedWith(Error::FileNotFound));

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "platform/kernel/file.h"
 #include "platform/kernel/path.h"
 #include "platform/kernel/process.h"
 #include "platform/window/testing.h"
@@ -35,6 +36,26 @@ TEST(Print, AnAbandonedJobLeavesTheOldFileAlone) {
     printPages({"first"}, false);
     EXPECT_EQ(support::fileContent("C:\\TMP\\out.pdf"), "old");
     EXPECT_EQ(kernel::findFiles("C:\\TMP\\*")->size(), 1u);
+}
+
+// A document printed to "PDF" without a file name goes to a new file in the current directory, and the user is told
+// which; a named file needs no such word.
+TEST(Print, APdfWithoutANameIsWrittenToTheCurrentDirectoryAndNamedInABox) {
+    ui::testing::start();
+    const ui::testing::User user;
+    ASSERT_TRUE(kernel::setCurrentDirectory(support::scratchDirectory()));
+    auto job = Job::open(PDF_QUEUE, {});
+    ASSERT_TRUE(job->startDocument("Title"));
+    job->presentationSpace().drawText({TWIPS_PER_INCH, TWIPS_PER_INCH}, "unnamed");
+    ASSERT_TRUE(job->endDocument());
+    const auto written = kernel::findFiles(support::scratchDirectory() + "/print-*.pdf").valueOr({});
+    ASSERT_EQ(written.size(), 1u);
+    const std::string path = support::scratchDirectory() + "/" + written[0].name;
+    EXPECT_THAT(support::fileContent(path), testing::StartsWith("%PDF"));
+    ASSERT_EQ(user.boxes.size(), 1u);
+    EXPECT_EQ(user.boxes[0].text, "The document was printed to the file " + path + ".");
+    printPages({"named"}, true);
+    EXPECT_EQ(user.boxes.size(), 1u);
 }
 
 }  // namespace
