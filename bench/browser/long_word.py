@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Times the browser on pages of one long word, under Xvfb with openbox, from a server of its own on loopback.
 
-    bench/browser/long_word.py [build folder] [--sizes KB...] [--limit SECONDS]
+    bench/browser/long_word.py [build folder] [--sizes KB...] [--slow KB] [--limit SECONDS]
 
 For each size (default 125, 250, 500, 1000, 2000 and 4000 KB) it reports the time from launch until the word shows,
-which is when its one line has been laid out. Then, while the longest word arrives slowly (at 0.5 MB/s), it presses
-Esc 2 s after launch and reports how soon the server sees the connection closed and the word so far shows, then
-presses F3 and reports how soon the browser has exited, against the same F3 on a small page."""
+which is when its one line has been laid out. Then, while a 4 MB word arrives slowly (at 0.5 MB/s), it presses Esc
+2 s after launch and reports how soon the server sees the connection closed and the word so far shows; in a second
+run it presses F3 0.2 s after that Esc and reports how soon the browser has exited, against F3 on a small page; and
+it does the same with the whole word sent at once, Esc 1 s after launch."""
 import argparse
 import ctypes
 import http.server
@@ -141,6 +142,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build", nargs="?", type=pathlib.Path, default=pathlib.Path(__file__).parents[2] / "build")
     parser.add_argument("--sizes", nargs="+", type=int, default=[125, 250, 500, 1000, 2000, 4000])
+    parser.add_argument("--slow", type=int, default=4000, help="kilobytes of the word that arrives slowly")
     parser.add_argument("--limit", type=float, default=120, help="seconds to wait for any one page or exit")
     arguments = parser.parse_args()
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Pages)
@@ -160,32 +162,38 @@ def main():
             print(f"word of {kilobytes} KB: " + (f"shown {shown:.3f} s after launch" if shown is not None else
                                                   f"not shown within {arguments.limit:.0f} s"), flush=True)
 
-        browser = Browser(arguments.build, folder, f"{base}/small")
-        browser.window_shown()
-        time.sleep(1)
-        pressed = browser.key("F3")
-        small_exit = time.monotonic() - pressed if browser.exited_within(arguments.limit) else None
-        browser.close()
+        seconds = lambda value: f"{value:.3f} s" if value is not None else f"not within {arguments.limit:.0f} s"
 
-        largest = max(arguments.sizes)
-        path = f"/slow/{largest}"
+        def exit_after(path, escape_at):
+            """Seconds from F3 to the end of the browser, the F3 0.2 s after an Esc at `escape_at` s from launch."""
+            browser = Browser(arguments.build, folder, base + path)
+            browser.window_shown()
+            time.sleep(max(0.0, escape_at - (time.monotonic() - browser.began)))
+            browser.key("Escape")
+            time.sleep(0.2)
+            pressed = browser.key("F3")
+            exited = time.monotonic() - pressed if browser.exited_within(arguments.limit) else None
+            browser.close()
+            return exited
+
+        small_exit = exit_after("/small", 1)
+
+        path = f"/slow/{arguments.slow}"
         browser = Browser(arguments.build, folder, base + path)
         browser.window_shown()
         time.sleep(max(0.0, 2 - (time.monotonic() - browser.began)))
         pressed = browser.key("Escape")
         shown = browser.wait_for_word(arguments.limit + 2)
+        shown = shown - (pressed - browser.began) if shown is not None else None
         while path not in Pages.closed and time.monotonic() - pressed < arguments.limit:
             time.sleep(0.005)
-        halted = Pages.closed[path] - pressed if path in Pages.closed else None
-        shown = shown - (pressed - browser.began) if shown is not None else None
-        time.sleep(0.5)
-        pressed = browser.key("F3")
-        word_exit = time.monotonic() - pressed if browser.exited_within(arguments.limit) else None
+        halted = Pages.closed.pop(path) - pressed if path in Pages.closed else None
         browser.close()
-        seconds = lambda value: f"{value:.3f} s" if value is not None else f"not within {arguments.limit:.0f} s"
-        print(f"word of {largest} KB at 0.5 MB/s, Esc 2 s after launch: connection closed in {seconds(halted)}, "
-              f"word so far shown in {seconds(shown)}; then F3 exited in {seconds(word_exit)} "
-              f"(on a small page: {seconds(small_exit)})")
+        print(f"word of {arguments.slow} KB at 0.5 MB/s, Esc 2 s after launch: connection closed in {seconds(halted)}, "
+              f"word so far shown in {seconds(shown)}; F3 0.2 s after Esc: exited in "
+              f"{seconds(exit_after(path, 2))} (on a small page: {seconds(small_exit)})", flush=True)
+        print(f"word of {arguments.slow} KB at full speed, Esc 1 s after launch, F3 0.2 s after Esc: exited in "
+              f"{seconds(exit_after(f'/word/{arguments.slow}', 1))}")
     server.shutdown()
 
 

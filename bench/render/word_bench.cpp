@@ -7,13 +7,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "access/core/anchor.h"
 #include "access/sgml/parser.h"
+#include "platform/kernel/bytes.h"
 #include "platform/kernel/text.h"
 #include "render/build/builder.h"
 #include "render/build/html_stream.h"
@@ -83,7 +83,7 @@ Run layOut(const std::string& page, bool halfway) {
         }
     });
     const auto parser = www::SGML_begin(www::HTMLDocType, HTML_new(request, nullptr, www::WWW_PRESENT, nullptr));
-    constexpr std::size_t PIECE = 16 * 1024;
+    constexpr std::size_t PIECE = 16 * kernel::KIBIBYTE;
     for (std::size_t at = 0; at < page.size(); at += PIECE) {
         if (halfway && at >= page.size() / 2) {
             halted = Clock::now();
