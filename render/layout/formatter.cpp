@@ -55,37 +55,53 @@ bool EndsWithNonBlank(const Bande& bande) {
     return last.rc->kind == RCKind::Bullet || (!last.text().empty() && last.text().back() != ' ');
 }
 
-// Nothing but the start of one word, after the bullet of a list item.
-bool holdsOneWord(const Bande& bande) {
-    return std::ranges::all_of(bande.comps, [&](const Comp& comp) {
-        if (comp.rc->kind == RCKind::Bullet) return &comp == &bande.comps.front();
-        return isText(comp) && comp.rc->style->collapseBlanks && comp.text().find(' ') == std::string_view::npos;
-    });
-}
-
 // The line can end after `kept` characters of a Comp.
 struct BreakPoint {
     std::size_t comp;
     int kept;
 };
 
-std::optional<BreakPoint> FindBreakPoint(const Bande& bande) {
-    std::optional<BreakPoint> found;
-    bool separated = false;
-    for (std::size_t index = 0; index < bande.comps.size(); ++index) {
-        const Comp& comp = bande.comps[index];
-        if (!comp.rc->style->collapseBlanks) continue;
-        if (!isText(comp)) {
-            if (index > 0) found = {index, 0};
-            separated = comp.rc->kind != RCKind::Bullet;
-            continue;
-        }
-        const int afterBlank = static_cast<int>(comp.text().rfind(' ') + 1);
-        if (afterBlank > 0 || separated) found = {index, afterBlank};
-        separated = afterBlank == comp.count;
+// What FindBreakPoint and holdsOneWord find in the Comps of the open line, brought up to date with the Comps added
+// since it last looked, so that a line of one word in thousands of RCs costs time in proportion to its length.
+class LineScan {
+public:
+    // The last place where the line can break, as FindBreakPoint walks the Comps in order.
+    std::optional<BreakPoint> FindBreakPoint(const Bande& bande) {
+        catchUp(bande);
+        return found_;
     }
-    return found;
-}
+
+    // Nothing but the start of one word, after the bullet of a list item.
+    bool holdsOneWord(const Bande& bande) {
+        catchUp(bande);
+        return oneWord_;
+    }
+
+private:
+    void catchUp(const Bande& bande) {
+        for (; scanned_ < bande.comps.size(); ++scanned_) {
+            const Comp& comp = bande.comps[scanned_];
+            oneWord_ =
+                oneWord_ && (comp.rc->kind == RCKind::Bullet ? scanned_ == 0
+                                                             : isText(comp) && comp.rc->style->collapseBlanks &&
+                                                                   comp.text().find(' ') == std::string_view::npos);
+            if (!comp.rc->style->collapseBlanks) continue;
+            if (!isText(comp)) {
+                if (scanned_ > 0) found_ = {scanned_, 0};
+                separated_ = comp.rc->kind != RCKind::Bullet;
+                continue;
+            }
+            const int afterBlank = static_cast<int>(comp.text().rfind(' ') + 1);
+            if (afterBlank > 0 || separated_) found_ = {scanned_, afterBlank};
+            separated_ = afterBlank == comp.count;
+        }
+    }
+
+    std::size_t scanned_ = 0;
+    std::optional<BreakPoint> found_;
+    bool separated_ = false;
+    bool oneWord_ = true;
+};
 
 Align verticalAlignment(const RC& rc) {
     if (const InlineImage* image = ImageOfRC(rc)) return image->align;
@@ -151,16 +167,21 @@ class LineFormatter {
 public:
     LineFormatter(LayoutCursor& cursor, DevInfo& device) : cursor_(cursor), device_(device) {}
 
-    // False when no RC follows the line.
+    // False when no RC follows the line. A halt ends the line after the RC being placed. Before each RC the Doc's lock
+    // goes to those who wait for it, since a line may be as long as the page.
     bool formatLine() {
         auto doc = cursor_.doc.lock();
         line_.bande.comps.clear();
+        scan_ = {};
         line_.x = 0;
         line_.layoutWidth = cursor_.layout.view.width;
         afterLabel_ = false;
 
         const RC* rc = nullptr;
-        while ((rc = GetRC(doc, cursor_.rcIndex, cursor_.abort)) && place(*rc)) continue;
+        do {
+            doc.letWaitersIn();
+            rc = GetRC(doc, cursor_.rcIndex, cursor_.abort);
+        } while (rc && place(*rc) && !cursor_.halt);
         if (!line_.bande.comps.empty()) FinishBande();
         if (!rc) cursor_.layout.isWhole = !cursor_.abort;
         return rc != nullptr;
@@ -176,7 +197,7 @@ private:
         const Measure measure = MeasureRC(rc, device_);
         Placement placement = PlaceRC(line_, rc, cursor_.offset, device_);
         if (placement.fit == Fit::BreakBefore && rc.kind == RCKind::Text && EndsWithNonBlank(line_.bande)) {
-            if (takeBackStartOfWord() || !holdsOneWord(line_.bande)) return false;
+            if (takeBackStartOfWord() || !scan_.holdsOneWord(line_.bande)) return false;
             // The word began the line, so like any word wider than a line it stays whole and overflows.
             line_.continuesWord = true;
             placement = PlaceRC(line_, rc, cursor_.offset, device_);
@@ -230,7 +251,7 @@ private:
 
     // A word that spans several RCs moves to the next line as a whole. False when it began the line.
     bool takeBackStartOfWord() {
-        const auto point = FindBreakPoint(line_.bande);
+        const auto point = scan_.FindBreakPoint(line_.bande);
         if (!point) return false;
         Comp& comp = line_.bande.comps[point->comp];
         cursor_.rcIndex = comp.rcIndex;
@@ -239,6 +260,7 @@ private:
         comp.width = textWidth(comp.text(), device_.fonts->metricsOf(comp.rc->style->flags));
         line_.x = comp.x + comp.width - line_.bande.leftMargin;
         line_.bande.comps.resize(point->comp + (point->kept > 0 ? 1 : 0));
+        scan_ = {};
         return true;
     }
 
@@ -269,6 +291,7 @@ private:
     LayoutCursor& cursor_;
     DevInfo& device_;
     OpenLine line_;
+    LineScan scan_;
     bool afterLabel_ = false;
 };
 

@@ -15,7 +15,7 @@ struct LayoutCursor {
     Doc& doc;
     Layout& layout;
     const std::atomic<bool>& abort;  // see GetRC
-    const std::atomic<bool>& halt;   // ends the pass at the next line
+    const std::atomic<bool>& halt;   // ends the pass after the RC being placed, in the middle of a line
     int y = 0;                       // where the next Bande starts
     // Told of each finished Bande, under the Doc's lock.
     std::function<void(const Bande&)> onBande = nullptr;

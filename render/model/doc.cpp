@@ -34,6 +34,30 @@ void Doc::Locked::waitForChange() {
     doc_->takeArrivals();
 }
 
+void Doc::Locked::letWaitersIn() {
+    // A waiter that the unlock wakes takes some microseconds to run, and would find the lock taken again by then.
+    constexpr std::chrono::milliseconds LONGEST_WAIT{2};
+    const int waiters = doc_->lockWaiters_.load(std::memory_order_relaxed);
+    if (waiters == 0) return;
+    lock_.unlock();
+    const auto given = std::chrono::steady_clock::now();
+    while (doc_->lockWaiters_.load(std::memory_order_relaxed) >= waiters &&
+           std::chrono::steady_clock::now() - given < LONGEST_WAIT) {
+        std::this_thread::yield();
+    }
+    lock_ = doc_->acquire();
+    doc_->takeArrivals();
+}
+
+std::unique_lock<std::mutex> Doc::acquire() {
+    std::unique_lock lock(rcArrayMutex_, std::try_to_lock);
+    if (lock) return lock;
+    lockWaiters_.fetch_add(1, std::memory_order_relaxed);
+    lock.lock();
+    lockWaiters_.fetch_sub(1, std::memory_order_relaxed);
+    return lock;
+}
+
 void Doc::addRC(const RC& rc, DocState state) {
     bool readersWait = false;
     {

@@ -5,7 +5,9 @@
 // and the last of them frees it. It owns everything that its RCs point at and frees none of it before then.
 // One lock guards all that changes in it; nobody waits for another thread while holding that lock. The builder
 // hands its RCs over through a second lock of their own, so that it never waits for a layout or a paint that holds
-// the first: whoever takes the Doc's lock finds every RC that was handed over before.
+// the first: whoever takes the Doc's lock finds every RC that was handed over before. A layout holds the lock for
+// long stretches and lets those that wait for it in after each RC (Locked::letWaitersIn), so that a paint never
+// waits for a whole line.
 #pragma once
 
 #include <atomic>
@@ -71,12 +73,15 @@ public:
     // Holds the Doc's lock for as long as it lives.
     class Locked {
     public:
-        explicit Locked(Doc& doc) : lock_(doc.rcArrayMutex_), doc_(&doc) { doc.takeArrivals(); }
+        explicit Locked(Doc& doc) : lock_(doc.acquire()), doc_(&doc) { doc.takeArrivals(); }
         DocContent* operator->() const { return &doc_->content_; }
         DocContent& operator*() const { return doc_->content_; }
 
         // Lets go of the lock until Doc::wakeReaders is called.
         void waitForChange();
+        // When other threads wait for the lock, lets go of it until one of them has had it. Whatever was found under
+        // the lock may have changed, apart from the addresses of the RCs.
+        void letWaitersIn();
 
     private:
         std::unique_lock<std::mutex> lock_;
@@ -114,11 +119,14 @@ private:
 
     // With the Doc's lock held.
     bool takeArrivals();
+    // Takes the Doc's lock, counted among the waiters while it is not free.
+    std::unique_lock<std::mutex> acquire();
 
     www::HTAnchor* const anchor_;
     const std::string address_;
     DocStorage storage_;
     std::mutex rcArrayMutex_;
+    std::atomic<int> lockWaiters_ = 0;
     std::condition_variable rcReadyEvent;
     DocContent content_;
     Arrivals arrivals_;

@@ -33,10 +33,10 @@ protected:
     FormField* field(FormField value) { return &doc->storage().fields.emplace_back(std::move(value)); }
     Token option(OptionInfo value) { return with(Option, &doc->storage().options.emplace_back(std::move(value))); }
 
-    const Layout& layOut(Size view) {
-        DevInfo device{.controls = {2, 16, 20, 16}, .fonts = std::make_unique<FixedFonts>()};
+    const Layout& layOut(Size view, std::unique_ptr<FontEngine> fonts = std::make_unique<FixedFonts>()) {
+        DevInfo device{.controls = {2, 16, 20, 16}, .fonts = std::move(fonts)};
         layout.view = view;
-        LayoutCursor cursor{*doc, layout, abort, abort};
+        LayoutCursor cursor{*doc, layout, abort, halt};
         FormatDoc(cursor, device, [](int) {});
         return layout;
     }
@@ -55,7 +55,38 @@ protected:
     DocPtr doc = BeginDoc(nullptr, "http://host/");
     Layout layout;
     std::atomic<bool> abort = false;
+    std::atomic<bool> halt = false;
 };
+
+// Sets the halt flag when a font is asked for the `at`th time; layout asks once or more for each text RC.
+struct HaltingFonts : FixedFonts {
+    HaltingFonts(std::atomic<bool>& halt, int at) : halt(halt), at(at) {}
+    const gfx::FontMetrics& metricsOf(FontFlags) override {
+        if (++asked == at) halt = true;
+        return metrics;
+    }
+    std::atomic<bool>& halt;
+    const int at;
+    int asked = 0;
+};
+
+// Tells when a font has been asked for a hundred times, and from then on answers slowly.
+struct SlowFonts : FixedFonts {
+    static constexpr int FAST_ANSWERS = 100;
+    const gfx::FontMetrics& metricsOf(FontFlags) override {
+        if (++asked == FAST_ANSWERS) slowFromNow.set_value();
+        if (asked > FAST_ANSWERS) std::this_thread::sleep_for(std::chrono::microseconds(100));
+        return metrics;
+    }
+    int asked = 0;
+    std::promise<void> slowFromNow;
+};
+
+std::size_t characters(const Bande& bande) {
+    std::size_t count = 0;
+    for (const Comp& comp : bande.comps) count += comp.text().size();
+    return count;
+}
 
 TEST_F(Page, BlanksCollapseExceptInPreformattedText) {
     write(Title, std::string(5000, 't'), TitleEnd, "  a  b\n\tc", Paragraph, Preformatted, "abc\td  e\n\n\nf");
@@ -74,6 +105,56 @@ TEST_F(Page, AWordThatSpansRCsWrapsAsAWhole) {
     EXPECT_EQ(lines(12), (Lines{"one two ", "three ", "unbreakableword ", "x ", std::string(70, 'w') + " ", "y ", "pre",
                                 std::string(20, 'v')}));
     EXPECT_TRUE(layout.isWhole);
+}
+
+// However many RCs a word wider than the line spans, it is placed whole and overflows to the right.
+TEST_F(Page, ALongWordTakesALineOfItsOwnWhole) {
+    const std::string word(90'000, 'w');
+    write("one two ", word, " three ", UnorderedList, ListItem, word, " x", UnorderedListEnd);
+    EndDoc();
+    EXPECT_EQ(lines(12), (Lines{"one two ", word + " ", "three ", word + " ", "x"}));
+    EXPECT_EQ(layout.bandes[1].comps.front().x, 24);
+    EXPECT_EQ(layout.bandes[1].extent, 24 + 10 * 90'001 + 24);
+    EXPECT_EQ(layout.bandes[3].comps.front().rc->kind, RCKind::Bullet);
+    EXPECT_EQ(layout.widestLine, layout.bandes[3].extent);
+    EXPECT_TRUE(layout.isWhole);
+}
+
+TEST_F(Page, AHaltEndsThePassAfterTheRCBeingPlaced) {
+    write(std::string(90'000, 'w'));
+    EndDoc();
+    layOut({640, 400}, std::make_unique<HaltingFonts>(halt, 1));
+    ASSERT_EQ(layout.bandes.size(), 1U);
+    EXPECT_EQ(layout.bandes[0].comps.size(), 1U);
+    EXPECT_FALSE(layout.isWhole);
+
+    FreeBandes(layout);
+    halt = false;
+    layOut({640, 400}, std::make_unique<HaltingFonts>(halt, 1000));
+    ASSERT_EQ(layout.bandes.size(), 1U);
+    EXPECT_LT(characters(layout.bandes[0]), 90'000U);
+    EXPECT_GT(layout.bandes[0].comps.size(), 300U);
+    EXPECT_FALSE(layout.isWhole);
+}
+
+// A paint, or the viewer stopping the pass, gets the Doc in the middle of a line, which may be as long as the page.
+TEST_F(Page, OthersGetTheDocBetweenTheRCsOfALine) {
+    write(std::string(90'000, 'w'));
+    EndDoc();
+    auto fonts = std::make_unique<SlowFonts>();
+    std::future<void> slow = fonts->slowFromNow.get_future();
+    std::jthread formatter([&] { layOut({640, 400}, std::move(fonts)); });
+    slow.wait();
+    {
+        const auto content = doc->lock();
+        EXPECT_TRUE(layout.bandes.empty());
+        abort = true;
+    }
+    doc->wakeReaders();
+    formatter.join();
+    ASSERT_EQ(layout.bandes.size(), 1U);
+    EXPECT_LT(characters(layout.bandes[0]), 90'000U);
+    EXPECT_FALSE(layout.isWhole);
 }
 
 TEST_F(Page, EachEndTagRestoresTheStyleBeforeItsStartTag) {
