@@ -2,9 +2,11 @@
 
 Every process is started through `processes`, which ends exactly those processes, by id, when the test is over.
 Peers listen on free loopback ports and keep their configuration, logs and state in the test's own temporary folder.
+Nothing waits for a fixed time: each wait is for a condition that can be seen, bounded by a timeout.
 """
 import contextlib
 import ctypes
+import http.server
 import os
 import pathlib
 import pwd
@@ -12,7 +14,10 @@ import re
 import shutil
 import signal
 import socket
+import socketserver
 import subprocess
+import sys
+import threading
 import time
 
 import pytest
@@ -79,6 +84,31 @@ def wait_until(condition, what, timeout=10):
         time.sleep(POLL_INTERVAL)
 
 
+def act_until(action, condition, what, timeout=10, patience=1):
+    """Does `action` until `condition` holds, and returns what the condition gave. After each action the condition has
+    `patience` seconds: for a key or a click that the program does not take yet, as one that comes while a load still
+    runs, or before a window is ready for it."""
+    deadline = time.monotonic() + timeout
+    while True:
+        action()
+        with contextlib.suppress(TimeoutError):
+            return wait_until(condition, what, min(patience, max(deadline - time.monotonic(), 0)))
+        if time.monotonic() > deadline:
+            raise TimeoutError(f"waited {timeout} s for {what}")
+
+
+def steady(read, what, timeout=10):
+    """Reads until two reads running agree, for a screen that may be caught between two paints, and returns the read."""
+    reads = [read()]
+
+    def agree():
+        reads[:] = [reads[-1], read()]
+        return reads[0] == reads[1]
+
+    wait_until(agree, what, timeout)
+    return reads[-1]
+
+
 def listens(port, host=LOOPBACK):
     with contextlib.suppress(OSError), socket.create_connection((host, port), timeout=1):
         return True
@@ -106,6 +136,32 @@ def wait_for_line(path, pattern, timeout=10):
         return None
 
     return wait_until(found, f"/{pattern}/ in {path.name}", timeout)
+
+
+def unread_bytes(connection):
+    """How many of the bytes sent on the connection the peer has not read yet, when the peer is in the same network:
+    those that it has not acknowledged, and those that wait in its socket."""
+    def address(host, port):
+        return f"{int.from_bytes(socket.inet_aton(host), sys.byteorder):08X}:{port:04X}"
+
+    ours, theirs = address(*connection.getsockname()), address(*connection.getpeername())
+    unread = 0
+    with open("/proc/thread-self/net/tcp") as table:
+        next(table)
+        for line in table:
+            fields = line.split()
+            sent, received = (int(count, 16) for count in fields[4].split(":"))
+            if fields[1:3] == [ours, theirs]:
+                unread += sent
+            elif fields[1:3] == [theirs, ours]:
+                unread += received
+    return unread
+
+
+def wait_until_read(connection, timeout=10):
+    """Waits until the peer has read all that was sent on the connection: what is sent next comes to it in a read
+    of its own."""
+    wait_until(lambda: unread_bytes(connection) == 0, "the peer to read what was sent", timeout)
 
 
 def exited_unreaped(pid):
@@ -387,6 +443,35 @@ def recorder(processes, tmp_path):
     return start
 
 
+class HttpServer(socketserver.ThreadingMixIn, http.server.HTTPServer):
+    daemon_threads = True
+
+    @property
+    def port(self):
+        return self.server_address[1]
+
+    def url(self, path="/"):
+        return f"http://{LOOPBACK}:{self.port}{path}"
+
+
+@pytest.fixture
+def http_server():
+    """start(handler) serves HTTP with the handler class on a free loopback port, each request in a thread of its own,
+    until the test ends; it returns the server, whose .url(path) is the address of a path."""
+    started = []
+
+    def start(handler):
+        server = HttpServer((LOOPBACK, 0), handler)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        started.append(server)
+        return server
+
+    yield start
+    for server in started:
+        server.shutdown()
+        server.server_close()
+
+
 def wait_for_port_listening(port, process, timeout=10):
     """Waits for a listener without connecting to it, for servers that take a single connection."""
     wanted = f":{port:04X} "
@@ -431,6 +516,14 @@ class Display:
 
     def title(self, window):
         return self.xdotool("getwindowname", window).stdout.rstrip("\n")
+
+    def focused(self, window):
+        return self.xdotool("getwindowfocus", "-f").stdout.strip() == str(window)
+
+    def focus(self, window, timeout=10):
+        """Activates the window until it holds the keyboard's focus, so that the keys sent next reach it."""
+        act_until(lambda: self.xdotool("windowactivate", "--sync", window), lambda: self.focused(window),
+                  f"the focus in window {window}", timeout)
 
     def screenshot(self, path):
         subprocess.run(["import", "-display", self.name, "-window", "root", str(path)], check=True)

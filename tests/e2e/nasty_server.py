@@ -109,6 +109,7 @@ class Handler(socketserver.BaseRequestHandler):
             return self.reply(body, kind)
         if fault == "stall":
             self.send(f"HTTP/1.0 200 OK\r\nContent-Type: {kind}\r\n\r\n".encode() + body[:draw.randrange(len(body))])
+            # The stall is the fault: the time that the browser is kept waiting is what the fault is made of.
             time.sleep(draw.uniform(0.5, LONGEST_STALL))
             if draw.random() < 0.5:
                 self.send(body)

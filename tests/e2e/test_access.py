@@ -8,7 +8,8 @@ import sys
 import threading
 
 import pytest
-from conftest import LOOPBACK, PEERS, built, cannot_run, free_port, unescape, wait_for_line, wait_until
+from conftest import (LOOPBACK, PEERS, built, cannot_run, free_port, unescape, wait_for_line, wait_until,
+                      wait_until_read)
 
 ACCEPT = (
     b"Accept: */*; q=0.300\r\nAccept: application/octet-stream; q=0.100\r\nAccept: text/x-vanilla\r\n"
@@ -289,7 +290,7 @@ def test_a_saved_file_is_whole_or_gone(nginx, probe, tmp_path):
 
 
 class PacedServer:
-    """Sends its reply in the pieces given, each after the client's request and a pause."""
+    """Sends its reply in the pieces given, after the client's request, each once the client has read the one before."""
 
     def __init__(self, *pieces):
         self.socket = socket.socket()
@@ -303,7 +304,7 @@ class PacedServer:
         with client:
             client.recv(4096)
             for piece in pieces:
-                threading.Event().wait(0.2)
+                wait_until_read(client)
                 client.sendall(piece)
 
 
