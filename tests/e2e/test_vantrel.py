@@ -5,14 +5,13 @@ import http.server
 import os
 import pathlib
 import re
-import socketserver
 import subprocess
 import threading
 import time
 
 import pytest
 
-from conftest import built, wait_until
+from conftest import act_until, built, wait_until
 
 PRODUCT = "Corvane Vantrel "
 BACKGROUND, LINK, VISITED = "CCCCCC", "0000FF", "8024AA"
@@ -83,15 +82,15 @@ class Vantrel:
 
         box = wait_until(lambda: (windows := newest()) and windows[-1], f"the window of the box /{pattern}/")
 
-        def pressed():
-            if box not in self.display.xdotool("search", "--onlyvisible", "--name", caption).stdout.split():
-                return True
-            self.display.xdotool("windowactivate", "--sync", box)
-            self.display.xdotool("key", key)
-            time.sleep(0.3)
-            return False
+        def closed():
+            return box not in self.display.xdotool("search", "--onlyvisible", "--name", caption).stdout.split()
 
-        wait_until(pressed, "the box to close")
+        def press():
+            if not closed():
+                self.display.xdotool("windowactivate", "--sync", box)
+                self.display.xdotool("key", key)
+
+        act_until(press, closed, "the box to close")
         self.answered.add(box)
         return line
 
@@ -110,15 +109,17 @@ class Vantrel:
                               text=True, check=True).stdout
         return tuple(int(re.search(rf"Absolute upper-left {axis}:\s+(-?\d+)", info)[1]) for axis in "XY")
 
-    def pels(self):
+    def pels(self, width=900, height=700):
         """The colours of the screen, as {(x, y): "RRGGBB"}, from the top left corner."""
         shot = self.display.screenshot(self.folder / "screen.png")
-        text = subprocess.run(["convert", shot, "-crop", "900x700+0+0", "+repage", "-depth", "8", "txt:-"],
-                              capture_output=True, text=True, check=True).stdout
-        pels = {}
-        for match in re.finditer(r"^(\d+),(\d+): .*?#([0-9A-F]{6})", text, re.M):
-            pels[(int(match[1]), int(match[2]))] = match[3]
-        return pels
+        data = subprocess.run(["convert", shot, "-crop", f"{width}x{height}+0+0", "+repage", "-depth", "8", "rgb:-"],
+                              capture_output=True, check=True).stdout.hex().upper()
+        return {(i % width, i // width): data[6 * i:6 * i + 6] for i in range(len(data) // 6)}
+
+    def popups(self):
+        """The program's other windows on the screen, such as an open menu."""
+        found = self.display.xdotool("search", "--onlyvisible", "--pid", self.process.pid).stdout.split()
+        return [window for window in found if window != self.window]
 
     def exit(self, timeout=20):
         self.keys("F3")
@@ -231,9 +232,17 @@ def webmap_checked(vantrel):
         else:
             titles.append([x, x])
     vantrel.keys("alt+n")
-    time.sleep(1)
-    opened = vantrel.pels()
+    menu = wait_until(vantrel.popups, "the Navigate menu")[0]
+    place = dict(line.split("=") for line in
+                 vantrel.display.xdotool("getwindowgeometry", "--shell", menu).stdout.split())
+    x, y, width, height = (int(place[name]) for name in ("X", "Y", "WIDTH", "HEIGHT"))
+    area = [(x + i, y + j) for i in range(0, width, 4) for j in range(0, height, 4) if (x + i, y + j) in closed]
+    opened = wait_until(lambda: (found := vantrel.pels()) and any(found[p] != closed[p] for p in area) and found,
+                        "the Navigate menu painted")
     vantrel.keys("Escape", "Escape")
+    wait_until(lambda: not vantrel.popups(), "the Navigate menu to close")
+    bar = [(x, y) for x in range(left, left + 500) for y in range(top + 2, top + 18)]
+    wait_until(lambda: (found := vantrel.pels()) and all(found[p] == closed[p] for p in bar), "the menu bar as it was")
     # The items' texts begin further right: below the title's first letters stand only the check boxes.
     navigate = titles[3][0]
     marks = sum(1 for x in range(navigate, navigate + 18) for y in range(top + 20, top + 136)
@@ -287,7 +296,8 @@ def test_a_cache_of_one_document_fetches_again_on_backward(nginx, vantrel):
 
 
 class SlowPictures(http.server.BaseHTTPRequestHandler):
-    """Each picture takes a while; the server notes when each request began and ended."""
+    """Each picture takes a while; the server notes when each request began and ended. The delay is what the test
+    measures by: the requests of several workers overlap in it, those of one worker never do."""
     protocol_version = "HTTP/1.0"
     delay = 0.6
     log = []
@@ -320,17 +330,9 @@ GIF = bytes.fromhex("47494638396102000200800000ff000000000021f90400000000002c000
 
 
 @pytest.fixture
-def picture_server():
-    class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
-        daemon_threads = True
-
+def picture_server(http_server):
     SlowPictures.log = []
-    server = Server(("127.0.0.1", 0), SlowPictures)
-    thread = threading.Thread(target=server.serve_forever, daemon=True)
-    thread.start()
-    yield server
-    server.shutdown()
-    server.server_close()
+    return http_server(SlowPictures)
 
 
 def overlaps(log):
@@ -343,7 +345,7 @@ def test_pictures_are_fetched_once_each_by_the_image_workers(picture_server, van
     SlowPictures.pages = {"/p.html": b'<title>P</title><img src="1.gif"><img src="2.gif"><img src="3.gif">'
                                      b'<img src="1.gif"><img src="1.gif">'}
     vantrel.settings("")
-    vantrel.start("-t", str(workers), f"http://127.0.0.1:{picture_server.server_port}/p.html")
+    vantrel.start("-t", str(workers), picture_server.url("/p.html"))
     vantrel.wait_for_title(titled("P"))
     wait_until(lambda: len(SlowPictures.log) == 4, "the page and three pictures")
     assert sorted(path for path, *_ in SlowPictures.log) == ["/1.gif", "/2.gif", "/3.gif", "/p.html"]
@@ -360,7 +362,7 @@ def test_missing_and_switched_off_pictures_and_sessions_in_pictures(picture_serv
                                      b'<img src="telnet://127.0.0.1/"><p>text after'}
     vantrel.settings("")
     environment = {"PATH": f"{stub.parent}:{os.environ['PATH']}", "PELORIN_PATH": str(stub.parent)}
-    vantrel.start(f"http://127.0.0.1:{picture_server.server_port}/m.html", environment=environment)
+    vantrel.start(picture_server.url("/m.html"), environment=environment)
     vantrel.wait_for_title(titled("M"))
     wait_until(lambda: any(path == "/nope.png" for path, *_ in SlowPictures.log), "the request for the picture")
     assert vantrel.exit() == 0
@@ -369,7 +371,7 @@ def test_missing_and_switched_off_pictures_and_sessions_in_pictures(picture_serv
     SlowPictures.log.clear()
     vantrel.settings("[options]\nInlineImages=No\n")
     SlowPictures.pages["/n.html"] = b'<title>N</title><img src="1.gif" width=10 height=10><img src="2.gif" alt=two>'
-    vantrel.start(f"http://127.0.0.1:{picture_server.server_port}/n.html")
+    vantrel.start(picture_server.url("/n.html"))
     vantrel.wait_for_title(titled("N"))
     assert vantrel.exit() == 0
     assert [path for path, *_ in SlowPictures.log] == ["/n.html"]
@@ -378,10 +380,12 @@ def test_missing_and_switched_off_pictures_and_sessions_in_pictures(picture_serv
 class Stalling(http.server.BaseHTTPRequestHandler):
     """Sends three screens of text, or with `silent` nothing at all, and then waits until the test lets it go."""
     protocol_version = "HTTP/1.0"
+    requested = threading.Event()
     release = threading.Event()
     silent = False
 
     def do_GET(self):
+        self.requested.set()
         if not self.silent:
             self.send_response(200)
             self.send_header("Content-Type", "text/html")
@@ -395,18 +399,11 @@ class Stalling(http.server.BaseHTTPRequestHandler):
 
 
 @pytest.fixture
-def stalling_server():
-    class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
-        daemon_threads = True
-
-    Stalling.release = threading.Event()
+def stalling_server(http_server):
+    Stalling.requested, Stalling.release = threading.Event(), threading.Event()
     Stalling.silent = False
-    server = Server(("127.0.0.1", 0), Stalling)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    yield server
+    yield http_server(Stalling)
     Stalling.release.set()
-    server.shutdown()
-    server.server_close()
 
 
 def text_pels(vantrel):
@@ -415,21 +412,17 @@ def text_pels(vantrel):
 
 def test_a_page_that_stalls_is_shown_early_and_halted_with_esc(stalling_server, vantrel):
     vantrel.settings("")
-    vantrel.start(f"http://127.0.0.1:{stalling_server.server_port}/slow.html")
+    vantrel.start(stalling_server.url("/slow.html"))
     vantrel.wait_for_title(titled("Slow"))
     wait_until(lambda: text_pels(vantrel) > 500, "text painted while the server holds the connection")
-    # While a load runs, the WebMap cannot be chosen.
+    # While a load runs, the WebMap cannot be chosen. That must not happen, so the test gives it half a second to
+    # happen in.
     vantrel.keys("ctrl+w")
     time.sleep(0.5)
     assert vantrel.title() == titled("Slow")
     vantrel.keys("Escape")
-
-    def map_shown():
-        vantrel.keys("ctrl+w")
-        time.sleep(0.5)
-        return vantrel.title() == titled("Web Map")
-
-    wait_until(map_shown, "the WebMap once the halted load has ended")
+    act_until(lambda: vantrel.keys("ctrl+w"), lambda: vantrel.title() == titled("Web Map"),
+              "the WebMap once the halted load has ended", patience=0.5)
     vantrel.keys("ctrl+b")
     vantrel.wait_for_title(titled("Slow"))
     assert text_pels(vantrel) > 500
@@ -439,11 +432,11 @@ def test_a_page_that_stalls_is_shown_early_and_halted_with_esc(stalling_server, 
 
 def test_a_server_that_never_answers_is_abandoned_with_esc(stalling_server, vantrel):
     Stalling.silent = True
-    address = f"http://127.0.0.1:{stalling_server.server_port}/silent.html"
+    address = stalling_server.url("/silent.html")
     vantrel.settings("")
     vantrel.start(address)
     vantrel.wait_for_title(PRODUCT)
-    time.sleep(1)
+    wait_until(Stalling.requested.is_set, "the request at the server")
     vantrel.keys("Escape")
     line = vantrel.answer_box("has been abandoned")
     assert line.endswith(f"We've stopped transferring the document per your request.'{address}' has been abandoned.")
@@ -453,7 +446,7 @@ def test_a_server_that_never_answers_is_abandoned_with_esc(stalling_server, vant
 
 def test_exit_during_a_load_ends_cleanly(stalling_server, vantrel):
     vantrel.settings("")
-    vantrel.start(f"http://127.0.0.1:{stalling_server.server_port}/slow.html")
+    vantrel.start(stalling_server.url("/slow.html"))
     vantrel.wait_for_title(titled("Slow"))
     assert vantrel.exit() == 0
     assert [name for name in os.listdir(vantrel.drive / "TMP") if name.startswith("www")] == []
@@ -603,13 +596,10 @@ def test_presentation_mode_and_an_unreachable_home_leave_the_browser_running(van
     vantrel.answer_box("now in Presentation mode")
     vantrel.keys("ctrl+p")
 
-    def home_tried():
-        vantrel.keys("ctrl+h")
-        time.sleep(0.5)
-        return any("'http://127.0.0.1:9/' has been abandoned" in line for line in vantrel.box_lines())
-
     # The frame may still be leaving full screen when the first key comes.
-    wait_until(home_tried, "the home document to be tried")
+    act_until(lambda: vantrel.keys("ctrl+h"),
+              lambda: any("'http://127.0.0.1:9/' has been abandoned" in line for line in vantrel.box_lines()),
+              "the home document to be tried", patience=0.5)
     vantrel.answer_box("'http://127.0.0.1:9/' has been abandoned")
     assert vantrel.process.poll() is None
     assert vantrel.exit() == 0
