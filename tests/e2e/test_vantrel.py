@@ -1,6 +1,7 @@
 """The browser as a user meets it: the real program under Xvfb and openbox, against nginx and small servers of our own
 on loopback. Pages are found by the frame's title, pixels by screenshots, requests by the servers' logs, and boxes by
 the lines that PELORIN_BOX_LOG collects."""
+import functools
 import http.server
 import os
 import pathlib
@@ -139,6 +140,7 @@ def request_lines(peer, path):
     return [line for line in requests(peer) if f'"GET {path} HTTP/1.0"' in line]
 
 
+@functools.cache
 def near(found, colour, tolerance=80):
     """Text is smoothed at its edges: the cores of its strokes come within a few steps of its colour."""
     return sum(abs(int(found[i:i + 2], 16) - int(colour[i:i + 2], 16)) for i in (0, 2, 4)) < tolerance

@@ -2,13 +2,13 @@
 subdirectory, and a download that stalls and is halted."""
 import socket
 import threading
-import time
+import types
 
 import pytest
 
-from conftest import wait_until
+from conftest import act_until, wait_until, wait_until_read
 from test_protocols import ScriptedNews, ftp_tree, gopher, news_server, vsftpd  # noqa: F401  (fixtures)
-from test_vantrel import titled, vantrel  # noqa: F401  (fixture)
+from test_vantrel import LINK, near, titled, vantrel  # noqa: F401  (fixture)
 
 
 def title_holds(vantrel, text):
@@ -21,20 +21,28 @@ def title_holds(vantrel, text):
         raise AssertionError(f"the title is {vantrel.title()!r}") from error
 
 
+def links(vantrel):
+    """The lines of links below the tool bar, from the top, each as a point in its first letter."""
+    _, top = vantrel.origin()
+    blue = [point for point, colour in vantrel.pels().items() if point[1] > top + 60 and near(colour, LINK)]
+    lines = []
+    for y in sorted({y for _, y in blue}):
+        if lines and y - lines[-1][-1] <= 2:
+            lines[-1].append(y)
+        else:
+            lines.append([y])
+    return [(min(x for x, y in blue if y in line) + 3, line[len(line) // 2]) for line in lines]
+
+
 def test_an_ftp_listing_leads_into_a_subdirectory_and_back(vsftpd, vantrel):  # noqa: F811
     server = vsftpd()
     vantrel.settings("[network]\nEmail=me@home\n")
     vantrel.start(f"ftp://{server}/pub/")
     vantrel.wait_for_title(titled("Index of /pub/"))
     # The listing's first entry, "dir/", sits below the parent link in the fixed-pitch block.
-    vantrel.display.screenshot(vantrel.folder / "listing.png")
-    left, top = vantrel.origin()
-    for y in range(248, 300, 6):
-        vantrel.click((left + 60, top + y))
-        time.sleep(0.4)
-        if vantrel.title() != titled("Index of /pub/"):
-            break
+    vantrel.click(wait_until(lambda: (found := links(vantrel)) and len(found) >= 2 and found, "the listing")[1])
     vantrel.wait_for_title(titled("Index of /pub/dir"))
+    left, top = vantrel.origin()
     back_button = (left + 24, top + 35)
     vantrel.click(back_button)
     vantrel.wait_for_title(titled("Index of /pub/"))
@@ -47,12 +55,7 @@ def test_the_parent_link_of_a_folder_named_with_a_hash_leads_to_the_root(vsftpd,
     vantrel.start(f"ftp://{server}/a%23b")
     vantrel.wait_for_title(titled("Index of /a#b"))
     # "Parent directory" is the first line below the header of the fixed-pitch block.
-    left, top = vantrel.origin()
-    for y in range(200, 300, 6):
-        vantrel.click((left + 80, top + y))
-        time.sleep(0.4)
-        if vantrel.title() != titled("Index of /a#b"):
-            break
+    vantrel.click(wait_until(lambda: links(vantrel), "the listing")[0])
     vantrel.wait_for_title(titled("Index of /"))
     assert vantrel.exit() == 0
 
@@ -75,10 +78,11 @@ def test_a_newsgroup_lists_its_newest_articles(news_server, vantrel):  # noqa: F
 
 @pytest.fixture
 def stalling_ftp():
-    """Sends the start of a file and then nothing, until the client gives up."""
+    """Sends the start of a file and then nothing, until the client gives up; .stalled is set once the client has read
+    the start."""
     control = socket.create_server(("127.0.0.1", 0))
     data = socket.create_server(("127.0.0.1", 0))
-    done = threading.Event()
+    done, stalled = threading.Event(), threading.Event()
 
     def serve():
         client, _ = control.accept()
@@ -96,6 +100,8 @@ def stalling_ftp():
                 client.sendall(b"150 Here it comes\r\n")
                 transfer, _ = data.accept()
                 transfer.sendall(b"x" * 100_000)
+                wait_until_read(transfer)
+                stalled.set()
                 done.wait(60)
                 transfer.close()
             elif verb == b"QUIT":
@@ -107,7 +113,7 @@ def stalling_ftp():
 
     thread = threading.Thread(target=serve, daemon=True)
     thread.start()
-    yield control.getsockname()[1]
+    yield types.SimpleNamespace(port=control.getsockname()[1], stalled=stalled)
     done.set()
     control.close()
     data.close()
@@ -115,18 +121,13 @@ def stalling_ftp():
 
 def test_a_stalled_ftp_download_is_halted(stalling_ftp, vantrel):  # noqa: F811
     vantrel.settings("[network]\nEmail=me@home\n")
-    vantrel.start(f"ftp://127.0.0.1:{stalling_ftp}/big.txt")
+    vantrel.start(f"ftp://127.0.0.1:{stalling_ftp.port}/big.txt")
     vantrel.window = vantrel.display.window("^Corvane Vantrel", timeout=20)
-    time.sleep(3)
+    wait_until(stalling_ftp.stalled.is_set, "the start of the file read", timeout=20)
     vantrel.keys("Escape")
     assert "per your request" in vantrel.answer_box("abandoned")
-
-    def map_shown():
-        vantrel.keys("ctrl+w")
-        time.sleep(0.5)
-        return vantrel.title() == titled("Web Map")
-
-    wait_until(map_shown, "the WebMap once the halted download has ended", timeout=30)
+    act_until(lambda: vantrel.keys("ctrl+w"), lambda: vantrel.title() == titled("Web Map"),
+              "the WebMap once the halted download has ended", timeout=30, patience=0.5)
 
 
 def test_a_failed_news_load_shows_only_its_message(news_server, vantrel):  # noqa: F811

@@ -2,9 +2,8 @@
 document from one browser into another."""
 import re
 import subprocess
-import time
 
-from conftest import wait_until
+from conftest import act_until, steady, wait_until
 from test_vantrel import Stalling, Vantrel, near, stalling_server, titled  # noqa: F401 (a fixture)
 
 import pytest
@@ -30,15 +29,14 @@ def numbered_page(folder):
 
 
 def in_dialog(vantrel, title, *steps):
-    """Keys (a list) and texts (a string) in the dialog, once it is there."""
+    """Keys (a list) and texts (a string) in the dialog, once it is there and holds the focus."""
     dialog = vantrel.display.window("^" + re.escape(title) + "$")
     for step in steps:
-        vantrel.display.xdotool("windowactivate", "--sync", dialog)
+        vantrel.display.focus(dialog)
         if isinstance(step, str):
             vantrel.display.xdotool("type", step)
         else:
             vantrel.display.xdotool("key", *step)
-        time.sleep(0.2)
     return dialog
 
 
@@ -47,8 +45,12 @@ def gone(vantrel, title):
                f"the dialog {title} to close")
 
 
+def dark(vantrel):
+    return {point for point, colour in vantrel.pels().items() if near(colour, "000000")}
+
+
 def dark_pels(vantrel):
-    return sum(1 for colour in vantrel.pels().values() if near(colour, "000000"))
+    return len(dark(vantrel))
 
 
 def print_to(vantrel, output, written=True):
@@ -124,7 +126,13 @@ def test_pictures_of_every_format_print_upright_and_outlined(browsers, tmp_path)
     vantrel.settings("")
     vantrel.start(f"file://{page}")
     vantrel.wait_for_title(titled("Pictures"))
-    time.sleep(1)
+
+    def shown():
+        colours = vantrel.pels().values()
+        return all(sum(1 for found in colours if near(found, colour)) >= least
+                   for colour, least in [("FF0000", 4 * 80 * 36), ("0000FF", 4 * 80 * 36), ("000000", 80 * 36)])
+
+    wait_until(shown, "the five pictures on the screen")
     output = tmp_path / "pictures.pdf"
     print_to(vantrel, output)
 
@@ -160,11 +168,12 @@ def test_find_inverts_moves_on_wraps_and_says_what_it_cannot_find(browsers, tmp_
     inverted = wait_until(lambda: (count := dark_pels(vantrel)) > plain + 1000 and count, "the heading inverted")
 
     # Ctrl+N moves on to the smaller "web" and "Web", then back round to "WEB".
-    counts = []
+    counts, shown = [], steady(lambda: dark(vantrel), "the heading inverted")
     for _ in range(3):
         vantrel.keys("ctrl+n")
-        time.sleep(0.8)
-        counts.append(dark_pels(vantrel))
+        wait_until(lambda: dark(vantrel) != shown, "the inversion to move")
+        shown = steady(lambda: dark(vantrel), "the inversion to stand")
+        counts.append(len(shown))
     assert counts[0] < inverted and counts[1] < inverted
     assert abs(counts[2] - inverted) < 300
 
@@ -201,7 +210,6 @@ def test_servers_dialog_writes_the_settings_and_the_next_load_uses_the_proxy(bro
     assert "Proxy=" not in vantrel.ini.read_text().replace("Proxy=\n", "")
     log_size = len(proxy.log.read_text(errors="replace"))
     vantrel.keys("F5")
-    time.sleep(1)
     wait_until(lambda: len([line for line in site.log.read_text().splitlines() if '"GET /b.html' in line]) >= 2,
                "a direct request")
     assert "/b.html" not in proxy.log.read_text(errors="replace")[log_size:]
@@ -226,18 +234,21 @@ def test_a_document_dragged_into_another_browser_loads_there_and_stays(browsers,
     second.start(f"file://{tmp_path / 'other.html'}")
     second.wait_for_title(titled("Other"))
     first.display.xdotool("windowmove", second.window, 700, 100)
-    time.sleep(0.5)
+    wait_until(lambda: second.origin()[0] >= 700, "the second browser at the right")
 
     display = first.display
-    display.xdotool("windowactivate", "--sync", first.window)
-    display.xdotool("mousemove", 400, 500)
-    display.xdotool("mousedown", "1")
-    for x in range(420, 1020, 60):
-        display.xdotool("mousemove", x, 450)
-        time.sleep(0.1)
-    time.sleep(0.5)
-    display.xdotool("mouseup", "1")
-    wait_until(lambda: second.title() == titled("Numbered"), "the dropped document in the second browser")
+
+    def drag():
+        display.xdotool("windowactivate", "--sync", first.window)
+        display.xdotool("mousemove", 400, 500)
+        display.xdotool("mousedown", "1")
+        for x in range(420, 1020, 60):
+            display.xdotool("mousemove", x, 450)
+        display.xdotool("mouseup", "1")
+
+    # A drop that comes before the second browser has said that it takes one is cancelled, and the drag is made again.
+    act_until(drag, lambda: second.title() == titled("Numbered"), "the dropped document in the second browser",
+              timeout=30, patience=3)
     assert page.exists()
     assert [line for line in first.box_lines() + second.box_lines() if "opened for debugging" not in line] == []
     assert second.exit() == 0
@@ -260,22 +271,14 @@ def halt_button(vantrel):
 def test_the_halt_button_turns_during_a_load_and_a_click_halts_it(stalling_server, browsers):
     vantrel = browsers()
     vantrel.settings("")
-    vantrel.start(f"http://127.0.0.1:{stalling_server.server_port}/slow.html")
+    vantrel.start(stalling_server.url("/slow.html"))
     vantrel.wait_for_title(titled("Slow"))
     frames = set()
-    for _ in range(6):
-        frames.add(halt_button(vantrel)[0])
-        time.sleep(0.13)
-    assert len(frames) >= 3, "the globe turns"
+    wait_until(lambda: frames.add(halt_button(vantrel)[0]) or len(frames) >= 3, "the globe to turn")
 
     vantrel.click(halt_button(vantrel)[1])
-
-    def map_shown():
-        vantrel.keys("ctrl+w")
-        time.sleep(0.5)
-        return vantrel.title() == titled("Web Map")
-
-    wait_until(map_shown, "the WebMap once the load has been halted")
+    act_until(lambda: vantrel.keys("ctrl+w"), lambda: vantrel.title() == titled("Web Map"),
+              "the WebMap once the load has been halted", patience=0.5)
     still = {halt_button(vantrel)[0] for _ in range(3)}
     assert len(still) == 1, "the globe stands still"
     assert vantrel.exit() == 0
