@@ -1,9 +1,7 @@
 """Forms, searches and image maps in the real browser, against a server of our own on loopback that records each
 request but those for pictures: its line, its Content-length and the bytes of its body."""
 import http.server
-import socketserver
 import subprocess
-import threading
 
 import pytest
 
@@ -42,18 +40,9 @@ class Recorder(http.server.BaseHTTPRequestHandler):
 
 
 @pytest.fixture
-def recorder():
-    class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
-        daemon_threads = True
-
+def form_server(http_server):
     Recorder.pages, Recorder.received = {}, []
-    server = Server(("127.0.0.1", 0), Recorder)
-    server.url = lambda path: f"http://127.0.0.1:{server.server_address[1]}{path}"
-    thread = threading.Thread(target=server.serve_forever, daemon=True)
-    thread.start()
-    yield server
-    server.shutdown()
-    server.server_close()
+    return http_server(Recorder)
 
 
 def page(path, html):
@@ -64,9 +53,9 @@ def received(after=0):
     return wait_until(lambda: Recorder.received[after:], "a request")
 
 
-def show(vantrel, recorder, path, title):
+def show(vantrel, server, path, title):
     vantrel.settings("")
-    vantrel.start(recorder.url(path))
+    vantrel.start(server.url(path))
     vantrel.wait_for_title(titled(title))
 
 
@@ -76,9 +65,9 @@ FORM = ('<title>F</title><form method={method} action="/go"><input name=a><input
 
 
 @pytest.mark.parametrize("method", ["post", "get"])
-def test_a_form_sends_what_was_typed_and_chosen(recorder, vantrel, method):
+def test_a_form_sends_what_was_typed_and_chosen(form_server, vantrel, method):
     page("/f", FORM.format(method=method))
-    show(vantrel, recorder, "/f", "F")
+    show(vantrel, form_server, "/f", "F")
     # Tab takes the focus from the page to its first control, and on from there.
     vantrel.keys("Tab")
     vantrel.display.xdotool("type", "a b")
@@ -106,10 +95,10 @@ def test_a_form_sends_what_was_typed_and_chosen(recorder, vantrel, method):
     assert vantrel.exit() == 0
 
 
-def test_a_searchable_index_asks_again_without_the_old_query(recorder, vantrel):
+def test_a_searchable_index_asks_again_without_the_old_query(form_server, vantrel):
     page("/s", "<title>S</title><isindex>")
     page("/s?x", "<title>X</title><isindex>")
-    show(vantrel, recorder, "/s", "S")
+    show(vantrel, form_server, "/s", "S")
     vantrel.keys("Tab")
     vantrel.display.xdotool("type", "x")
     vantrel.keys("Return")
@@ -132,13 +121,13 @@ def picture_corners(pels, colour):
                   key=lambda point: (point[1], point[0]))
 
 
-def test_clicks_on_an_image_map_and_an_image_field_give_the_point(recorder, vantrel, tmp_path):
+def test_clicks_on_an_image_map_and_an_image_field_give_the_point(form_server, vantrel, tmp_path):
     gif = tmp_path / "red.gif"
     subprocess.run(["convert", "-size", "40x30", "xc:red", f"GIF:{gif}"], check=True)
     Recorder.pages["/red.gif"] = (gif.read_bytes(), "image/gif")
     page("/", '<title>M</title><a href="m/a.map"><img ismap src=red.gif></a>'
               '<form action=/go><input type=image name=map src=red.gif></form>')
-    show(vantrel, recorder, "/", "M")
+    show(vantrel, form_server, "/", "M")
 
     # A link's border and an image field's frame are two pels wide around the picture; clicks count from their corner.
     def click_in_picture(number):
