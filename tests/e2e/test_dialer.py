@@ -2,9 +2,9 @@
 to slirp after the login. The dialer runs in a network namespace of its own and under a display of its own."""
 import os
 import pathlib
+import re
 import signal
 import subprocess
-import time
 
 import pytest
 from conftest import built, cannot_run, needs_root, peer_program, wait_until
@@ -14,6 +14,8 @@ PEER = SOURCE / "examples" / "dialer" / "modem_gateway.py"
 PASSWORD = "zq7pw9xk"
 PAYLOAD = bytes(range(256)) * 64 + b"\xc0\xdb" * 4000
 MAIN_WINDOW = "^Corvane Internet Dialer$"
+# The rows of the line of counters, counted up from the bottom of the main window.
+COUNTER_LINE = (26, 43)
 SETTINGS = """[Phone]
 Primary=555-0100
 Prefix=9,
@@ -77,6 +79,16 @@ class Call:
         self.display.wake_window_manager()
         return self.display.xdotool("search", "--onlyvisible", "--name", MAIN_WINDOW).stdout.split()
 
+    def counters(self):
+        """The pels of the line of counters, the second from the bottom of the main window."""
+        info = subprocess.run(["xwininfo", "-id", self.windows()[0]], env=self.display.environment,
+                              capture_output=True, text=True, check=True).stdout
+        x, y, width, height = (int(re.search(rf"{name}:\s+(-?\d+)", info)[1])
+                               for name in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+        return subprocess.run(["import", "-display", self.display.name, "-window", "root", "-crop",
+                               f"{width}x{COUNTER_LINE[1] - COUNTER_LINE[0]}+{x}+{y + height - COUNTER_LINE[1]}",
+                               "+repage", "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+
     def connected(self):
         wait_until(lambda: "assigned" in self.log() and self.has_interface(), "the connection", timeout=60)
 
@@ -108,10 +120,12 @@ def test_a_dial_brings_up_a_link_that_carries_ip_and_hangs_up_clean(call, nginx)
 
     url = f"http://10.0.2.2:{web.port}/bytes.bin"
     fetch = f"import sys, urllib.request; sys.stdout.buffer.write(urllib.request.urlopen('{url}', timeout=30).read())"
+    idle = call.counters()
     fetched = call.inside("python3", "-c", fetch, capture_output=True, timeout=60)
     assert fetched.stdout == PAYLOAD, fetched.stderr[-500:]
 
-    time.sleep(3)  # so that the counters show traffic, and the hang-up asks first
+    # Once the counters show traffic, the hang-up asks first.
+    wait_until(lambda: call.counters() != idle, "the counters to show the traffic")
     call.display.xdotool("windowactivate", "--sync", call.windows()[0])
     call.display.xdotool("key", "h")
     wait_until(lambda: len(call.windows()) >= 2, "the question")

@@ -98,11 +98,11 @@ def test_at_scale_two_the_cells_let_the_whole_screen_fit(display, processes, tmp
 
 
 class ResettingHost:
-    """Asks for one option, and a while after the answer for two more, and resets the connection at once: the
-    emulator's answers then fail, again and again, while the connection is still being made."""
+    """Asks for one option, and once the answer has come and `go_on` is set, for two more, and resets the connection at
+    once: the emulator's answers then fail, again and again, while the connection is still being made."""
 
-    def __init__(self, delay):
-        self.delay = delay
+    def __init__(self):
+        self.go_on = threading.Event()
         self.listener = socket.create_server(("127.0.0.1", 0))
         self.port = self.listener.getsockname()[1]
         threading.Thread(target=self.serve, daemon=True).start()
@@ -112,7 +112,7 @@ class ResettingHost:
             client, _ = self.listener.accept()
             client.sendall(bytes.fromhex("FFFD18"))  # DO terminal type
             client.recv(3)
-            time.sleep(self.delay)
+            self.go_on.wait(60)
             client.sendall(bytes.fromhex("FFFD19 FFFD00"))  # DO end of record, DO binary
             client.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
             client.close()
@@ -128,13 +128,16 @@ def visible(display, title):
 
 @pytest.mark.parametrize("wait_box_first", [False, True])
 def test_the_wait_box_leaves_the_transmission_error_to_be_answered(display, processes, tmp_path, wait_box_first):
-    host = ResettingHost(PATIENCE + 1 if wait_box_first else 0)
+    host = ResettingHost()
+    if not wait_box_first:
+        host.go_on.set()
     environment = {**display.environment, "PELORIN_ROOT": str(tmp_path / "c")}
     started = time.monotonic()
     terminal = processes.start([built("tn5250"), "127.0.0.1", "-p", host.port], env=environment, cwd=tmp_path,
                                log="tn5250.out")
     if wait_box_first:
         display.window(WAITING)
+        host.go_on.set()
     error = display.window("^TN5250 Transmission Error!$", timeout=PATIENCE + 10)
     if wait_box_first:
         wait_until(lambda: not visible(display, WAITING), "the wait box to close")
