@@ -1,9 +1,10 @@
 """The shared fixtures themselves: each peer comes up on its free port, answers, and is gone after the test."""
+import http.server
 import socket
 import subprocess
 import urllib.request
 
-from conftest import LOOPBACK, listens, wait_for_line
+from conftest import LOOPBACK, listens, unread_bytes, wait_for_line, wait_until, wait_until_read
 
 PROXY_HANDLER = urllib.request.ProxyHandler({})
 
@@ -56,10 +57,40 @@ def test_recorder_keeps_the_request_and_answers(recorder):
     assert peer.request() == b"GET / HTTP/1.0\r\n\r\n"
 
 
+class Echo(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        self.send_response(200)
+        self.end_headers()
+        self.wfile.write(self.path.encode())
+
+    def log_message(self, *arguments):
+        pass
+
+
+def test_http_server_serves_the_handler_until_the_test_ends(http_server):
+    first, second = http_server(Echo), http_server(Echo)
+    assert first.port != second.port
+    assert fetch(first.url("/a")) == b"/a" and fetch(second.url("/b")) == b"/b"
+
+
+def test_a_connection_counts_what_its_peer_has_not_read():
+    with socket.create_server((LOOPBACK, 0)) as listener, socket.create_connection(listener.getsockname()) as client:
+        server, _ = listener.accept()
+        with server:
+            server.sendall(b"x" * 1000)
+            wait_until(lambda: unread_bytes(server) >= 1000, "the bytes counted")
+            client.recv(600)
+            wait_until(lambda: unread_bytes(server) == 400, "the rest counted")
+            assert len(client.recv(600)) == 400
+            wait_until_read(server)
+
+
 def test_display_finds_a_window_by_title(display, processes, tmp_path):
     processes.start(["xmessage", "-title", "harness probe", "hello"], env=display.environment, log="xmessage.out")
     window = display.window("^harness probe$")
     assert display.title(window) == "harness probe"
+    display.focus(window)
+    assert display.focused(window)
     assert display.screenshot(tmp_path / "screen.png").stat().st_size > 0
 
 
