@@ -7,6 +7,7 @@ program's TMP is empty.
 
 VANTREL_MONKEY_ACTIONS sets the number of actions (150 by default; 1000 for the long run), VANTREL_MONKEY_SEED the
 seed. Under the sanitizer builds run it with SUITE_BUILD pointing at build-asan or build-tsan."""
+import contextlib
 import os
 import pathlib
 import random
@@ -17,7 +18,7 @@ import time
 
 import pytest
 
-from conftest import wait_until
+from conftest import act_until, wait_until
 from nasty_server import NastyServer
 from test_vantrel import titled, vantrel  # noqa: F401  (vantrel is a fixture)
 from test_vantrel_tools import gone, halt_button
@@ -27,6 +28,8 @@ SEED = int(os.environ.get("VANTREL_MONKEY_SEED", "16"))
 CHECK_EVERY = 25
 # Files that a load in flight may hold beyond those of the idle program: its sockets, cache and picture files.
 FD_SLACK = 8
+# The most that a user waits between two actions. The pause is drawn at random like the actions, and is part of what
+# the test varies: actions that come while the program is still busy with the one before.
 SETTLE = 0.15
 THREAD_CHECKED = "tsan" in os.environ.get("SUITE_BUILD", "")
 # The thread checker leaves the accesses that Qt's libraries make unchecked: see the file.
@@ -96,7 +99,8 @@ class Monkey:
                 self.display.xdotool("windowactivate", "--sync", window)
                 self.display.xdotool("key", "Escape" if attempt % 2 == 0 else "Return")
             attempt += 1
-            time.sleep(0.2 * PATIENCE)
+            with contextlib.suppress(TimeoutError):
+                wait_until(lambda: not set(windows) & set(self.windows()), "the windows to close", 0.2 * PATIENCE)
 
     def keep_stacks(self):
         """The threads' stacks, taken twice some seconds apart with the processor time that each thread has used, which
@@ -106,6 +110,7 @@ class Monkey:
             return
         with open(self.vantrel.folder / "stacks.txt", "w") as stacks:
             for look in range(2):
+                # The time between the two looks is what the processor times are compared over.
                 time.sleep(5 * look)
                 stacks.write(f"---- look {look + 1}, processor seconds: {self.thread_times()}\n")
                 stacks.flush()
@@ -200,7 +205,7 @@ class Monkey:
         name = self.draw.choices(list(self.ACTIONS), weights=list(self.ACTIONS.values()))[0]
         self.log.append(f"{number}:{name}")
         getattr(self, name)()
-        time.sleep(self.draw.uniform(0, SETTLE))
+        time.sleep(self.draw.uniform(0, SETTLE))  # the user's pause: see SETTLE
         self.alive()
         self.dismiss()
 
@@ -209,18 +214,16 @@ class Monkey:
     def idle(self):
         """Halts what runs and waits until the program answers with the WebMap, and its halt button stands still."""
 
-        def map_shown():
+        def halt_and_ask_for_the_map():
             self.alive()
             self.dismiss()
             self.keys("Escape")
-            time.sleep(0.2)
             self.dismiss()
             self.keys("ctrl+w")
-            time.sleep(0.5)
-            return self.display.title(self.main) == titled("Web Map")
 
         try:
-            wait_until(map_shown, f"the WebMap, idle, after {self.log[-8:]}", timeout=30 * PATIENCE)
+            act_until(halt_and_ask_for_the_map, lambda: self.display.title(self.main) == titled("Web Map"),
+                      f"the WebMap, idle, after {self.log[-8:]}", timeout=30 * PATIENCE, patience=0.5 * PATIENCE)
         except TimeoutError:
             self.keep_stacks()
             raise
@@ -228,6 +231,7 @@ class Monkey:
         self.vantrel.window = self.main
 
         def still():
+            # Standing still is seen over time: three looks at the button, 0.15 s apart, find the same picture.
             return len({halt_button(self.vantrel)[0] for _ in range(3) if not time.sleep(0.15)}) == 1
 
         wait_until(still, f"the halt button to stand still when idle after {self.log[-8:]}", timeout=5 * PATIENCE)
@@ -247,9 +251,8 @@ class Monkey:
                 self.display.screenshot(self.vantrel.folder / "no-dialog.png")
                 raise AssertionError(f"no dialog {title}")
             for step in steps:
-                self.display.xdotool("windowactivate", "--sync", dialog)
+                self.display.focus(dialog, timeout=10 * PATIENCE)
                 self.display.xdotool(*(["type", step] if isinstance(step, str) else ["key", *step]))
-                time.sleep(0.2 * PATIENCE)
             gone(self.vantrel, title) if title.startswith("Job") else None
         wait_until(self.pdf.exists, "the PDF", timeout=20 * PATIENCE)
 
