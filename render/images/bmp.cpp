@@ -119,8 +119,13 @@ void bmp_invert_bytes(PixelRows pixels) {
 // A run that is too long for its row goes on in the next; what falls outside the block is dropped.
 class RunLengthDecoder {
 public:
-    RunLengthDecoder(ByteReader in, PixelRows pixels, std::size_t stride, int bitsPerPixel)
-        : in_(in), pixels_(pixels), bits_(bitsPerPixel), perByte_(8 / bitsPerPixel), rowLength_(stride * perByte_) {}
+    RunLengthDecoder(ByteReader in, ImageHeader& header, PixelRows pixels, int bitsPerPixel)
+        : in_(in),
+          pixels_(pixels),
+          bits_(bitsPerPixel),
+          perByte_(8 / bitsPerPixel),
+          rowLength_(header.stride() * perByte_),
+          written_(header.written) {}
 
     void decode() {
         while (const auto pair = in_.bytes(2)) {
@@ -144,7 +149,9 @@ public:
 private:
     void put(std::size_t ahead, std::uint8_t index) {
         const std::size_t position = row_ * rowLength_ + column_ + ahead;
-        if (position < pixels_.size() * perByte_) setPixel(pixels_, bits_, position, index);
+        if (position >= pixels_.size() * perByte_) return;
+        setPixel(pixels_, bits_, position, index);
+        written_.mark(static_cast<int>(position / rowLength_));
     }
 
     void repeat(std::size_t count, std::uint8_t value) {
@@ -170,7 +177,15 @@ private:
     std::size_t rowLength_;
     std::size_t row_ = 0;
     std::size_t column_ = 0;
+    WrittenRows& written_;
 };
+
+// Rows are stored from the bottom up, as in the pixel block.
+void copyRows(std::span<const std::uint8_t> data, ImageHeader& header, PixelRows pixels) {
+    const std::size_t size = std::min(data.size(), pixels.size());
+    std::copy_n(data.begin(), size, pixels.begin());
+    for (std::size_t row = 0; row * header.stride() < size; ++row) header.written.mark(static_cast<int>(row));
+}
 
 }  // namespace
 
@@ -223,12 +238,16 @@ ImageError bmp_read_data(const ImageFile& file, ImageHeader& header, PixelRows p
     const auto& state = stateOf<BmpState>(header);
     const auto data = bytesFrom(file, state.bitsOffset);
     switch (state.compression) {
-        case Compression::None: std::copy_n(data.begin(), std::min(data.size(), pixels.size()), pixels.begin()); break;
-        case Compression::Rle8: RunLengthDecoder(ByteReader(data), pixels, header.stride(), 8).decode(); break;
-        case Compression::Rle4: RunLengthDecoder(ByteReader(data), pixels, header.stride(), 4).decode(); break;
+        case Compression::None: copyRows(data, header, pixels); break;
+        case Compression::Rle8: RunLengthDecoder(ByteReader(data), header, pixels, 8).decode(); break;
+        case Compression::Rle4: RunLengthDecoder(ByteReader(data), header, pixels, 4).decode(); break;
         default: return ImageError::BmpCompression;
     }
-    if (state.invertData) bmp_invert_bytes(pixels);
+    // Every byte is complemented, those that the data did not reach too.
+    if (state.invertData) {
+        bmp_invert_bytes(pixels);
+        header.written.markAll();
+    }
     return ImageError::Ok;
 }
 

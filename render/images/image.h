@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace images {
 
@@ -64,6 +65,39 @@ struct ReaderState {
     virtual ~ReaderState() = default;
 };
 
+// Consecutive rows of a pixel block, counted from its first row, which is the bottom one of the picture.
+struct RowBand {
+    int first = 0;
+    int count = 0;
+
+    int end() const { return first + count; }
+    bool operator==(const RowBand&) const = default;
+};
+
+// Which rows of a pixel block a data reader has written to. The others it left as they were.
+class WrittenRows {
+public:
+    void clear(int height) { rows_.assign(static_cast<std::size_t>(height), false); }
+    void mark(int row) { rows_[static_cast<std::size_t>(row)] = true; }
+    void markAll() { rows_.assign(rows_.size(), true); }
+    bool contains(int row) const { return rows_[static_cast<std::size_t>(row)]; }
+    int count() const { return static_cast<int>(std::ranges::count(rows_, true)); }
+
+    // The bands of written rows, from the bottom up.
+    std::vector<RowBand> bands() const {
+        std::vector<RowBand> bands;
+        for (int row = 0; row < std::ssize(rows_); ++row) {
+            if (!contains(row)) continue;
+            if (bands.empty() || bands.back().end() != row) bands.push_back({row, 0});
+            ++bands.back().count;
+        }
+        return bands;
+    }
+
+private:
+    std::vector<bool> rows_;
+};
+
 // After a successful header read the size is acceptable and the depth is 1, 4, 8 or 24.
 struct ImageHeader {
     int width = 0;
@@ -71,6 +105,8 @@ struct ImageHeader {
     int bitsPerPixel = 0;
     bool isJpeg = false;
     std::unique_ptr<ReaderState> state = nullptr;
+    // The rows that the data reader reached, which image_read_data clears before it begins.
+    WrittenRows written;
 
     std::size_t stride() const { return static_cast<std::size_t>(rowStride(bitsPerPixel, width)); }
     std::size_t blockSize() const { return stride() * static_cast<std::size_t>(height); }
@@ -80,8 +116,8 @@ struct ImageHeader {
 // 24-bit pixel is blue, green, red.
 using PixelRows = std::span<std::uint8_t>;
 
-// Zeroed memory of a size that a file asked for. Pages cost nothing until they are written, so a short file
-// that claims to be huge stays cheap.
+// Zeroed memory of a size that a file asked for. Pages cost nothing until they are written, and the readers
+// write no further than their data goes, so a short file that claims to be huge stays cheap.
 class PixelBlock {
 public:
     // None when memory is short or the size is above MAX_BLOCK_SIZE.

@@ -30,10 +30,18 @@ gfx::Colour colourOf(Rgb rgb) {
     return gfx::Colour{rgb.red} << RED_SHIFT | gfx::Colour{rgb.green} << GREEN_SHIFT | rgb.blue;
 }
 
+// Only the rows that the file's data reached are kept, band after band; the others are left to the bitmap's fill.
 struct Image {
     ImageHeader header;
     Palette palette{};
     PixelBlock pixels;
+    std::vector<RowBand> bands;
+    int storedRows = 0;
+
+    // The header of the kept rows, as if they were the whole picture.
+    ImageHeader storedHeader() const {
+        return {.width = header.width, .height = storedRows, .bitsPerPixel = header.bitsPerPixel};
+    }
 };
 
 std::nullopt_t failure(std::string_view pattern, const auto&... arguments) {
@@ -53,6 +61,25 @@ std::optional<ImageFormat> formatOf(const std::string& name, const ImageFile& fi
         if (image_read_header(file, format, scratch, READ_OPTIONS) == ImageError{}) return format;
     }
     return std::nullopt;
+}
+
+// The block of the whole picture goes, and with it the pages that the data never reached.
+bool keepWrittenRows(Image& image, PixelBlock block) {
+    image.bands = image.header.written.bands();
+    image.storedRows = 0;
+    for (const RowBand& band : image.bands) image.storedRows += band.count;
+    if (image.storedRows == image.header.height) {
+        image.pixels = std::move(block);
+        return true;
+    }
+    const std::size_t stride = image.header.stride();
+    auto kept = PixelBlock::allocate(std::max<std::size_t>(stride * image.storedRows, 1));
+    if (!kept) return false;
+    auto out = kept->bytes().begin();
+    for (const RowBand& band : image.bands)
+        out = std::ranges::copy(block.bytes().subspan(band.first * stride, band.count * stride), out).out;
+    image.pixels = std::move(*kept);
+    return true;
 }
 
 std::optional<Image> ReadImageFile(const std::string& name) {
@@ -80,18 +107,18 @@ std::optional<Image> ReadImageFile(const std::string& name) {
     if (failed("Can't read file data of %s: %s", image_read_data(file, *format, image.header, pixels->bytes()))) {
         return std::nullopt;
     }
-    image.pixels = std::move(*pixels);
+    if (!keepWrittenRows(image, std::move(*pixels))) return failure("Out of memory keeping the rows of %s", name);
     return image;
 }
 
 bool ExpandTo24(Image& image) {
     ImageHeader& header = image.header;
     if (header.bitsPerPixel == TRUE_COLOUR_BITS) return true;
-    if (!isAcceptableSize(TRUE_COLOUR_BITS, header.width, header.height)) return false;
+    if (!isAcceptableSize(TRUE_COLOUR_BITS, header.width, std::max(image.storedRows, 1))) return false;
     const auto stride = static_cast<std::size_t>(rowStride(TRUE_COLOUR_BITS, header.width));
-    auto expanded = PixelBlock::allocate(stride * header.height);
+    auto expanded = PixelBlock::allocate(stride * std::max(image.storedRows, 1));
     if (!expanded) return false;
-    for (int y = 0; y < header.height; ++y) {
+    for (int y = 0; y < image.storedRows; ++y) {
         const auto row = image.pixels.bytes().subspan(y * header.stride());
         auto out = expanded->bytes().subspan(y * stride).begin();
         for (int x = 0; x < header.width; ++x) {
@@ -109,7 +136,8 @@ void reduceForDisplay(Image& image, int displayBits) {
     if (image.header.bitsPerPixel == 1 || !(isVga || displayBits == CUBE_BITS) || !ExpandTo24(image)) return;
     (isVga ? errdiff_vga_palette : errdiff_cube_palette)(image.palette);
     const auto reduce = isVga ? errdiff_to_vga : errdiff_to_cube;
-    if (reduce(image.header, image.pixels.bytes(), image.pixels.bytes())) image.header.bitsPerPixel = displayBits;
+    if (reduce(image.storedHeader(), image.pixels.bytes(), image.pixels.bytes()))
+        image.header.bitsPerPixel = displayBits;
 }
 
 Picture MakeBitmap(const Image& image) {
@@ -119,20 +147,28 @@ Picture MakeBitmap(const Image& image) {
         colours.push_back(colourOf(entry));
     }
     const Size size{image.header.width, image.header.height};
-    const gfx::Bitmap bitmap = gfx::Bitmap::fromRows(size, bits, colours, image.pixels.bytes());
+    std::vector<gfx::RowBand> bands;
+    for (const RowBand& band : image.bands) bands.push_back({band.first, band.count});
+    const gfx::Bitmap bitmap = gfx::Bitmap::fromBands(size, bits, colours, image.pixels.bytes(), bands);
     if (!bitmap) return {};
     return bits == 1 ? Picture{bitmap, size, colours[0], colours[1]} : Picture{bitmap, size};
 }
 
 }  // namespace
 
-Picture LoadImageBitmap(const std::string& fileName) {
+Picture LoadImageBitmap(const std::string& fileName, PictureBudget& budget) {
     image_init();
     auto image = ReadImageFile(fileName);
     image_term();
     if (!image) return {};
+    const auto overBudget = [&] {
+        return failure("The pictures of the page leave no room for %s", fileName), Picture{};
+    };
+    if (image->pixels.bytes().size() > budget.left()) return overBudget();
     reduceForDisplay(*image, gfx::screenCaps().bitsPerPel);
-    return MakeBitmap(*image);
+    Picture picture = MakeBitmap(*image);
+    if (picture && !budget.take(picture.bitmap.byteCount())) return overBudget();
+    return picture;
 }
 
 // Bitmaps never change and suit every device, so a copy can share the pixels.

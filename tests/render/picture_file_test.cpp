@@ -26,7 +26,8 @@ const std::string TWO_PEL_BMP =
 Picture loadWithSuffix(std::string_view suffix) {
     const std::string path = support::scratchDirectory() + "/picture" + std::string(suffix);
     support::putFile(path, TWO_PEL_BMP);
-    return LoadImageBitmap(path);
+    PictureBudget budget;
+    return LoadImageBitmap(path, budget);
 }
 
 TEST(PictureFile, AOneBitPictureIsFoundByContentAndKeepsItsColours) {
@@ -48,7 +49,8 @@ Picture loadConverted(const std::string& arguments, const std::string& type, con
     const std::string path = support::scratchDirectory() + "/picture" + suffix;
     auto process = kernel::Process::start("convert", kernel::splitWords(arguments + " " + type + ":" + path));
     EXPECT_TRUE(process && process->wait() == 0) << arguments;
-    return LoadImageBitmap(path);
+    PictureBudget budget;
+    return LoadImageBitmap(path, budget);
 }
 
 int channelsApart(gfx::Colour a, gfx::Colour b) {

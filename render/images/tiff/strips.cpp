@@ -118,7 +118,7 @@ void planeToBgr(std::span<const std::uint8_t> samples, int plane, std::uint8_t* 
 
 class StripDecoder {
 public:
-    StripDecoder(const ImageFile& file, const ImageHeader& header, PixelRows pixels)
+    StripDecoder(const ImageFile& file, ImageHeader& header, PixelRows pixels)
         : file_(file), header_(header), layout_(stateOf<TiffLayout>(header)), pixels_(pixels) {
         const std::size_t samples = layout_.planes == Planes::Separate ? 1 : layout_.samplesPerPixel;
         rowSize_ = (samples * layout_.bitsPerSample * header.width + 7) / 8;
@@ -185,7 +185,7 @@ private:
     }
 
     const ImageFile& file_;
-    const ImageHeader& header_;
+    ImageHeader& header_;
     const TiffLayout& layout_;
     PixelRows pixels_;
     std::size_t rowSize_;  // of one plane, as the file stores it

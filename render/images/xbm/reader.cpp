@@ -77,7 +77,7 @@ public:
         return readArrayEnd();
     }
 
-    bool readBitmapRows(const ImageHeader& header, PixelRows pixels) {
+    bool readBitmapRows(ImageHeader& header, PixelRows pixels) {
         for (int row = 0; row < header.height; ++row) {
             for (int column = 0; column < header.width; column += state_.unitBits) {
                 if (!expect(Token::Number, ImageError::XbmExpectedNumber)) return false;
@@ -90,7 +90,7 @@ public:
         return readArrayEnd();
     }
 
-    bool readPixmapRows(const ImageHeader& header, PixelRows pixels) {
+    bool readPixmapRows(ImageHeader& header, PixelRows pixels) {
         if (!expectTypeWord(Token::Static) || !readStringArrayStart()) return false;
         for (int row = 0; row < header.height; ++row) {
             if (!readPixmapRow(rowFromTop(header, pixels, row))) return fail(ImageError::XbmExpectedNumber);
