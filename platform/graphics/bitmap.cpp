@@ -180,16 +180,18 @@ Bitmap Bitmap::fromBands(Size size, int bitsPerPel, std::span<const Colour> pale
     }
     QImage image(size.width, storedRows, formatFor(bitsPerPel));
     if (image.isNull()) return {};
-    const QList<QRgb> table = colourTable(palette, bitsPerPel);
-    if (bitsPerPel != TRUE_COLOUR_BITS) image.setColorTable(table);
+    QRgb fill = OPAQUE;
+    if (bitsPerPel != TRUE_COLOUR_BITS) {
+        image.setColorTable(colourTable(palette, bitsPerPel));
+        fill = image.color(0);
+    }
     // Each band is stored bottom-up in `rows`, and the lowest band comes first.
     size_t next = 0;
     for (const Data::Band& band : std::ranges::reverse_view(*stored)) {
         for (int row = band.count - 1; row >= 0; --row, next += stride)
             unpackRow(&rows[next], size.width, bitsPerPel, image.scanLine(band.stored + row));
     }
-    Data::Partial partial{QSize(size.width, size.height), bitsPerPel == TRUE_COLOUR_BITS ? OPAQUE : table[0],
-                          std::move(*stored)};
+    Data::Partial partial{QSize(size.width, size.height), fill, std::move(*stored)};
     return Bitmap(std::make_shared<Data>(Data{std::move(image), bitsPerPel, std::move(partial)}));
 }
 
