@@ -102,14 +102,16 @@ QImage composed(const Bitmap::Data& data, QSize size, Qt::TransformationMode mod
     if (image.isNull()) return image;
     image.setColorTable(source.colorTable());
     image.fill(hasPalette(source) ? 0u : partial.fill);
-    const auto scaledRow = [&](int row) { return row * size.height() / partial.whole.height(); };
+    const auto scaledRow = [&](int row) {
+        return static_cast<int>(std::int64_t{row} * size.height() / partial.whole.height());
+    };
     for (const Bitmap::Data::Band& band : partial.bands) {
         const int top = scaledRow(band.top), bottom = scaledRow(band.top + band.count);
         if (bottom <= top) continue;
         QImage part = source.copy(0, band.stored, source.width(), band.count);
         if (part.size() != QSize(size.width(), bottom - top)) {
             part = part.scaled(size.width(), bottom - top, Qt::IgnoreAspectRatio, mode);
-            if (hasPalette(source)) part = part.convertToFormat(source.format(), source.colorTable());
+            if (part.format() != source.format()) part = part.convertToFormat(source.format(), source.colorTable());
         }
         for (int y = top; y < bottom; ++y)
             std::memcpy(image.scanLine(y), part.constScanLine(y - top), image.bytesPerLine());

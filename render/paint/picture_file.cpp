@@ -162,7 +162,8 @@ Picture LoadImageBitmap(const std::string& fileName, PictureBudget& budget) {
     image_term();
     if (!image) return {};
     const auto overBudget = [&] {
-        return failure("The pictures of the page leave no room for %s", fileName), Picture{};
+        failure("The pictures of the page leave no room for %s", fileName);
+        return Picture{};
     };
     if (image->pixels.bytes().size() > budget.left()) return overBudget();
     reduceForDisplay(*image, gfx::screenCaps().bitsPerPel);
