@@ -1,5 +1,6 @@
 #include "platform/graphics/bitmap.h"
 
+#include <cmath>
 #include <cstring>
 #include <ranges>
 
@@ -12,6 +13,7 @@ namespace {
 constexpr int TRUE_COLOUR_BITS = 24;
 constexpr int DRAWN_SCALE = 4;
 constexpr QRgb OPAQUE = 0xFF000000;
+constexpr double WHOLE_IMAGE_BYTES = 64 << 20;
 
 constexpr Ink STANDARD_INKS[] = {
     {'#', CLR_BLACK},   {'w', CLR_WHITE},     {'-', CLR_PALEGRAY}, {'+', CLR_DARKGRAY},
@@ -82,19 +84,11 @@ Bitmap make(QImage image, int bitsPerPel) {
     return Bitmap(std::make_shared<Bitmap::Data>(Bitmap::Data{std::move(image), bitsPerPel}));
 }
 
-// At one dot to the pel.
-QImage plainImage(const Bitmap& bitmap) {
-    const QImage image = wholeImage(bitmap);
-    if (image.devicePixelRatio() == 1) return image;
-    return image.scaled(bitmap.width(), bitmap.height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
 bool hasPalette(const QImage& image) {
     return image.format() != formatFor(TRUE_COLOUR_BITS);
 }
 
-// The size of a partial picture, with each band scaled alike and the rest filled. Rows of a band that would be less
-// than a row high are left out.
+// The size of a partial picture, with each band scaled alike and the rest filled.
 QImage composed(const Bitmap::Data& data, QSize size, Qt::TransformationMode mode) {
     const Bitmap::Data::Partial& partial = *data.partial;
     const QImage& source = data.image;
@@ -106,8 +100,9 @@ QImage composed(const Bitmap::Data& data, QSize size, Qt::TransformationMode mod
         return static_cast<int>(std::int64_t{row} * size.height() / partial.whole.height());
     };
     for (const Bitmap::Data::Band& band : partial.bands) {
-        const int top = scaledRow(band.top), bottom = scaledRow(band.top + band.count);
-        if (bottom <= top) continue;
+        // Every band keeps at least one row.
+        const int top = std::min(scaledRow(band.top), size.height() - 1);
+        const int bottom = std::max(scaledRow(band.top + band.count), top + 1);
         QImage part = source.copy(0, band.stored, source.width(), band.count);
         if (part.size() != QSize(size.width(), bottom - top)) {
             part = part.scaled(size.width(), bottom - top, Qt::IgnoreAspectRatio, mode);
@@ -117,6 +112,15 @@ QImage composed(const Bitmap::Data& data, QSize size, Qt::TransformationMode mod
             std::memcpy(image.scanLine(y), part.constScanLine(y - top), image.bytesPerLine());
     }
     return image;
+}
+
+// At one dot to the pel, every pel of a partial picture filled in.
+QImage plainImage(const Bitmap& bitmap) {
+    const Bitmap::Data& data = *bitmap.data();
+    if (data.partial) return composed(data, data.partial->whole, Qt::FastTransformation);
+    const QImage& image = data.image;
+    if (image.devicePixelRatio() == 1) return image;
+    return image.scaled(bitmap.width(), bitmap.height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 // The bands in the order in which they are stored, from the top, or none when they do not suit the picture.
@@ -138,7 +142,14 @@ std::optional<std::vector<Bitmap::Data::Band>> storedBands(Size size, std::span<
 
 QImage wholeImage(const Bitmap& bitmap) {
     const Bitmap::Data& data = *bitmap.data();
-    return data.partial ? composed(data, data.partial->whole, Qt::FastTransformation) : data.image;
+    if (!data.partial) return data.image;
+    // A picture that claims far more than it holds is scaled down rather than filled in at its size.
+    const QSize whole = data.partial->whole;
+    const double bytes = static_cast<double>(whole.width()) * whole.height() * sizeof(QRgb);
+    const double scale = std::min(1.0, std::sqrt(static_cast<double>(WHOLE_IMAGE_BYTES) / bytes));
+    const QSize size(std::max(1, static_cast<int>(whole.width() * scale)),
+                     std::max(1, static_cast<int>(whole.height() * scale)));
+    return composed(data, size, hasPalette(data.image) ? Qt::FastTransformation : Qt::SmoothTransformation);
 }
 
 Bitmap bitmapOf(QImage image) {

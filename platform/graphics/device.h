@@ -48,7 +48,8 @@ struct Bitmap::Data {
 
 Bitmap bitmapOf(QImage image);
 
-// The whole picture, with its unstored pels filled in for a partial one.
+// The whole picture, with its unstored pels filled in for a partial one, which is scaled down when that would take
+// more than 64 MiB.
 QImage wholeImage(const Bitmap& bitmap);
 
 // The one place where the lower left origin meets Qt's upper left one.

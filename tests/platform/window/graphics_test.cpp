@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/kernel/sync.h"
+#include "platform/window/clipboard.h"
 #include "platform/window/testing.h"
 
 namespace gfx {
@@ -55,6 +56,19 @@ TEST(Bitmaps, OnlyTheKnownBandsAreStoredAndTheRestIsFilled) {
 
     const std::vector<RowBand> wrong[] = {{{3, 2}, {0, 1}}, {{0, 2}, {1, 1}}, {{5, 2}}, {{-1, 1}}, {{0, 4}}};
     for (const auto& each : wrong) EXPECT_FALSE(Bitmap::fromBands({2, 6}, 8, PALETTE, rows, each));
+}
+
+TEST(Bitmaps, APartialPictureThatClaimsTooMuchGoesToTheClipboardSmaller) {
+    ui::testing::start();
+    constexpr Colour PALETTE[] = {CLR_YELLOW, CLR_RED};
+    const std::vector<std::uint8_t> red(20'000, 1);
+    const RowBand top[] = {{19'999, 1}};
+    ui::setClipboardBitmap(Bitmap::fromBands({20'000, 20'000}, 8, PALETTE, red, top));
+    const Bitmap copied = ui::clipboardBitmap();
+    EXPECT_EQ(copied.width(), copied.height());
+    EXPECT_LE(copied.width() * copied.height() * 4, 64 << 20);
+    EXPECT_EQ(copied.pel({0, copied.height() - 1}), CLR_RED);
+    EXPECT_EQ(copied.pel({0, 0}), CLR_YELLOW);
 }
 
 TEST(Fonts, TextIsDrawnAtTheWidthsThatAnotherThreadMeasured) {
