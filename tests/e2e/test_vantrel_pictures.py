@@ -9,8 +9,8 @@ from test_vantrel import near, request_lines, titled, vantrel  # noqa: F401 (a f
 PEAK_LIMIT_KIB = 300 * 1024
 JPEG_SIZE, GIF_SIZE, HUGE = (21844, 16384), (20000, 20000), 65535
 HUGE_COPIES = 6
-PAGE_TOP = 160
-QUIET_POLLS = 50  # a second  # below the bars and the heading, where the first picture begins
+PAGE_TOP = 160  # below the bars and the heading, where the first picture begins
+QUIET_POLLS = 50  # a second
 
 
 def sub_blocks(data):
