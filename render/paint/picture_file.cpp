@@ -148,6 +148,7 @@ Picture MakeBitmap(const Image& image) {
     }
     const Size size{image.header.width, image.header.height};
     std::vector<gfx::RowBand> bands;
+    bands.reserve(image.bands.size());
     for (const RowBand& band : image.bands) bands.push_back({band.first, band.count});
     const gfx::Bitmap bitmap = gfx::Bitmap::fromBands(size, bits, colours, image.pixels.bytes(), bands);
     if (!bitmap) return {};
