@@ -127,8 +127,11 @@ public:
           rowLength_(header.stride() * perByte_),
           written_(header.written) {}
 
-    void decode() {
-        while (const auto pair = in_.bytes(2)) {
+    // Stops when a run would go beyond the caller's row limit.
+    ImageError decode() {
+        while (!stopped_) {
+            const auto pair = in_.bytes(2);
+            if (!pair) break;
             const std::uint8_t count = (*pair)[0], value = (*pair)[1];
             if (count > 0) {
                 repeat(count, value);
@@ -136,7 +139,7 @@ public:
                 ++row_;
                 column_ = 0;
             } else if (value == EndOfBitmap) {
-                return;
+                break;
             } else if (value == Delta) {
                 column_ += in_.u8().value_or(0);
                 row_ += in_.u8().value_or(0);
@@ -144,14 +147,20 @@ public:
                 copy(value);
             }
         }
+        return stopped_ ? ImageError::OutOfMemory : ImageError::Ok;
     }
 
 private:
     void put(std::size_t ahead, std::uint8_t index) {
         const std::size_t position = row_ * rowLength_ + column_ + ahead;
         if (position >= pixels_.size() * perByte_) return;
+        const int row = static_cast<int>(position / rowLength_);
+        if (!written_.allows(row)) {
+            stopped_ = true;
+            return;
+        }
         setPixel(pixels_, bits_, position, index);
-        written_.mark(static_cast<int>(position / rowLength_));
+        written_.mark(row);
     }
 
     void repeat(std::size_t count, std::uint8_t value) {
@@ -178,13 +187,19 @@ private:
     std::size_t row_ = 0;
     std::size_t column_ = 0;
     WrittenRows& written_;
+    bool stopped_ = false;
 };
 
 // Rows are stored from the bottom up, as in the pixel block.
-void copyRows(std::span<const std::uint8_t> data, ImageHeader& header, PixelRows pixels) {
+ImageError copyRows(std::span<const std::uint8_t> data, ImageHeader& header, PixelRows pixels) {
     const std::size_t size = std::min(data.size(), pixels.size());
-    std::copy_n(data.begin(), size, pixels.begin());
-    for (std::size_t row = 0; row * header.stride() < size; ++row) header.written.mark(static_cast<int>(row));
+    std::size_t copied = 0;
+    for (int row = 0; copied < size; ++row, copied += header.stride()) {
+        if (!header.written.allows(row)) return ImageError::OutOfMemory;
+        std::copy_n(data.begin() + copied, std::min(header.stride(), size - copied), pixels.begin() + copied);
+        header.written.mark(row);
+    }
+    return ImageError::Ok;
 }
 
 }  // namespace
@@ -237,14 +252,17 @@ ImageError bmp_read_palette(const ImageFile& file, ImageHeader& header, Palette&
 ImageError bmp_read_data(const ImageFile& file, ImageHeader& header, PixelRows pixels) {
     const auto& state = stateOf<BmpState>(header);
     const auto data = bytesFrom(file, state.bitsOffset);
+    ImageError error = ImageError::Ok;
     switch (state.compression) {
-        case Compression::None: copyRows(data, header, pixels); break;
-        case Compression::Rle8: RunLengthDecoder(ByteReader(data), header, pixels, 8).decode(); break;
-        case Compression::Rle4: RunLengthDecoder(ByteReader(data), header, pixels, 4).decode(); break;
+        case Compression::None: error = copyRows(data, header, pixels); break;
+        case Compression::Rle8: error = RunLengthDecoder(ByteReader(data), header, pixels, 8).decode(); break;
+        case Compression::Rle4: error = RunLengthDecoder(ByteReader(data), header, pixels, 4).decode(); break;
         default: return ImageError::BmpCompression;
     }
+    if (failed(error)) return error;
     // Every byte is complemented, those that the data did not reach too.
     if (state.invertData) {
+        if (header.height > header.rowLimit) return ImageError::OutOfMemory;
         bmp_invert_bytes(pixels);
         header.written.markAll();
     }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -74,14 +75,28 @@ struct RowBand {
     bool operator==(const RowBand&) const = default;
 };
 
-// Which rows of a pixel block a data reader has written to. The others it left as they were.
+// Which rows of a pixel block a data reader has written to, and how many it may write. The others it left as they
+// were.
 class WrittenRows {
 public:
-    void clear(int height) { rows_.assign(static_cast<std::size_t>(height), false); }
-    void mark(int row) { rows_[static_cast<std::size_t>(row)] = true; }
-    void markAll() { rows_.assign(rows_.size(), true); }
+    void clear(int height, int limit) {
+        rows_.assign(static_cast<std::size_t>(height), false);
+        count_ = 0;
+        limit_ = limit;
+    }
+    void mark(int row) {
+        if (contains(row)) return;
+        rows_[static_cast<std::size_t>(row)] = true;
+        ++count_;
+    }
+    void markAll() {
+        rows_.assign(rows_.size(), true);
+        count_ = static_cast<int>(rows_.size());
+    }
     bool contains(int row) const { return rows_[static_cast<std::size_t>(row)]; }
-    int count() const { return static_cast<int>(std::ranges::count(rows_, true)); }
+    int count() const { return count_; }
+    // A row that was written may be written again; another only while the limit has not been reached.
+    bool allows(int row) const { return contains(row) || count_ < limit_; }
 
     // The bands of written rows, from the bottom up.
     std::vector<RowBand> bands() const {
@@ -96,6 +111,8 @@ public:
 
 private:
     std::vector<bool> rows_;
+    int count_ = 0;
+    int limit_ = 0;
 };
 
 // After a successful header read the size is acceptable and the depth is 1, 4, 8 or 24.
@@ -105,6 +122,8 @@ struct ImageHeader {
     int bitsPerPixel = 0;
     bool isJpeg = false;
     std::unique_ptr<ReaderState> state = nullptr;
+    // How many rows the caller lets the data reader write.
+    int rowLimit = std::numeric_limits<int>::max();
     // The rows that the data reader reached, which image_read_data clears before it begins.
     WrittenRows written;
 

@@ -49,6 +49,10 @@ std::nullopt_t failure(std::string_view pattern, const auto&... arguments) {
     return std::nullopt;
 }
 
+std::nullopt_t noRoomFor(const std::string& name) {
+    return failure("The pictures of the page leave no room for %s", name);
+}
+
 Rgb pageBackground() {
     return rgbOf(colourOfIndex(frontEnd().displaySettings().colours.background));
 }
@@ -82,7 +86,8 @@ bool keepWrittenRows(Image& image, PixelBlock block) {
     return true;
 }
 
-std::optional<Image> ReadImageFile(const std::string& name) {
+// The data reader writes no more rows than `allowance` bytes hold.
+std::optional<Image> ReadImageFile(const std::string& name, std::size_t allowance) {
     const auto content = kernel::readFile(name);
     if (!content) return failure("Can't open file: %s", name);
     const ImageFile file{.bytes = {reinterpret_cast<const std::uint8_t*>(content->data()), content->size()},
@@ -104,9 +109,11 @@ std::optional<Image> ReadImageFile(const std::string& name) {
     }
     auto pixels = PixelBlock::allocate(image.header.blockSize());
     if (!pixels) return failure("Out of memory requesting %ld bytes", image.header.blockSize());
-    if (failed("Can't read file data of %s: %s", image_read_data(file, *format, image.header, pixels->bytes()))) {
-        return std::nullopt;
-    }
+    const std::size_t rowsAllowed = allowance / image.header.stride();
+    image.header.rowLimit = static_cast<int>(std::min<std::size_t>(rowsAllowed, image.header.height));
+    const ImageError error = image_read_data(file, *format, image.header, pixels->bytes());
+    if (error == ImageError::OutOfMemory && image.header.height > image.header.rowLimit) return noRoomFor(name);
+    if (failed("Can't read file data of %s: %s", error)) return std::nullopt;
     if (!keepWrittenRows(image, std::move(*pixels))) return failure("Out of memory keeping the rows of %s", name);
     return image;
 }
@@ -159,17 +166,15 @@ Picture MakeBitmap(const Image& image) {
 
 Picture LoadImageBitmap(const std::string& fileName, PictureBudget& budget) {
     image_init();
-    auto image = ReadImageFile(fileName);
+    auto image = ReadImageFile(fileName, budget.left());
     image_term();
     if (!image) return {};
-    const auto overBudget = [&] {
-        failure("The pictures of the page leave no room for %s", fileName);
-        return Picture{};
-    };
-    if (image->pixels.bytes().size() > budget.left()) return overBudget();
     reduceForDisplay(*image, gfx::screenCaps().bitsPerPel);
     Picture picture = MakeBitmap(*image);
-    if (picture && !budget.take(picture.bitmap.byteCount())) return overBudget();
+    if (picture && !budget.take(picture.bitmap.byteCount())) {
+        noRoomFor(fileName);
+        return {};
+    }
     return picture;
 }
 

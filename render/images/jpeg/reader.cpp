@@ -206,27 +206,28 @@ private:
 };
 
 // Decoding stops with the row of MCUs in which the data ends: the rows below it are left alone.
-bool jpeg_decode_scan(std::span<const std::uint8_t> scan, const Frame& frame, ImageHeader& header, PixelRows pixels,
-                      Progress& progress) {
+ImageError jpeg_decode_scan(std::span<const std::uint8_t> scan, const Frame& frame, ImageHeader& header,
+                            PixelRows pixels, Progress& progress) {
     kernel::ByteReader in(scan);
     const auto tables = readScanHeader(in, frame);
     const auto luma = lumaSampling(frame.components);
-    if (!tables || !luma) return false;
+    if (!tables || !luma) return ImageError::CannotRead;
 
     ScanDecoder decoder(frame, *tables, *luma, BitReader(in.rest()));
     for (int done = 0; done < frame.height;) {
+        if (!mayWriteFromTop(header, done)) return ImageError::OutOfMemory;
         const auto row = decoder.decodeMcuRow();
-        if (row == ScanDecoder::Row::Failed) return false;
+        if (row == ScanDecoder::Row::Failed) return ImageError::CannotRead;
         const int rows = std::min(luma->down * BLOCK_SIDE, frame.height - done);
         jpeg_output_rows(decoder.planes(), done, rows, header, pixels);
         done += rows;
         progress.reach(row == ScanDecoder::Row::DataEnded ? COMPLETE : COMPLETE * done / frame.height);
         if (row == ScanDecoder::Row::DataEnded) break;
     }
-    return true;
+    return ImageError::Ok;
 }
 
-bool jpeg_decode(const ImageFile& file, ImageHeader& header, PixelRows pixels) {
+ImageError jpeg_decode(const ImageFile& file, ImageHeader& header, PixelRows pixels) {
     const auto& state = stateOf<JpegState>(header);
     Progress progress(file, state.frame);
     progress.reach(0);
@@ -257,9 +258,9 @@ ImageError jpeg_read_palette(const ImageFile&, ImageHeader&, Palette&) {
 }
 
 ImageError jpeg_read_data(const ImageFile& file, ImageHeader& header, PixelRows pixels) {
-    const bool decoded = jpeg::jpeg_decode(file, header, pixels);
+    const ImageError error = jpeg::jpeg_decode(file, header, pixels);
     header.state.reset();
-    return decoded ? ImageError::Ok : ImageError::CannotRead;
+    return error;
 }
 
 ImageError jpeg_write() {

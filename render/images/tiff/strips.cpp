@@ -156,9 +156,16 @@ private:
         return ImageError::Ok;
     }
 
-    // A strip that ends early is shown as far as it goes.
+    // A strip that ends early is shown as far as it goes. Only the rows that the caller's limit allows are unpacked.
     ImageError tiff_decode_strip(std::uint32_t offset, int firstRow, int plane) {
-        const std::size_t wanted = rowSize_ * std::min(layout_.rowsPerStrip, header_.height - firstRow);
+        const int rows = std::min(layout_.rowsPerStrip, header_.height - firstRow);
+        const int room = header_.rowLimit - header_.written.count();
+        int allowed = 0;
+        for (int fresh = 0; allowed < rows; ++allowed) {
+            if (header_.written.contains(header_.height - 1 - fromTop(firstRow + allowed))) continue;
+            if (fresh++ == room) break;
+        }
+        const std::size_t wanted = rowSize_ * allowed;
         const auto [size, error] =
             tiff_read_strip(layout_.compression, ByteReader(stripData(offset)), scratch_.bytes().data(), wanted);
         if (failed(error)) return error;
@@ -169,7 +176,11 @@ private:
             storeRow(samples, row, plane);
             rest = rest.subspan(samples.size());
         }
-        return ImageError::Ok;
+        return allowed < rows ? ImageError::OutOfMemory : ImageError::Ok;
+    }
+
+    int fromTop(int row) const {
+        return layout_.orientation == Orientation::TopRowFirst ? row : header_.height - 1 - row;
     }
 
     // A strip's bytes end where the next strip begins, and a second strip at the same place has none: strips that
@@ -185,8 +196,7 @@ private:
     }
 
     void storeRow(std::span<const std::uint8_t> samples, int row, int plane) {
-        const int fromTop = layout_.orientation == Orientation::TopRowFirst ? row : header_.height - 1 - row;
-        std::uint8_t* out = rowFromTop(header_, pixels_, fromTop).data();
+        std::uint8_t* out = rowFromTop(header_, pixels_, fromTop(row)).data();
         if (layout_.planes == Planes::Separate) {
             planeToBgr(samples, plane, out);
         } else if (layout_.photometric == Photometric::Rgb) {
