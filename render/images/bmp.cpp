@@ -155,7 +155,7 @@ private:
         const std::size_t position = row_ * rowLength_ + column_ + ahead;
         if (position >= pixels_.size() * perByte_) return;
         const int row = static_cast<int>(position / rowLength_);
-        if (!written_.allows(row)) {
+        if (!written_.admit(row)) {
             stopped_ = true;
             return;
         }
@@ -195,7 +195,7 @@ ImageError copyRows(std::span<const std::uint8_t> data, ImageHeader& header, Pix
     const std::size_t size = std::min(data.size(), pixels.size());
     std::size_t copied = 0;
     for (int row = 0; copied < size; ++row, copied += header.stride()) {
-        if (!header.written.allows(row)) return ImageError::OutOfMemory;
+        if (!header.written.admit(row)) return ImageError::OutOfMemory;
         std::copy_n(data.begin() + copied, std::min(header.stride(), size - copied), pixels.begin() + copied);
         header.written.mark(row);
     }
@@ -262,7 +262,8 @@ ImageError bmp_read_data(const ImageFile& file, ImageHeader& header, PixelRows p
     if (failed(error)) return error;
     // Every byte is complemented, those that the data did not reach too.
     if (state.invertData) {
-        if (header.height > header.rowLimit) return ImageError::OutOfMemory;
+        for (int row = 0; row < header.height; ++row)
+            if (!header.written.admit(row)) return ImageError::OutOfMemory;
         bmp_invert_bytes(pixels);
         header.written.markAll();
     }

@@ -65,9 +65,9 @@ inline std::span<const std::uint8_t> bytesFrom(const ImageFile& file, std::size_
     return file.bytes.subspan(std::min(offset, file.bytes.size()));
 }
 
-// Whether the caller's row limit lets a reader write that row, counted from the top.
-inline bool mayWriteFromTop(const ImageHeader& header, int row) {
-    return header.written.allows(header.height - 1 - row);
+// Whether the caller's allowance lets a reader write that row, counted from the top.
+inline bool admitFromTop(const ImageHeader& header, int row) {
+    return header.written.admit(header.height - 1 - row);
 }
 
 // Row 0 is the one at the top of the picture, and so the last of the block. It counts as written.

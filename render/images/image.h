@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -75,14 +75,16 @@ struct RowBand {
     bool operator==(const RowBand&) const = default;
 };
 
-// Which rows of a pixel block a data reader has written to, and how many it may write. The others it left as they
-// were.
+// Which rows of a pixel block a data reader has written to. The others it left as they were. Before a reader writes
+// a row for the first time it asks admit(), and it stops when the caller's allowance says no.
 class WrittenRows {
 public:
-    void clear(int height, int limit) {
+    using Allowance = std::function<bool()>;
+
+    void clear(int height, Allowance allowance) {
         rows_.assign(static_cast<std::size_t>(height), false);
         count_ = 0;
-        limit_ = limit;
+        allowance_ = std::move(allowance);
     }
     void mark(int row) {
         if (contains(row)) return;
@@ -95,8 +97,9 @@ public:
     }
     bool contains(int row) const { return rows_[static_cast<std::size_t>(row)]; }
     int count() const { return count_; }
-    // A row that was written may be written again; another only while the limit has not been reached.
-    bool allows(int row) const { return contains(row) || count_ < limit_; }
+    // A row that was written may be written again. For another the allowance is asked, and what it grants is spent
+    // whether or not the row is then written.
+    bool admit(int row) const { return contains(row) || !allowance_ || allowance_(); }
 
     // The bands of written rows, from the bottom up.
     std::vector<RowBand> bands() const {
@@ -112,7 +115,7 @@ public:
 private:
     std::vector<bool> rows_;
     int count_ = 0;
-    int limit_ = 0;
+    Allowance allowance_;
 };
 
 // After a successful header read the size is acceptable and the depth is 1, 4, 8 or 24.
@@ -122,8 +125,8 @@ struct ImageHeader {
     int bitsPerPixel = 0;
     bool isJpeg = false;
     std::unique_ptr<ReaderState> state = nullptr;
-    // How many rows the caller lets the data reader write.
-    int rowLimit = std::numeric_limits<int>::max();
+    // Asked before the data reader writes each new row; none lets it write every row.
+    WrittenRows::Allowance rowAllowance = nullptr;
     // The rows that the data reader reached, which image_read_data clears before it begins.
     WrittenRows written;
 

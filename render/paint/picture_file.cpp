@@ -86,8 +86,35 @@ bool keepWrittenRows(Image& image, PixelBlock block) {
     return true;
 }
 
-// The data reader writes no more rows than `allowance` bytes hold.
-std::optional<Image> ReadImageFile(const std::string& name, std::size_t allowance) {
+// The rows that a data reader writes are taken from the page's budget as it goes, until the picture is a bitmap.
+class RowReservation {
+public:
+    explicit RowReservation(PictureBudget& budget) : budget_(budget) {}
+    RowReservation(const RowReservation&) = delete;
+    ~RowReservation() { budget_.giveBack(held_); }
+
+    WrittenRows::Allowance allowance(std::size_t stride) {
+        return [this, stride] {
+            refused_ = !budget_.take(stride);
+            if (!refused_) held_ += stride;
+            return !refused_;
+        };
+    }
+    bool refused() const { return refused_; }
+    // What was held for the rows goes back, and the bitmap's cost is taken in its place.
+    bool settle(std::size_t cost) {
+        if (!budget_.exchange(held_, cost)) return false;
+        held_ = 0;
+        return true;
+    }
+
+private:
+    PictureBudget& budget_;
+    std::size_t held_ = 0;
+    bool refused_ = false;
+};
+
+std::optional<Image> ReadImageFile(const std::string& name, RowReservation& reservation) {
     const auto content = kernel::readFile(name);
     if (!content) return failure("Can't open file: %s", name);
     const ImageFile file{.bytes = {reinterpret_cast<const std::uint8_t*>(content->data()), content->size()},
@@ -109,10 +136,9 @@ std::optional<Image> ReadImageFile(const std::string& name, std::size_t allowanc
     }
     auto pixels = PixelBlock::allocate(image.header.blockSize());
     if (!pixels) return failure("Out of memory requesting %ld bytes", image.header.blockSize());
-    const std::size_t rowsAllowed = allowance / image.header.stride();
-    image.header.rowLimit = static_cast<int>(std::min<std::size_t>(rowsAllowed, image.header.height));
+    image.header.rowAllowance = reservation.allowance(image.header.stride());
     const ImageError error = image_read_data(file, *format, image.header, pixels->bytes());
-    if (error == ImageError::OutOfMemory && image.header.height > image.header.rowLimit) return noRoomFor(name);
+    if (error == ImageError::OutOfMemory && reservation.refused()) return noRoomFor(name);
     if (failed("Can't read file data of %s: %s", error)) return std::nullopt;
     if (!keepWrittenRows(image, std::move(*pixels))) return failure("Out of memory keeping the rows of %s", name);
     return image;
@@ -165,13 +191,14 @@ Picture MakeBitmap(const Image& image) {
 }  // namespace
 
 Picture LoadImageBitmap(const std::string& fileName, PictureBudget& budget) {
+    RowReservation reservation(budget);
     image_init();
-    auto image = ReadImageFile(fileName, budget.left());
+    auto image = ReadImageFile(fileName, reservation);
     image_term();
     if (!image) return {};
     reduceForDisplay(*image, gfx::screenCaps().bitsPerPel);
     Picture picture = MakeBitmap(*image);
-    if (picture && !budget.take(picture.bitmap.byteCount())) {
+    if (picture && !reservation.settle(picture.bitmap.byteCount())) {
         noRoomFor(fileName);
         return {};
     }

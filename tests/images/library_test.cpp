@@ -1,4 +1,4 @@
-#include <limits>
+#include <optional>
 
 #include "render/images/options.h"
 #include "render/images/tiff/directory.h"
@@ -62,7 +62,7 @@ TEST(Library, ACutFileGivesAnErrorOrAPictureOfTheRightSize) {
 
 // Into a block whose pages cost nothing until they are written, as the browser reads pictures.
 std::pair<ImageError, std::vector<RowBand>> writtenBands(const Bytes& file, ImageFormat format,
-                                                         int rowLimit = std::numeric_limits<int>::max()) {
+                                                         std::optional<int> rowLimit = std::nullopt) {
     ImageHeader header;
     Palette palette;
     ImageError error = image_read_header({file}, format, header, "");
@@ -70,7 +70,14 @@ std::pair<ImageError, std::vector<RowBand>> writtenBands(const Bytes& file, Imag
     if (failed(error)) return {error, {}};
     auto block = PixelBlock::allocate(header.blockSize());
     if (!block) return {ImageError::OutOfMemory, {}};
-    header.rowLimit = rowLimit;
+    int granted = 0;
+    if (rowLimit) {
+        header.rowAllowance = [&granted, limit = *rowLimit] {
+            if (granted == limit) return false;
+            ++granted;
+            return true;
+        };
+    }
     return {image_read_data({file}, format, header, block->bytes()), header.written.bands()};
 }
 

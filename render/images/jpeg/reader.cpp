@@ -215,10 +215,11 @@ ImageError jpeg_decode_scan(std::span<const std::uint8_t> scan, const Frame& fra
 
     ScanDecoder decoder(frame, *tables, *luma, BitReader(in.rest()));
     for (int done = 0; done < frame.height;) {
-        if (!mayWriteFromTop(header, done)) return ImageError::OutOfMemory;
+        const int rows = std::min(luma->down * BLOCK_SIDE, frame.height - done);
+        for (int row = done; row < done + rows; ++row)
+            if (!admitFromTop(header, row)) return ImageError::OutOfMemory;
         const auto row = decoder.decodeMcuRow();
         if (row == ScanDecoder::Row::Failed) return ImageError::CannotRead;
-        const int rows = std::min(luma->down * BLOCK_SIDE, frame.height - done);
         jpeg_output_rows(decoder.planes(), done, rows, header, pixels);
         done += rows;
         progress.reach(row == ScanDecoder::Row::DataEnded ? COMPLETE : COMPLETE * done / frame.height);

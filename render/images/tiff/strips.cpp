@@ -156,15 +156,12 @@ private:
         return ImageError::Ok;
     }
 
-    // A strip that ends early is shown as far as it goes. Only the rows that the caller's limit allows are unpacked.
+    // A strip that ends early is shown as far as it goes. Only the rows that the caller's allowance admits are
+    // unpacked.
     ImageError tiff_decode_strip(std::uint32_t offset, int firstRow, int plane) {
         const int rows = std::min(layout_.rowsPerStrip, header_.height - firstRow);
-        const int room = header_.rowLimit - header_.written.count();
         int allowed = 0;
-        for (int fresh = 0; allowed < rows; ++allowed) {
-            if (header_.written.contains(header_.height - 1 - fromTop(firstRow + allowed))) continue;
-            if (fresh++ == room) break;
-        }
+        while (allowed < rows && admitFromTop(header_, fromTop(firstRow + allowed))) ++allowed;
         const std::size_t wanted = rowSize_ * allowed;
         const auto [size, error] =
             tiff_read_strip(layout_.compression, ByteReader(stripData(offset)), scratch_.bytes().data(), wanted);

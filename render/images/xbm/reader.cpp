@@ -81,7 +81,7 @@ public:
         for (int row = 0; row < header.height; ++row) {
             for (int column = 0; column < header.width; column += state_.unitBits) {
                 if (!expect(Token::Number, ImageError::XbmExpectedNumber)) return false;
-                if (!mayWriteFromTop(header, row)) return fail(ImageError::OutOfMemory);
+                if (!admitFromTop(header, row)) return fail(ImageError::OutOfMemory);
                 storeUnit(rowFromTop(header, pixels, row), column);
                 if (scanner_.accept(Token::RightBrace))
                     return expect(Token::Semicolon, ImageError::XbmExpectedSemicolon);
@@ -94,7 +94,7 @@ public:
     bool readPixmapRows(ImageHeader& header, PixelRows pixels) {
         if (!expectTypeWord(Token::Static) || !readStringArrayStart()) return false;
         for (int row = 0; row < header.height; ++row) {
-            if (!mayWriteFromTop(header, row)) return fail(ImageError::OutOfMemory);
+            if (!admitFromTop(header, row)) return fail(ImageError::OutOfMemory);
             if (!readPixmapRow(rowFromTop(header, pixels, row))) return fail(ImageError::XbmExpectedNumber);
             if (!scanner_.accept(Token::Comma) && row + 1 < header.height) return fail(ImageError::XbmExpectedComma);
         }

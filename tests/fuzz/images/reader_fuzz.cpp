@@ -9,8 +9,6 @@ using namespace images;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     constexpr ImageFormat FORMAT = ImageFormat::FUZZED_FORMAT;
-    // A JPEG finishes the row of MCUs that it has begun.
-    constexpr int MCU_ROWS = 16;
 
     const ImageFile file{{data, size}, [] { return WHITE; }};
     // The second reading is held to half the rows, as a page's budget may hold it.
@@ -21,9 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (failed(image_read_palette(file, FORMAT, header, palette))) continue;
         auto block = PixelBlock::allocate(header.blockSize());
         if (!block) continue;
-        if (*options != '\0') header.rowLimit = header.height / 2;
+        int granted = 0;
+        const int limit = *options == '\0' ? header.height : header.height / 2;
+        header.rowAllowance = [&] {
+            if (granted == limit) return false;
+            ++granted;
+            return true;
+        };
         image_read_data(file, FORMAT, header, block->bytes());
-        if (header.written.count() - MCU_ROWS > header.rowLimit) std::abort();
+        if (header.written.count() > granted) std::abort();
         // The rows on either side of what a reader says it wrote are as it found them.
         const auto blank = [&](int row) {
             return row < 0 || row >= header.height ||
