@@ -18,7 +18,8 @@ namespace ui {
 inline constexpr MessageType<> WM_INITDLG{0x40};
 
 // Waits until the dialog is dismissed, destroys it and returns the result. Its owner takes no input meanwhile.
-// WM_QUIT, a stop request and the dialog's destruction end it with DID_CANCEL.
+// WM_QUIT, a stop request and the dialog's destruction end it with DID_CANCEL. A stop request returns at once, as
+// for a box.
 Reply runDialog(Window owner, const Item& dialog, WindowProc procedure = defaultProc, std::stop_token stop = {});
 
 // A modeless dialog on the desktop. Shown unless its table says Style::Hidden.

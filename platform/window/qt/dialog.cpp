@@ -222,7 +222,10 @@ using namespace impl;
 
 Reply runDialog(Window owner, const Item& dialog, WindowProc procedure, std::stop_token stop) {
     ensureToolkit();
-    return onToolkit([&] { return runModal(owner, dialog, std::move(procedure), stop); }).value_or(DID_CANCEL);
+    return onToolkit([owner, dialog, procedure = std::move(procedure),
+                      stop] { return runModal(owner, dialog, procedure, stop); },
+                     stop)
+        .value_or(DID_CANCEL);
 }
 
 Window openDialog(Window owner, const Item& dialog, WindowProc procedure) {
