@@ -121,6 +121,14 @@ TEST_F(Engine, AnImproperLocalAddressFailsTheLogin) {
     EXPECT_EQ(front.statuses.back(), "Login failed, improper local IP address.");
 }
 
+TEST_F(Engine, AHangUpTracesTheEndOfTheReadThreadOnce) {
+    FakeModem modem(LINE_ENDS, [](const std::string&) { return ""; });
+    ASSERT_NO_FATAL_FAILURE(openLine());
+    session.HangUp();
+    const auto lines = front.traceLines();
+    EXPECT_EQ(std::ranges::count(lines, "[Read thread ended]"), 1);
+}
+
 TEST_F(Engine, BusyAndNoCarrierEndADialAtOnce) {
     for (const auto& [answer, result] : {std::pair{"\r\nBUSY\r\n", LINE_BUSY}, {"\r\nNO CARRIER\r\n", NO_DIAL_TONE}}) {
         FakeModem modem(LINE_ENDS, [answer](const std::string& received) -> std::string {
