@@ -85,6 +85,43 @@ TEST(Session, SavedScreenComesBack) {
     EXPECT_EQ(s.keys({"ENTER"}), "06 3A F1 11 06 35 C1 D3 C9 C3 C5");
 }
 
+// A wide screen of 400 filled fields, each with a format word and two control words, takes more than one record to
+// save; every record stays within the limit, and the restore brings back what a second save finds again.
+TEST(Session, AWideScreenOfManyFieldsIsSavedInRecordsThatItsRestoreTakes) {
+    constexpr int FIELDS = 400, SPACING = 8, LENGTH = 6, COLUMNS = 132;
+    Station s;
+    Bytes screen = fromHex("04 20 00 04 11 00 08");
+    for (int k = 0; k < FIELDS; ++k) {
+        const int attribute = SPACING * k;
+        const auto row = static_cast<uint8_t>(attribute / COLUMNS + 1),
+                   column = static_cast<uint8_t>(attribute % COLUMNS + 1);
+        kernel::append(screen, Bytes{0x11, row, column, 0x1D, 0x40, 0x00, 0x89, 0x22, 0x88, 0x01, 0x20, 0x00, LENGTH});
+        for (int i = 0; i < LENGTH; ++i) screen.push_back(static_cast<uint8_t>(0xC1 + (k + i) % 9));
+    }
+    s.host(screen);
+    const auto plane = [&s] {
+        const auto characters = s.session.screen.characters.slice(0, s.session.screen.size().positions());
+        return Bytes(characters.begin(), characters.end());
+    };
+    const Bytes shown = plane();
+    const auto save = [&s] {
+        s.allSent.clear();
+        s.host("", 4);
+        std::vector<Bytes> records;
+        for (const Outbound& sent : s.allSent) records.push_back(sent.bytes);
+        return records;
+    };
+    const std::vector<Bytes> saved = save();
+    ASSERT_GT(saved.size(), 1u);
+    for (const Bytes& record : saved) EXPECT_LE(record.size() + 10, 8192u);
+
+    s.host("04 40");
+    for (const Bytes& record : saved) s.host(record, 5);
+    EXPECT_EQ(s.session.format.FieldCount(), FIELDS);
+    EXPECT_EQ(plane(), shown);
+    EXPECT_EQ(save(), saved);
+}
+
 TEST(Session, FieldRules) {
     const auto reply = [](const std::string& fields, std::initializer_list<std::string_view> keys) {
         Station s;
