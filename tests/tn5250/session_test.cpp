@@ -20,6 +20,7 @@ using support::fromHex;
 using support::toHex;
 using testing::EndsWith;
 using testing::HasSubstr;
+using testing::Not;
 using testing::StartsWith;
 
 const std::string SIGN_ON =
@@ -69,6 +70,34 @@ TEST(Session, HiddenTextThatArrivesIsMaskedInTheTrace) {
     EXPECT_THAT(dump, testing::Not(HasSubstr("pw")));
     EXPECT_THAT(dump, testing::Not(HasSubstr("97 A6")));
     EXPECT_THAT(dump, HasSubstr("** ** **"));
+}
+
+// The piece that ends the negotiation also starts the host's first record: the trace shows the negotiation as it came,
+// and the record once, as a record, with what it put into a hidden field masked.
+TEST(Session, TheTraceWritesTheFirstRecordOnceAndMasked) {
+    const std::string path = support::scratchDirectory() + "/tn5250.log";
+    Trace trace;
+    trace.open(path, TranslateTables::builtIn());
+    Station s;
+    s.session.traceReceived = std::bind_front(&Trace::receivedRecord, &trace);
+    std::string signOn = SIGN_ON;
+    signOn.replace(signOn.find("1D 40 00 27 00 0A"), 17, "1D 40 00 27 00 0A 97 A6 F1");
+    const Bytes record = scripted::gdsRecord(fromHex(signOn));
+    Bytes last = fromHex("FF FB 00");
+    kernel::append(last, record);
+    trace.received(fromHex("FF FD 00"));
+    trace.received(last);
+    trace.recordsBegin(record.size());
+    ProcessGdsRecord(s.session, record);
+    const std::string log = support::fileContent(path);
+    size_t headings = 0;
+    for (size_t at = log.find("Received"); at != std::string::npos; at = log.find("Received", at + 1)) ++headings;
+    EXPECT_EQ(headings, 3u) << log;
+    EXPECT_THAT(log, HasSubstr("Received 3 bytes:\n    FF FB  0"));
+    EXPECT_THAT(log, HasSubstr(kernel::format("Received %d bytes:", record.size())));
+    EXPECT_THAT(log, HasSubstr("** ** **"));
+    EXPECT_THAT(log, Not(HasSubstr("97 A6 F1")));
+    EXPECT_THAT(log, Not(HasSubstr("pw1")));
 }
 
 TEST(Session, SavedScreenComesBack) {
