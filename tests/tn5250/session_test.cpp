@@ -171,6 +171,27 @@ TEST(Session, FieldRules) {
     EXPECT_THAT(reply(continued, {"123", "BACKTAB", "INSERT", "4", "ENTER"}), EndsWith("0A F4 F1 F2 F3"));
 }
 
+// A signed numeric field sends the same number of bytes whatever its sign, under every read: its digits, the last one
+// with the zone 0xD when the sign is minus, and never the sign position, so that the fields after it stay in place.
+TEST(Session, ASignedFieldSendsItsDigitsWithoutTheSignPosition) {
+    struct Case {
+        const char* read;
+        const char* sign;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {"42", "FIELDEXIT", "06 0A F1 F1 F2 C1"},       {"42", "FIELDMINUS", "06 0A F1 F1 D2 C1"},
+        {"52", "FIELDEXIT", "06 0A F1 11 05 0A F1 F2"}, {"52", "FIELDMINUS", "06 0A F1 11 05 0A F1 D2"},
+        {"82", "FIELDEXIT", "06 0A F1 11 05 0A F1 F2"}, {"82", "FIELDMINUS", "06 0A F1 11 05 0A F1 D2"},
+    };
+    for (const Case& c : cases) {
+        Station s;
+        s.host(std::string("04 40 04 11 00 08 11 05 09 1D 47 00 24 00 03 11 06 09 1D 40 00 24 00 01 C1 04 ") + c.read +
+               " 00 00");
+        EXPECT_EQ(s.keys({"12", c.sign, "ENTER"}), c.sent) << c.read << " " << c.sign;
+    }
+}
+
 TEST(Session, QueryIsAnsweredAndTheNextCommandRuns) {
     Station s;
     s.host(SIGN_ON);

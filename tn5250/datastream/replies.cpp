@@ -57,6 +57,10 @@ void SendFieldData(Session& s, int index, ReadStyle style) {
         return s.output.append(std::span(value).first(size));
     }
 
+    // A signed numeric field never sends its sign position, whatever the sign: a minus goes into the zone of the last
+    // digit instead. Sending the position for a positive value only would make the field's data one byte longer than
+    // for a negative one, and Read Input Fields, which sends the fields one after another without addresses, would
+    // then shift every field behind it for the host, which splits the data by the fields' lengths.
     const auto stored = s.screen.characters.slice(field.start, field.dataEnd());
     kernel::Bytes data(stored.begin(), stored.end());
     if (field.format.isSigned() && !data.empty() && s.screen.characters[field.end - 1] == ebcdic::MINUS) {
