@@ -199,10 +199,11 @@ def test_a_hang_up_with_a_box_of_the_configuration_thread_open_ends_the_link(cal
     display.environment["PELORIN_BOX_LOG"] = str(boxes)
     shown = lambda text: boxes.exists() and text in boxes.read_text(encoding="cp850")
     call = call(answers_pings=False)
+    main = call.display.window(MAIN_WINDOW)  # alone with this title until the box comes
     call.connected()
     wait_until(lambda: shown(PING_BOX), "the ping box", timeout=60)
     if way == "hang up key":
-        call.display.xdotool("windowactivate", "--sync", call.windows()[0])
+        call.display.xdotool("windowactivate", "--sync", main)
         call.display.xdotool("key", "h")
         wait_until(lambda: "Disconnected after" in call.log() or shown(QUESTION), "the hang-up or its question")
         if shown(QUESTION):
