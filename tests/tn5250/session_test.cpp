@@ -136,8 +136,8 @@ TEST(Session, AWideScreenOfManyFieldsIsSavedInRecordsThatItsRestoreTakes) {
     const auto save = [&s] {
         s.allSent.clear();
         s.host("", 4);
-        std::vector<Bytes> records;
-        for (const Outbound& sent : s.allSent) records.push_back(sent.bytes);
+        std::vector<Bytes> records(s.allSent.size());
+        std::ranges::transform(s.allSent, records.begin(), &Outbound::bytes);
         return records;
     };
     const std::vector<Bytes> saved = save();
