@@ -222,10 +222,9 @@ using namespace impl;
 
 Reply runDialog(Window owner, const Item& dialog, WindowProc procedure, std::stop_token stop) {
     ensureToolkit();
-    return onToolkit([owner, dialog, procedure = std::move(procedure),
-                      stop] { return runModal(owner, dialog, procedure, stop); },
-                     stop)
-        .value_or(DID_CANCEL);
+    // The procedure is the caller's, and may use what the caller owns: so the caller waits until the dialog has ended,
+    // also after a stop request, unlike a box's.
+    return onToolkit([&] { return runModal(owner, dialog, std::move(procedure), stop); }).value_or(DID_CANCEL);
 }
 
 Window openDialog(Window owner, const Item& dialog, WindowProc procedure) {
