@@ -1,12 +1,11 @@
 """The browser against pictures whose headers claim far more pixels than their data carries: it shows the first at
 once, shows every picture as far as its data goes, and its memory stays in proportion to what arrived."""
-import re
 import struct
 
-from conftest import wait_until
+from conftest import peak_kib, resident_limit_kib, wait_until
 from test_vantrel import near, request_lines, titled, vantrel  # noqa: F401 (a fixture)
 
-PEAK_LIMIT_KIB = 300 * 1024
+PEAK_LIMIT_MIB = 300
 JPEG_SIZE, GIF_SIZE, HUGE = (21844, 16384), (20000, 20000), 65535
 HUGE_COPIES = 6
 PAGE_TOP = 160  # below the bars and the heading, where the first picture begins
@@ -51,11 +50,6 @@ def grey_jpeg(size, scan):
             b"\xFF\xDA" + struct.pack(">HB", 8, 1) + b"\x01\x00\x00\x3F\x00" + scan + b"\xFF\xD9")
 
 
-def peak_kib(pid):
-    status = open(f"/proc/{pid}/status").read()
-    return int(re.search(r"VmHWM:\s+(\d+) kB", status)[1])
-
-
 def idle(pid):
     """A condition that holds once the process has used no processor time for QUIET_POLLS polls."""
     seen = {"ticks": None, "quiet": 0}
@@ -91,5 +85,5 @@ def test_pictures_that_claim_more_than_they_carry(nginx, vantrel):
     print(f"peak resident memory {peak // 1024} MiB")
     # The JPEG's data ends in its first row of blocks, and the rest of it is black.
     assert near(vantrel.pels()[(400, PAGE_TOP + 100)], "000000", 20)
-    assert peak < PEAK_LIMIT_KIB
+    assert peak < resident_limit_kib(PEAK_LIMIT_MIB)
     assert vantrel.exit() == 0
