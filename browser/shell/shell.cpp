@@ -562,6 +562,12 @@ void Shell::setColours(const render::PageColours& colours) {
     client_.invalidate();
 }
 
+void Shell::setFontNames(const render::FontNames& names) {
+    config_.set(&IniSettings::fontfamily, names.family);
+    config_.set(&IniSettings::fontsize, names.size);
+    saveSettings();
+}
+
 ui::Reply Shell::otherViewerMessage(ui::Window viewer, ui::Message& message) {
     if (message.id == render::DROPFILE) return openDroppedFile(message.get(render::DROPFILE));
     if (const auto reply = dragDrop_->ViewerMessage(viewer, message)) return *reply;

@@ -27,9 +27,12 @@ FontSettings fontSettings() {
     return {chosenFace, chosenSize};
 }
 
-void ApplyFontChoice(FontChoice choice) {
+void ApplyFontChoice(FontChoice choice, FontNames& names) {
     choose(FONT_FAMILIES, choice, chosenFace);
     choose(FONT_SCALES, choice, chosenSize);
+    const FontSettings chosen = fontSettings();
+    names.family = chosen.family().name;
+    names.size = chosen.scale().name;
 }
 
 FontChoice FaceChoiceOfName(std::string_view name) {
@@ -38,6 +41,30 @@ FontChoice FaceChoiceOfName(std::string_view name) {
 
 FontChoice SizeChoiceOfName(std::string_view name) {
     return choiceOfName(FONT_SCALES, name, FontChoice::Normal);
+}
+
+FontChoice FaceChoiceOfWord(std::string_view word) {
+    switch (word.empty() ? '\0' : word.front()) {
+        case 't':
+        case 'T': return FontChoice::TimesRoman;
+        case 'c':
+        case 'C': return FontChoice::Courier;
+        default: return FontChoice::Helvetica;
+    }
+}
+
+FontChoice SizeChoiceOfWord(std::string_view word) {
+    switch (word.empty() ? '\0' : word.front()) {
+        case 's':
+        case 'S': return FontChoice::Small;
+        case 'l':
+        case 'L': return FontChoice::Large;
+        case 'e':
+        case 'E':
+        case 'v':
+        case 'V': return FontChoice::ExtraLarge;
+        default: return FontChoice::Normal;
+    }
 }
 
 }  // namespace render

@@ -313,10 +313,13 @@ TEST_F(ViewerWindow, TheFontsAndColoursDialogsChangeThePage) {
     viewer.send(ui::WM_COMMAND, ui::Command{IDM_CONFIGURE_FONTS});
     waitUntilIdle();
     const FontSettings fonts = fontSettings();
-    ApplyFontChoice(FontChoice::Helvetica);
-    ApplyFontChoice(FontChoice::Normal);
+    FontNames defaults;
+    ApplyFontChoice(FontChoice::Helvetica, defaults);
+    ApplyFontChoice(FontChoice::Normal, defaults);
     EXPECT_EQ(fonts.family().name, "Courier");
     EXPECT_EQ(fonts.scale().name, "Large");
+    EXPECT_EQ(fontNames.family, "Courier");
+    EXPECT_EQ(fontNames.size, "Large");
     EXPECT_GT(firstComp().height, before.height);
 
     person.dialogs.push_back([](ui::Window dialog) {
