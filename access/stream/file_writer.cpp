@@ -27,6 +27,12 @@ bool askForFile(const HTRequest& request, const std::function<bool(const std::st
     while (!userHalt) {
         auto name = frontEnd().FileDialog(title, suggestion);
         if (!name) break;
+        // The dialog takes an existing name without a question; a device is written, not replaced.
+        if (auto info = kernel::fileInfo(*name);
+            info && info->isRegular && !HTConfirm(kernel::format(messageText(MSG_REPLACE_FILE), *name))) {
+            suggestion = *name;
+            continue;
+        }
         if (use(*name)) return true;
         if (!HTConfirm(kernel::format(messageText(MSG_CANNOT_OPEN_FILE), *name))) break;
         suggestion.clear();
