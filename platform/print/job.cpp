@@ -86,9 +86,11 @@ public:
     gfx::PresentationSpace& presentationSpace() override { return presentationSpace_; }
 
     bool startDocument(std::string_view title) override {
-        if (writesFile_ && !createDraft()) return false;
+        if (writesFile_ && !createDraft()) return fail(Trouble::FileNotWritten);
         sheet_->printer.setDocName(gfx::toQt(title));
-        if (!sheet_->painter.begin(&sheet_->printer)) return false;
+        if (!sheet_->painter.begin(&sheet_->printer)) {
+            return fail(writesFile_ ? Trouble::FileNotWritten : Trouble::NotStarted);
+        }
         sheet_->painter.scale(DOTS_PER_TWIP, DOTS_PER_TWIP);
         return true;
     }
@@ -100,15 +102,30 @@ public:
     }
 
     bool endDocument() override {
-        if (!sheet_->painter.isActive() || !sheet_->painter.end() || sheet_->hasFailed) return false;
-        if (sheet_->printer.printerState() == QPrinter::Error) return false;
+        const Trouble broken = writesFile_ ? Trouble::FileNotWritten : Trouble::NotFinished;
+        if (!sheet_->painter.isActive()) return fail(Trouble::NotStarted);
+        if (!sheet_->painter.end() || sheet_->hasFailed) return fail(broken);
+        if (sheet_->printer.printerState() == QPrinter::Error) return fail(broken);
         bool isNamed = writesFile_ && !properties_.outputFile.empty();
-        if (isNamed && !kernel::moveFile(draft_, properties_.outputFile, kernel::IfExists::Replace)) return false;
+        if (isNamed && !kernel::moveFile(draft_, properties_.outputFile, kernel::IfExists::Replace)) {
+            return fail(Trouble::FileNotWritten);
+        }
         draft_.clear();
         return true;
     }
 
+    Trouble trouble() const override { return trouble_; }
+    std::string outputFile() const override {
+        if (!properties_.outputFile.empty()) return properties_.outputFile;
+        return draft_.empty() ? kernel::hostPath(".").valueOr(".") : draft_;
+    }
+
 private:
+    bool fail(Trouble trouble) {
+        trouble_ = trouble;
+        return false;
+    }
+
     bool createDraft() {
         auto file = kernel::File::createTemporary(kernel::directoryOf(properties_.outputFile), "print-", ".pdf");
         if (!file) return false;
@@ -120,6 +137,7 @@ private:
     JobProperties properties_;
     bool writesFile_;
     std::string draft_;
+    Trouble trouble_ = Trouble::None;
     std::shared_ptr<Sheet> sheet_ = std::make_shared<Sheet>();
     gfx::PresentationSpace presentationSpace_{sheet_};
 };
