@@ -20,6 +20,7 @@
 #include "browser/frame/notices.h"
 #include "browser/print/printing.h"
 #include "browser/resource_ids.h"
+#include "platform/kernel/exit_list.h"
 #include "platform/kernel/file.h"
 #include "platform/profile/profile.h"
 #include "platform/window/system.h"
@@ -73,6 +74,8 @@ Shell::Shell(CommandLine commandLine)
     : commandLine_(std::move(commandLine)), haltButton_([this] { viewer_.post(render::HALTLOAD); }) {}
 
 int Shell::run() {
+    // The copies and drafts of a run that was killed.
+    kernel::removeLeftovers();
     earlyPictures_ = kernel::Thread([](std::stop_token) { drawStartupPictures(); });
     const int logoTime =
         profile::Profile::user()
@@ -116,6 +119,8 @@ int Shell::run() {
     }
 
     attachNotices(frame_, statusBar_.item(IDC_STATUS_TEXT));
+    // A logout ends the program as Exit does, without the question.
+    kernel::closeOnTermination([client = client_] { client.post(render::SHUTDOWN); });
     frame_.show();
     viewer_.setFocus();
     ui::runMessageLoop();
@@ -398,7 +403,7 @@ void Shell::SaveDocumentAs() {
         return;
     }
     const auto target = browser::FileDialog(title, pattern);
-    if (target && !kernel::copyFile(*source, *target, kernel::IfExists::Fail))
+    if (target && !kernel::copyFile(*source, *target, kernel::IfExists::Fail, kernel::Permissions::OfNewFile))
         browser::WarningBox("I got an error while trying to save the document.  Sorry.");
 }
 

@@ -127,7 +127,8 @@ private:
     }
 
     bool createDraft() {
-        auto file = kernel::File::createTemporary(kernel::directoryOf(properties_.outputFile), "print-", ".pdf");
+        auto file = properties_.outputFile.empty() ? kernel::File::createTemporary(".", "print-", ".pdf")
+                                                   : kernel::File::createDraft(properties_.outputFile);
         if (!file) return false;
         draft_ = *kernel::hostPath(file->path());
         sheet_->printer.setOutputFileName(QString::fromStdString(draft_));
