@@ -748,3 +748,19 @@ def test_the_font_of_the_settings_file_draws_the_page_and_a_chosen_one_survives_
     assert narrow < wide / 2, (narrow, wide)
     assert vantrel.exit() == 0
     assert "\nfontfamily=Times Roman\nfontsize=Large\n" in vantrel.ini.read_text()
+
+
+def test_a_typed_address_reaches_the_file_as_the_bytes_of_a_link(vantrel, tmp_path):
+    """The name is in ISO 8859-1, as the link caf%E9.html is: the typed é must be the byte 0xE9, not code page 850's."""
+    with open(os.path.join(bytes(tmp_path), b"caf\xe9.html"), "wb") as page:
+        page.write(b"<title>Typed</title><p>a page")
+    vantrel.settings("")
+    vantrel.start()
+    vantrel.wait_for_title(PRODUCT)
+    vantrel.keys("ctrl+d")
+    vantrel.display.window("^Open document")
+    vantrel.display.xdotool("type", f"file://{tmp_path}/café.html")
+    vantrel.display.xdotool("key", "Return")
+    vantrel.wait_for_title(titled("Typed"))
+    assert f"local GET file://{tmp_path}/caf\xe9.html".encode("latin-1") in vantrel.debug.read_bytes()
+    assert vantrel.exit() == 0
