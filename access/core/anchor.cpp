@@ -97,9 +97,22 @@ HTChildAnchor* HTAnchor_findChild(HTParentAnchor* parent, std::string_view tag) 
     return named != parent->namedChildren.end() ? named->second : HTChildAnchor_new(*parent, tag);
 }
 
+namespace {
+
+HTChildAnchor* numberedSource(HTParentAnchor& parent, size_t number) {
+    std::lock_guard lock(HTAnchorMutex);
+    std::vector<HTChildAnchor*>& sources = parent.numberedSources;
+    if (number >= sources.size()) sources.resize(number + 1);
+    if (!sources[number]) sources[number] = HTChildAnchor_new(parent, "");
+    return sources[number];
+}
+
+}  // namespace
+
 HTChildAnchor* HTAnchor_findChildAndLink(HTParentAnchor* parent, std::string_view tag, std::string_view href,
-                                         Atom linkType) {
-    HTChildAnchor* child = HTAnchor_findChild(parent, tag);
+                                         Atom linkType, std::optional<size_t> linkNumber) {
+    HTChildAnchor* child =
+        parent && tag.empty() && linkNumber ? numberedSource(*parent, *linkNumber) : HTAnchor_findChild(parent, tag);
     if (child && !href.empty()) {
         HTAnchor_link(child, HTAnchor_findAddress(HTParse(href, HTAnchor_rawAddress(parent), PARSE_ALL)), linkType);
     }

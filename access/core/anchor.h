@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "access/core/atom.h"
 
@@ -54,6 +55,7 @@ struct HTParentAnchor : HTAnchor {
 
     HTList<HTChildAnchor> children;
     std::unordered_map<std::string_view, HTChildAnchor*> namedChildren;
+    std::vector<HTChildAnchor*> numberedSources;  // by the number of their link in the document
     HTList<HTAnchor*> sources;
     std::atomic<CachedDocument*> document = nullptr;
     std::atomic<CachedImage*> image = nullptr;
@@ -76,9 +78,12 @@ void HTAnchor_initTable();
 HTAnchor* HTAnchor_findAddress(std::string_view address);
 // An empty tag always gives a new child.
 HTChildAnchor* HTAnchor_findChild(HTParentAnchor* parent, std::string_view tag);
-// Unless `href` is empty, the child links to it, taken relative to the parent.
+// Unless `href` is empty, the child links to it, taken relative to the parent. With a number, a link without a tag
+// has the child of that number in the parent's document: a document that is built again, as each reload or visit of
+// a page that has left the cache builds it, finds the sources of its earlier build, where new ones would live as long
+// as the program.
 HTChildAnchor* HTAnchor_findChildAndLink(HTParentAnchor* parent, std::string_view tag, std::string_view href,
-                                         Atom linkType);
+                                         Atom linkType, std::optional<size_t> linkNumber = std::nullopt);
 
 bool HTAnchor_link(HTAnchor* source, HTAnchor* destination, Atom linkType);
 HTAnchor* HTAnchor_followMainLink(const HTAnchor* anchor);

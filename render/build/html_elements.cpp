@@ -134,8 +134,9 @@ public:
         if (!href && !name) return nullptr;
         const OptionalText relation = tag_.value(attr::a::REL);
         www::HTParentAnchor* page = www::HTAnchor_findAddress(base())->parent;
-        www::HTChildAnchor* child = www::HTAnchor_findChildAndLink(page, name.value_or(""), href.value_or(""),
-                                                                   relation ? www::HTAtom_for(*relation) : nullptr);
+        www::HTChildAnchor* child =
+            www::HTAnchor_findChildAndLink(page, name.value_or(""), href.value_or(""),
+                                           relation ? www::HTAtom_for(*relation) : nullptr, storage_.links.size());
         const OptionalText title = tag_.value(attr::a::TITLE);
         if (title && !www::HTAnchor_title(page)) www::HTAnchor_setTitle(page, *title);
         return &storage_.links.emplace_back(LinkRef{copyOf(href), child});

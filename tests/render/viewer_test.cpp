@@ -299,6 +299,26 @@ TEST_F(ViewerWindow, TabGoesThroughTheControlsInPageOrder) {
     EXPECT_EQ(person.beeps, std::vector{ui::WA_NOTE});
 }
 
+// Anchors live as long as the program: a page built again, as a reload or a page that has left the cache is, must
+// find the link sources of its first build.
+TEST_F(ViewerWindow, APageBuiltAgainAddsNoLinkAnchors) {
+    const auto destinations = [](const DocPtr& doc) {
+        std::vector<std::string> addresses;
+        for (const LinkRef& link : doc->storage().links) {
+            addresses.push_back(www::HTAnchor_address(www::HTAnchor_followMainLink(link.anchor)));
+        }
+        return addresses;
+    };
+    www::HTParentAnchor* page = www::HTAnchor_findAddress("http://h/links")->parent;
+    load("http://h/links", "<a href=a>a</a> <a name=n href=b>b</a> <a href=c>c</a>");
+    const auto children = std::ranges::distance(page->children);
+    const DocPtr again = load("http://h/links", "<a href=a>a</a> <a name=n href=b>b</a> <a href=d>d</a>");
+    EXPECT_EQ(std::ranges::distance(page->children), children);
+    EXPECT_EQ(destinations(again), (std::vector<std::string>{"http://h/a", "http://h/b", "http://h/d"}));
+    load("http://h/links", "<a href=a>a</a> <a name=n href=b>b</a> <a href=d>d</a> <a href=e>e</a>");
+    EXPECT_EQ(std::ranges::distance(page->children), children + 1);
+}
+
 TEST_F(ViewerWindow, TheFontsAndColoursDialogsChangeThePage) {
     const DocPtr doc = load("http://h/", "<p>Some words of text");
     const auto firstComp = [&] { return doc->lock()->layout.bandes.at(0).comps.at(0); };
