@@ -67,6 +67,8 @@ struct Journal {
             listed.clear();
         }
         if (handle >= 0) return true;
+        // A program that has not used its drive yet does not lay it out for this.
+        if (!existingBootDrive()) return false;
         auto directory = hostPath(JOURNAL_DIRECTORY);
         if (!directory) return false;
         ::mkdir(directory->c_str(), OWNER_ONLY_DIRECTORY);
@@ -249,6 +251,7 @@ void keepAtExit(std::string_view path) {
 }
 
 int removeLeftovers() {
+    if (!existingBootDrive()) return 0;
     auto directory = hostPath(JOURNAL_DIRECTORY);
     if (!directory) return 0;
     DIR* folder = ::opendir(directory->c_str());
