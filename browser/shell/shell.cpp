@@ -168,7 +168,7 @@ void Shell::createWindows() {
     if (!toolBar_ || !haltButton_.CreateHaltButton(frame_)) FatalBoxById(MSG_NO_FRAME_CONTROLS);
 
     statusBar_ = CreateStatusBar(client_);
-    urlBar_ = CreateUrlBar(client_, [this](std::string typed) { openAddress(TypedAddress(typed)); });
+    urlBar_ = CreateUrlBar(client_, [this](const std::string& typed) { openAddress(TypedAddress(typed)); });
     if (!statusBar_ || !urlBar_ || !CreateScrollBars(client_)) FatalBoxById(MSG_NO_CLIENT_WINDOWS);
     if (settings.ShowURL) urlBar_.send(SHOWURLBAR, true);
     viewer_ = render::CreateViewer(client_, *this);

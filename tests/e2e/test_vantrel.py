@@ -764,3 +764,30 @@ def test_a_typed_address_reaches_the_file_as_the_bytes_of_a_link(vantrel, tmp_pa
     vantrel.wait_for_title(titled("Typed"))
     assert f"local GET file://{tmp_path}/caf\xe9.html".encode("latin-1") in vantrel.debug.read_bytes()
     assert vantrel.exit() == 0
+
+
+def test_saving_to_disk_asks_before_replacing_and_a_logout_during_it_keeps_the_old_file(stalling_server, nginx,
+                                                                                          vantrel, tmp_path):
+    target = tmp_path / "saved.html"
+    target.write_text("old")
+    vantrel.settings("[options]\nSaveToDisk=Yes\n")
+    vantrel.start(f"http://127.0.0.1:{stalling_server.server_port}/slow.html")
+    answer_file_dialog(vantrel, "^Filename to store", target)
+    assert vantrel.answer_box("already exists").endswith(f"{target} already exists. Do you want to replace it?")
+    draft = wait_until(lambda: next(tmp_path.glob(f".saved.html.{vantrel.process.pid}-*.draft"), None), "the draft")
+    vantrel.process.send_signal(signal.SIGTERM)
+    assert vantrel.process.wait(20) == 0
+    assert target.read_text() == "old"
+    assert not draft.exists()
+
+    # A saved document is anybody's to read, as the user's mask says, though the copy it comes from is private.
+    site = nginx()
+    (site.root / "new.html").write_text("<title>New</title><p>new")
+    vantrel.start(site.url("/new.html"))
+    saved = tmp_path / "new.html"
+    answer_file_dialog(vantrel, "^Filename to store", saved)
+    wait_until(lambda: saved.exists(), "the saved file")
+    mask = os.umask(0)
+    os.umask(mask)
+    assert saved.stat().st_mode & 0o777 == 0o666 & ~mask
+    assert vantrel.exit() == 0
