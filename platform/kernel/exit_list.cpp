@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/kernel/exit_list_hosts.h"
 #include "platform/kernel/path.h"
 
 namespace kernel {
@@ -146,9 +147,9 @@ std::map<std::string, Identity> stillListed(const std::string& journal) {
         text.remove_prefix(2);
         Identity identity;
         if (kind == LISTED) {
-            auto parsed = std::from_chars(text.data(), text.data() + text.size(), identity.device);
-            if (parsed.ec != std::errc{} || *parsed.ptr != ' ') continue;
             const char* end = text.data() + text.size();
+            auto parsed = std::from_chars(text.data(), end, identity.device);
+            if (parsed.ec != std::errc{} || parsed.ptr == end || *parsed.ptr != ' ') continue;
             parsed = std::from_chars(parsed.ptr + 1, end, identity.inode);
             if (parsed.ec != std::errc{} || parsed.ptr == end || *parsed.ptr != ' ') continue;
             files[std::string(parsed.ptr + 1, end)] = identity;
@@ -233,21 +234,25 @@ void closeOnTermination(std::function<void()> close) {
     list.close = std::move(close);
 }
 
-void removeIfAbandoned(std::string_view path) {
-    auto host = hostPath(path);
-    if (!host) return;
+void removeHostIfAbandoned(const std::string& host) {
     auto& list = exitList();
     std::scoped_lock lock(list.mutex);
-    list.journal.list(*host);
+    list.journal.list(host);
+}
+
+void keepHostAtExit(const std::string& host) {
+    auto& list = exitList();
+    std::scoped_lock lock(list.mutex);
+    std::erase(list.files, host);
+    list.journal.letGo(host);
+}
+
+void removeIfAbandoned(std::string_view path) {
+    if (auto host = hostPath(path)) removeHostIfAbandoned(*host);
 }
 
 void keepAtExit(std::string_view path) {
-    auto host = hostPath(path);
-    if (!host) return;
-    auto& list = exitList();
-    std::scoped_lock lock(list.mutex);
-    std::erase(list.files, *host);
-    list.journal.letGo(*host);
+    if (auto host = hostPath(path)) keepHostAtExit(*host);
 }
 
 int removeLeftovers() {

@@ -12,7 +12,7 @@
 #include <functional>
 #include <random>
 
-#include "platform/kernel/exit_list.h"
+#include "platform/kernel/exit_list_hosts.h"
 #include "platform/kernel/path.h"
 #include "platform/kernel/text.h"
 
@@ -128,13 +128,13 @@ Status writeWhole(std::string_view path, mode_t mode, IfExists ifExists,
     std::string draft = draftBeside(parentOf(target), fs::path(target).filename().native());
     Handle handle(::open(draft.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
     if (!handle) return failureAt(draft);
-    removeIfAbandoned(draft);
+    removeHostIfAbandoned(draft);
     if (old) ::fchmod(handle.get(), old->st_mode & (mode == OWNER_ONLY ? OWNER_ONLY : ALLPERMS));
     Status status = fill(handle);
     if (status && ::close(handle.release()) != 0) status = errorFromHost(errno);
     if (status) status = renameHost(draft, target, ifExists);
     if (!status) ::unlink(draft.c_str());
-    keepAtExit(draft);
+    keepHostAtExit(draft);
     return status;
 }
 
@@ -195,7 +195,7 @@ Result<File> File::createDraft(std::string_view target) {
         if (!handle) return failureAt(*draftHost);
         // The user's mask does not take bits from a file that already had them.
         if (old) ::fchmod(handle.get(), mode);
-        removeIfAbandoned(*draftHost);
+        removeHostIfAbandoned(*draftHost);
         return File(std::move(handle), std::move(path));
     }
 }
@@ -289,14 +289,14 @@ Status moveFile(std::string_view from, std::string_view to, IfExists ifExists) {
         moved = copyFile(from, to, ifExists);
         if (moved) moved = callOn(source, ::unlink);
     }
-    if (moved) keepAtExit(*source);
+    if (moved) keepHostAtExit(*source);
     return moved;
 }
 
 Status removeFile(std::string_view path) {
     auto host = writablePath(path);
     Status removed = callOn(host, ::unlink);
-    if (removed) keepAtExit(*host);
+    if (removed) keepHostAtExit(*host);
     return removed;
 }
 

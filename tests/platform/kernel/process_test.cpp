@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 
@@ -106,6 +107,7 @@ TEST(ExitList, TheNextStartRemovesWhatAKilledRunLeft) {
     std::vector<std::string> left;
     for (const FileInfo& file : *findFiles("C:\\TMP\\*"))
         left.push_back(file.name.substr(0, 3) + extensionOf(file.name));
+    std::ranges::sort(left);
     EXPECT_EQ(left, (std::vector<std::string>{"run", "www.gif", "www.jpg"}));
     EXPECT_TRUE(fileExists("C:\\mine"));
     EXPECT_EQ(findFiles("C:\\.leftovers\\*")->size(), 2u);
