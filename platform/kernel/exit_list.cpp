@@ -99,6 +99,9 @@ struct ExitList {
     // Held while the routines run, so that a second way out waits for the first. A routine may itself exit.
     std::recursive_mutex mutex;
     std::vector<std::function<void()>> routines;
+    // Held only for a moment, never while a routine runs: every file call takes it, and a routine may wait for a thread
+    // that makes one.
+    std::mutex filesMutex;
     // Host paths, so that removing them needs no drive table.
     std::vector<std::string> files;
     Journal journal;
@@ -121,6 +124,7 @@ void runExitRoutines() {
         list.routines.pop_back();
         routine();
     }
+    std::scoped_lock files(list.filesMutex);
     for (const std::string& file : std::exchange(list.files, {})) {
         ::unlink(file.c_str());
         list.journal.letGo(file);
@@ -180,7 +184,7 @@ void endOnSignal() {
         }
         std::function<void()> close;
         {
-            std::scoped_lock lock(exitList().mutex);
+            std::scoped_lock lock(exitList().filesMutex);
             close = std::exchange(exitList().close, {});
         }
         if (!close) break;
@@ -221,28 +225,34 @@ void removeAtExit(std::string_view path) {
     auto host = hostPath(path);
     if (!host) return;
     auto& list = exitList();
-    std::scoped_lock lock(list.mutex);
-    watchWaysOut(list);
+    {
+        std::scoped_lock lock(list.mutex);
+        watchWaysOut(list);
+    }
+    std::scoped_lock lock(list.filesMutex);
     list.files.push_back(*host);
     list.journal.list(*host);
 }
 
 void closeOnTermination(std::function<void()> close) {
     auto& list = exitList();
-    std::scoped_lock lock(list.mutex);
-    watchWaysOut(list);
+    {
+        std::scoped_lock lock(list.mutex);
+        watchWaysOut(list);
+    }
+    std::scoped_lock lock(list.filesMutex);
     list.close = std::move(close);
 }
 
 void removeHostIfAbandoned(const std::string& host) {
     auto& list = exitList();
-    std::scoped_lock lock(list.mutex);
+    std::scoped_lock lock(list.filesMutex);
     list.journal.list(host);
 }
 
 void keepHostAtExit(const std::string& host) {
     auto& list = exitList();
-    std::scoped_lock lock(list.mutex);
+    std::scoped_lock lock(list.filesMutex);
     std::erase(list.files, host);
     list.journal.letGo(host);
 }
