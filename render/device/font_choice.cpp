@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <span>
+
+#include "platform/kernel/text.h"
 
 namespace render {
 namespace {
@@ -18,6 +21,21 @@ void choose(const Table& table, FontChoice choice, std::atomic<int>& index) {
 template <typename Table>
 FontChoice choiceOfName(const Table& table, std::string_view name, FontChoice fallback) {
     const auto row = std::ranges::find(table, name, &Table::value_type::name);
+    return row != table.end() ? row->choice : fallback;
+}
+
+struct Initial {
+    char letter;  // lower case
+    FontChoice choice;
+};
+
+constexpr Initial FACE_INITIALS[] = {{'t', FontChoice::TimesRoman}, {'c', FontChoice::Courier}};
+constexpr Initial SIZE_INITIALS[] = {
+    {'s', FontChoice::Small}, {'l', FontChoice::Large}, {'e', FontChoice::ExtraLarge}, {'v', FontChoice::ExtraLarge}};
+
+FontChoice choiceOfInitial(std::span<const Initial> table, std::string_view word, FontChoice fallback) {
+    if (word.empty()) return fallback;
+    const auto row = std::ranges::find(table, kernel::toLower(word.front()), &Initial::letter);
     return row != table.end() ? row->choice : fallback;
 }
 
@@ -44,27 +62,11 @@ FontChoice SizeChoiceOfName(std::string_view name) {
 }
 
 FontChoice FaceChoiceOfWord(std::string_view word) {
-    switch (word.empty() ? '\0' : word.front()) {
-        case 't':
-        case 'T': return FontChoice::TimesRoman;
-        case 'c':
-        case 'C': return FontChoice::Courier;
-        default: return FontChoice::Helvetica;
-    }
+    return choiceOfInitial(FACE_INITIALS, word, FontChoice::Helvetica);
 }
 
 FontChoice SizeChoiceOfWord(std::string_view word) {
-    switch (word.empty() ? '\0' : word.front()) {
-        case 's':
-        case 'S': return FontChoice::Small;
-        case 'l':
-        case 'L': return FontChoice::Large;
-        case 'e':
-        case 'E':
-        case 'v':
-        case 'V': return FontChoice::ExtraLarge;
-        default: return FontChoice::Normal;
-    }
+    return choiceOfInitial(SIZE_INITIALS, word, FontChoice::Normal);
 }
 
 }  // namespace render
