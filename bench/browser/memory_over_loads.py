@@ -13,25 +13,11 @@ import sys
 import tempfile
 import time
 
+from screen import start_display
+
 BUILD = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).parents[2] / "build")
 ROUNDS = int(sys.argv[2]) if len(sys.argv) > 2 else 9
 PAGES = int(sys.argv[3]) if len(sys.argv) > 3 else 57
-
-
-def start_display():
-    read, write = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                              pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                              start_new_session=True)
-    os.close(write)
-    with os.fdopen(read) as announced:
-        name = ":" + announced.readline().strip()
-    manager = subprocess.Popen(["openbox", "--sm-disable"], env={**os.environ, "DISPLAY": name},
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
-    while "window id" not in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True,
-                                            text=True, env={**os.environ, "DISPLAY": name}).stdout:
-        time.sleep(0.02)
-    return name, [manager, server]
 
 
 def resident_kib(pid):
