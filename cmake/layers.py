@@ -60,7 +60,14 @@ class Table:
         return max(folders, key=len) if folders else None
 
     def allows(self, layer, header):
-        return under(header, layer) or any(under(header, folder) for folder in self.arrows[layer])
+        if under(header, layer):
+            return True
+        for folder in self.arrows[layer]:
+            if folder.endswith("/*") and self.layer(header) == folder.removesuffix("/*"):
+                return True
+            if not folder.endswith("/*") and under(header, folder):
+                return True
+        return False
 
     def known_crossing(self, path, header):
         for folder, target, number in self.known:

@@ -14,6 +14,7 @@ platform ->
 access -> platform
 render -> access platform
 render/images -> platform
+render/layout -> render/* platform
 snmp -> platform
 owner platform/window window
 private platform/window/qt
@@ -27,7 +28,7 @@ TARGETS = [
     ("window", "platform/window", "window.cpp", "kernel Qt6::Widgets", "kernel"),
     ("access", "access", "load.cpp", STATIC, STATIC),
     ("images", "render/images", "gif.cpp", STATIC, STATIC),
-    ("render_page", "render", "doc.cpp", "access images", "access images"),
+    ("render_page", "render", "doc.cpp layout/lines.cpp", "access images", "access images"),
     ("snmp_base", "snmp", "asn1.cpp old.cpp", "kernel", "kernel"),
     ("snmp_tool", "snmp/tool", "tool.cpp", "snmp_base kernel", "$<LINK_ONLY:snmp_base> " + PRIVATE),
     ("grivolt", "snmp/grp", "main.cpp", "snmp_tool", ""),
@@ -45,6 +46,7 @@ FILES = {
     "render/images/gif.cpp": "",
     "render/doc.h": "",
     "render/doc.cpp": "",
+    "render/layout/lines.cpp": "",
     # Of no target: it is checked for each target that compiles it.
     "render/ids.h": '#include "platform/window/keys.h"\n',
     "snmp/asn1.h": "",
@@ -80,6 +82,7 @@ ALLOWED = [
     ("render/doc.cpp", '#include "render/images/gif.h"'),  # below its own folder: the link graph decides
     ("render/images/gif.cpp", '#include "platform/kernel/file.h"'),  # through the choice of the static twin
     ("snmp/tool/tool.cpp", '#include "snmp/asn1.h"'),
+    ("render/layout/lines.cpp", '#include "render/doc.h"'),
     ("snmp/asn1.cpp", "#include <vector>"),
     ("platform/kernel/file.cpp", "#include <unistd.h>"),
     ("platform/window/qt/view.h", "#include <QWidget>"),
@@ -98,6 +101,9 @@ REFUSED = [
     (("platform/kernel/file.cpp", '#include "access/load.h"'), "platform/kernel/file.cpp:1: platform -> access"),
     (("access/load.cpp", '#include "render/doc.h"'), "access/load.cpp:1: access -> render is no arrow"),
     (("render/images/gif.cpp", '#include "render/doc.h"'), "render/images/gif.cpp:1: render/images -> render "),
+    # render/* names the files of render's own line, not the folders below it with lines of their own.
+    (("render/layout/lines.cpp", '#include "render/images/gif.h"'),
+     "render/layout/lines.cpp:1: render/layout -> render/images is no arrow"),
     (("platform/kernel/file.cpp", '#include "platform/window/keys.h"'),
      "platform/kernel/file.cpp:1: kernel -> window, which kernel does not link"),
     (("snmp/asn1.cpp", '#include "platform/window/keys.h"'), "snmp/asn1.cpp:1: snmp_base -> window, which"),
@@ -125,7 +131,7 @@ def test_refused(tmp_path, plant, error):
 def test_known_crossings_warn(tmp_path):
     code, output = check(tmp_path)
     assert code == 0
-    assert "warning: cmake/layers.txt:8: snmp/old.cpp -> platform/window/keys.h crosses no more" in output
+    assert "warning: cmake/layers.txt:9: snmp/old.cpp -> platform/window/keys.h crosses no more" in output
     code, output = check(tmp_path, ("snmp/old.cpp", '#include "platform/window/keys.h"'))
     assert code == 0
     assert "warning: snmp/old.cpp:1: snmp_base -> window, which snmp_base does not link" in output
