@@ -233,7 +233,7 @@ def main():
     for error in sorted(check.errors, key=place):
         print(f"error: {error}")
     if check.errors:
-        print(f"layers: {len(check.errors)} includes cross a forbidden arrow", file=sys.stderr)
+        print(f"layers: {len(check.errors)} refused, {len(check.warnings)} warnings", file=sys.stderr)
         return 1
     return 0
 
