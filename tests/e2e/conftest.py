@@ -536,6 +536,11 @@ class Display:
     def title(self, window):
         return self.xdotool("getwindowname", window).stdout.rstrip("\n")
 
+    def is_dialog(self, window):
+        kind = subprocess.run(["xprop", "-id", str(window), "_NET_WM_WINDOW_TYPE"], env=self.environment,
+                              capture_output=True, text=True).stdout
+        return "_NET_WM_WINDOW_TYPE_DIALOG" in kind
+
     def focused(self, window):
         return self.xdotool("getwindowfocus", "-f").stdout.strip() == str(window)
 

@@ -78,9 +78,10 @@ class Vantrel:
         caption = f"^{literally(line.split(chr(9))[0])}$"
 
         def newest():
+            # The frame's title can be the caption too, while it shows no document.
             self.display.wake_window_manager()
             found = self.display.xdotool("search", "--onlyvisible", "--name", caption).stdout.split()
-            return [window for window in found if window not in self.answered]
+            return [window for window in found if window not in self.answered and self.display.is_dialog(window)]
 
         box = wait_until(lambda: (windows := newest()) and windows[-1], f"the window of the box /{pattern}/")
 
