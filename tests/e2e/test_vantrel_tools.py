@@ -199,7 +199,8 @@ def test_servers_dialog_writes_the_settings_and_the_next_load_uses_the_proxy(bro
     in_dialog(vantrel, "Configure Servers", ["Tab", "Tab", "Tab", "Tab"], f"http://127.0.0.1:{proxy.port}/",
               ["alt+o"])
     gone(vantrel, "Configure Servers")
-    assert f"Proxy=http://127.0.0.1:{proxy.port}/" in vantrel.ini.read_text()
+    # The settings are saved once the dialog has closed.
+    wait_until(lambda: f"Proxy=http://127.0.0.1:{proxy.port}/" in vantrel.ini.read_text(), "the proxy in the settings")
     vantrel.keys("ctrl+d")
     in_dialog(vantrel, "Open Document (URL)", ["ctrl+a"], site.url("/b.html"), ["Return"])
     vantrel.wait_for_title(titled("B"))
@@ -208,7 +209,7 @@ def test_servers_dialog_writes_the_settings_and_the_next_load_uses_the_proxy(bro
     vantrel.keys("alt+c", "s")
     in_dialog(vantrel, "Configure Servers", ["Tab", "Tab", "Tab", "Tab", "ctrl+a", "BackSpace", "alt+o"])
     gone(vantrel, "Configure Servers")
-    assert "Proxy=" not in vantrel.ini.read_text().replace("Proxy=\n", "")
+    wait_until(lambda: "Proxy=" not in vantrel.ini.read_text().replace("Proxy=\n", ""), "no proxy in the settings")
     log_size = len(proxy.log.read_text(errors="replace"))
     vantrel.keys("F5")
     wait_until(lambda: len([line for line in site.log.read_text().splitlines() if '"GET /b.html' in line]) >= 2,
