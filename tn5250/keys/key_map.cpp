@@ -8,6 +8,7 @@
 #include "platform/kernel/system.h"
 #include "tn5250/datastream/codes.h"
 #include "tn5250/setup/line_pieces.h"
+#include "tn5250/setup/table_entry.h"
 
 namespace tn5250 {
 namespace {
@@ -83,10 +84,9 @@ bool takePrefix(std::string_view& token, std::string_view prefix) {
 }  // namespace
 
 std::optional<KeyFunction> FindKeyFunction(std::string_view name) {
-    for (size_t code = 0; code < KEY_FUNCTION_COUNT; ++code) {
-        if (kernel::equalsIgnoreCase(name, KEY_FUNCTION_NAMES[code])) return KeyFunction(code);
-    }
-    return std::nullopt;
+    const std::string_view* found = findEntryNamed(KEY_FUNCTION_NAMES, name);
+    if (!found) return std::nullopt;
+    return KeyFunction(found - KEY_FUNCTION_NAMES.data());
 }
 
 KeyMap::KeyMap() {
@@ -150,10 +150,8 @@ KeyMap::Row* KeyMap::ParseKeyName(std::string_view name) {
         const uint8_t character = kernel::toLower(name.front());
         return character < CHARACTER_ROWS ? &characters_[character] : nullptr;
     }
-    for (const auto& [known, row] : KEY_NAMES) {
-        if (kernel::equalsIgnoreCase(name, known)) return &keys_[row];
-    }
-    return nullptr;
+    const auto* known = findEntryNamed(KEY_NAMES, name, &std::pair<std::string_view, int>::first);
+    return known ? &keys_[known->second] : nullptr;
 }
 
 std::string_view KeyMap::BindKeyMapEntry(std::string_view line) {

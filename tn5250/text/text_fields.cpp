@@ -2,6 +2,7 @@
 
 #include "tn5250/datastream/records.h"
 #include "tn5250/datastream/sense.h"
+#include "tn5250/setup/table_entry.h"
 #include "tn5250/text/text_editor.h"
 
 namespace tn5250 {
@@ -246,8 +247,8 @@ void placeInsert(Editor& e, int position, ByteSpan insert) {
                                                       {TEXT_ATTRIBUTE_FLAG | 2, INTENSIFY_START},
                                                       {WORD_END_CODE, TextCellRecord::WordEnd},
                                                       {IN_WORD_CODE, TextCellRecord::InWord}};
-    const auto* known = std::ranges::find_if(KNOWN, [&](auto pair) { return pair.first == insert[1]; });
-    check(insert[0] == TEXT_ATTRIBUTE && known != std::end(KNOWN));
+    const auto* known = findEntry(KNOWN, insert[1], &std::pair<uint8_t, uint16_t>::first);
+    check(insert[0] == TEXT_ATTRIBUTE && known);
     e.t.cells[position].TextAttribute = known->second;
     e.t.cells[position].HasTextAttribute = true;
 }
