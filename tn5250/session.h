@@ -1,10 +1,12 @@
 // The whole state of one display session. It takes bytes and key entries and knows nothing of windows or sockets.
-// A thread that touches it holds its mutex.
+// The engine's functions take a Session& and run on one thread at a time; the threads of the program share a
+// SharedSession, which hands the state out only through a locked view.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "tn5250/keys/type_ahead.h"
 #include "tn5250/screen/format_table.h"
@@ -28,7 +30,6 @@ struct Session {
     const FieldRecord& fieldAtCursor() const { return format[screen.FieldIndexAtCursor()]; }
     kernel::ByteSpan CurrentKeyEntry() const { return currentKey; }
 
-    std::recursive_mutex mutex;
     const TranslateTables tables;
     RecordSink& sink;
     Display display;
@@ -54,10 +55,44 @@ struct Session {
     std::array<uint8_t, 4> errorCode{};
 };
 
+// The session of the communications thread and the window's. Nothing reaches the state but a Locked view, which holds
+// the lock for as long as it lives; no work inside one asks for another, so the lock is not recursive.
+class SharedSession {
+public:
+    class Locked {
+    public:
+        explicit Locked(SharedSession& shared) : lock_(shared.mutex_), session_(&shared.session_) {}
+        Session* operator->() const { return session_; }
+        Session& operator*() const { return *session_; }
+
+    private:
+        friend SharedSession;
+        Locked(std::unique_lock<std::mutex> lock, Session& session) : lock_(std::move(lock)), session_(&session) {}
+
+        std::unique_lock<std::mutex> lock_;
+        Session* session_;
+    };
+
+    SharedSession(const TranslateTables& tables, DisplayDevice& device, RecordSink& sink)
+        : session_(tables, device, sink) {}
+
+    Locked lock() { return Locked(*this); }
+    // Empty while another view is alive.
+    std::optional<Locked> tryLock() {
+        std::unique_lock lock(mutex_, std::try_to_lock);
+        if (!lock) return std::nullopt;
+        return Locked(std::move(lock), session_);
+    }
+
+private:
+    std::mutex mutex_;
+    Session session_;
+};
+
 // The model for one session, at 24 x 80 with the keyboard locked until the host's first invitation.
-inline std::unique_ptr<Session> CreateScreenModel(const TranslateTables& tables, DisplayDevice& device,
-                                                  RecordSink& sink) {
-    return std::make_unique<Session>(tables, device, sink);
+inline std::unique_ptr<SharedSession> CreateScreenModel(const TranslateTables& tables, DisplayDevice& device,
+                                                        RecordSink& sink) {
+    return std::make_unique<SharedSession>(tables, device, sink);
 }
 
 }  // namespace tn5250

@@ -59,13 +59,13 @@ int main(int argc, char** argv) {
     MainWindow window(options, [](const std::function<void()>& work) { work(); });
     scripted::Wire wire;
     Telnet telnet(wire);
-    Session session(options.tables, window.device(), telnet);
+    SharedSession session(options.tables, window.device(), telnet);
     window.SetupMainWindow(session);
     const ui::Window client = window.frame().client();
     ui::testing::settle();
 
-    const RecordHandler handler{[&](kernel::ByteSpan piece) { ProcessGdsRecord(session, piece); },
-                                [&] { EndOfRecord(session); }};
+    const RecordHandler handler{[&](kernel::ByteSpan piece) { ProcessGdsRecord(*session.lock(), piece); },
+                                [&] { EndOfRecord(*session.lock()); }};
     const auto telnetRecord = [](int variant) {
         kernel::Bytes bytes = bench::fullScreen(variant);
         kernel::append(bytes, kernel::Bytes{0xFF, 0xEF});
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
         const auto arrived = Clock::now();
         std::jthread([&] {
             telnet.TelnetReceiveLoop(handler);
-            RefreshDisplay(session);
+            RefreshDisplay(*session.lock());
             passes.add(Clock::now() - arrived);
         }).join();
         if (!waitFor([&] { return shown(1, 2) != before; })) return 1;
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
         if (round % 20 == 0) {
             wire.pieces.push_back(telnetRecord(round));
             telnet.TelnetReceiveLoop(handler);
-            RefreshDisplay(session);
+            RefreshDisplay(*session.lock());
             ui::testing::settle();
         }
         const auto before = shown(4, column);

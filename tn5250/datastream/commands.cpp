@@ -74,7 +74,8 @@ void writeOnErrorLine(Session& s, int column, Write write) {
     const auto row =
         screen.characters.slice(s.format.ErrorRowStart(), s.format.ErrorRowStart() + screen.size().columns);
     const int errorRow = screen.size().rowOf(s.format.ErrorRowStart());
-    const bool covered = s.text.TextFormatDefined ? std::exchange(s.text.ErrorLineShown, true) : screen.errorLine;
+    const bool covered =
+        s.text.flags.TextFormatDefined ? std::exchange(s.text.flags.ErrorLineShown, true) : screen.errorLine;
     if (!covered) s.SavedErrorRow = SaveRow(s, errorRow);
     screen.SetBufferAddress(s.format.ErrorRowStart() + column - 1);
     BlankErrorLine(s);

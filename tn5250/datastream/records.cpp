@@ -95,7 +95,6 @@ bool gather(kernel::Bytes& record, size_t size, kernel::ByteReader& in) {
 }  // namespace
 
 void ProcessGdsRecord(Session& s, kernel::ByteSpan piece) {
-    const std::lock_guard lock(s.mutex);
     for (kernel::ByteReader in(piece); !in.atEnd();) {
         if (s.incoming.size() < HEADER_SIZE) {
             if (!gather(s.incoming, HEADER_SIZE, in)) return;
@@ -108,7 +107,6 @@ void ProcessGdsRecord(Session& s, kernel::ByteSpan piece) {
 }
 
 void EndOfRecord(Session& s) {
-    const std::lock_guard lock(s.mutex);
     DrainTypeAhead(s);
 }
 

@@ -13,7 +13,7 @@ struct RecordFlag {
     enum : uint8_t { Error = 0x80, Attention = 0x40, SystemRequest = 0x04, TestRequest = 0x02, Help = 0x01 };
 };
 
-// The communications thread calls these two; they take the screen mutex.
+// The communications thread calls these two.
 void ProcessGdsRecord(Session& s, kernel::ByteSpan piece);
 void EndOfRecord(Session& s);
 

@@ -278,7 +278,7 @@ void readImmediate(Session& s, ReadStyle style) {
 
 void readScreen(Session& s) {
     const int positions = s.screen.size().positions();
-    s.text.TextFormatDefined ? AppendTextPlane(s, 0, positions) : AppendCharacters(s, 0, positions);
+    s.text.flags.TextFormatDefined ? AppendTextPlane(s, 0, positions) : AppendCharacters(s, 0, positions);
     SendRecord(s);
 }
 
@@ -290,7 +290,7 @@ void SaveScreen(Session& s, uint8_t restoreCommand) {
     } else {
         AppendOutput(s, {Command::ClearUnit});
     }
-    if (s.text.TextFormatDefined) {
+    if (s.text.flags.TextFormatDefined) {
         AppendOutput(s, {ESCAPE_BYTE, Command::WriteStructuredField});
         SaveTextScreen(s);
         return SendRecord(s);

@@ -213,7 +213,6 @@ void runKey(Session& s, kernel::Bytes entry) {
 
 bool QueueKeyFunction(Session& s, kernel::ByteSpan entry) {
     if (entry.empty() || entry.front() >= KEY_FUNCTION_COUNT) return false;
-    const std::lock_guard lock(s.mutex);
     s.screen.keyRejected = false;
     const bool locked = s.screen.IsKeyboardLocked();
     if (locked && std::ranges::count(RUN_WHILE_LOCKED, entry.front())) {

@@ -7,7 +7,7 @@
 
 namespace tn5250 {
 
-// Takes the screen mutex. False when the ring was full or the key was rejected.
+// False when the ring was full or the key was rejected.
 bool QueueKeyFunction(Session& s, kernel::ByteSpan entry);
 // Runs the waiting keys for as long as the host invites input.
 void DrainTypeAhead(Session& s);

@@ -1,4 +1,4 @@
-// Text-assist mode as the rest of the emulator sees it. The caller holds the screen mutex.
+// Text-assist mode as the rest of the emulator sees it.
 #pragma once
 
 #include "tn5250/session.h"
