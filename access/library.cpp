@@ -1,7 +1,7 @@
 #include "access/library.h"
 
 #include "access/core/icons.h"
-#include "access/core/load.h"
+#include "access/protocol/load.h"
 #include "access/core/suffix.h"
 #include "access/protocol/ftp.h"
 #include "access/protocol/gopher.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "access/core/address.h"
-#include "access/stream/disk_cache.h"
+#include "access/core/disk_cache.h"
 #include "platform/kernel/format.h"
 
 namespace www {

@@ -10,7 +10,7 @@
 #include "access/core/anchor.h"
 #include "access/core/front_end.h"
 #include "access/core/messages.h"
-#include "access/stream/format.h"
+#include "access/core/stream.h"
 
 namespace www {
 

@@ -9,7 +9,7 @@
 #include "access/core/address.h"
 #include "access/core/btree.h"
 #include "access/core/icons.h"
-#include "access/core/load.h"
+#include "access/protocol/load.h"
 #include "access/core/strings.h"
 #include "access/core/suffix.h"
 #include "access/protocol/page.h"

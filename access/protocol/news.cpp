@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "access/core/address.h"
-#include "access/core/load.h"
+#include "access/protocol/load.h"
 #include "access/core/request.h"
 #include "access/core/strings.h"
 #include "access/core/thread_state.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "access/sgml/html_dtd.h"
-#include "access/stream/stream.h"
+#include "access/core/stream.h"
 
 namespace www {
 

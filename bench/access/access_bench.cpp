@@ -5,7 +5,7 @@
 #include <ctime>
 #include <exception>
 
-#include "access/core/load.h"
+#include "access/protocol/load.h"
 #include "access/core/temp_file.h"
 #include "access/library.h"
 #include "access/sgml/parser.h"

@@ -11,10 +11,11 @@
 #include <deque>
 #include <thread>
 
-#include "access/core/load.h"
 #include "access/core/strings.h"
 #include "access/library.h"
+#include "access/protocol/load.h"
 #include "access/protocol/socks.h"
+#include "access/stream/format.h"
 #include "platform/kernel/exit_list.h"
 #include "platform/kernel/format.h"
 #include "platform/kernel/system.h"

@@ -6,7 +6,7 @@
 #include <deque>
 #include <vector>
 
-#include "access/core/load.h"
+#include "access/protocol/load.h"
 #include "access/library.h"
 #include "platform/kernel/format.h"
 #include "tests/access/page_front_end.h"

@@ -6,13 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "access/core/strings.h"
 #include "platform/net/socket.h"
 
 namespace www {
-
-// Longer than any line that a real server sends. A reader gives up on a reply that holds a longer one, rather than let
-// a line that never ends take all the memory there is.
-inline constexpr size_t LONGEST_LINE = size_t{1024} * 1024;
 
 struct HTInputSocket {
     static constexpr size_t BUFFER_SIZE = 4096;
