@@ -7,8 +7,8 @@
 
 #include "access/core/address.h"
 #include "access/core/alerts.h"
-#include "access/protocol/load.h"
 #include "access/core/request.h"
+#include "access/protocol/load.h"
 #include "access/protocol/page.h"
 #include "platform/kernel/format.h"
 #include "platform/kernel/text.h"

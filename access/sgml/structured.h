@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "access/sgml/html_dtd.h"
 #include "access/core/stream.h"
+#include "access/sgml/html_dtd.h"
 
 namespace www {
 

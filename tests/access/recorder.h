@@ -6,8 +6,8 @@
 #include <deque>
 #include <vector>
 
-#include "access/protocol/load.h"
 #include "access/library.h"
+#include "access/protocol/load.h"
 #include "platform/kernel/format.h"
 #include "tests/access/page_front_end.h"
 
