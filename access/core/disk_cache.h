@@ -21,8 +21,8 @@ struct HTCacheItem {
 inline HTList<HTCacheItem> HTCache;
 
 // These delete the entries' files too.
-void HTCache_remove(HTList<HTCacheItem>& list, HTCacheItem& item);
-void HTCache_removeAnchorEntries(HTList<HTCacheItem*>& items);
+void HTCache_remove(const HTAnchorLock& lock, HTList<HTCacheItem>& list, HTCacheItem& item);
+void HTCache_removeAnchorEntries(const HTAnchorLock& lock, HTList<HTCacheItem*>& items);
 // From a full list, removes the entry that is the quickest to load again.
 void HTCache_trim(HTList<HTCacheItem>& list);
 void HTCache_clear();

@@ -80,8 +80,10 @@ int HTLoadFile(HTRequest& request) {
     auto file = kernel::File::open(name, kernel::OpenMode::Read);
     if (!file) return loadByFtp(request);
 
-    if (HTEditable(name))
-        HTList_addObject(HTAnchor_methods(*request.anchor), std::string(HTMethod_name(HTMethod::Put)));
+    if (HTEditable(name)) {
+        HTAnchorLock lock;
+        HTList_addObject(HTAnchor_methods(lock, *request.anchor), std::string(HTMethod_name(HTMethod::Put)));
+    }
     HTParseFile(HTFileFormat(pathOf(request.physical), &request.encoding, &request.language), *file, request);
     return HT_LOADED;
 }

@@ -52,8 +52,8 @@ void say(std::string_view kind, std::string_view text) {
 class Probe final : public PageFrontEnd {
 public:
     void pictureSizeKnown(HTParentAnchor& picture, PictureSize size) override {
-        say("picture", kernel::format("%s %dx%d after %lld", picture.address, size.width, size.height,
-                                      static_cast<long long>(bytes)));
+        say("picture", kernel::format("%s %dx%d after %lld", www::HTAnchor_rawAddress(&picture), size.width,
+                                      size.height, static_cast<long long>(bytes)));
     }
     void AddSlotBytes(ProgressKey, int64_t count) override { bytes += count; }
 

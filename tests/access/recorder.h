@@ -33,7 +33,7 @@ public:
     }
 
     void pictureSizeKnown(HTParentAnchor& picture, PictureSize size) override {
-        shown.push_back(kernel::format("%s %dx%d", picture.address, size.width, size.height));
+        shown.push_back(kernel::format("%s %dx%d", HTAnchor_rawAddress(&picture), size.width, size.height));
     }
 
     void SetSlotWaiting(ProgressKey) override { userHalt = haltWhenWaiting; }
