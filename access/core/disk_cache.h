@@ -23,6 +23,7 @@ inline HTList<HTCacheItem> HTCache;
 // These delete the entries' files too.
 void HTCache_remove(const HTAnchorLock& lock, HTList<HTCacheItem>& list, HTCacheItem& item);
 void HTCache_removeAnchorEntries(const HTAnchorLock& lock, HTList<HTCacheItem*>& items);
+// Nothing in the suite calls HTCache_trim or HTCache_clear.
 // From a full list, removes the entry that is the quickest to load again.
 void HTCache_trim(HTList<HTCacheItem>& list);
 void HTCache_clear();

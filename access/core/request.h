@@ -17,6 +17,7 @@ namespace www {
 enum class HTMethod : uint8_t { Invalid, Get, Head, Post, Put, Delete, Checkout, Checkin, ShowMethod, Link, Unlink };
 
 std::string_view HTMethod_name(HTMethod method);
+// Nothing in the suite calls HTMethod_enum or HTMethod_inList.
 HTMethod HTMethod_enum(std::string_view name);
 bool HTMethod_inList(HTMethod method, const HTList<std::string>& names);
 

@@ -40,6 +40,7 @@ std::optional<MediaType> splitMediaType(std::string_view text);
 
 // The first '*' of the pattern stands for any run of characters.
 bool HTAA_templateMatch(std::string_view pattern, std::string_view name);
+// Nothing in the suite calls HTAA_templateCaseMatch.
 bool HTAA_templateCaseMatch(std::string_view pattern, std::string_view name);
 
 }  // namespace www

@@ -883,7 +883,6 @@ int FtpLoad::run() {
     }
     if (connection.loadState == ABORT) {
         failWith(MSG_FTP_PERMANENT_ERROR);
-        failWith(MSG_FTP_UNKNOWN_ERROR);
         return HT_FAILED;
     }
     if (request_.messageId != MSG_NONE) return HT_FAILED;

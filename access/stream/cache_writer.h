@@ -8,6 +8,7 @@
 
 namespace www {
 
+// Nothing in the suite calls these four.
 StreamPtr HTFCacheWriter(HTRequest& request, std::string_view command, Atom input, Atom output, StreamPtr sink);
 // Hands the request its cached file if it has one.
 StreamPtr HTCacheOrPass(HTRequest& request, std::string_view command, Atom input, Atom output, StreamPtr sink);

@@ -29,6 +29,7 @@ bool HTMIMEMatch(Atom pattern, Atom actual);
 // wins, and in a list the newest.
 StreamPtr HTStreamStack(Atom input, HTRequest& request);
 
+// Nothing in the suite calls HTConversionValue, HTAcceptEncoding, HTAcceptLanguage or HTRank.
 inline constexpr float NO_CONVERSION = -1e30F;
 float HTConversionValue(const Presentations& list, Atom input, Atom output, float value, int64_t length);
 
