@@ -108,6 +108,9 @@ constexpr Message MESSAGES[] = {
     {MSG_PRINTING_DONE, "Printing document...done"},
 
     {MSG_CANNOT_PRINT, "I don't have enough memory to print"},
+    {MSG_PRINT_FILE_NOT_WRITTEN, "I could not write the print file %s"},
+    {MSG_PRINT_JOB_NOT_STARTED, "The printer %s did not start the print job"},
+    {MSG_PRINT_JOB_NOT_FINISHED, "The printer %s did not take the whole print job"},
     {MSG_FORMATTING_PAGE, "Formatting page %ld..."},
     {MSG_PRINTING_PAGE, "Printing page %ld of %ld..."},
     {MSG_NO_PRINTER_CHOSEN, "No Printers are installed. Unable to Print."},

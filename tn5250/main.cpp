@@ -92,14 +92,19 @@ private:
         if (state_ != StartupState::Failed) window_.frame().post(ui::WM_QUIT);
     }
 
+    // The host's first record arrives with the end of the negotiation; the trace shows it as a record, hidden places
+    // masked, and only once.
     void StartSession() {
         connection_.TelnetConnect(options_.host, options_.port);
-        telnet_.NegotiateTerminal(options_.wide ? ALTERNATE_SIZE : STANDARD_SIZE);
-        session_ = CreateScreenModel(options_.tables, window_.device(), telnet_);
-        if (trace_.isOpen()) {
-            session_->traceReceived = std::bind_front(&Trace::receivedRecord, &trace_);
-            trace_.sessionStarted();
+        try {
+            telnet_.NegotiateTerminal(options_.wide ? ALTERNATE_SIZE : STANDARD_SIZE);
+        } catch (const FatalError&) {
+            trace_.recordsBegin(telnet_.unreadBytes());
+            throw;
         }
+        session_ = CreateScreenModel(options_.tables, window_.device(), telnet_);
+        if (trace_.isOpen()) session_->traceReceived = std::bind_front(&Trace::receivedRecord, &trace_);
+        trace_.recordsBegin(telnet_.unreadBytes());
     }
 
     void CommThread() {

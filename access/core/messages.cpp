@@ -129,6 +129,7 @@ constexpr Message MESSAGES[] = {
     {MSG_NO_VIEWER_REGISTERED,
      "There is no viewer registered for this type of file. Would you like to copy the file to your local disk?"},
     {MSG_CANNOT_OPEN_FILE, "Cannot open %s. Do you want to select a different filename?"},
+    {MSG_REPLACE_FILE, "%s already exists. Do you want to replace it?"},
     {MSG_LAUNCHING, "Launching '%s'..."},
     {MSG_PROGRAM_NOT_FOUND, "Sorry. I can't find '%s' on your system."},
     {MSG_CANNOT_START_PROGRAM, "Unable to start '%s %s'"},

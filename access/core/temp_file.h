@@ -8,7 +8,8 @@
 namespace www {
 
 // Picks a new name in $TMP and creates the file in the same step, so that nobody else can take the name. It ends in the
-// first four characters of the suffix, or in ".tmp".
+// first four characters of the suffix, or in ".tmp". The file goes when the program ends, or at its next start after a
+// kill, unless it has been handed on (kernel::keepAtExit).
 kernel::Result<kernel::File> HTTempFileName(std::string_view suffix);
 
 }  // namespace www

@@ -7,6 +7,7 @@
 #include "access/core/suffix.h"
 #include "access/core/temp_file.h"
 #include "access/stream/output_file.h"
+#include "platform/kernel/exit_list.h"
 #include "platform/kernel/format.h"
 #include "platform/kernel/path.h"
 #include "platform/kernel/process.h"
@@ -27,6 +28,12 @@ bool askForFile(const HTRequest& request, const std::function<bool(const std::st
     while (!userHalt) {
         auto name = frontEnd().FileDialog(title, suggestion);
         if (!name) break;
+        // The dialog takes an existing name without a question; a device is written, not replaced.
+        if (auto info = kernel::fileInfo(*name);
+            info && info->isRegular && !HTConfirm(kernel::format(messageText(MSG_REPLACE_FILE), *name))) {
+            suggestion = *name;
+            continue;
+        }
         if (use(*name)) return true;
         if (!HTConfirm(kernel::format(messageText(MSG_CANNOT_OPEN_FILE), *name))) break;
         suggestion.clear();
@@ -43,13 +50,16 @@ std::optional<std::string> findViewer(std::string_view command) {
 
 // From then on the file belongs to the starter, which deletes it when the viewer ends.
 bool startViewer(const std::string& program, const std::string& file) {
-    return static_cast<bool>(kernel::Process::start(VIEWER_STARTER, {program, file, "#", file}));
+    if (!kernel::Process::start(VIEWER_STARTER, {program, file, "#", file})) return false;
+    kernel::keepAtExit(file);
+    return true;
 }
 
 void offerCopyInstead(const HTRequest& request, std::string_view viewer, OutputFile& file) {
     if (HTConfirm(kernel::format(messageText(MSG_VIEWER_NOT_FOUND), viewer))) {
         askForFile(request, [&](const std::string& name) {
-            return static_cast<bool>(kernel::copyFile(file.path(), name, kernel::IfExists::Replace));
+            return static_cast<bool>(
+                kernel::copyFile(file.path(), name, kernel::IfExists::Replace, kernel::Permissions::OfNewFile));
         });
     }
     file.discard();

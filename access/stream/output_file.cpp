@@ -32,8 +32,7 @@ kernel::Result<kernel::File> OutputFile::draftFor(const std::string& target) {
     if (auto info = kernel::fileInfo(target); info && !info->isRegular) {
         return kernel::File::open(target, kernel::OpenMode::Write);
     }
-    const std::string directory = kernel::directoryOf(target);
-    return kernel::File::createTemporary(directory.empty() ? "." : directory, "." + kernel::fileName(target) + ".", "");
+    return kernel::File::createDraft(target);
 }
 
 bool OutputFile::commit() {

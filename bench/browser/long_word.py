@@ -9,7 +9,6 @@ which is when its one line has been laid out. Then, while a 4 MB word arrives sl
 run it presses F3 0.2 s after that Esc and reports how soon the browser has exited, against F3 on a small page; and
 it does the same with the whole word sent at once, Esc 1 s after launch."""
 import argparse
-import ctypes
 import http.server
 import os
 import pathlib
@@ -19,32 +18,17 @@ import tempfile
 import threading
 import time
 
+from screen import Screen, start_display
+
 WORD_ROW = (90, 108, 700, 16)  # left, top, width, height of the screen area where the page's first line shows
 
 
-class Screen:
-    def __init__(self, name):
-        self.x = ctypes.CDLL("libX11.so.6")
-        self.x.XOpenDisplay.restype = ctypes.c_void_p
-        self.x.XDefaultRootWindow.restype = ctypes.c_ulong
-        self.x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        self.x.XGetImage.restype = ctypes.c_void_p
-        self.x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                                     ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-        self.x.XGetPixel.restype = ctypes.c_ulong
-        self.x.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
-        self.display = self.x.XOpenDisplay(name.encode())
-        self.root = self.x.XDefaultRootWindow(self.display)
-
-    def shows_text(self, left, top, width, height):
-        """Dark text on the page's grey background, as against the bare black screen."""
-        image = self.x.XGetImage(self.display, self.root, left, top, width, height, 0xFFFFFFFF, 2)
-        if not image:
-            return False
-        pels = [self.x.XGetPixel(image, x, y) for y in range(height) for x in range(0, width, 2)]
-        background = sum(1 for value in pels if value & 0xFFFFFF == 0xCCCCCC)
-        text = sum(1 for value in pels if ((value >> 16) & 255) + ((value >> 8) & 255) + (value & 255) < 150)
-        return background > len(pels) // 3 and text > 200
+def shows_text(screen, left, top, width, height):
+    """Dark text on the page's grey background, as against the bare black screen."""
+    pels = screen.pels(left, top, width, height)
+    background = sum(1 for pel in pels if pel == (0xCC, 0xCC, 0xCC))
+    text = sum(1 for r, g, b in pels if r + g + b < 150)
+    return bool(pels) and background > len(pels) // 3 and text > 100
 
 
 class Pages(http.server.BaseHTTPRequestHandler):
@@ -74,21 +58,6 @@ class Pages(http.server.BaseHTTPRequestHandler):
         pass
 
 
-def start_display():
-    read, write = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                              pass_fds=(write,), stderr=subprocess.DEVNULL, start_new_session=True)
-    os.close(write)
-    with os.fdopen(read) as announced:
-        name = ":" + announced.readline().strip()
-    manager = subprocess.Popen(["openbox", "--sm-disable"], env={**os.environ, "DISPLAY": name},
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
-    while "window id" not in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True,
-                                            text=True, env={**os.environ, "DISPLAY": name}).stdout:
-        time.sleep(0.02)
-    return name, [manager, server]
-
-
 class Browser:
     def __init__(self, build, folder, address):
         self.display, self.helpers = start_display()
@@ -102,7 +71,7 @@ class Browser:
     def wait_for_word(self, limit):
         """Seconds from launch until the page's first line shows text, or None."""
         while time.monotonic() - self.began < limit:
-            if self.screen.shows_text(*WORD_ROW):
+            if shows_text(self.screen, *WORD_ROW):
                 return time.monotonic() - self.began
             time.sleep(0.005)
         return None

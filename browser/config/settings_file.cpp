@@ -2,6 +2,7 @@
 
 #include "browser/messages.h"
 #include "platform/kernel/file.h"
+#include "render/device/font_choice.h"
 
 namespace browser {
 namespace {
@@ -34,6 +35,13 @@ StartupSettings ReadSettings(std::string_view path, ScreenSize screen) {
     startup.extraSuffixes = ReadExtMap(readUserFile(settings.extmap, MSG_EXTMAP_NOT_OPENED, warnings));
 
     keepWindowOnScreen(settings, screen);
+    render::FontNames fonts;
+    const render::FontChoice face = render::FaceChoiceOfWord(settings.fontfamily);
+    const render::FontChoice size = render::SizeChoiceOfWord(settings.fontsize);
+    render::ApplyFontChoice(face, fonts);
+    render::ApplyFontChoice(size, fonts);
+    settings.fontfamily = fonts.family;
+    settings.fontsize = fonts.size;
     if (!isAcceptableHomePage(settings.HomePage)) {
         warnings.push_back(formatMessage(MSG_BAD_HOME_DOCUMENT, settings.HomePage));
         settings.HomePage.clear();

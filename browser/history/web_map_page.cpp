@@ -46,8 +46,10 @@ std::string escapedTitle(std::string_view title) {
     return kernel::replaceAll(text, ">", "&gt;");
 }
 
+// An address already holds the bytes that go to the server, as the links of pages do (typed ones are converted on
+// entry), so only its text is converted.
 std::string escapedAddress(std::string_view address) {
-    return kernel::replaceAll(ToIsoLatin1(address), "\"", "%22");
+    return kernel::replaceAll(std::string(address), "\"", "%22");
 }
 
 void WriteWebMapTree(std::string& out, const WebMapNode& start, const Marks& marks) {

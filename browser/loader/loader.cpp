@@ -555,7 +555,7 @@ ImageOutcome Loader::LoadImage(const ImageRC& rc) {
     render::Size found = size;
     if (!picture && !file.empty()) {
         status_.SetSlotDrawing(slot);
-        picture = render::LoadImageBitmap(file);
+        picture = render::LoadImageBitmap(file, rc.doc()->pictureBudget());
     } else if (!picture && !startsSession(rc.source())) {
         picture = FetchPicture(rc, slot);
         found = docCache.withNode(rc.anchor(), [](ImageCacheNode* current) { return current->size; });
@@ -588,7 +588,7 @@ render::Picture Loader::FetchPicture(const ImageRC& rc, std::size_t slot) {
     render::Picture picture;
     if (ok && !fetched.empty() && !www::userHalt) {
         status_.SetSlotDrawing(slot);
-        picture = render::LoadImageBitmap(fetched);
+        picture = render::LoadImageBitmap(fetched, rc.doc()->pictureBudget());
     }
     if (!ok || !picture) {
         removeTemporary(fetched);

@@ -218,9 +218,17 @@ void PrintPage(gfx::PresentationSpace& ps, render::DevInfo& device, const render
     }
 }
 
-// A job that ends without reaching the spooler whole says so.
-bool failed() {
-    WarningBoxById(MSG_CANNOT_PRINT);
+// A job that ends without reaching the spooler whole says so, and why.
+bool failed(const print::Job* job = nullptr) {
+    const std::string queue = currentChoice().printQueue;
+    switch (job ? job->trouble() : print::Trouble::NotStarted) {
+        case print::Trouble::FileNotWritten:
+            WarningBox(formatMessage(MSG_PRINT_FILE_NOT_WRITTEN, job->outputFile()));
+            break;
+        case print::Trouble::NotStarted: WarningBox(formatMessage(MSG_PRINT_JOB_NOT_STARTED, queue)); break;
+        case print::Trouble::NotFinished: WarningBox(formatMessage(MSG_PRINT_JOB_NOT_FINISHED, queue)); break;
+        case print::Trouble::None: WarningBoxById(MSG_CANNOT_PRINT); break;
+    }
     return false;
 }
 
@@ -310,10 +318,13 @@ bool PrintDocument(const render::DocPtr& doc) {
     const print::Form form = job->form();
     const PageMetrics metrics = SetPageMetrics(
         job->pageSize(), {form.width, form.height, form.leftClip, form.bottomClip, form.rightClip, form.topClip});
-    if (metrics.page.height <= 0 || metrics.page.width <= 0) return failed();
+    if (metrics.page.height <= 0 || metrics.page.width <= 0) {
+        WarningBoxById(MSG_CANNOT_PRINT);
+        return false;
+    }
     device.margins = metrics.margins;
 
-    if (!job->startDocument(doc->title().value_or(std::string(UNTITLED)))) return failed();
+    if (!job->startDocument(doc->title().value_or(std::string(UNTITLED)))) return failed(job.get());
 
     render::Layout layout = NewPrintCopy(metrics);
     const std::atomic<bool> abort = false;
@@ -342,7 +353,7 @@ bool PrintDocument(const render::DocPtr& doc) {
         ps.setClip(std::nullopt);
         job->newFrame();
     }
-    return job->endDocument() || failed();
+    return job->endDocument() || failed(job.get());
 }
 
 }  // namespace browser

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "access/core/address.h"
+#include "access/core/latin1.h"
 #include "access/core/messages.h"
 #include "access/library.h"
 #include "access/protocol/load.h"
@@ -21,6 +22,8 @@
 #include "browser/frame/notices.h"
 #include "browser/print/printing.h"
 #include "browser/resource_ids.h"
+#include "platform/kernel/code_page.h"
+#include "platform/kernel/exit_list.h"
 #include "platform/kernel/file.h"
 #include "platform/profile/profile.h"
 #include "platform/window/system.h"
@@ -42,6 +45,18 @@ bool CreateScrollBars(ui::Window client) {
     const ui::Window horizontal =
         ui::createControl(client, ui::layout::scrollBar(render::ID_HORIZONTAL_SCROLL_BAR).with(ui::Style::Horizontal));
     return vertical && horizontal;
+}
+
+// What the user types is text, in code page 850; an address holds the bytes of ISO 8859-1 that go to servers and
+// files, as the links of a page do.
+std::string TypedAddress(std::string_view typed) {
+    return kernel::cp850ToLatin1(typed);
+}
+
+std::string ShownAddress(std::string_view address) {
+    std::string shown(address);
+    std::ranges::transform(shown, shown.begin(), www::displayCharacter);
+    return shown;
 }
 
 }  // namespace
@@ -74,6 +89,8 @@ Shell::Shell(CommandLine commandLine)
     : commandLine_(std::move(commandLine)), haltButton_([this] { viewer_.post(render::HALTLOAD); }) {}
 
 int Shell::run() {
+    // The copies and drafts of a run that was killed.
+    kernel::removeLeftovers();
     earlyPictures_ = kernel::Thread([](std::stop_token) { drawStartupPictures(); });
     const int logoTime =
         profile::Profile::user()
@@ -113,10 +130,12 @@ int Shell::run() {
     if (commandLine_.startAddress) {
         viewer_.post(render::LOADURL, {.address = commandLine_.startAddress});
     } else if (settings.AutoLoad && !settings.HomePage.empty()) {
-        viewer_.post(render::LOADURL, {.address = settings.HomePage});
+        viewer_.post(render::LOADURL, {.address = TypedAddress(settings.HomePage)});
     }
 
     attachNotices(frame_, statusBar_.item(IDC_STATUS_TEXT));
+    // A logout ends the program as Exit does, without the question.
+    kernel::closeOnTermination([client = client_] { client.post(render::SHUTDOWN); });
     frame_.show();
     viewer_.setFocus();
     ui::runMessageLoop();
@@ -150,7 +169,7 @@ void Shell::createWindows() {
     if (!toolBar_ || !haltButton_.CreateHaltButton(frame_)) FatalBoxById(MSG_NO_FRAME_CONTROLS);
 
     statusBar_ = CreateStatusBar(client_);
-    urlBar_ = CreateUrlBar(client_, [this](std::string address) { openAddress(std::move(address)); });
+    urlBar_ = CreateUrlBar(client_, [this](const std::string& typed) { openAddress(TypedAddress(typed)); });
     if (!statusBar_ || !urlBar_ || !CreateScrollBars(client_)) FatalBoxById(MSG_NO_CLIENT_WINDOWS);
     if (settings.ShowURL) urlBar_.send(SHOWURLBAR, true);
     viewer_ = render::CreateViewer(client_, *this);
@@ -236,7 +255,7 @@ void Shell::command(ui::Id id) {
 bool Shell::fileCommand(ui::Id id) {
     switch (id) {
         case IDM_OPEN_DOCUMENT:
-            if (auto address = OpenUrlDialog(); address && !address->empty()) openAddress(std::move(*address));
+            if (auto typed = OpenUrlDialog(); typed && !typed->empty()) openAddress(TypedAddress(*typed));
             return true;
         case IDM_OPEN_FILE: OpenFile(); return true;
         case IDM_SAVE_AS: SaveDocumentAs(); return true;
@@ -339,7 +358,7 @@ void Shell::goHome() {
     const std::string home = config_.get(&IniSettings::HomePage);
     if (home.empty()) return (void)browser::WarningBox(formatMessage(MSG_NO_HOME_DOCUMENT, PROVIDER_HOME_PAGE));
     navigator_->webMap().noteDirectEntry();
-    viewer_.post(render::LOADURL, {.address = home});
+    viewer_.post(render::LOADURL, {.address = TypedAddress(home)});
 }
 
 void Shell::toggle(bool IniSettings::*flag, MenuId item) {
@@ -399,7 +418,7 @@ void Shell::SaveDocumentAs() {
         return;
     }
     const auto target = browser::FileDialog(title, pattern);
-    if (target && !kernel::copyFile(*source, *target, kernel::IfExists::Fail))
+    if (target && !kernel::copyFile(*source, *target, kernel::IfExists::Fail, kernel::Permissions::OfNewFile))
         browser::WarningBox("I got an error while trying to save the document.  Sorry.");
 }
 
@@ -539,7 +558,7 @@ void Shell::runHaltAnimation(bool running) {
 }
 
 void Shell::showAddress(std::string_view address) {
-    urlBar_.item(IDC_URL_ENTRY).setText(address);
+    urlBar_.item(IDC_URL_ENTRY).setText(ShownAddress(address));
 }
 
 void Shell::setWindowTitle(std::string_view text) {
@@ -561,6 +580,12 @@ void Shell::setColours(const render::PageColours& colours) {
     config_.set(&IniSettings::backcolor, colours.background);
     saveSettings();
     client_.invalidate();
+}
+
+void Shell::setFontNames(const render::FontNames& names) {
+    config_.set(&IniSettings::fontfamily, names.family);
+    config_.set(&IniSettings::fontsize, names.size);
+    saveSettings();
 }
 
 ui::Reply Shell::otherViewerMessage(ui::Window viewer, ui::Message& message) {

@@ -78,6 +78,7 @@ public:
     int statusBarHeight() override;
     int urlBarHeight() override;
     void setColours(const render::PageColours& colours) override;
+    void setFontNames(const render::FontNames& names) override;
     ui::Reply otherViewerMessage(ui::Window viewer, ui::Message& message) override;
 
     // ---- render::FrontEnd

@@ -9,9 +9,7 @@ namespace dialer {
 namespace {
 
 constexpr size_t NUMERIC_WINDOW = 3;
-constexpr size_t GATEWAY_ERROR_SKIP = 10;
 constexpr size_t GATEWAY_ERROR_LENGTH = 452;
-constexpr size_t REPLY_ERROR_SKIP = 7;
 constexpr size_t REPLY_ERROR_LENGTH = 462;
 constexpr size_t REPLY_LENGTH = 512;
 constexpr size_t SHORTEST_ERROR_REPLY = 10;
@@ -21,8 +19,11 @@ bool hasAny(std::string_view text, std::initializer_list<std::string_view> words
     return std::any_of(words.begin(), words.end(), [&](std::string_view word) { return kernel::contains(text, word); });
 }
 
-std::string cut(std::string_view text, size_t from, size_t length) {
-    return from < text.size() ? std::string(text.substr(from, length)) : std::string();
+// The gateway's own words: all of the error's line after "!Error ", wherever the error stands in the text.
+std::string errorWords(std::string_view text, size_t length) {
+    std::string_view words = text.substr(text.find(GATEWAY_ERROR) + GATEWAY_ERROR.size());
+    words = words.substr(0, words.find_first_of("\r\n"));
+    return std::string(words.substr(0, length));
 }
 
 }  // namespace
@@ -61,15 +62,12 @@ std::string gatewayErrorText(std::string_view unread) {
     if (error == std::string_view::npos)
         return "The proper response was not received from the gateway. Check that the correct phone number was "
                "dialed and try again in a moment.";
-    std::string_view line = unread.substr(error);
-    line = line.substr(0, line.find('\n'));
-    return "The following error was received from the Gateway:\n\n" +
-           cut(line, GATEWAY_ERROR_SKIP, GATEWAY_ERROR_LENGTH);
+    return "The following error was received from the Gateway:\n\n" + errorWords(unread, GATEWAY_ERROR_LENGTH);
 }
 
 std::string replyErrorText(std::string_view reply) {
     if (reply.size() >= SHORTEST_ERROR_REPLY && kernel::contains(reply, GATEWAY_ERROR))
-        return "The following error was received:\n\n" + cut(reply, REPLY_ERROR_SKIP, REPLY_ERROR_LENGTH);
+        return "The following error was received:\n\n" + errorWords(reply, REPLY_ERROR_LENGTH);
     return std::string(reply.substr(0, REPLY_LENGTH));
 }
 

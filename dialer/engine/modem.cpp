@@ -197,7 +197,8 @@ void Session::ReadThread(std::stop_token stop) {
         if (!buffer_.append({chunk, *count})) break;
     }
     readRunning_ = false;
-    TraceDetail("Read thread ended");
+    // One that is stopped is traced by whoever stops it, as a hang-up does.
+    if (!stop.stop_requested()) TraceDetail("Read thread ended");
 }
 
 void Session::stopReadThread() {

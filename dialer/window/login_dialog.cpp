@@ -36,10 +36,9 @@ void light(ui::Window dialog, ui::Id id, gfx::Colour colour) {
     dialog.item(id).setBackground(colour);
 }
 
+// The dialog has one picture, centred, which takes the small logo on a narrow screen (as at QT_SCALE_FACTOR=2).
 void PlaceLogo(ui::Window dialog) {
-    const bool wide = ui::systemMetrics().screen.width > WIDE_SCREEN;
-    dialog.item(wide ? IDC_SMALL_LOGO : IDC_LARGE_LOGO).hide();
-    if (!wide) ui::Picture(dialog, IDC_LARGE_LOGO).set(logo(IDC_SMALL_LOGO));
+    if (ui::systemMetrics().screen.width <= WIDE_SCREEN) ui::Picture(dialog, IDC_LARGE_LOGO).set(logo(IDC_SMALL_LOGO));
 }
 
 std::string timeText(int seconds) {

@@ -123,10 +123,10 @@ MainWindow::~MainWindow() {
 
 // --- FrontEnd
 
+// Whether the trace is empty is decided when the line reaches the window: a line from another thread is still on its
+// way when one of the window's own arrives.
 void MainWindow::traceLine(std::string_view line) {
-    if (!trace_) return;
-    const bool empty = traceEmpty_.exchange(false);
-    ui::Editor(trace_).append(empty ? std::string(line) : "\n" + std::string(line));
+    if (trace_) ui::Editor(trace_).appendLine(line);
 }
 
 void MainWindow::showBox(std::string_view text, std::string_view caption, std::stop_token stop) {
@@ -362,7 +362,6 @@ void MainWindow::onCommand(ui::Id id, bool fromUser) {
 void MainWindow::dial() {
     if (!session_.isIdle()) return ui::beep(ui::WA_ERROR);
     trace_.setText("");
-    traceEmpty_ = true;
     frame_.menu().enableItem(IDM_DIAL, false);
     if (!session_.startDial()) return;
     openLoginDialog();

@@ -95,7 +95,6 @@ private:
     ui::WindowProc traceDefault_;
     ui::Menu popup_;
     std::unique_ptr<help::Instance> help_;
-    std::atomic<bool> traceEmpty_ = true;
     std::atomic<ui::Reply> loginDialog_ = 0;
     std::atomic<ui::Reply> warningDialog_ = 0;
     bool clockRunning_ = false;

@@ -55,20 +55,20 @@ enum LimitKind { LIMIT_DURATION = 1, LIMIT_INACTIVITY = 2, LIMIT_WARNING = 3 };
 
 ui::Item phonePage() {
     return dialog(IDD_PHONE_PAGE, "Phone",
-                  {grid(2, {label("~Phone number:"), entry(IDC_PRIMARY).chars(30).limit(PHONE_NUMBER_LENGTH),
+                  {grid(2, {label("Phone ~number:"), entry(IDC_PRIMARY).chars(30).limit(PHONE_NUMBER_LENGTH),
                             label("~Backup number:"), entry(IDC_BACKUP).chars(30).limit(PHONE_NUMBER_LENGTH),
                             label("Dial p~refix:"), entry(IDC_PREFIX).chars(12).limit(DIAL_PREFIX_LENGTH),
-                            label("~Registration number:"), entry(IDC_SIGN_UP).chars(30).limit(PHONE_NUMBER_LENGTH)}),
+                            label("Re~gistration number:"), entry(IDC_SIGN_UP).chars(30).limit(PHONE_NUMBER_LENGTH)}),
                    checkBox(IDC_DIAL_AT_START, "~Dial when the dialer starts"), checkBox(IDC_PULSE, "P~ulse dialing"),
-                   checkBox(IDC_DETAILED_TRACE, "Detailed ~trace"), checkBox(IDC_LOGGING, "Keep a connect ~log")});
+                   checkBox(IDC_DETAILED_TRACE, "Detailed tr~ace"), checkBox(IDC_LOGGING, "Keep a connect ~log")});
 }
 
 ui::Item modemPage() {
     return dialog(IDD_MODEM_PAGE, "Modem",
-                  {grid(2, {label("~Modem name:"), entry(IDC_MODEM_NAME).chars(30).limit(MODEM_TEXT_LENGTH),
+                  {grid(2, {label("Modem ~name:"), entry(IDC_MODEM_NAME).chars(30).limit(MODEM_TEXT_LENGTH),
                             label("~First command string:"), entry(IDC_INIT1).chars(30).limit(MODEM_TEXT_LENGTH),
                             label("~Second command string:"), entry(IDC_INIT2).chars(30).limit(MODEM_TEXT_LENGTH),
-                            label("Sp~eed (bps):"), dropDownList(IDC_SPEED).chars(10), label("~Port:"),
+                            label("Sp~eed (bps):"), dropDownList(IDC_SPEED).chars(10), label("P~ort:"),
                             dropDownList(IDC_PORT).chars(10)}),
                    checkBox(IDC_SPEAKER_OFF, "Spea~ker off")});
 }

@@ -1,6 +1,8 @@
 #include "platform/graphics/bitmap.h"
 
+#include <cmath>
 #include <cstring>
+#include <ranges>
 
 #include "platform/graphics/device.h"
 #include "platform/kernel/path.h"
@@ -11,6 +13,7 @@ namespace {
 constexpr int TRUE_COLOUR_BITS = 24;
 constexpr int DRAWN_SCALE = 4;
 constexpr QRgb OPAQUE = 0xFF000000;
+constexpr double WHOLE_IMAGE_BYTES = 64 << 20;
 
 constexpr Ink STANDARD_INKS[] = {
     {'#', CLR_BLACK},   {'w', CLR_WHITE},     {'-', CLR_PALEGRAY}, {'+', CLR_DARKGRAY},
@@ -81,14 +84,73 @@ Bitmap make(QImage image, int bitsPerPel) {
     return Bitmap(std::make_shared<Bitmap::Data>(Bitmap::Data{std::move(image), bitsPerPel}));
 }
 
-// At one dot to the pel.
+bool hasPalette(const QImage& image) {
+    return image.format() != formatFor(TRUE_COLOUR_BITS);
+}
+
+// The size of a partial picture, with each band scaled alike and the rest filled.
+QImage composed(const Bitmap::Data& data, QSize size, Qt::TransformationMode mode) {
+    const Bitmap::Data::Partial& partial = *data.partial;
+    const QImage& source = data.image;
+    QImage image(size, source.format());
+    if (image.isNull()) return image;
+    image.setColorTable(source.colorTable());
+    image.fill(hasPalette(source) ? 0u : partial.fill);
+    const auto scaledRow = [&](int row) {
+        return static_cast<int>(std::int64_t{row} * size.height() / partial.whole.height());
+    };
+    for (const Bitmap::Data::Band& band : partial.bands) {
+        // Every band keeps at least one row.
+        const int top = std::min(scaledRow(band.top), size.height() - 1);
+        const int bottom = std::max(scaledRow(band.top + band.count), top + 1);
+        QImage part = source.copy(0, band.stored, source.width(), band.count);
+        if (part.size() != QSize(size.width(), bottom - top)) {
+            part = part.scaled(size.width(), bottom - top, Qt::IgnoreAspectRatio, mode);
+            if (part.format() != source.format()) part = part.convertToFormat(source.format(), source.colorTable());
+        }
+        for (int y = top; y < bottom; ++y)
+            std::memcpy(image.scanLine(y), part.constScanLine(y - top), image.bytesPerLine());
+    }
+    return image;
+}
+
+// At one dot to the pel, every pel of a partial picture filled in.
 QImage plainImage(const Bitmap& bitmap) {
-    const QImage& image = bitmap.data()->image;
+    const Bitmap::Data& data = *bitmap.data();
+    if (data.partial) return composed(data, data.partial->whole, Qt::FastTransformation);
+    const QImage& image = data.image;
     if (image.devicePixelRatio() == 1) return image;
     return image.scaled(bitmap.width(), bitmap.height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+// The bands in the order in which they are stored, from the top, or none when they do not suit the picture.
+std::optional<std::vector<Bitmap::Data::Band>> storedBands(Size size, std::span<const RowBand> bands) {
+    std::vector<Bitmap::Data::Band> stored;
+    int below = 0, rows = 0;
+    for (const RowBand& band : bands) {
+        if (band.count <= 0 || band.first < below || band.first > size.height - band.count) return std::nullopt;
+        below = band.first + band.count;
+    }
+    for (const RowBand& band : std::ranges::reverse_view(bands)) {
+        stored.push_back({size.height - band.first - band.count, band.count, rows});
+        rows += band.count;
+    }
+    return stored;
+}
+
 }  // namespace
+
+QImage wholeImage(const Bitmap& bitmap) {
+    const Bitmap::Data& data = *bitmap.data();
+    if (!data.partial) return data.image;
+    // A picture that claims far more than it holds is scaled down rather than filled in at its size.
+    const QSize whole = data.partial->whole;
+    const double bytes = static_cast<double>(whole.width()) * whole.height() * sizeof(QRgb);
+    const double scale = std::min(1.0, std::sqrt(static_cast<double>(WHOLE_IMAGE_BYTES) / bytes));
+    const QSize size(std::max(1, static_cast<int>(whole.width() * scale)),
+                     std::max(1, static_cast<int>(whole.height() * scale)));
+    return composed(data, size, hasPalette(data.image) ? Qt::FastTransformation : Qt::SmoothTransformation);
+}
 
 Bitmap bitmapOf(QImage image) {
     image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
@@ -108,6 +170,42 @@ Bitmap Bitmap::fromRows(Size size, int bitsPerPel, std::span<const Colour> palet
         unpackRow(&rows[y * stride], size.width, bitsPerPel, image.scanLine(size.height - 1 - y));
     }
     return make(std::move(image), bitsPerPel);
+}
+
+Bitmap Bitmap::fromBands(Size size, int bitsPerPel, std::span<const Colour> palette, std::span<const std::uint8_t> rows,
+                         std::span<const RowBand> bands) {
+    if (bands.size() == 1 && bands[0].first == 0 && bands[0].count == size.height)
+        return fromRows(size, bitsPerPel, palette, rows);
+    if (size.width <= 0 || size.height <= 0 || formatFor(bitsPerPel) == QImage::Format_Invalid) return {};
+    auto stored = storedBands(size, bands);
+    if (!stored) return {};
+    const size_t stride = strideOf(size.width, bitsPerPel);
+    int storedRows = 0;
+    for (const RowBand& band : bands) storedRows += band.count;
+    if (rows.size() / stride < static_cast<size_t>(storedRows)) return {};
+
+    // A picture without a known row keeps one of the fill, which lets the image hold the palette.
+    const std::vector<std::uint8_t> blankRow(stride);
+    if (storedRows == 0) {
+        stored->push_back({0, 1, 0});
+        storedRows = 1;
+        rows = blankRow;
+    }
+    QImage image(size.width, storedRows, formatFor(bitsPerPel));
+    if (image.isNull()) return {};
+    QRgb fill = OPAQUE;
+    if (bitsPerPel != TRUE_COLOUR_BITS) {
+        image.setColorTable(colourTable(palette, bitsPerPel));
+        fill = image.color(0);
+    }
+    // Each band is stored bottom-up in `rows`, and the lowest band comes first.
+    size_t next = 0;
+    for (const Data::Band& band : std::ranges::reverse_view(*stored)) {
+        for (int row = band.count - 1; row >= 0; --row, next += stride)
+            unpackRow(&rows[next], size.width, bitsPerPel, image.scanLine(band.stored + row));
+    }
+    Data::Partial partial{QSize(size.width, size.height), fill, std::move(*stored)};
+    return Bitmap(std::make_shared<Data>(Data{std::move(image), bitsPerPel, std::move(partial)}));
 }
 
 Bitmap Bitmap::fromArt(std::span<const std::string_view> rows, std::span<const Ink> moreInks) {
@@ -133,8 +231,12 @@ Bitmap Bitmap::fromShare(std::string_view name) {
 
 Size Bitmap::size() const {
     if (!data_) return {};
-    const QSize size = data_->image.deviceIndependentSize().toSize();
+    const QSize size = data_->partial ? data_->partial->whole : data_->image.deviceIndependentSize().toSize();
     return {size.width(), size.height()};
+}
+
+std::size_t Bitmap::byteCount() const {
+    return data_ ? static_cast<std::size_t>(data_->image.sizeInBytes()) : 0;
 }
 
 int Bitmap::bitsPerPel() const {
@@ -161,13 +263,23 @@ std::vector<std::uint8_t> Bitmap::rows() const {
 
 Colour Bitmap::pel(Point at) const {
     if (!Rect::at({}, size()).contains(at)) return CLR_BLACK;
-    return data_->image.pixel(flipped(at, height()) * data_->image.devicePixelRatio()) & RGB_MASK;
+    const QPoint dot = flipped(at, height());
+    if (!data_->partial) return data_->image.pixel(dot * data_->image.devicePixelRatio()) & RGB_MASK;
+    for (const Data::Band& band : data_->partial->bands) {
+        if (dot.y() >= band.top && dot.y() < band.top + band.count)
+            return data_->image.pixel(dot.x(), band.stored + dot.y() - band.top) & RGB_MASK;
+    }
+    return data_->partial->fill & RGB_MASK;
 }
 
 Bitmap Bitmap::stretched(Size size) const {
     if (!data_ || size.width <= 0 || size.height <= 0) return {};
     const QImage& source = data_->image;
     const bool hasPalette = bitsPerPel() != TRUE_COLOUR_BITS;
+    if (data_->partial) {
+        const auto mode = hasPalette ? Qt::FastTransformation : Qt::SmoothTransformation;
+        return make(composed(*data_, QSize(size.width, size.height), mode), bitsPerPel());
+    }
     QImage image = source.scaled(QSize(size.width, size.height) * source.devicePixelRatio(), Qt::IgnoreAspectRatio,
                                  hasPalette ? Qt::FastTransformation : Qt::SmoothTransformation);
     if (hasPalette) image = image.convertToFormat(source.format(), source.colorTable());

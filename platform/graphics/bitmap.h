@@ -21,6 +21,12 @@ struct Ink {
     Colour colour;
 };
 
+// Consecutive rows of a picture, counted from its bottom row as the rows of Bitmap::fromRows are.
+struct RowBand {
+    int first = 0;
+    int count = 0;
+};
+
 class Bitmap {
 public:
     struct Data;
@@ -32,6 +38,11 @@ public:
     // the palette, leftmost pel in the highest bits) or 24 (blue, green, red). Empty when the rows are too short.
     static Bitmap fromRows(Size size, int bitsPerPel, std::span<const Colour> palette,
                            std::span<const std::uint8_t> rows);
+    // The same for a picture of which only some bands of rows are known: `rows` holds those of each band in turn,
+    // the lowest band first. Every other pel is entry 0 of the palette, or black at 24 bits. The bitmap costs the
+    // memory of the bands alone. Empty when the bands overlap, are out of order or lie outside the picture.
+    static Bitmap fromBands(Size size, int bitsPerPel, std::span<const Colour> palette,
+                            std::span<const std::uint8_t> rows, std::span<const RowBand> bands);
 
     // A picture written as text, top row first, one letter a pel. Letters without an ink are transparent. These inks
     // are built in:  # black   w white   - pale grey   + dark grey   y yellow   Y brown
@@ -48,6 +59,8 @@ public:
     bool operator==(const Bitmap&) const = default;
 
     Size size() const;
+    // What the pels cost in memory.
+    std::size_t byteCount() const;
     int width() const { return size().width; }
     int height() const { return size().height; }
     int bitsPerPel() const;

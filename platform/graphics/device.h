@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QPainter>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "platform/graphics/presentation_space.h"
 
@@ -26,11 +28,29 @@ public:
 };
 
 struct Bitmap::Data {
+    // Rows of a picture that `image` stores, counted from the picture's top.
+    struct Band {
+        int top;
+        int count;
+        int stored;  // the row of `image` where the band begins
+    };
+    // A picture of which only some bands are stored, one after the other from the top; its other pels are `fill`.
+    struct Partial {
+        QSize whole;
+        QRgb fill;
+        std::vector<Band> bands;
+    };
+
     QImage image;  // its device pixel ratio is above 1 for drawn pictures
     int bitsPerPel;
+    std::optional<Partial> partial = std::nullopt;
 };
 
 Bitmap bitmapOf(QImage image);
+
+// The whole picture, with its unstored pels filled in for a partial one, which is scaled down when that would take
+// more than 64 MiB.
+QImage wholeImage(const Bitmap& bitmap);
 
 // The one place where the lower left origin meets Qt's upper left one.
 inline QRect flipped(const Rect& rect, int height) {

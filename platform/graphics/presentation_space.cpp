@@ -153,16 +153,39 @@ void PresentationSpace::drawBorder(const Rect& rect, int thickness, Relief relie
     });
 }
 
+namespace {
+
+// The painter's own filter looks at four dots only, too few for shrinking.
+void drawImage(QPainter& painter, const QRectF& place, const QImage& image, const QRect& part) {
+    const QSize dots = painter.deviceTransform().mapRect(place).toRect().size();
+    const bool shrinks = dots.width() < part.width() && dots.height() < part.height();
+    if (!shrinks) return painter.drawImage(place, image, part);
+    const QImage source = part == image.rect() ? image : image.copy(part);
+    painter.drawImage(place, source.scaled(dots, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+// The bands that are stored where they belong, and the fill around them.
+void drawPartial(QPainter& painter, const QRect& place, const Bitmap::Data& data) {
+    const Bitmap::Data::Partial& partial = *data.partial;
+    painter.fillRect(place, QColor::fromRgb(partial.fill));
+    const double scale = static_cast<double>(place.height()) / partial.whole.height();
+    const QRectF visible = painter.hasClipping() ? painter.clipBoundingRect() : QRectF(place);
+    for (const Bitmap::Data::Band& band : partial.bands) {
+        const QRectF room(place.x(), place.y() + band.top * scale, place.width(), band.count * scale);
+        if (!room.intersects(visible)) continue;
+        drawImage(painter, room, data.image, QRect(0, band.stored, data.image.width(), band.count));
+    }
+}
+
+}  // namespace
+
 void PresentationSpace::drawBitmap(const Rect& target, const Bitmap& bitmap) {
     if (!bitmap || target.empty()) return;
-    const QImage& image = bitmap.data()->image;
     paint([&](Pen& pen) {
         const QRect place = pen.map(target);
-        const QSize dots = pen.painter.deviceTransform().mapRect(place).size();
-        const bool shrinks = dots.width() < image.width() && dots.height() < image.height();
-        // The painter's own filter looks at four dots only, too few for shrinking.
-        pen.painter.drawImage(place,
-                              shrinks ? image.scaled(dots, Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : image);
+        if (bitmap.data()->partial) return drawPartial(pen.painter, place, *bitmap.data());
+        const QImage& image = bitmap.data()->image;
+        drawImage(pen.painter, place, image, image.rect());
     });
 }
 

@@ -1,29 +1,111 @@
 #include "platform/kernel/exit_list.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <semaphore.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "platform/kernel/exit_list_hosts.h"
 #include "platform/kernel/path.h"
 
 namespace kernel {
 namespace {
 
+constexpr std::string_view JOURNAL_DIRECTORY = "C:\\.leftovers";
+constexpr mode_t OWNER_ONLY_DIRECTORY = 0700;
+constexpr mode_t OWNER_ONLY_FILE = 0600;
+constexpr char LISTED = '+';
+constexpr char LET_GO = '-';
+
+// A file as it was when it was listed: another one that takes its name later is no leftover.
+struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const Identity&) const = default;
+};
+
+std::optional<Identity> identityOf(const std::string& host) {
+    struct stat status;
+    if (::lstat(host.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    return Identity{status.st_dev, status.st_ino};
+}
+
+// "C:\.leftovers\PROGRAM.PID", with a line "+ DEVICE INODE PATH" for each file listed and "- PATH" for each let go.
+// It exists while it lists a file, and stays only when the run ends without removing them.
+struct Journal {
+    pid_t owner = 0;
+    std::string path;
+    int handle = -1;
+    std::vector<std::string> listed;
+
+    // One write, so that a kill leaves whole lines.
+    void write(const std::string& line) const {
+        if (handle >= 0) std::ignore = ::write(handle, line.data(), line.size());
+    }
+
+    bool open() {
+        if (owner != ::getpid()) {
+            // A child made by fork keeps a journal of its own.
+            owner = ::getpid();
+            handle = -1;
+            listed.clear();
+        }
+        if (handle >= 0) return true;
+        // A program that has not used its drive yet does not lay it out for this.
+        if (!existingBootDrive()) return false;
+        auto directory = hostPath(JOURNAL_DIRECTORY);
+        if (!directory) return false;
+        ::mkdir(directory->c_str(), OWNER_ONLY_DIRECTORY);
+        path = *directory + "/" + program_invocation_short_name + "." + std::to_string(owner);
+        handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, OWNER_ONLY_FILE);
+        return handle >= 0;
+    }
+
+    void list(const std::string& host) {
+        if (owner == ::getpid() && std::ranges::find(listed, host) != listed.end()) return;
+        const auto identity = identityOf(host);
+        if (!identity || !open()) return;
+        listed.push_back(host);
+        write(std::string(1, LISTED) + ' ' + std::to_string(identity->device) + ' ' + std::to_string(identity->inode) +
+              ' ' + host + '\n');
+    }
+
+    void letGo(const std::string& host) {
+        if (owner != ::getpid() || std::erase(listed, host) == 0) return;
+        if (!listed.empty()) return write(std::string(1, LET_GO) + ' ' + host + '\n');
+        ::close(std::exchange(handle, -1));
+        ::unlink(path.c_str());
+    }
+};
+
 struct ExitList {
     // Held while the routines run, so that a second way out waits for the first. A routine may itself exit.
     std::recursive_mutex mutex;
     std::vector<std::function<void()>> routines;
+    // Held only for a moment, never while a routine runs: every file call takes it, and a routine may wait for a thread
+    // that makes one.
+    std::mutex filesMutex;
     // Host paths, so that removing them needs no drive table.
     std::vector<std::string> files;
+    Journal journal;
+    std::function<void()> close;
     // The process whose signals a thread waits for; a child made by fork has no such thread yet.
     pid_t watched = 0;
 };
@@ -42,8 +124,46 @@ void runExitRoutines() {
         list.routines.pop_back();
         routine();
     }
-    for (const std::string& file : std::exchange(list.files, {})) ::unlink(file.c_str());
+    std::scoped_lock files(list.filesMutex);
+    for (const std::string& file : std::exchange(list.files, {})) {
+        ::unlink(file.c_str());
+        list.journal.letGo(file);
+    }
     std::fflush(nullptr);
+}
+
+bool isRunning(pid_t process) {
+    return ::kill(process, 0) == 0 || errno == EPERM;
+}
+
+// The files that a journal still lists, by their paths.
+std::map<std::string, Identity> stillListed(const std::string& journal) {
+    std::map<std::string, Identity> files;
+    FILE* file = std::fopen(journal.c_str(), "re");
+    if (!file) return files;
+    char* line = nullptr;
+    size_t capacity = 0;
+    for (ssize_t length; (length = ::getline(&line, &capacity, file)) > 0;) {
+        std::string_view text(line, length);
+        if (!text.ends_with('\n') || text.size() < 2 || text[1] != ' ') continue;
+        text.remove_suffix(1);
+        const char kind = text.front();
+        text.remove_prefix(2);
+        Identity identity;
+        if (kind == LISTED) {
+            const char* end = text.data() + text.size();
+            auto parsed = std::from_chars(text.data(), end, identity.device);
+            if (parsed.ec != std::errc{} || parsed.ptr == end || *parsed.ptr != ' ') continue;
+            parsed = std::from_chars(parsed.ptr + 1, end, identity.inode);
+            if (parsed.ec != std::errc{} || parsed.ptr == end || *parsed.ptr != ' ') continue;
+            files[std::string(parsed.ptr + 1, end)] = identity;
+        } else if (kind == LET_GO) {
+            files.erase(std::string(text));
+        }
+    }
+    std::free(line);
+    std::fclose(file);
+    return files;
 }
 
 sem_t signalArrived;
@@ -59,7 +179,16 @@ void noteSignal(int number) {
 
 void endOnSignal() {
     ::sem_post(&watcherRunning);
-    while (::sem_wait(&signalArrived) != 0) {
+    for (;;) {
+        while (::sem_wait(&signalArrived) != 0) {
+        }
+        std::function<void()> close;
+        {
+            std::scoped_lock lock(exitList().filesMutex);
+            close = std::exchange(exitList().close, {});
+        }
+        if (!close) break;
+        close();
     }
     runExitRoutines();
     std::signal(signalNumber, SIG_DFL);
@@ -96,17 +225,73 @@ void removeAtExit(std::string_view path) {
     auto host = hostPath(path);
     if (!host) return;
     auto& list = exitList();
-    std::scoped_lock lock(list.mutex);
-    watchWaysOut(list);
-    list.files.push_back(std::move(*host));
+    {
+        std::scoped_lock lock(list.mutex);
+        watchWaysOut(list);
+    }
+    std::scoped_lock lock(list.filesMutex);
+    list.files.push_back(*host);
+    list.journal.list(*host);
+}
+
+void closeOnTermination(std::function<void()> close) {
+    auto& list = exitList();
+    {
+        std::scoped_lock lock(list.mutex);
+        watchWaysOut(list);
+    }
+    std::scoped_lock lock(list.filesMutex);
+    list.close = std::move(close);
+}
+
+void removeHostIfAbandoned(const std::string& host) {
+    auto& list = exitList();
+    std::scoped_lock lock(list.filesMutex);
+    list.journal.list(host);
+}
+
+void keepHostAtExit(const std::string& host) {
+    auto& list = exitList();
+    std::scoped_lock lock(list.filesMutex);
+    std::erase(list.files, host);
+    list.journal.letGo(host);
+}
+
+void removeIfAbandoned(std::string_view path) {
+    if (auto host = hostPath(path)) removeHostIfAbandoned(*host);
 }
 
 void keepAtExit(std::string_view path) {
-    auto host = hostPath(path);
-    if (!host) return;
-    auto& list = exitList();
-    std::scoped_lock lock(list.mutex);
-    std::erase(list.files, *host);
+    if (auto host = hostPath(path)) keepHostAtExit(*host);
+}
+
+int removeLeftovers() {
+    if (!existingBootDrive()) return 0;
+    auto directory = hostPath(JOURNAL_DIRECTORY);
+    if (!directory) return 0;
+    DIR* folder = ::opendir(directory->c_str());
+    if (!folder) return 0;
+    const std::string prefix = std::string(program_invocation_short_name) + ".";
+    std::vector<std::string> abandoned;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string_view name = entry->d_name;
+        if (!name.starts_with(prefix)) continue;
+        const std::string_view number = name.substr(prefix.size());
+        pid_t owner = 0;
+        const auto parsed = std::from_chars(number.data(), number.data() + number.size(), owner);
+        if (parsed.ec != std::errc{} || parsed.ptr != number.data() + number.size() || owner <= 0) continue;
+        if (owner != ::getpid() && !isRunning(owner)) abandoned.push_back(*directory + "/" + std::string(name));
+    }
+    ::closedir(folder);
+
+    int removed = 0;
+    for (const std::string& journal : abandoned) {
+        for (const auto& [file, identity] : stillListed(journal)) {
+            if (identityOf(file) == identity && ::unlink(file.c_str()) == 0) ++removed;
+        }
+        ::unlink(journal.c_str());
+    }
+    return removed;
 }
 
 void exitProcess(int exitCode) {

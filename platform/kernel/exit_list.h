@@ -11,10 +11,24 @@ namespace kernel {
 // once it adds a routine or a file.
 void addExitRoutine(std::function<void()> routine);
 
+// Has the first SIGTERM, SIGINT or SIGHUP call `close` on the thread that waits for signals, which asks the program to
+// close as its user would, so that it ends through its own shutdown; a second one ends it at once as above.
+void closeOnTermination(std::function<void()> close);
+
 // A file that is removed after the routines, unless it is let go first: a draft that nobody may take for a finished
-// file. A kill by SIGKILL still leaves it.
+// file. A kill by SIGKILL leaves it to the next start (removeLeftovers).
 void removeAtExit(std::string_view path);
+// A file that must not outlive this run of the program, though its exit does not remove it, such as a draft that a
+// thread is writing. Both kinds are listed in a journal of the run, each with its identity, until they are let go.
+void removeIfAbandoned(std::string_view path);
+// Lets go of a file of removeAtExit or removeIfAbandoned; removeFile and moveFile let go of the file that they remove
+// or move.
 void keepAtExit(std::string_view path);
+
+// At the start of a program: removes the files that earlier runs of the same program left listed when they were killed
+// outright, and their journals. A run that is still going keeps its files, and a file that has since been replaced by
+// another of the same name stays. Gives the number of files removed.
+int removeLeftovers();
 
 // Ends the process from any thread. No destructors run, since other threads may still use the objects.
 [[noreturn]] void exitProcess(int exitCode);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <random>
 
+#include "platform/kernel/exit_list_hosts.h"
 #include "platform/kernel/path.h"
 #include "platform/kernel/text.h"
 
@@ -104,6 +105,15 @@ Status renameHost(const std::string& from, const std::string& to, IfExists ifExi
     return failureAt(to);
 }
 
+// Long enough for the mark of a draft, within the host's limit of a name.
+constexpr size_t LONGEST_DRAFTED_NAME = 200;
+constexpr std::string_view DRAFT_ENDING = ".draft";
+
+std::string draftBeside(const std::string& directory, std::string_view name) {
+    return joinPath(directory, ".") + std::string(name.substr(0, LONGEST_DRAFTED_NAME)) + "." +
+           std::to_string(::getpid()) + "-" + randomName() + std::string(DRAFT_ENDING);
+}
+
 // Has `fill` write a draft beside the file, which then takes the file's place. A symbolic link keeps pointing at it.
 Status writeWhole(std::string_view path, mode_t mode, IfExists ifExists,
                   const std::function<Status(const Handle&)>& fill) {
@@ -115,14 +125,16 @@ Status writeWhole(std::string_view path, mode_t mode, IfExists ifExists,
     std::error_code ignored;
     std::string target = old ? fs::canonical(*host, ignored).native() : *host;
 
-    std::string draft = parentOf(target) + "/." + randomName() + randomName();
+    std::string draft = draftBeside(parentOf(target), fs::path(target).filename().native());
     Handle handle(::open(draft.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
     if (!handle) return failureAt(draft);
+    removeHostIfAbandoned(draft);
     if (old) ::fchmod(handle.get(), old->st_mode & (mode == OWNER_ONLY ? OWNER_ONLY : ALLPERMS));
     Status status = fill(handle);
     if (status && ::close(handle.release()) != 0) status = errorFromHost(errno);
     if (status) status = renameHost(draft, target, ifExists);
     if (!status) ::unlink(draft.c_str());
+    keepHostAtExit(draft);
     return status;
 }
 
@@ -164,6 +176,27 @@ Result<File> File::createTemporary(std::string_view directory, std::string_view 
     for (;;) {
         auto file = open(joinPath(directory, prefix).append(randomName()).append(suffix), OpenMode::CreateNew);
         if (!file.failedWith(Error::FileExists)) return file;
+    }
+}
+
+Result<File> File::createDraft(std::string_view target) {
+    auto host = hostPath(target);
+    if (!host) return host.error();
+    const auto old = statusOf(*host);
+    const mode_t mode = old && S_ISREG(old->st_mode) ? old->st_mode & ACCESSPERMS : ANY_FILE;
+    std::string directory = directoryOf(target);
+    if (directory.empty()) directory = ".";
+    for (;;) {
+        std::string path = draftBeside(directory, fileName(target));
+        auto draftHost = hostPath(path);
+        if (!draftHost) return draftHost.error();
+        Handle handle(::open(draftHost->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode));
+        if (!handle && errno == EEXIST) continue;
+        if (!handle) return failureAt(*draftHost);
+        // The user's mask does not take bits from a file that already had them.
+        if (old) ::fchmod(handle.get(), mode);
+        removeHostIfAbandoned(*draftHost);
+        return File(std::move(handle), std::move(path));
     }
 }
 
@@ -228,12 +261,13 @@ Status appendFile(std::string_view path, std::string_view content) {
     return written ? file->close() : written;
 }
 
-Status copyFile(std::string_view from, std::string_view to, IfExists ifExists) {
+Status copyFile(std::string_view from, std::string_view to, IfExists ifExists, Permissions permissions) {
     auto source = File::open(from, OpenMode::Read);
     if (!source) return source.error();
     HostStatus status;
     if (::fstat(source->handle().get(), &status) != 0) return errorFromHost(errno);
-    return writeWhole(to, (status.st_mode & ACCESSPERMS) | OWNER_ONLY, ifExists, [&](const Handle& draft) {
+    const mode_t mode = permissions == Permissions::OfNewFile ? ANY_FILE : (status.st_mode & ACCESSPERMS) | OWNER_ONLY;
+    return writeWhole(to, mode, ifExists, [&](const Handle& draft) {
         Status copied = forEachBlock(*source, [&](std::string_view block) { return writeAll(draft, block); });
         const timespec times[] = {status.st_atim, status.st_mtim};
         ::futimens(draft.get(), times);
@@ -248,13 +282,22 @@ Status moveFile(std::string_view from, std::string_view to, IfExists ifExists) {
     auto file = statusOf(*source);
     if (!file) return failureAt(*source);
     auto folder = statusOf(parentOf(*target));
-    if (!folder || folder->st_dev == file->st_dev) return renameHost(*source, *target, ifExists);
-    Status copied = copyFile(from, to, ifExists);
-    return copied ? callOn(source, ::unlink) : copied;
+    Status moved;
+    if (!folder || folder->st_dev == file->st_dev) {
+        moved = renameHost(*source, *target, ifExists);
+    } else {
+        moved = copyFile(from, to, ifExists);
+        if (moved) moved = callOn(source, ::unlink);
+    }
+    if (moved) keepHostAtExit(*source);
+    return moved;
 }
 
 Status removeFile(std::string_view path) {
-    return callOn(writablePath(path), ::unlink);
+    auto host = writablePath(path);
+    Status removed = callOn(host, ::unlink);
+    if (removed) keepHostAtExit(*host);
+    return removed;
 }
 
 Status setReadOnly(std::string_view path, bool readOnly) {

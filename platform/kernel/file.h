@@ -28,6 +28,10 @@ public:
     static Result<File> open(std::string_view path, OpenMode mode);
     // Creates "directory/prefixXXXXXXsuffix" exclusively, readable only by its owner.
     static Result<File> createTemporary(std::string_view directory, std::string_view prefix, std::string_view suffix);
+    // Creates a draft of the file exclusively beside it, as ".NAME.PID-XXXXXX.draft", with the permissions that the
+    // file has, or else the user's default ones. Until it is moved or removed, the next start of the program removes
+    // it when this run is killed (removeIfAbandoned of exit_list.h).
+    static Result<File> createDraft(std::string_view target);
 
     // The path as it was given or made up.
     const std::string& path() const { return path_; }
@@ -52,15 +56,20 @@ private:
 Result<std::string> readFile(std::string_view path);
 // The lines of a text file with CR LF or LF, without their ends.
 Result<std::vector<std::string>> readLines(std::string_view path);
-// Writes beside the file and renames, so that a failure or a crash leaves the old content. An old file's permissions
+// Writes a draft beside the file (as File::createDraft names it) and renames, so that a failure or a crash leaves the
+// old content. An old file's permissions
 // are kept; a new one gets the user's default, or is its owner's alone when it is `secret`.
 Status replaceFile(std::string_view path, std::string_view content, bool secret = false);
 Status appendFile(std::string_view path, std::string_view content);
 
 enum class IfExists { Fail, Replace };
+// A copy has the permissions of its source, or those of a new file: what the file that it replaces had, else the
+// user's default ones (a saved document, whose source is a temporary file of its owner's alone).
+enum class Permissions { OfSource, OfNewFile };
 
 // The copy keeps the time of the last change, and appears whole or not at all.
-Status copyFile(std::string_view from, std::string_view to, IfExists ifExists);
+Status copyFile(std::string_view from, std::string_view to, IfExists ifExists,
+                Permissions permissions = Permissions::OfSource);
 Status moveFile(std::string_view from, std::string_view to, IfExists ifExists);
 Status removeFile(std::string_view path);
 Status setReadOnly(std::string_view path, bool readOnly);

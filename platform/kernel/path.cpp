@@ -129,6 +129,14 @@ Result<std::string> hostPath(std::string_view path) {
     return descend(root->empty() ? "/" : *root, namesWithinDrive(path.substr(hasDrive(path) ? DRIVE_LENGTH : 0)));
 }
 
+std::optional<std::string> existingBootDrive() {
+    auto folder = bootDriveFolder();
+    if (!folder) return std::nullopt;
+    std::string root = absoluteFolder(*folder);
+    if (root.empty() || !exists(root)) return std::nullopt;
+    return root;
+}
+
 bool hasDrive(std::string_view path) {
     return path.size() >= DRIVE_LENGTH && isAlpha(path[0]) && path[1] == ':';
 }

@@ -5,6 +5,7 @@
 // does not exist as spelled is looked up ignoring case. A name that is not UTF-8 is taken as code page 850.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,8 @@ inline constexpr std::string_view PATH_SEPARATORS = "\\/";
 
 // The first use of a boot drive that does not exist yet lays out the starter tree.
 Result<std::string> hostPath(std::string_view path);
+// The host folder of the boot drive when it exists; this never lays it out.
+std::optional<std::string> existingBootDrive();
 
 // These work on the text alone.
 constexpr bool isSeparator(char c) {

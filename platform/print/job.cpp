@@ -92,9 +92,11 @@ public:
     gfx::PresentationSpace& presentationSpace() override { return presentationSpace_; }
 
     bool startDocument(std::string_view title) override {
-        if (writesFile_ && !createDraft()) return false;
+        if (writesFile_ && !createDraft()) return fail(Trouble::FileNotWritten);
         sheet_->printer.setDocName(gfx::toQt(title));
-        if (!sheet_->painter.begin(&sheet_->printer)) return false;
+        if (!sheet_->painter.begin(&sheet_->printer)) {
+            return fail(writesFile_ ? Trouble::FileNotWritten : Trouble::NotStarted);
+        }
         sheet_->painter.scale(DOTS_PER_TWIP, DOTS_PER_TWIP);
         return true;
     }
@@ -106,10 +108,14 @@ public:
     }
 
     bool endDocument() override {
-        if (!sheet_->painter.isActive() || !sheet_->painter.end() || sheet_->hasFailed) return false;
-        if (sheet_->printer.printerState() == QPrinter::Error) return false;
+        const Trouble broken = writesFile_ ? Trouble::FileNotWritten : Trouble::NotFinished;
+        if (!sheet_->painter.isActive()) return fail(Trouble::NotStarted);
+        if (!sheet_->painter.end() || sheet_->hasFailed) return fail(broken);
+        if (sheet_->printer.printerState() == QPrinter::Error) return fail(broken);
         bool isNamed = writesFile_ && !properties_.outputFile.empty();
-        if (isNamed && !kernel::moveFile(draft_, properties_.outputFile, kernel::IfExists::Replace)) return false;
+        if (isNamed && !kernel::moveFile(draft_, properties_.outputFile, kernel::IfExists::Replace)) {
+            return fail(Trouble::FileNotWritten);
+        }
         // A file that the user did not name keeps its draft's name, which the user learns only from this box.
         if (writesFile_ && !isNamed) {
             ui::messageBox({}, {kernel::format(UNNAMED_FILE_TEXT, draft_), std::string(PDF_CAPTION), ui::Buttons::Ok,
@@ -119,9 +125,21 @@ public:
         return true;
     }
 
+    Trouble trouble() const override { return trouble_; }
+    std::string outputFile() const override {
+        if (!properties_.outputFile.empty()) return properties_.outputFile;
+        return draft_.empty() ? kernel::hostPath(".").valueOr(".") : draft_;
+    }
+
 private:
+    bool fail(Trouble trouble) {
+        trouble_ = trouble;
+        return false;
+    }
+
     bool createDraft() {
-        auto file = kernel::File::createTemporary(kernel::directoryOf(properties_.outputFile), "print-", ".pdf");
+        auto file = properties_.outputFile.empty() ? kernel::File::createTemporary(".", "print-", ".pdf")
+                                                   : kernel::File::createDraft(properties_.outputFile);
         if (!file) return false;
         // Absolute, so that the box that names an unnamed file tells where it is.
         draft_ = std::filesystem::absolute(*kernel::hostPath(file->path())).lexically_normal();
@@ -132,6 +150,7 @@ private:
     JobProperties properties_;
     bool writesFile_;
     std::string draft_;
+    Trouble trouble_ = Trouble::None;
     std::shared_ptr<Sheet> sheet_ = std::make_shared<Sheet>();
     gfx::PresentationSpace presentationSpace_{sheet_};
 };

@@ -47,6 +47,14 @@ struct Form {
     int topClip;
 };
 
+// Why a job went wrong.
+enum class Trouble {
+    None,
+    FileNotWritten,  // the PDF queue's file
+    NotStarted,      // the queue did not take the job
+    NotFinished,     // it failed on the way
+};
+
 class Job {
 public:
     // Null when there is no such queue.
@@ -64,6 +72,10 @@ public:
     // Ends the page. The next one begins when something is drawn on it, so no blank page ends a document.
     virtual void newFrame() = 0;
     virtual bool endDocument() = 0;
+    // After startDocument or endDocument has failed.
+    virtual Trouble trouble() const = 0;
+    // The file that the PDF queue writes, or was to write.
+    virtual std::string outputFile() const = 0;
 };
 
 }  // namespace print

@@ -20,7 +20,8 @@ struct Box {
     int defaultButton = 0;  // counted from the left
 };
 
-// Escape, the close box, WM_QUIT and a stop request choose the last button.
+// Escape, the close box, WM_QUIT and a stop request choose the last button. A stop request returns at once, also while
+// the toolkit thread, inside the box's loop, waits for the asking thread; the box closes when that wait is over.
 Answer messageBox(Window owner, const Box& box, std::stop_token stop = {});
 
 struct FileRequest {

@@ -57,6 +57,8 @@ public:
     int length() const;
     // Adds the text at the end and scrolls there.
     void append(std::string_view text) const;
+    // The same for a line of its own: a line end comes first unless the editor is empty when the line arrives.
+    void appendLine(std::string_view text) const;
     void erase(int from, int count) const;
     void cut() const;
     void copy() const;

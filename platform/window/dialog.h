@@ -18,7 +18,10 @@ namespace ui {
 inline constexpr MessageType<> WM_INITDLG{0x40};
 
 // Waits until the dialog is dismissed, destroys it and returns the result. Its owner takes no input meanwhile.
-// WM_QUIT, a stop request and the dialog's destruction end it with DID_CANCEL.
+// WM_QUIT, a stop request and the dialog's destruction end it with DID_CANCEL. Since the procedure may use what the
+// caller owns, the call returns only once the dialog has ended, which a stop request brings about as soon as the calls
+// above the dialog's loop on the toolkit thread have returned. A thread that the toolkit thread may wait for asks with
+// a box, which a stop request gives up at once.
 Reply runDialog(Window owner, const Item& dialog, WindowProc procedure = defaultProc, std::stop_token stop = {});
 
 // A modeless dialog on the desktop. Shown unless its table says Style::Hidden.

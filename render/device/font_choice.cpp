@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <span>
+
+#include "platform/kernel/text.h"
 
 namespace render {
 namespace {
@@ -21,15 +24,33 @@ FontChoice choiceOfName(const Table& table, std::string_view name, FontChoice fa
     return row != table.end() ? row->choice : fallback;
 }
 
+struct Initial {
+    char letter;  // lower case
+    FontChoice choice;
+};
+
+constexpr Initial FACE_INITIALS[] = {{'t', FontChoice::TimesRoman}, {'c', FontChoice::Courier}};
+constexpr Initial SIZE_INITIALS[] = {
+    {'s', FontChoice::Small}, {'l', FontChoice::Large}, {'e', FontChoice::ExtraLarge}, {'v', FontChoice::ExtraLarge}};
+
+FontChoice choiceOfInitial(std::span<const Initial> table, std::string_view word, FontChoice fallback) {
+    if (word.empty()) return fallback;
+    const auto row = std::ranges::find(table, kernel::toLower(word.front()), &Initial::letter);
+    return row != table.end() ? row->choice : fallback;
+}
+
 }  // namespace
 
 FontSettings fontSettings() {
     return {chosenFace, chosenSize};
 }
 
-void ApplyFontChoice(FontChoice choice) {
+void ApplyFontChoice(FontChoice choice, FontNames& names) {
     choose(FONT_FAMILIES, choice, chosenFace);
     choose(FONT_SCALES, choice, chosenSize);
+    const FontSettings chosen = fontSettings();
+    names.family = chosen.family().name;
+    names.size = chosen.scale().name;
 }
 
 FontChoice FaceChoiceOfName(std::string_view name) {
@@ -38,6 +59,14 @@ FontChoice FaceChoiceOfName(std::string_view name) {
 
 FontChoice SizeChoiceOfName(std::string_view name) {
     return choiceOfName(FONT_SCALES, name, FontChoice::Normal);
+}
+
+FontChoice FaceChoiceOfWord(std::string_view word) {
+    return choiceOfInitial(FACE_INITIALS, word, FontChoice::Helvetica);
+}
+
+FontChoice SizeChoiceOfWord(std::string_view word) {
+    return choiceOfInitial(SIZE_INITIALS, word, FontChoice::Normal);
 }
 
 }  // namespace render

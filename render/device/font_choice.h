@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "render/model/style.h"
@@ -44,12 +45,23 @@ struct FontSettings {
     const FontScale& scale() const { return FONT_SCALES[fontSizeChoice]; }
 };
 
-// The settings file takes its fontfamily and fontsize from here.
+// The choice as the settings file names it.
+struct FontNames {
+    std::string family;
+    std::string size;
+};
+
 FontSettings fontSettings();
-void ApplyFontChoice(FontChoice choice);
+// Makes a family or a size choice, and writes the names of the whole choice into the settings' names; any other value
+// only writes the names. The one way in: the settings reader at start-up and the Fonts dialog on OK.
+void ApplyFontChoice(FontChoice choice, FontNames& names);
 
 // An unknown name gives Helvetica, and Normal.
 FontChoice FaceChoiceOfName(std::string_view name);
 FontChoice SizeChoiceOfName(std::string_view name);
+// A word of the settings file, by its first letter: 't' Times Roman, 'c' Courier; 's' Small, 'l' Large, 'e' or 'v'
+// Extra Large, in either case. Anything else, "Default" too, is Helvetica, or Normal.
+FontChoice FaceChoiceOfWord(std::string_view word);
+FontChoice SizeChoiceOfWord(std::string_view word);
 
 }  // namespace render

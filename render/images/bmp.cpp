@@ -119,11 +119,19 @@ void bmp_invert_bytes(PixelRows pixels) {
 // A run that is too long for its row goes on in the next; what falls outside the block is dropped.
 class RunLengthDecoder {
 public:
-    RunLengthDecoder(ByteReader in, PixelRows pixels, std::size_t stride, int bitsPerPixel)
-        : in_(in), pixels_(pixels), bits_(bitsPerPixel), perByte_(8 / bitsPerPixel), rowLength_(stride * perByte_) {}
+    RunLengthDecoder(ByteReader in, ImageHeader& header, PixelRows pixels, int bitsPerPixel)
+        : in_(in),
+          pixels_(pixels),
+          bits_(bitsPerPixel),
+          perByte_(8 / bitsPerPixel),
+          rowLength_(header.stride() * perByte_),
+          written_(header.written) {}
 
-    void decode() {
-        while (const auto pair = in_.bytes(2)) {
+    // Stops when a run would go beyond the caller's row limit.
+    ImageError decode() {
+        while (!stopped_) {
+            const auto pair = in_.bytes(2);
+            if (!pair) break;
             const std::uint8_t count = (*pair)[0], value = (*pair)[1];
             if (count > 0) {
                 repeat(count, value);
@@ -131,7 +139,7 @@ public:
                 ++row_;
                 column_ = 0;
             } else if (value == EndOfBitmap) {
-                return;
+                break;
             } else if (value == Delta) {
                 column_ += in_.u8().value_or(0);
                 row_ += in_.u8().value_or(0);
@@ -139,12 +147,20 @@ public:
                 copy(value);
             }
         }
+        return stopped_ ? ImageError::OutOfMemory : ImageError::Ok;
     }
 
 private:
     void put(std::size_t ahead, std::uint8_t index) {
         const std::size_t position = row_ * rowLength_ + column_ + ahead;
-        if (position < pixels_.size() * perByte_) setPixel(pixels_, bits_, position, index);
+        if (position >= pixels_.size() * perByte_) return;
+        const int row = static_cast<int>(position / rowLength_);
+        if (!written_.admit(row)) {
+            stopped_ = true;
+            return;
+        }
+        setPixel(pixels_, bits_, position, index);
+        written_.mark(row);
     }
 
     void repeat(std::size_t count, std::uint8_t value) {
@@ -170,7 +186,21 @@ private:
     std::size_t rowLength_;
     std::size_t row_ = 0;
     std::size_t column_ = 0;
+    WrittenRows& written_;
+    bool stopped_ = false;
 };
+
+// Rows are stored from the bottom up, as in the pixel block.
+ImageError copyRows(std::span<const std::uint8_t> data, ImageHeader& header, PixelRows pixels) {
+    const std::size_t size = std::min(data.size(), pixels.size());
+    std::size_t copied = 0;
+    for (int row = 0; copied < size; ++row, copied += header.stride()) {
+        if (!header.written.admit(row)) return ImageError::OutOfMemory;
+        std::copy_n(data.begin() + copied, std::min(header.stride(), size - copied), pixels.begin() + copied);
+        header.written.mark(row);
+    }
+    return ImageError::Ok;
+}
 
 }  // namespace
 
@@ -222,13 +252,21 @@ ImageError bmp_read_palette(const ImageFile& file, ImageHeader& header, Palette&
 ImageError bmp_read_data(const ImageFile& file, ImageHeader& header, PixelRows pixels) {
     const auto& state = stateOf<BmpState>(header);
     const auto data = bytesFrom(file, state.bitsOffset);
+    ImageError error = ImageError::Ok;
     switch (state.compression) {
-        case Compression::None: std::copy_n(data.begin(), std::min(data.size(), pixels.size()), pixels.begin()); break;
-        case Compression::Rle8: RunLengthDecoder(ByteReader(data), pixels, header.stride(), 8).decode(); break;
-        case Compression::Rle4: RunLengthDecoder(ByteReader(data), pixels, header.stride(), 4).decode(); break;
+        case Compression::None: error = copyRows(data, header, pixels); break;
+        case Compression::Rle8: error = RunLengthDecoder(ByteReader(data), header, pixels, 8).decode(); break;
+        case Compression::Rle4: error = RunLengthDecoder(ByteReader(data), header, pixels, 4).decode(); break;
         default: return ImageError::BmpCompression;
     }
-    if (state.invertData) bmp_invert_bytes(pixels);
+    if (failed(error)) return error;
+    // Every byte is complemented, those that the data did not reach too.
+    if (state.invertData) {
+        for (int row = 0; row < header.height; ++row)
+            if (!header.written.admit(row)) return ImageError::OutOfMemory;
+        bmp_invert_bytes(pixels);
+        header.written.markAll();
+    }
     return ImageError::Ok;
 }
 

@@ -65,9 +65,16 @@ inline std::span<const std::uint8_t> bytesFrom(const ImageFile& file, std::size_
     return file.bytes.subspan(std::min(offset, file.bytes.size()));
 }
 
-// Row 0 is the one at the top of the picture, and so the last of the block.
-inline PixelRows rowFromTop(const ImageHeader& header, PixelRows pixels, int row) {
-    return pixels.subspan((header.height - 1 - row) * header.stride(), header.stride());
+// Whether the caller's allowance lets a reader write that row, counted from the top.
+inline bool admitFromTop(const ImageHeader& header, int row) {
+    return header.written.admit(header.height - 1 - row);
+}
+
+// Row 0 is the one at the top of the picture, and so the last of the block. It counts as written.
+inline PixelRows rowFromTop(ImageHeader& header, PixelRows pixels, int row) {
+    const int inBlock = header.height - 1 - row;
+    header.written.mark(inBlock);
+    return pixels.subspan(inBlock * header.stride(), header.stride());
 }
 
 }  // namespace images

@@ -264,6 +264,8 @@ ImageError gif_read_data(const ImageFile& file, ImageHeader& header, PixelRows p
     for (const Pass& pass : passesOf(state)) {
         for (int row = pass.firstRow; row < header.height; row += pass.step) {
             const auto line = decoder.nextLine();
+            if (line.empty()) return ImageError::Ok;
+            if (!admitFromTop(header, row)) return ImageError::OutOfMemory;
             storeLine(line, header.bitsPerPixel, rowFromTop(header, pixels, row));
             if (std::ssize(line) < header.width) return ImageError::Ok;
         }

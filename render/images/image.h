@@ -6,9 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace images {
 
@@ -64,6 +66,58 @@ struct ReaderState {
     virtual ~ReaderState() = default;
 };
 
+// Consecutive rows of a pixel block, counted from its first row, which is the bottom one of the picture.
+struct RowBand {
+    int first = 0;
+    int count = 0;
+
+    int end() const { return first + count; }
+    bool operator==(const RowBand&) const = default;
+};
+
+// Which rows of a pixel block a data reader has written to. The others it left as they were. Before a reader writes
+// a row for the first time it asks admit(), and it stops when the caller's allowance says no.
+class WrittenRows {
+public:
+    using Allowance = std::function<bool()>;
+
+    void clear(int height, Allowance allowance) {
+        rows_.assign(static_cast<std::size_t>(height), false);
+        count_ = 0;
+        allowance_ = std::move(allowance);
+    }
+    void mark(int row) {
+        if (contains(row)) return;
+        rows_[static_cast<std::size_t>(row)] = true;
+        ++count_;
+    }
+    void markAll() {
+        rows_.assign(rows_.size(), true);
+        count_ = static_cast<int>(rows_.size());
+    }
+    bool contains(int row) const { return rows_[static_cast<std::size_t>(row)]; }
+    int count() const { return count_; }
+    // A row that was written may be written again. For another the allowance is asked, and what it grants is spent
+    // whether or not the row is then written.
+    bool admit(int row) const { return contains(row) || !allowance_ || allowance_(); }
+
+    // The bands of written rows, from the bottom up.
+    std::vector<RowBand> bands() const {
+        std::vector<RowBand> bands;
+        for (int row = 0; row < std::ssize(rows_); ++row) {
+            if (!contains(row)) continue;
+            if (bands.empty() || bands.back().end() != row) bands.push_back({row, 0});
+            ++bands.back().count;
+        }
+        return bands;
+    }
+
+private:
+    std::vector<bool> rows_;
+    int count_ = 0;
+    Allowance allowance_;
+};
+
 // After a successful header read the size is acceptable and the depth is 1, 4, 8 or 24.
 struct ImageHeader {
     int width = 0;
@@ -71,6 +125,10 @@ struct ImageHeader {
     int bitsPerPixel = 0;
     bool isJpeg = false;
     std::unique_ptr<ReaderState> state = nullptr;
+    // Asked before the data reader writes each new row; none lets it write every row.
+    WrittenRows::Allowance rowAllowance = nullptr;
+    // The rows that the data reader reached, which image_read_data clears before it begins.
+    WrittenRows written;
 
     std::size_t stride() const { return static_cast<std::size_t>(rowStride(bitsPerPixel, width)); }
     std::size_t blockSize() const { return stride() * static_cast<std::size_t>(height); }
@@ -80,8 +138,8 @@ struct ImageHeader {
 // 24-bit pixel is blue, green, red.
 using PixelRows = std::span<std::uint8_t>;
 
-// Zeroed memory of a size that a file asked for. Pages cost nothing until they are written, so a short file
-// that claims to be huge stays cheap.
+// Zeroed memory of a size that a file asked for. Pages cost nothing until they are written, and the readers
+// write no further than their data goes, so a short file that claims to be huge stays cheap.
 class PixelBlock {
 public:
     // None when memory is short or the size is above MAX_BLOCK_SIZE.

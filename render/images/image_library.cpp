@@ -93,6 +93,7 @@ ImageError image_read_palette(const ImageFile& file, ImageFormat format, ImageHe
 }
 
 ImageError image_read_data(const ImageFile& file, ImageFormat format, ImageHeader& header, PixelRows pixels) {
+    header.written.clear(header.height, header.rowAllowance);
     return survivingExhaustion(format, [&](const FormatRow& row) { return row.readData(file, header, pixels); });
 }
 

@@ -53,6 +53,8 @@ ImageError image_read_header(const ImageFile& file, ImageFormat format, ImageHea
 ImageError image_read_palette(const ImageFile& file, ImageFormat format, ImageHeader& header, Palette& palette);
 
 // The pixels are those of a fresh PixelBlock of header.blockSize() bytes: what a cut file lacks stays zero.
+// Decoding goes no further than the data, and header.written then tells the rows that it reached. A reader stops
+// with OutOfMemory where header.rowAllowance refuses it a row (a JPEG asks for a whole row of MCUs at once).
 ImageError image_read_data(const ImageFile& file, ImageFormat format, ImageHeader& header, PixelRows pixels);
 
 // No format can be written: this does nothing.

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "render/model/layout.h"
+#include "render/model/picture_budget.h"
 #include "render/model/rc.h"
 #include "render/model/text_pool.h"
 
@@ -99,6 +100,7 @@ public:
     www::HTAnchor* anchor() const { return anchor_; }
     const std::string& address() const { return address_; }
     DocStorage& storage() { return storage_; }
+    PictureBudget& pictureBudget() { return pictureBudget_; }
 
     // Each of these takes the lock itself.
     DocState state();
@@ -125,6 +127,7 @@ private:
     www::HTAnchor* const anchor_;
     const std::string address_;
     DocStorage storage_;
+    PictureBudget pictureBudget_;
     std::mutex rcArrayMutex_;
     std::atomic<int> lockWaiters_ = 0;
     std::condition_variable rcReadyEvent;

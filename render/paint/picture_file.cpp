@@ -30,15 +30,27 @@ gfx::Colour colourOf(Rgb rgb) {
     return gfx::Colour{rgb.red} << RED_SHIFT | gfx::Colour{rgb.green} << GREEN_SHIFT | rgb.blue;
 }
 
+// Only the rows that the file's data reached are kept, band after band; the others are left to the bitmap's fill.
 struct Image {
     ImageHeader header;
     Palette palette{};
     PixelBlock pixels;
+    std::vector<RowBand> bands;
+    int storedRows = 0;
+
+    // The header of the kept rows, as if they were the whole picture.
+    ImageHeader storedHeader() const {
+        return {.width = header.width, .height = storedRows, .bitsPerPixel = header.bitsPerPixel};
+    }
 };
 
 std::nullopt_t failure(std::string_view pattern, const auto&... arguments) {
     frontEnd().log(kernel::format(pattern, arguments...));
     return std::nullopt;
+}
+
+std::nullopt_t noRoomFor(const std::string& name) {
+    return failure("The pictures of the page leave no room for %s", name);
 }
 
 Rgb pageBackground() {
@@ -55,7 +67,54 @@ std::optional<ImageFormat> formatOf(const std::string& name, const ImageFile& fi
     return std::nullopt;
 }
 
-std::optional<Image> ReadImageFile(const std::string& name) {
+// The block of the whole picture goes, and with it the pages that the data never reached.
+bool keepWrittenRows(Image& image, PixelBlock block) {
+    image.bands = image.header.written.bands();
+    image.storedRows = 0;
+    for (const RowBand& band : image.bands) image.storedRows += band.count;
+    if (image.storedRows == image.header.height) {
+        image.pixels = std::move(block);
+        return true;
+    }
+    const std::size_t stride = image.header.stride();
+    auto kept = PixelBlock::allocate(std::max<std::size_t>(stride * image.storedRows, 1));
+    if (!kept) return false;
+    auto out = kept->bytes().begin();
+    for (const RowBand& band : image.bands)
+        out = std::ranges::copy(block.bytes().subspan(band.first * stride, band.count * stride), out).out;
+    image.pixels = std::move(*kept);
+    return true;
+}
+
+// The rows that a data reader writes are taken from the page's budget as it goes, until the picture is a bitmap.
+class RowReservation {
+public:
+    explicit RowReservation(PictureBudget& budget) : budget_(budget) {}
+    RowReservation(const RowReservation&) = delete;
+    ~RowReservation() { budget_.giveBack(held_); }
+
+    WrittenRows::Allowance allowance(std::size_t stride) {
+        return [this, stride] {
+            refused_ = !budget_.take(stride);
+            if (!refused_) held_ += stride;
+            return !refused_;
+        };
+    }
+    bool refused() const { return refused_; }
+    // What was held for the rows goes back, and the bitmap's cost is taken in its place.
+    bool settle(std::size_t cost) {
+        if (!budget_.exchange(held_, cost)) return false;
+        held_ = 0;
+        return true;
+    }
+
+private:
+    PictureBudget& budget_;
+    std::size_t held_ = 0;
+    bool refused_ = false;
+};
+
+std::optional<Image> ReadImageFile(const std::string& name, RowReservation& reservation) {
     const auto content = kernel::readFile(name);
     if (!content) return failure("Can't open file: %s", name);
     const ImageFile file{.bytes = {reinterpret_cast<const std::uint8_t*>(content->data()), content->size()},
@@ -77,21 +136,22 @@ std::optional<Image> ReadImageFile(const std::string& name) {
     }
     auto pixels = PixelBlock::allocate(image.header.blockSize());
     if (!pixels) return failure("Out of memory requesting %ld bytes", image.header.blockSize());
-    if (failed("Can't read file data of %s: %s", image_read_data(file, *format, image.header, pixels->bytes()))) {
-        return std::nullopt;
-    }
-    image.pixels = std::move(*pixels);
+    image.header.rowAllowance = reservation.allowance(image.header.stride());
+    const ImageError error = image_read_data(file, *format, image.header, pixels->bytes());
+    if (error == ImageError::OutOfMemory && reservation.refused()) return noRoomFor(name);
+    if (failed("Can't read file data of %s: %s", error)) return std::nullopt;
+    if (!keepWrittenRows(image, std::move(*pixels))) return failure("Out of memory keeping the rows of %s", name);
     return image;
 }
 
 bool ExpandTo24(Image& image) {
     ImageHeader& header = image.header;
     if (header.bitsPerPixel == TRUE_COLOUR_BITS) return true;
-    if (!isAcceptableSize(TRUE_COLOUR_BITS, header.width, header.height)) return false;
+    if (!isAcceptableSize(TRUE_COLOUR_BITS, header.width, std::max(image.storedRows, 1))) return false;
     const auto stride = static_cast<std::size_t>(rowStride(TRUE_COLOUR_BITS, header.width));
-    auto expanded = PixelBlock::allocate(stride * header.height);
+    auto expanded = PixelBlock::allocate(stride * std::max(image.storedRows, 1));
     if (!expanded) return false;
-    for (int y = 0; y < header.height; ++y) {
+    for (int y = 0; y < image.storedRows; ++y) {
         const auto row = image.pixels.bytes().subspan(y * header.stride());
         auto out = expanded->bytes().subspan(y * stride).begin();
         for (int x = 0; x < header.width; ++x) {
@@ -109,7 +169,8 @@ void reduceForDisplay(Image& image, int displayBits) {
     if (image.header.bitsPerPixel == 1 || !(isVga || displayBits == CUBE_BITS) || !ExpandTo24(image)) return;
     (isVga ? errdiff_vga_palette : errdiff_cube_palette)(image.palette);
     const auto reduce = isVga ? errdiff_to_vga : errdiff_to_cube;
-    if (reduce(image.header, image.pixels.bytes(), image.pixels.bytes())) image.header.bitsPerPixel = displayBits;
+    if (reduce(image.storedHeader(), image.pixels.bytes(), image.pixels.bytes()))
+        image.header.bitsPerPixel = displayBits;
 }
 
 Picture MakeBitmap(const Image& image) {
@@ -119,20 +180,29 @@ Picture MakeBitmap(const Image& image) {
         colours.push_back(colourOf(entry));
     }
     const Size size{image.header.width, image.header.height};
-    const gfx::Bitmap bitmap = gfx::Bitmap::fromRows(size, bits, colours, image.pixels.bytes());
+    std::vector<gfx::RowBand> bands;
+    bands.reserve(image.bands.size());
+    for (const RowBand& band : image.bands) bands.push_back({band.first, band.count});
+    const gfx::Bitmap bitmap = gfx::Bitmap::fromBands(size, bits, colours, image.pixels.bytes(), bands);
     if (!bitmap) return {};
     return bits == 1 ? Picture{bitmap, size, colours[0], colours[1]} : Picture{bitmap, size};
 }
 
 }  // namespace
 
-Picture LoadImageBitmap(const std::string& fileName) {
+Picture LoadImageBitmap(const std::string& fileName, PictureBudget& budget) {
+    RowReservation reservation(budget);
     image_init();
-    auto image = ReadImageFile(fileName);
+    auto image = ReadImageFile(fileName, reservation);
     image_term();
     if (!image) return {};
     reduceForDisplay(*image, gfx::screenCaps().bitsPerPel);
-    return MakeBitmap(*image);
+    Picture picture = MakeBitmap(*image);
+    if (picture && !reservation.settle(picture.bitmap.byteCount())) {
+        noRoomFor(fileName);
+        return {};
+    }
+    return picture;
 }
 
 // Bitmaps never change and suit every device, so a copy can share the pixels.

@@ -5,11 +5,14 @@
 
 #include "render/device/dev_info.h"
 #include "render/model/inline_image.h"
+#include "render/model/picture_budget.h"
 
 namespace render {
 
-// On a display of 16 or 256 colours the picture is reduced to the palette that all pictures share.
-Picture LoadImageBitmap(const std::string& fileName);
+// On a display of 16 or 256 colours the picture is reduced to the palette that all pictures share. The bitmap holds
+// only the rows that the file's data reached, and is taken from the budget: a picture that the budget cannot hold
+// fails as a broken file does.
+Picture LoadImageBitmap(const std::string& fileName, PictureBudget& budget);
 
 gfx::Bitmap CopyBitmapForDevice(const gfx::Bitmap& bitmap);
 

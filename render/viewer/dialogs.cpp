@@ -1,5 +1,7 @@
 #include "render/viewer/dialogs.h"
 
+#include <functional>
+
 #include "platform/kernel/format.h"
 #include "platform/window/dialog.h"
 #include "render/device/device.h"
@@ -40,7 +42,7 @@ void showFonts(ui::Window dialog, const FontSettings& fonts) {
     SetSampleFont(dialog);
 }
 
-ui::Reply fontsProc(ui::Window dialog, ui::Message& message) {
+ui::Reply fontsProc(FontNames& names, ui::Window dialog, ui::Message& message) {
     const ui::Id command = message.id == ui::WM_COMMAND ? message.get(ui::WM_COMMAND).id : 0;
     if (message.id == ui::WM_INITDLG) showFonts(dialog, fontSettings());
     if (message.id == ui::WM_CONTROL) SetSampleFont(dialog);
@@ -49,8 +51,9 @@ ui::Reply fontsProc(ui::Window dialog, ui::Message& message) {
         return 0;
     }
     if (command == ui::DID_OK) {
-        ApplyFontChoice(chosenFonts(dialog).family().choice);
-        ApplyFontChoice(chosenFonts(dialog).scale().choice);
+        const FontSettings chosen = chosenFonts(dialog);
+        ApplyFontChoice(chosen.family().choice, names);
+        ApplyFontChoice(chosen.scale().choice, names);
     }
     return ui::defaultProc(dialog, message);
 }
@@ -124,14 +127,14 @@ ui::Item sample(ui::Id id) {
 
 }  // namespace
 
-bool FontsDialog(ui::Window owner) {
+bool FontsDialog(ui::Window owner, FontNames& names) {
     const auto chooser = [](std::string title, ui::Id id) {
         return group(std::move(title), {spinButton(id).with(ui::Style::ReadOnly).chars(CHOOSER_CHARS)});
     };
     const ui::Item table = dialog(IDD_FONTS, "Configure Fonts",
                                   {row({chooser("Font Name", IDC_FAMILY), chooser("Font Size", IDC_SIZE)}),
                                    sample(IDC_FONT_SAMPLE), closingButtons(IDC_FONT_DEFAULTS)});
-    return ui::runDialog(owner, table, fontsProc) == ui::DID_OK;
+    return ui::runDialog(owner, table, std::bind_front(fontsProc, std::ref(names))) == ui::DID_OK;
 }
 
 std::optional<PageColours> ColorsDialog(ui::Window owner, PageColours colours) {

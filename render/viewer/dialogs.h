@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/window/window.h"
+#include "render/device/font_choice.h"
 #include "render/front_end.h"
 
 namespace render {
@@ -25,8 +26,8 @@ enum : ui::Id {
     IDC_FIRST_COLOR = 200,
 };
 
-// True when it was closed with OK and the choice has been applied.
-bool FontsDialog(ui::Window owner);
+// True when it was closed with OK and the choice has been applied; then the names are the settings' names of it.
+bool FontsDialog(ui::Window owner, FontNames& names);
 // Nothing when it was cancelled.
 std::optional<PageColours> ColorsDialog(ui::Window owner, PageColours colours);
 

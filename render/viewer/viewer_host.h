@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/window/window.h"
+#include "render/device/font_choice.h"
 #include "render/front_end.h"
 #include "render/viewer/load_item.h"
 
@@ -47,6 +48,8 @@ public:
     virtual int urlBarHeight() = 0;
 
     virtual void setColours(const PageColours& colours) = 0;
+    // After the Fonts dialog has applied a choice: the names for the settings.
+    virtual void setFontNames(const FontNames& names) = 0;
 
     // Offered every message that the viewer does not handle: the Find commands, dragging and dropping. What the host
     // does not handle either, it hands to ui::defaultProc.

@@ -286,7 +286,9 @@ bool Viewer::ViewerCommand(const ui::Command& command) {
             host_.setColours(*colours);
         window_.invalidate();
     } else if (command.id == IDM_CONFIGURE_FONTS) {
-        if (!FontsDialog(window_)) return true;
+        FontNames names;
+        if (!FontsDialog(window_, names)) return true;
+        host_.setFontNames(names);
         BuildDeviceFontLists(paintDevInfo);
         if (doc_) RequestFormat();
     } else if (const FormField* field = controls_.FindFieldByControlId(command.id)) {

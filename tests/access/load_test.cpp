@@ -300,6 +300,17 @@ TEST_F(Load, SavesAWholeFileOrNone) {
     EXPECT_EQ(shown.at(1), "f.zip");
     EXPECT_EQ(fileContent(name), body);
 
+    // In save-to-disk mode too, an existing name is replaced only after a question; declined, the dialog comes back
+    // with that name.
+    ScriptedServer other = serving(ZIP_HEADER + "\r\nother");
+    confirms = false;
+    fileNames = {name};
+    shown.clear();
+    EXPECT_EQ(load(at(other), [](HTRequest& r) { r.outputFormat = WWW_SAVE; }), MSG_SAVE_CANCELED);
+    EXPECT_EQ(fileContent(name), body);
+    EXPECT_EQ(shown, (Texts{"", name + " already exists. Do you want to replace it?", name}));
+    confirms = true;
+
     // A failed save over a file leaves the old one; over a new name it leaves nothing, and no draft either.
     ScriptedServer cutOff = serving(ZIP_HEADER + "Content-Length: 9\r\n\r\nabc");
     fileNames = {name};

@@ -110,19 +110,21 @@ TEST_F(Navigation, TheMapPageTogglesAndIsNeverRecorded) {
     EXPECT_EQ(outline(navigator), "(a(b*))");
 }
 
+// A title is text, converted for the page; an address already holds the bytes of a link.
 TEST_F(Navigation, ThePageEscapesAndMarksButTheSnapshotDoesNotMark) {
-    navigator.RecordVisitByAddress("http://a/\"x", "<img> & \x82\xB0");
+    navigator.RecordVisitByAddress("http://a/\"x\xE9", "<img> & \x82\xB0");
     navigator.AddToQuickList();
     navigator.ShowWebMap();
-    EXPECT_TRUE(kernel::contains(support::fileContent(PAGE_FILE),
-                                 "<menu><li>\n<img align=middle internal=red_bullet>\n"
-                                 "<a name=\"here\" href=\"http://a/%22x\">\n<b>&lt;img&gt; &amp; \xE9\xAD</b>\n</a>\n"
-                                 "<img align=middle internal=left_arrow>\n\n</menu>\n"));
+    EXPECT_TRUE(
+        kernel::contains(support::fileContent(PAGE_FILE),
+                         "<menu><li>\n<img align=middle internal=red_bullet>\n"
+                         "<a name=\"here\" href=\"http://a/%22x\xE9\">\n<b>&lt;img&gt; &amp; \xE9\xAD</b>\n</a>\n"
+                         "<img align=middle internal=left_arrow>\n\n</menu>\n"));
 
     navigator.SaveWebMapSnapshot("C:\\map.htm");
     const std::string snapshot = support::fileContent("C:\\map.htm");
     EXPECT_TRUE(snapshot.starts_with("<HTML>\n<TITLE>Saved WebMap SnapShot</TITLE>\n"));
-    EXPECT_TRUE(kernel::contains(snapshot, "internal=internal-gopher-menu>\n<a href=\"http://a/%22x\">\n&lt;img"));
+    EXPECT_TRUE(kernel::contains(snapshot, "internal=internal-gopher-menu>\n<a href=\"http://a/%22x\xE9\">\n&lt;img"));
 }
 
 TEST_F(Navigation, UnwritableFilesWarnAndLoadNothing) {

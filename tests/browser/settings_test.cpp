@@ -6,6 +6,7 @@
 #include "platform/kernel/system.h"
 #include "platform/kernel/text.h"
 #include "platform/profile/profile.h"
+#include "render/device/font_choice.h"
 #include "tests/support/scratch_drive.h"
 
 namespace browser {
@@ -50,7 +51,10 @@ TEST(Settings, LinesAreReadByTheKindOfTheirKey) {
         {"CACHEON=true", "CacheOn=No"},
         {"textcolor = Navy", "textcolor=white"},
         {"backcolor=DarkCyan", "backcolor=darkcyan"},
-        {"fontsize=Extra Large", "fontsize=Extra"},
+        {"fontsize=Extra Large", "fontsize=Extra Large"},
+        {"fontfamily=Times Roman", "fontfamily=Times Roman"},
+        {"fontfamily=courier\nfontsize=vast", "fontfamily=Courier\nfontsize=Extra Large"},
+        {"fontfamily=Arial\nfontsize=Default", "fontfamily=Helvetica\nfontsize=Normal"},
         {"Proxy=http://p:8/ more", "Proxy=http://p:8/"},
         {"HomePage=", "HomePage=http://www.corvane.example/"},
         {"viewer=postscript , show -q", "viewer=postscript, show -q"},
@@ -63,6 +67,19 @@ TEST(Settings, LinesAreReadByTheKindOfTheirKey) {
         EXPECT_EQ(startup.warnings, Texts{}) << read;
         EXPECT_TRUE(kernel::contains(WriteIniFile(startup.contents), '\n' + written + '\n')) << read;
     }
+}
+
+// The reader applies the choice, so that the first page is drawn in it; a new file names the size that it draws.
+TEST(Settings, TheFontChoiceIsAppliedAtStartAndNamedInTheSavedFile) {
+    startWith("fontfamily=Courier\nfontsize=Large\n");
+    EXPECT_EQ(render::fontSettings().family().choice, render::FontChoice::Courier);
+    EXPECT_EQ(render::fontSettings().scale().choice, render::FontChoice::Large);
+
+    ASSERT_TRUE(kernel::removeFile(INI));
+    const StartupSettings fresh = ReadSettings("", SCREEN);
+    EXPECT_EQ(render::fontSettings().family().choice, render::FontChoice::Helvetica);
+    EXPECT_EQ(render::fontSettings().scale().choice, render::FontChoice::Normal);
+    EXPECT_TRUE(kernel::contains(WriteIniFile(fresh.contents), "\nfontfamily=Helvetica\nfontsize=Normal\n"));
 }
 
 TEST(Settings, BadLinesAreReportedAndLoseNothingAfterThem) {

@@ -116,7 +116,7 @@ TEST_F(Engine, AGatewayErrorIsShownForEachOfTheThreeTries) {
     connect();
     EXPECT_EQ(logIn("p"), -1);
     EXPECT_EQ(front.boxes.size(), 3u);
-    for (const auto& box : front.boxTexts()) EXPECT_THAT(box, EndsWith("\n\nBad\r"));
+    for (const auto& box : front.boxTexts()) EXPECT_THAT(box, EndsWith("\n\n12 Bad"));
     EXPECT_EQ(front.statuses.back(), "Login failed, incorrect ID or password.");
 }
 
@@ -127,6 +127,14 @@ TEST_F(Engine, AnImproperLocalAddressFailsTheLogin) {
     connect();
     EXPECT_EQ(logIn("pw"), -1);
     EXPECT_EQ(front.statuses.back(), "Login failed, improper local IP address.");
+}
+
+TEST_F(Engine, AHangUpTracesTheEndOfTheReadThreadOnce) {
+    FakeModem modem(LINE_ENDS, [](const std::string&) { return ""; });
+    ASSERT_NO_FATAL_FAILURE(openLine());
+    session.HangUp();
+    const auto lines = front.traceLines();
+    EXPECT_EQ(std::ranges::count(lines, "[Read thread ended]"), 1);
 }
 
 TEST_F(Engine, BusyAndNoCarrierEndADialAtOnce) {
@@ -229,6 +237,23 @@ TEST(ReceiveBuffer, AZeroByteHidesNothingThatFollows) {
     ReceiveBuffer buffer;
     buffer.append(std::string_view("OK\0CONNECT", 10));
     EXPECT_EQ(buffer.unread(), "OKCONNECT");
+}
+
+// The boxes show all of the gateway's words after "!Error ", up to the line's end, wherever the error stands.
+TEST(GatewayErrors, TheBoxShowsTheWholeTextAfterTheErrorWord) {
+    const std::string exchange = "The following error was received from the Gateway:\n\n";
+    const std::string reply = "The following error was received:\n\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {gatewayErrorText("!Error Invalid-password\r\n==>"), exchange + "Invalid-password"},
+        {gatewayErrorText("acct user <password>\r\n!Error 12 Bad\r\n"), exchange + "12 Bad"},
+        {gatewayErrorText("==>"),
+         "The proper response was not received from the gateway. Check that the correct "
+         "phone number was dialed and try again in a moment."},
+        {replyErrorText("!Error Invalid-password\r\n"), reply + "Invalid-password"},
+        {replyErrorText("acct user !Error No such user\r\n"), reply + "No such user"},
+        {replyErrorText("!Error x"), "!Error x"},
+    };
+    for (const auto& [shown, expected] : cases) EXPECT_EQ(shown, expected);
 }
 
 TEST(DownloadEstimate, FollowsTheConnectSpeed) {

@@ -47,6 +47,25 @@ def built(name):
     cannot_run(f"{name} is not built in {BUILD}")
 
 
+def sanitized():
+    """Whether the build folder's programs run under the sanitizers."""
+    cache = BUILD / "CMakeCache.txt"
+    return cache.exists() and re.search(r"^SUITE_SANITIZERS:\w+=\S", cache.read_text(), re.M) is not None
+
+
+def peak_kib(pid):
+    """The peak resident size of a running process."""
+    with open(f"/proc/{pid}/status") as status:
+        return next(int(line.split()[1]) for line in status if line.startswith("VmHWM:"))
+
+
+def resident_limit_kib(mib):
+    """A limit of resident memory for a program of this build. Under the sanitizers its shadow memory and the freed
+    blocks that they hold back for a while come on top of what the program itself keeps."""
+    SANITIZER_FACTOR = 3
+    return mib * 1024 * (SANITIZER_FACTOR if sanitized() else 1)
+
+
 def unescape(text):
     """The bytes of a text that access_probe printed with backslash escapes."""
     return text.encode("latin-1").decode("unicode_escape").encode("latin-1")

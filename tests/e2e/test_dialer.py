@@ -31,8 +31,9 @@ UserId=user
 
 class Call:
     def __init__(self, tmp_path, display, processes, gateway=(), arguments=("ACCT", "User", PASSWORD.upper()),
-                 settings=SETTINGS, files=None):
+                 settings=SETTINGS, files=None, answers_pings=True):
         self.display, self.processes = display, processes
+        self.answers_pings = answers_pings
         self.root = tmp_path / "c"
         self.etc = self.root / "TCPIP" / "ETC"
         self.etc.mkdir(parents=True)
@@ -57,6 +58,9 @@ class Call:
     def start(self, *arguments):
         """A dialer in the network namespace of the first one, or in a new one."""
         dialer = f"{built('dialer')} {' '.join(arguments)}"
+        if not self.answers_pings:
+            # Without the right to raw sockets, and with datagram ones switched off in a new namespace, no echo goes out.
+            dialer = f"setpriv --inh-caps=-net_raw --bounding-set=-net_raw {dialer}"
         if hasattr(self, "dialer"):
             command = ["nsenter", "-t", str(self.dialer.pid), "-n", "sh", "-c", f"exec {dialer}"]
         else:
@@ -182,3 +186,34 @@ def test_a_dial_without_a_number_asks_for_one_opens_the_settings_and_can_dial_ag
         wait_until(lambda: not call.display.xdotool("search", "--onlyvisible", "--name", "Settings$").stdout, "closing")
         call.display.xdotool("windowactivate", "--sync", call.windows()[0])
         call.display.xdotool("key", "d")
+
+
+PING_BOX = "The dial gateway could not be pinged."
+QUESTION = "Do you want to disconnect from the Internet?"
+
+
+@pytest.mark.parametrize("way", ["hang up key", "signal", "lost line"])
+def test_a_hang_up_with_a_box_of_the_configuration_thread_open_ends_the_link(call, display, tmp_path, way):
+    """No ping reaches the gateway, so the configuration-server thread's box is up at the hang-up."""
+    boxes = tmp_path / "boxes.log"
+    display.environment["PELORIN_BOX_LOG"] = str(boxes)
+    shown = lambda text: boxes.exists() and text in boxes.read_text(encoding="cp850")
+    call = call(answers_pings=False)
+    main = call.display.window(MAIN_WINDOW)  # alone with this title until the box comes
+    call.connected()
+    wait_until(lambda: shown(PING_BOX), "the ping box", timeout=60)
+    if way == "hang up key":
+        call.display.xdotool("windowactivate", "--sync", main)
+        call.display.xdotool("key", "h")
+        wait_until(lambda: "Disconnected after" in call.log() or shown(QUESTION), "the hang-up or its question")
+        if shown(QUESTION):
+            call.display.xdotool("key", "Return")
+    elif way == "signal":
+        call.dialer.send_signal(signal.SIGTERM)
+    else:
+        call.hang_up_line()
+        wait_until(lambda: shown("The phone connection to the Internet has been broken."), "the question")
+        call.display.xdotool("key", "Escape")
+    call.hung_up()
+    if way == "signal":
+        assert call.dialer.wait(timeout=30) == -signal.SIGTERM

@@ -264,3 +264,40 @@ def test_a_refused_field_ends_the_session(terminal, tmp_path):
     terminal.keys("Return")
     assert terminal.process.wait(20) == 1
     assert "Data stream pro" in (tmp_path / "tn5250.err").read_text(errors="replace")
+
+
+def wide_screen_of_fields(count=400, spacing=8, length=6, columns=132):
+    """A 27 x 132 screen of filled fields, each with a format word and two control words."""
+    orders = []
+    for k in range(count):
+        row, column = divmod(spacing * k, columns)
+        text = " ".join(f"{0xC1 + (k + i) % 9:02X}" for i in range(length))
+        orders.append(f"11 {row + 1:02X} {column + 1:02X} 1D 40 00 89 22 88 01 20 00 {length:02X} {text}")
+    return "04 20 00 04 11 00 08 " + " ".join(orders)
+
+
+def test_a_wide_screen_of_many_fields_is_saved_in_records_that_its_restore_takes(terminal):
+    terminal.host.send(wide_screen_of_fields())
+    # The fields' text is green.
+    wait_until(lambda: green(picture(terminal.display, terminal.window)), "the screen")
+    before = settled_picture(terminal.display, terminal.window)
+    terminal.shot("before-save")
+
+    def save():
+        terminal.host.send("", opcode=4)
+        records = [terminal.host.record()]
+        while True:
+            try:
+                records.append(terminal.host.received.get(timeout=2))
+            except queue.Empty:
+                return records
+
+    saved = save()
+    assert len(saved) > 1
+    assert all(int.from_bytes(record[:2], "big") == len(record) <= 8192 for record in saved)
+    terminal.host.send("04 40")
+    for record in saved:
+        terminal.host.send(hexed(record[HEADER:]), opcode=5)
+    assert save() == saved
+    wait_until(lambda: settled_picture(terminal.display, terminal.window) == before, "the screen to come back")
+    terminal.shot("restored")

@@ -5,6 +5,7 @@ import http.server
 import os
 import pathlib
 import re
+import signal
 import socketserver
 import subprocess
 import threading
@@ -658,4 +659,135 @@ def test_open_file_takes_names_with_percent_and_hash(vantrel, tmp_path):
     vantrel.keys("ctrl+o")
     answer_file_dialog(vantrel, "^Open File $", odd)
     vantrel.wait_for_title(titled("Odd name"))
+    assert vantrel.exit() == 0
+
+
+def cache_copies(vantrel):
+    return {name for name in os.listdir(vantrel.drive / "TMP") if name.startswith("www")}
+
+
+def test_a_logout_closes_as_exit_does_and_a_killed_run_is_cleared_at_the_next_start(processes, display, tmp_path):
+    page = tmp_path / "copied.html"
+    page.write_text("<title>Copied</title><p>a page with a copy in TMP")
+    first, second = Vantrel(processes, display, tmp_path), Vantrel(processes, display, tmp_path)
+    first.settings("")
+    first.start(f"file://{page}")
+    first.wait_for_title(titled("Copied"))
+    wait_until(lambda: cache_copies(first), "the cache's copy")
+    first.ini.write_text("")
+    first.process.send_signal(signal.SIGTERM)
+    assert first.process.wait(20) == 0
+    assert first.ini.read_text().startswith("; Vantrel INI file")
+    assert cache_copies(first) == set()
+
+    first.start(f"file://{page}")
+    first.wait_for_title(titled("Copied"))
+    killed = wait_until(lambda: cache_copies(first), "the cache's copy")
+    first.process.send_signal(signal.SIGKILL)
+    first.process.wait(20)
+    assert cache_copies(first) == killed
+
+    first.start(f"file://{page}")
+    first.wait_for_title(titled("Copied"))
+    running = wait_until(lambda: cache_copies(first) - killed, "the new run's copy")
+    assert cache_copies(first) == running
+    # A second browser on the same drive leaves the copies of the first alone.
+    second.debug = tmp_path / "second.log"
+    second.start()
+    wait_until(lambda: len(display.xdotool("search", "--name", f"^{literally(PRODUCT)}").stdout.split()) >= 2,
+               "the second browser")
+    assert running <= cache_copies(first)
+    assert first.exit() == 0
+    second.process.send_signal(signal.SIGTERM)
+    assert second.process.wait(20) == 0
+    assert cache_copies(first) == set()
+
+
+def line_widths(vantrel):
+    """The widths of the lines of red text in the viewer, from the top; the bars above it are some 60 pels high."""
+    top = vantrel.origin()[1] + 60
+    rows = {}
+    for (x, y), colour in vantrel.pels().items():
+        if y > top and near(colour, "FF0000"):
+            rows.setdefault(y, []).append(x)
+    lines, last = [], None
+    for y in sorted(rows):
+        # The dots of the i stand a few rows above their stems.
+        if last is None or y > last + 5:
+            lines.append([])
+        lines[-1] += rows[y]
+        last = y
+    return [max(line) - min(line) for line in lines]
+
+
+def test_the_font_of_the_settings_file_draws_the_page_and_a_chosen_one_survives_a_restart(vantrel, tmp_path):
+    page = tmp_path / "fonts.html"
+    page.write_text("<title>Fonts</title><p>iiiiiiiiiiiiiiii<p>mmmmmmmmmmmmmmmm")
+    vantrel.settings("[screen]\nfontfamily=Courier\nfontsize=Large\ntextcolor=red\n")
+    vantrel.start(f"file://{page}")
+    vantrel.wait_for_title(titled("Fonts"))
+    # In a face of fixed pitch the two lines are as wide as each other.
+    narrow, wide = wait_until(lambda: len(widths := line_widths(vantrel)) == 2 and widths, "the lines painted")
+    assert abs(narrow - wide) < wide / 10, (narrow, wide)
+    assert vantrel.exit() == 0
+    text = vantrel.ini.read_text()
+    assert "\nfontfamily=Courier\nfontsize=Large\n" in text
+
+    vantrel.start(f"file://{page}")
+    vantrel.wait_for_title(titled("Fonts"))
+    vantrel.keys("alt+c", "f")
+    dialog = vantrel.display.window("^Configure Fonts$")
+    vantrel.display.xdotool("windowactivate", "--sync", dialog)
+    vantrel.display.xdotool("key", "Down")
+    vantrel.display.xdotool("key", "Return")
+    wait_until(lambda: "fontfamily=Times Roman\n" in vantrel.ini.read_text(), "the choice in the settings file")
+    assert vantrel.exit() == 0
+    vantrel.start(f"file://{page}")
+    vantrel.wait_for_title(titled("Fonts"))
+    narrow, wide = wait_until(lambda: len(widths := line_widths(vantrel)) == 2 and widths, "the lines painted")
+    assert narrow < wide / 2, (narrow, wide)
+    assert vantrel.exit() == 0
+    assert "\nfontfamily=Times Roman\nfontsize=Large\n" in vantrel.ini.read_text()
+
+
+def test_a_typed_address_reaches_the_file_as_the_bytes_of_a_link(vantrel, tmp_path):
+    """The name is in ISO 8859-1, as the link caf%E9.html is: the typed é must be the byte 0xE9, not code page 850's."""
+    with open(os.path.join(bytes(tmp_path), b"caf\xe9.html"), "wb") as page:
+        page.write(b"<title>Typed</title><p>a page")
+    vantrel.settings("")
+    vantrel.start()
+    vantrel.wait_for_title(PRODUCT)
+    vantrel.keys("ctrl+d")
+    vantrel.display.window("^Open document")
+    vantrel.display.xdotool("type", f"file://{tmp_path}/café.html")
+    vantrel.display.xdotool("key", "Return")
+    vantrel.wait_for_title(titled("Typed"))
+    assert f"local GET file://{tmp_path}/caf\xe9.html".encode("latin-1") in vantrel.debug.read_bytes()
+    assert vantrel.exit() == 0
+
+
+def test_saving_to_disk_asks_before_replacing_and_a_logout_during_it_keeps_the_old_file(stalling_server, nginx,
+                                                                                          vantrel, tmp_path):
+    target = tmp_path / "saved.html"
+    target.write_text("old")
+    vantrel.settings("[options]\nSaveToDisk=Yes\n")
+    vantrel.start(f"http://127.0.0.1:{stalling_server.server_port}/slow.html")
+    answer_file_dialog(vantrel, "^Filename to store", target)
+    assert vantrel.answer_box("already exists").endswith(f"{target} already exists. Do you want to replace it?")
+    draft = wait_until(lambda: next(tmp_path.glob(f".saved.html.{vantrel.process.pid}-*.draft"), None), "the draft")
+    vantrel.process.send_signal(signal.SIGTERM)
+    assert vantrel.process.wait(20) == 0
+    assert target.read_text() == "old"
+    assert not draft.exists()
+
+    # A saved document is anybody's to read, as the user's mask says, though the copy it comes from is private.
+    site = nginx()
+    (site.root / "new.html").write_text("<title>New</title><p>new")
+    vantrel.start(site.url("/new.html"))
+    saved = tmp_path / "new.html"
+    answer_file_dialog(vantrel, "^Filename to store", saved)
+    wait_until(lambda: saved.exists(), "the saved file")
+    mask = os.umask(0)
+    os.umask(mask)
+    assert saved.stat().st_mode & 0o777 == 0o666 & ~mask
     assert vantrel.exit() == 0

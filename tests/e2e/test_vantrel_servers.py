@@ -6,7 +6,7 @@ import threading
 
 import pytest
 
-from conftest import LOOPBACK, PEERS, cannot_run, wait_until
+from conftest import LOOPBACK, PEERS, cannot_run, peak_kib, resident_limit_kib, wait_until
 from test_vantrel import near, titled, vantrel  # noqa: F401  (fixture)
 
 PURPLE = "C000C0"
@@ -49,12 +49,6 @@ class OneReply:
                 pass
 
 
-def peak_kib(process):
-    """The peak resident size of a running process."""
-    with open(f"/proc/{process.pid}/status") as status:
-        return next(int(line.split()[1]) for line in status if line.startswith("VmHWM:"))
-
-
 def test_a_server_that_redirects_to_a_session_starts_nothing_and_is_named(nginx, vantrel, tmp_path):
     stub = tmp_path / "bin" / "ardwyn"
     stub.parent.mkdir()
@@ -84,9 +78,9 @@ def test_a_status_line_without_end_is_given_up_and_the_browser_lives_on(vantrel)
     vantrel.answer_box("longer than any server should")
     server.thread.join(timeout=30)
     assert server.sent < 100_000_000, "the browser stops reading"
-    peak = peak_kib(vantrel.process)
+    peak = peak_kib(vantrel.process.pid)
     print(f"peak resident size {peak} KiB after {server.sent} bytes")
-    assert peak < 100 * 1024
+    assert peak < resident_limit_kib(100)
     assert vantrel.exit() == 0
     assert "[network]" in vantrel.ini.read_text(), "the settings were written at exit"
 

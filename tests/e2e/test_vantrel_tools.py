@@ -69,7 +69,8 @@ def test_a_job_that_cannot_be_written_is_reported(browsers, tmp_path):
     vantrel.start(f"file://{numbered_page(tmp_path)}")
     vantrel.wait_for_title(titled("Numbered"))
     print_to(vantrel, tmp_path / "missing" / "printed.pdf", written=False)
-    assert vantrel.answer_box("to print").endswith("I don't have enough memory to print")
+    assert vantrel.answer_box("print file").endswith(
+        f"I could not write the print file {tmp_path / 'missing' / 'printed.pdf'}")
     assert not (tmp_path / "missing").exists()
     assert vantrel.exit() == 0
 

@@ -45,6 +45,42 @@ TEST(Gif, PaletteHasBackgroundAndFiller) {
     EXPECT_EQ(threeBits.palette[8], (Rgb{128, 128, 128}));
 }
 
+TEST(Gif, AnImagesOwnColourTableTakesThePlaceOfTheScreens) {
+    const std::string red = "FF 00 00 ", blue = "00 00 FF ", grey = "10 20 30 ";
+    const std::string pixels = "07 05 80 00 01 02 03 00 ";
+    const std::string blackAndWhite = "47 49 46 38 39 61 04 00 01 00 80 00 00 00 00 00 FF FF FF ";
+    const struct {
+        std::string file;
+        int bitsPerPixel;
+        std::vector<std::pair<int, Rgb>> entries;
+        std::string firstBytes;
+        std::string options = "";
+    } cases[]{
+        {SCREEN + "2C 00 00 00 00 04 00 01 00 80 " + red + blue + pixels,
+         1,
+         {{0, {255, 0, 0}}, {1, {0, 0, 255}}},
+         "50"},
+        {blackAndWhite + "2C 00 00 00 00 04 00 01 00 81 " + red + blue + grey + red + pixels,
+         4,
+         {{0, {255, 0, 0}}, {2, {16, 32, 48}}, {4, {128, 128, 128}}},
+         "01 23"},
+        // The second image of the file, with a table of its own after one that had another.
+        {blackAndWhite + "2C 00 00 00 00 04 00 01 00 80 " + grey + grey + pixels + "2C 00 00 00 00 04 00 01 00 80 " +
+             blue + red + pixels,
+         1,
+         {{0, {0, 0, 255}}, {1, {255, 0, 0}}},
+         "50",
+         "index=2"},
+    };
+    for (const auto& each : cases) {
+        const Picture picture = read(each.file, each.options);
+        ASSERT_EQ(picture.error, ImageError::Ok) << each.file;
+        EXPECT_EQ(picture.header.bitsPerPixel, each.bitsPerPixel) << each.file;
+        for (const auto& [index, colour] : each.entries) EXPECT_EQ(picture.palette[index], colour) << each.file;
+        EXPECT_TRUE(support::toHex(picture.pixels).starts_with(each.firstBytes)) << support::toHex(picture.pixels);
+    }
+}
+
 TEST(Gif, ChoosesAnImageOrSaysWhyNot) {
     const std::string two = SCREEN + FOUR_BY_ONE + "07 01 3B 00 21 FE 01 2C 00 " + FOUR_BY_ONE + "07 02 00 01 00 3B";
     EXPECT_EQ(read(two, "index=2").pixels[0], 0x40);

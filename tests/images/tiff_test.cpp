@@ -56,6 +56,22 @@ TEST(Tiff, ConvertsSamples) {
     }
 }
 
+// Else a few bytes could fill every strip of a picture that claims to be huge.
+TEST(Tiff, StripsThatShareTheirDataGetItOnce) {
+    const Picture shared = read(
+        {{ImageLength, {4}}, {RowsPerStrip, {1}}, {Compression, {32773}}, {StripOffsets, {1000, 1000, 1000, 1000}}},
+        "FF 07");
+    ASSERT_EQ(shared.error, ImageError::Ok);
+    EXPECT_EQ(support::toHex(shared.rgb()), "07 07 07 00 00 00 00 00 00 00 00 00");
+    EXPECT_EQ(shared.header.written.count(), 1);
+
+    // A strip ends where the next begins, wherever the two come in the list.
+    const Picture apart = read(
+        {{ImageLength, {2}}, {RowsPerStrip, {1}}, {Compression, {32773}}, {StripOffsets, {1001, 1000}}}, "80 FF 07");
+    ASSERT_EQ(apart.error, ImageError::Ok);
+    EXPECT_EQ(support::toHex(apart.rgb()), "07 07 07 00 00 00");
+}
+
 TEST(Tiff, RefusesWhatItCannotShow) {
     const std::pair<Tags, int> cases[]{
         {{{ImageWidth, {0xFFFFFFFF}}}, 6},

@@ -26,7 +26,8 @@ const std::string TWO_PEL_BMP =
 Picture loadWithSuffix(std::string_view suffix) {
     const std::string path = support::scratchDirectory() + "/picture" + std::string(suffix);
     support::putFile(path, TWO_PEL_BMP);
-    return LoadImageBitmap(path);
+    PictureBudget budget;
+    return LoadImageBitmap(path, budget);
 }
 
 TEST(PictureFile, AOneBitPictureIsFoundByContentAndKeepsItsColours) {
@@ -35,6 +36,33 @@ TEST(PictureFile, AOneBitPictureIsFoundByContentAndKeepsItsColours) {
     ASSERT_TRUE(picture) << browser.logged;
     EXPECT_EQ(picture.bitmap.pel({0, 0}), gfx::CLR_RED);
     EXPECT_EQ(picture.bitmap.pel({1, 0}), gfx::CLR_BLUE);
+}
+
+// A GIF of 20000 x 20000 pels, black and white, whose data has two white pels.
+const std::string TWO_PELS_OF_MANY =
+    "GIF89a\x20\x4E\x20\x4E\0\0\0"
+    ",\0\0\0\0\x20\x4E\x20\x4E\0"
+    "\x07\x03\x80\x01\x01\0;"s;
+
+TEST(PictureFile, APictureCostsWhatItsDataCarriesWithinThePagesBudget) {
+    RecordingFrontEnd browser;
+    const std::string path = support::scratchDirectory() + "/many.gif";
+    support::putFile(path, TWO_PELS_OF_MANY);
+    constexpr std::size_t PAGE = 1 << 20;
+    PictureBudget budget(PAGE);
+    const Picture picture = LoadImageBitmap(path, budget);
+    ASSERT_TRUE(picture) << browser.logged;
+    EXPECT_EQ(picture.size, (Size{20000, 20000}));
+    EXPECT_EQ(picture.bitmap.pel({1, 19999}), gfx::CLR_WHITE);
+    EXPECT_EQ(picture.bitmap.pel({2, 19999}), gfx::CLR_BLACK);
+    EXPECT_EQ(picture.bitmap.pel({0, 0}), gfx::CLR_BLACK);
+    EXPECT_LT(picture.bitmap.byteCount(), 20000u);
+    EXPECT_EQ(budget.left(), PAGE - picture.bitmap.byteCount());
+
+    PictureBudget spent(picture.bitmap.byteCount() - 1);
+    EXPECT_FALSE(LoadImageBitmap(path, spent));
+    EXPECT_TRUE(browser.logged.ends_with("The pictures of the page leave no room for " + path)) << browser.logged;
+    EXPECT_EQ(spent.left(), picture.bitmap.byteCount() - 1);
 }
 
 TEST(PictureFile, TheExtensionBeatsTheContent) {
@@ -48,7 +76,8 @@ Picture loadConverted(const std::string& arguments, const std::string& type, con
     const std::string path = support::scratchDirectory() + "/picture" + suffix;
     auto process = kernel::Process::start("convert", kernel::splitWords(arguments + " " + type + ":" + path));
     EXPECT_TRUE(process && process->wait() == 0) << arguments;
-    return LoadImageBitmap(path);
+    PictureBudget budget;
+    return LoadImageBitmap(path, budget);
 }
 
 int channelsApart(gfx::Colour a, gfx::Colour b) {

@@ -45,7 +45,9 @@ struct ViewerHostStub : RecordingFrontEnd, ViewerHost {
     int statusBarHeight() override { return 0; }
     int urlBarHeight() override { return 0; }
     void setColours(const PageColours& colours) override { settings.colours = colours; }
+    void setFontNames(const FontNames& names) override { fontNames = names; }
 
+    FontNames fontNames;
     std::jthread formatter;
     LoadItem ordered;
     std::string title;

@@ -304,6 +304,19 @@ TEST_F(ViewerWindow, TabGoesThroughTheControlsInPageOrder) {
     EXPECT_EQ(person.beeps, std::vector{ui::WA_NOTE});
 }
 
+// Anchors live as long as the program: a page built again, as a reload or a page that has left the cache is, must
+// find the link sources of its first build.
+// Anchors live as long as the program: a page that each reload builds again must not leave new ones behind.
+TEST_F(ViewerWindow, APageBuiltAgainAddsNoLinkAnchors) {
+    www::HTParentAnchor* page = www::HTAnchor_findAddress("http://h/links")->parent;
+    load("http://h/links", "<a href=a>a</a> <a name=n href=b>b</a> <a href=c>c</a>");
+    const auto children = std::ranges::distance(page->children);
+    for (int build = 0; build < 3; ++build) {
+        load("http://h/links", "<a href=a>a</a> <a name=n href=b>b</a> <a href=d>d</a> <a href=e>e</a>");
+    }
+    EXPECT_EQ(std::ranges::distance(page->children), children);
+}
+
 TEST_F(ViewerWindow, TheFontsAndColoursDialogsChangeThePage) {
     const DocPtr doc = load("http://h/", "<p>Some words of text");
     const auto firstComp = [&] { return doc->lock()->layout.bandes.at(0).comps.at(0); };
@@ -318,10 +331,13 @@ TEST_F(ViewerWindow, TheFontsAndColoursDialogsChangeThePage) {
     viewer.send(ui::WM_COMMAND, ui::Command{IDM_CONFIGURE_FONTS});
     waitUntilIdle();
     const FontSettings fonts = fontSettings();
-    ApplyFontChoice(FontChoice::Helvetica);
-    ApplyFontChoice(FontChoice::Normal);
+    FontNames defaults;
+    ApplyFontChoice(FontChoice::Helvetica, defaults);
+    ApplyFontChoice(FontChoice::Normal, defaults);
     EXPECT_EQ(fonts.family().name, "Courier");
     EXPECT_EQ(fonts.scale().name, "Large");
+    EXPECT_EQ(fontNames.family, "Courier");
+    EXPECT_EQ(fontNames.size, "Large");
     EXPECT_GT(firstComp().height, before.height);
 
     person.dialogs.push_back([](ui::Window dialog) {

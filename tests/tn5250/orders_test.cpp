@@ -2,6 +2,7 @@
 // plausible slip in the engine gets wrong.
 #include <gmock/gmock.h>
 
+#include "platform/kernel/text.h"
 #include "tests/support/hex.h"
 #include "tests/tn5250/station.h"
 #include "tn5250/fatal_error.h"
@@ -67,17 +68,16 @@ TEST(Orders, WriteUpToTheirLimitsAndNoFurther) {
 const std::string THREE_FIELDS = "11 05 09 1D 40 00 24 00 04 11 06 09 1D 60 00 24 00 04 C2 11 07 09 1D 40 00 24 00 04";
 
 TEST(FieldRules, TheCursorPassesOverABypassField) {
-    const std::pair<std::initializer_list<std::string_view>, const char*> cases[] = {
-        {{"12", "FIELDEXIT", "ENTER"}, "07 0A F1"},
-        {{"1234", "ENTER"}, "07 0A F1"},
-        {{"TAB", "ENTER"}, "07 0A F1"},
-        {{"TAB", "BACKTAB", "ENTER"}, "05 0A F1"},
-        {{"TAB", "TAB", "ENTER"}, "05 0A F1"},
+    // Keys and texts to type, each word by itself.
+    const std::pair<const char*, const char*> cases[] = {
+        {"12 FIELDEXIT ENTER", "07 0A F1"}, {"1234 ENTER", "07 0A F1"},    {"TAB ENTER", "07 0A F1"},
+        {"TAB BACKTAB ENTER", "05 0A F1"},  {"TAB TAB ENTER", "05 0A F1"},
     };
-    for (const auto& [keys, reply] : cases) {
+    for (const auto& [words, reply] : cases) {
         Station s;
         s.host(write(THREE_FIELDS));
-        EXPECT_THAT(s.keys(keys), StartsWith(reply)) << *keys.begin();
+        for (const std::string& word : kernel::splitWords(words)) s.type({word});
+        EXPECT_THAT(toHex(s.sent.bytes), StartsWith(reply)) << words;
     }
 }
 

@@ -20,6 +20,7 @@ using support::fromHex;
 using support::toHex;
 using testing::EndsWith;
 using testing::HasSubstr;
+using testing::Not;
 using testing::StartsWith;
 
 const std::string SIGN_ON =
@@ -71,6 +72,34 @@ TEST(Session, HiddenTextThatArrivesIsMaskedInTheTrace) {
     EXPECT_THAT(dump, HasSubstr("** ** **"));
 }
 
+// The piece that ends the negotiation also starts the host's first record: the trace shows the negotiation as it came,
+// and the record once, as a record, with what it put into a hidden field masked.
+TEST(Session, TheTraceWritesTheFirstRecordOnceAndMasked) {
+    const std::string path = support::scratchDirectory() + "/tn5250.log";
+    Trace trace;
+    trace.open(path, TranslateTables::builtIn());
+    Station s;
+    s.session.traceReceived = std::bind_front(&Trace::receivedRecord, &trace);
+    std::string signOn = SIGN_ON;
+    signOn.replace(signOn.find("1D 40 00 27 00 0A"), 17, "1D 40 00 27 00 0A 97 A6 F1");
+    const Bytes record = scripted::gdsRecord(fromHex(signOn));
+    Bytes last = fromHex("FF FB 00");
+    kernel::append(last, record);
+    trace.received(fromHex("FF FD 00"));
+    trace.received(last);
+    trace.recordsBegin(record.size());
+    ProcessGdsRecord(s.session, record);
+    const std::string log = support::fileContent(path);
+    size_t headings = 0;
+    for (size_t at = log.find("Received"); at != std::string::npos; at = log.find("Received", at + 1)) ++headings;
+    EXPECT_EQ(headings, 3u) << log;
+    EXPECT_THAT(log, HasSubstr("Received 3 bytes:\n    FF FB  0"));
+    EXPECT_THAT(log, HasSubstr(kernel::format("Received %d bytes:", record.size())));
+    EXPECT_THAT(log, HasSubstr("** ** **"));
+    EXPECT_THAT(log, Not(HasSubstr("97 A6 F1")));
+    EXPECT_THAT(log, Not(HasSubstr("pw1")));
+}
+
 TEST(Session, SavedScreenComesBack) {
     Station s;
     s.host(SIGN_ON);
@@ -83,6 +112,43 @@ TEST(Session, SavedScreenComesBack) {
     s.host(saved, 5);
     s.host("", 1);
     EXPECT_EQ(s.keys({"ENTER"}), "06 3A F1 11 06 35 C1 D3 C9 C3 C5");
+}
+
+// A wide screen of 400 filled fields, each with a format word and two control words, takes more than one record to
+// save; every record stays within the limit, and the restore brings back what a second save finds again.
+TEST(Session, AWideScreenOfManyFieldsIsSavedInRecordsThatItsRestoreTakes) {
+    constexpr int FIELDS = 400, SPACING = 8, LENGTH = 6, COLUMNS = 132;
+    Station s;
+    Bytes screen = fromHex("04 20 00 04 11 00 08");
+    for (int k = 0; k < FIELDS; ++k) {
+        const int attribute = SPACING * k;
+        const auto row = static_cast<uint8_t>(attribute / COLUMNS + 1),
+                   column = static_cast<uint8_t>(attribute % COLUMNS + 1);
+        kernel::append(screen, Bytes{0x11, row, column, 0x1D, 0x40, 0x00, 0x89, 0x22, 0x88, 0x01, 0x20, 0x00, LENGTH});
+        for (int i = 0; i < LENGTH; ++i) screen.push_back(static_cast<uint8_t>(0xC1 + (k + i) % 9));
+    }
+    s.host(screen);
+    const auto plane = [&s] {
+        const auto characters = s.session.screen.characters.slice(0, s.session.screen.size().positions());
+        return Bytes(characters.begin(), characters.end());
+    };
+    const Bytes shown = plane();
+    const auto save = [&s] {
+        s.allSent.clear();
+        s.host("", 4);
+        std::vector<Bytes> records(s.allSent.size());
+        std::ranges::transform(s.allSent, records.begin(), &Outbound::bytes);
+        return records;
+    };
+    const std::vector<Bytes> saved = save();
+    ASSERT_GT(saved.size(), 1u);
+    for (const Bytes& record : saved) EXPECT_LE(record.size() + 10, 8192u);
+
+    s.host("04 40");
+    for (const Bytes& record : saved) s.host(record, 5);
+    EXPECT_EQ(s.session.format.FieldCount(), FIELDS);
+    EXPECT_EQ(plane(), shown);
+    EXPECT_EQ(save(), saved);
 }
 
 TEST(Session, FieldRules) {
@@ -103,6 +169,27 @@ TEST(Session, FieldRules) {
     const std::string continued = "1D 40 00 86 01 24 00 02 1D 40 00 86 02 24 00 02";
     EXPECT_THAT(reply(continued, {"1", "RIGHT", "RIGHT", "2", "ENTER"}), EndsWith("11 05 0A F1 40 F2"));
     EXPECT_THAT(reply(continued, {"123", "BACKTAB", "INSERT", "4", "ENTER"}), EndsWith("0A F4 F1 F2 F3"));
+}
+
+// A signed numeric field sends the same number of bytes whatever its sign, under every read: its digits, the last one
+// with the zone 0xD when the sign is minus, and never the sign position, so that the fields after it stay in place.
+TEST(Session, ASignedFieldSendsItsDigitsWithoutTheSignPosition) {
+    struct Case {
+        const char* read;
+        const char* sign;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {"42", "FIELDEXIT", "06 0A F1 F1 F2 C1"},       {"42", "FIELDMINUS", "06 0A F1 F1 D2 C1"},
+        {"52", "FIELDEXIT", "06 0A F1 11 05 0A F1 F2"}, {"52", "FIELDMINUS", "06 0A F1 11 05 0A F1 D2"},
+        {"82", "FIELDEXIT", "06 0A F1 11 05 0A F1 F2"}, {"82", "FIELDMINUS", "06 0A F1 11 05 0A F1 D2"},
+    };
+    for (const Case& c : cases) {
+        Station s;
+        s.host(std::string("04 40 04 11 00 08 11 05 09 1D 47 00 24 00 03 11 06 09 1D 40 00 24 00 01 C1 04 ") + c.read +
+               " 00 00");
+        EXPECT_EQ(s.keys({"12", c.sign, "ENTER"}), c.sent) << c.read << " " << c.sign;
+    }
 }
 
 TEST(Session, QueryIsAnsweredAndTheNextCommandRuns) {

@@ -31,6 +31,7 @@ struct Station : DisplayDevice, RecordSink {
     void beep() override {}
     void sendRecord(kernel::ByteSpan, const Outbound& data) override {
         sent = data;
+        allSent.push_back(data);
         ++records;
     }
 
@@ -65,6 +66,7 @@ struct Station : DisplayDevice, RecordSink {
     int cursor = 0;
     Indicators indicators;
     Outbound sent;
+    std::vector<Outbound> allSent;
     int records = 0;
     int shows = 0;
     Session session{TranslateTables::builtIn(), *this, *this};

@@ -28,7 +28,6 @@ enum class Opcode : uint8_t {
 };
 
 constexpr size_t HEADER_SIZE = std::tuple_size_v<GdsHeader>;
-constexpr size_t LONGEST_RECORD = 8192;
 constexpr uint16_t GDS_TYPE = 0x12A0;
 constexpr uint8_t LEADING_BLOCK = 0x80;
 constexpr const char* RECEIVE_FAILED = "Receive data failed\n";

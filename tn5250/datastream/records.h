@@ -5,6 +5,10 @@
 
 namespace tn5250 {
 
+// A record, its header included, is at most this long, in either direction.
+inline constexpr size_t LONGEST_RECORD = 8192;
+inline constexpr size_t LONGEST_RECORD_DATA = LONGEST_RECORD - std::tuple_size_v<GdsHeader>;
+
 struct RecordFlag {
     enum : uint8_t { Error = 0x80, Attention = 0x40, SystemRequest = 0x04, TestRequest = 0x02, Help = 0x01 };
 };

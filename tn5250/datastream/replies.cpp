@@ -1,5 +1,7 @@
 #include "tn5250/datastream/replies.h"
 
+#include <utility>
+
 #include "tn5250/datastream/commands.h"
 #include "tn5250/datastream/records.h"
 #include "tn5250/keys/field_editing.h"
@@ -55,6 +57,10 @@ void SendFieldData(Session& s, int index, ReadStyle style) {
         return s.output.append(std::span(value).first(size));
     }
 
+    // A signed numeric field never sends its sign position, whatever the sign: a minus goes into the zone of the last
+    // digit instead. Sending the position for a positive value only would make the field's data one byte longer than
+    // for a negative one, and Read Input Fields, which sends the fields one after another without addresses, would
+    // then shift every field behind it for the host, which splits the data by the fields' lengths.
     const auto stored = s.screen.characters.slice(field.start, field.dataEnd());
     kernel::Bytes data(stored.begin(), stored.end());
     if (field.format.isSigned() && !data.empty() && s.screen.characters[field.end - 1] == ebcdic::MINUS) {
@@ -136,18 +142,88 @@ void lockKeyboard(Session& s) {
     s.screen.setInsertMode(false);
 }
 
-void AppendFieldDefinitions(Session& s) {
+void put(Outbound& out, std::initializer_list<uint8_t> bytes) {
+    out.append({bytes.begin(), bytes.size()});
+}
+
+// One order of a saved screen, and the buffer address that it leaves.
+struct SavedOrder {
+    Outbound bytes;
+    int addressAfter = 0;
+};
+
+void pushPlace(Outbound& out, const Session& s, int position) {
+    const Place place = s.screen.size().placeOf(position);
+    put(out, {static_cast<uint8_t>(place.row), static_cast<uint8_t>(place.column)});
+}
+
+SavedOrder addressOrder(const Session& s, uint8_t order, int position, int addressAfter) {
+    SavedOrder saved{.addressAfter = addressAfter};
+    saved.bytes.push(order);
+    pushPlace(saved.bytes, s, position);
+    return saved;
+}
+
+// Each field as set buffer address to its attribute and start of field.
+void AppendFieldDefinitions(const Session& s, std::vector<SavedOrder>& orders) {
     const int columns = s.screen.size().columns;
     for (int i = 0; i < s.format.FieldCount(); ++i) {
         const FieldRecord& field = s.format[i];
         if (!field.IsOrdinaryField()) continue;
+        Outbound& out = orders.emplace_back(SavedOrder{.addressAfter = field.start}).bytes;
         // Column 0 stands for the last column of the row before.
-        AppendOutput(s, {Order::SetBufferAddress, static_cast<uint8_t>(field.start / columns + 1),
-                         static_cast<uint8_t>(field.start % columns), Order::StartOfField});
-        if (FormatWord::startsWith(field.format.first)) AppendOutput(s, {field.format.first, field.format.second});
-        for (const ControlWord word : field.controlWords) AppendOutput(s, {word.type, word.data});
-        AppendOutput(s, {s.screen.characters[field.start - 1], static_cast<uint8_t>(field.FieldLength() >> 8),
-                         static_cast<uint8_t>(field.FieldLength())});
+        put(out, {Order::SetBufferAddress, static_cast<uint8_t>(field.start / columns + 1),
+                  static_cast<uint8_t>(field.start % columns), Order::StartOfField});
+        if (FormatWord::startsWith(field.format.first)) put(out, {field.format.first, field.format.second});
+        for (const ControlWord word : field.controlWords) put(out, {word.type, word.data});
+        put(out, {s.screen.characters[field.start - 1], static_cast<uint8_t>(field.FieldLength() >> 8),
+                  static_cast<uint8_t>(field.FieldLength())});
+    }
+}
+
+// The character plane, a row to an order, from the first position on.
+void AppendCharacterRows(const Session& s, std::vector<SavedOrder>& orders) {
+    const ScreenSize size = s.screen.size();
+    orders.push_back(addressOrder(s, Order::SetBufferAddress, 0, 0));
+    for (int row = 1; row <= size.rows; ++row) {
+        SavedOrder& saved = orders.emplace_back(SavedOrder{.addressAfter = size.rowStart(row) + size.columns});
+        for (int p = size.rowStart(row); p < saved.addressAfter; ++p)
+            saved.bytes.push(s.screen.characters[p], isSecret(s, p));
+    }
+}
+
+void appendOutbound(Outbound& to, const Outbound& more) {
+    kernel::append(to.bytes, more.bytes);
+    to.secret.insert(to.secret.end(), more.secret.begin(), more.secret.end());
+}
+
+// A saved screen is ordinary commands, which a restore runs record by record. When the screen does not fit into one
+// record (a wide screen of many fields can take more than 8,800 bytes), it is cut between orders: each further record
+// writes on, from where the one before stopped, and only the last lets the keyboard go and places the cursor.
+void sendSavedScreen(Session& s, Outbound start, const std::vector<SavedOrder>& orders, uint8_t cc2,
+                     const Outbound& end) {
+    constexpr size_t WRITE_SIZE = 4, RESUME_SIZE = 3;
+    size_t left = end.size();
+    for (const SavedOrder& order : orders) left += order.bytes.size();
+    Outbound record = std::move(start);
+    size_t next = 0;
+    for (bool first = true;; first = false) {
+        const size_t resume = first ? 0 : RESUME_SIZE;
+        const bool last = record.size() + WRITE_SIZE + resume + left <= LONGEST_RECORD_DATA;
+        put(record, {ESCAPE_BYTE, Command::WriteToDisplay, 0, last ? cc2 : uint8_t{Cc2::KeepCursor}});
+        if (!first)
+            appendOutbound(record, addressOrder(s, Order::SetBufferAddress, orders[next - 1].addressAfter,
+                                                orders[next - 1].addressAfter)
+                                       .bytes);
+        for (; next < orders.size(); ++next) {
+            if (!last && record.size() + orders[next].bytes.size() > LONGEST_RECORD_DATA) break;
+            appendOutbound(record, orders[next].bytes);
+            left -= orders[next].bytes.size();
+        }
+        if (last) appendOutbound(record, end);
+        s.output = std::exchange(record, {});
+        SendRecord(s);
+        if (last) return;
     }
 }
 
@@ -221,17 +297,18 @@ void SaveScreen(Session& s, uint8_t restoreCommand) {
     }
     const uint8_t cc2 = Cc2::KeepCursor | (screen.IsKeyboardLocked() ? 0 : Cc2::UnlockKeyboard) |
                         (screen.messageWaiting() ? Cc2::MessageWaitingOn : Cc2::MessageWaitingOff);
-    AppendOutput(s, {ESCAPE_BYTE, Command::WriteToDisplay, 0, cc2});
-    AppendAddressOrder(s, Order::SetBufferAddress, 0);
-    AppendOutput(s, {Order::StartOfHeader, FormatTable::HEADER_SIZE});
-    s.output.append(s.format.GetHeader());
-    AppendFieldDefinitions(s);
-    AppendAddressOrder(s, Order::SetBufferAddress, 0);
-    AppendCharacters(s, 0, screen.size().positions());
-    if (!screen.homeUnset) AppendAddressOrder(s, Order::InsertCursor, screen.homeAddress);
-    AppendAddressOrder(s, Order::MoveCursor, screen.cursor());
-    if (const auto& read = s.pendingRead) AppendOutput(s, {ESCAPE_BYTE, read->command, read->cc1, read->cc2});
-    SendRecord(s);
+    std::vector<SavedOrder> orders = {addressOrder(s, Order::SetBufferAddress, 0, 0)};
+    Outbound& header = orders.back().bytes;
+    put(header, {Order::StartOfHeader, static_cast<uint8_t>(FormatTable::HEADER_SIZE)});
+    header.append(s.format.GetHeader());
+    AppendFieldDefinitions(s, orders);
+    AppendCharacterRows(s, orders);
+    const int after = orders.back().addressAfter;
+    if (!screen.homeUnset) orders.push_back(addressOrder(s, Order::InsertCursor, screen.homeAddress, after));
+    orders.push_back(addressOrder(s, Order::MoveCursor, screen.cursor(), after));
+    Outbound read;
+    if (const auto& pending = s.pendingRead) put(read, {ESCAPE_BYTE, pending->command, pending->cc1, pending->cc2});
+    sendSavedScreen(s, std::exchange(s.output, {}), orders, cc2, read);
 }
 
 void sendQueryReply(Session& s) {

@@ -36,6 +36,8 @@ public:
 
     // Runs until the host's first data byte and returns the size of the terminal type sent.
     ScreenSize NegotiateTerminal(ScreenSize largest);
+    // What is left of the last piece received: after the negotiation, the start of the host's first record.
+    size_t unreadBytes() const { return unread_.remaining(); }
     // One pass: handles everything that has arrived.
     Received TelnetReceiveLoop(const RecordHandler& handler);
 

@@ -1,5 +1,8 @@
 #include "tn5250/telnet/trace.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "platform/kernel/format.h"
 
 namespace tn5250 {
@@ -44,6 +47,27 @@ void Trace::open(std::string_view path, const TranslateTables& tables) {
     (void)kernel::removeFile(path);
     if (auto file = kernel::File::open(path, kernel::OpenMode::CreateNew)) file_ = *std::move(file);
     tables_ = tables;
+}
+
+void Trace::received(kernel::ByteSpan bytes) {
+    if (recordsFollow_ || !file_) return;
+    kernel::Bytes earlier;
+    {
+        const std::lock_guard lock(pendingMutex_);
+        earlier = std::exchange(pending_, kernel::Bytes(bytes.begin(), bytes.end()));
+    }
+    if (!earlier.empty()) write("Received %d bytes:\n", earlier, {});
+}
+
+void Trace::recordsBegin(size_t recordBytes) {
+    if (recordsFollow_.exchange(true)) return;
+    kernel::Bytes last;
+    {
+        const std::lock_guard lock(pendingMutex_);
+        last = std::exchange(pending_, {});
+    }
+    last.resize(last.size() - std::min(recordBytes, last.size()));
+    if (!last.empty()) write("Received %d bytes:\n", last, {});
 }
 
 void Trace::write(std::string_view heading, kernel::ByteSpan bytes, const std::vector<bool>& secret) {

@@ -20,12 +20,12 @@ class Trace {
 public:
     void open(std::string_view path, const TranslateTables& tables);
     bool isOpen() const { return file_.has_value(); }
-    // What arrives is written as it came until the session runs; from then on each record is written by itself, once
-    // it is known which of its bytes went into hidden fields.
-    void received(kernel::ByteSpan bytes) {
-        if (!recordsFollow_) write("Received %d bytes:\n", bytes, {});
-    }
-    void sessionStarted() { recordsFollow_ = true; }
+    // What arrives is written as it came until the host's records begin; from then on each record is written by
+    // itself, once it is known which of its bytes went into hidden fields. The piece that ends the negotiation holds
+    // the start of the first record too, so a piece waits until it is known how much of it was negotiation.
+    void received(kernel::ByteSpan bytes);
+    // The last `recordBytes` bytes received begin the host's records: only what came before them is written now.
+    void recordsBegin(size_t recordBytes);
     void receivedRecord(kernel::ByteSpan record, const std::vector<bool>& secret) {
         write("Received %d bytes:\n", record, secret);
     }
@@ -36,6 +36,8 @@ private:
 
     std::mutex mutex_;
     std::optional<kernel::File> file_;
+    std::mutex pendingMutex_;
+    kernel::Bytes pending_;
     std::atomic<bool> recordsFollow_ = false;
     TranslateTables tables_{};
 };

@@ -158,7 +158,8 @@ Answer messageBox(Window owner, const Box& box, std::stop_token stop) {
         // Each box as one line "CAPTION<tab>TEXT", for tests that cannot read the screen; a failure must not matter.
         static_cast<void>(kernel::appendFile(*log, box.caption + '\t' + box.text + '\n'));
     }
-    return onToolkit([&] { return std::optional(showBox(owner, box, stop)); }).value_or(answersOf(box.buttons).back());
+    return onToolkit([owner, box, stop] { return std::optional(showBox(owner, box, stop)); }, stop)
+        .value_or(answersOf(box.buttons).back());
 }
 
 std::optional<std::string> fileDialog(Window owner, const FileRequest& request) {

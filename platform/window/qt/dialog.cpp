@@ -230,6 +230,8 @@ using namespace impl;
 
 Reply runDialog(Window owner, const Item& dialog, WindowProc procedure, std::stop_token stop) {
     ensureToolkit();
+    // The procedure is the caller's, and may use what the caller owns: so the caller waits until the dialog has ended,
+    // also after a stop request, unlike a box's.
     return onToolkit([&] { return runModal(owner, dialog, std::move(procedure), stop); }).value_or(DID_CANCEL);
 }
 

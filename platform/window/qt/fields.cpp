@@ -353,6 +353,13 @@ void Editor::append(std::string_view text) const {
     });
 }
 
+void Editor::appendLine(std::string_view text) const {
+    change<EditorView>(*this, [text = gfx::toQt(text)](EditorView& view) {
+        view.replace(INT_MAX, INT_MAX, view.editor->length() == 0 ? text : u'\n' + text);
+        view.editor->moveCursor(QTextCursor::End);
+    });
+}
+
 void Editor::erase(int from, int count) const {
     change<EditorView>(*this, [=](EditorView& view) { view.replace(from, from + count, {}); });
 }

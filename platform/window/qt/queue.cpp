@@ -8,14 +8,15 @@ namespace {
 // Releases a caller when its call has been run, or dropped.
 class Receipt {
 public:
-    explicit Receipt(std::atomic<bool>& finished) : finished_(finished) {}
+    explicit Receipt(std::shared_ptr<std::atomic<bool>> finished) : finished_(std::move(finished)) {}
     ~Receipt() {
-        finished_ = true;
+        *finished_ = true;
         caller_->wake();
     }
 
 private:
-    std::atomic<bool>& finished_;
+    // Shared, since a caller that was asked to stop may have gone.
+    std::shared_ptr<std::atomic<bool>> finished_;
     std::shared_ptr<kernel::Waiter> caller_ = kernel::Waiter::current();
 };
 
@@ -60,9 +61,20 @@ void Queue::callLater(std::function<void()> work, Coalescing key) {
 
 void Queue::callAndWait(const std::function<void()>& work) {
     if (isCurrent()) return work();
-    std::atomic<bool> finished = false;
+    const auto finished = std::make_shared<std::atomic<bool>>(false);
     callLater([&work, receipt = std::make_shared<Receipt>(finished)] { work(); });
-    kernel::Waiter::current()->waitUntil([&] { return finished.load(); });
+    kernel::Waiter::current()->waitUntil([&] { return finished->load(); });
+}
+
+bool Queue::callAndWait(std::function<void()> work, std::stop_token stop) {
+    if (isCurrent()) {
+        work();
+        return true;
+    }
+    if (stop.stop_requested()) return false;
+    const auto finished = std::make_shared<std::atomic<bool>>(false);
+    callLater([work = std::move(work), receipt = std::make_shared<Receipt>(finished)] { work(); });
+    return kernel::Waiter::current()->waitUntil([&] { return finished->load(); }, kernel::FOREVER, std::move(stop));
 }
 
 void Queue::signal(std::unique_lock<std::mutex>& lock) {

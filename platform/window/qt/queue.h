@@ -31,6 +31,9 @@ public:
     bool holds(Window window, MessageId id);
     void callLater(std::function<void()> work, Coalescing key = {});
     void callAndWait(const std::function<void()>& work);
+    // From another thread, a stop request ends the wait at once, and false says so; the call still runs, or runs on,
+    // and so must own what it captures.
+    bool callAndWait(std::function<void()> work, std::stop_token stop);
 
     // From the owner. The doorbell is how a loop that does not sleep in the Waiter learns of work; it is rung once, and
     // again only after dispatchWaiting has begun.

@@ -24,6 +24,20 @@ auto onToolkit(Work work) {
     return result;
 }
 
+// The same for work that runs a modal loop for a thread that can be asked to stop. The loop ends at the stop request
+// only once the calls above it on the toolkit's stack have returned, and one of them may be waiting for this very
+// thread, as a hang-up waits for the threads it stops; so the request ends the caller's wait at once, with the empty
+// result, and the loop ends when it can. `work` must own what it captures.
+template <class Work>
+auto onToolkit(Work work, std::stop_token stop) {
+    const auto result = std::make_shared<decltype(work())>();
+    if (const auto queue = toolkitQueue()) {
+        if (!queue->callAndWait([work = std::move(work), result]() mutable { *result = work(); }, std::move(stop)))
+            return decltype(work()){};
+    }
+    return std::move(*result);
+}
+
 template <class T>
 std::shared_ptr<T> findAs(Window window) {
     return std::dynamic_pointer_cast<T>(findNode(window));

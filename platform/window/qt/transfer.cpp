@@ -90,7 +90,7 @@ std::optional<std::string> clipboardText() {
 }
 
 void setClipboardBitmap(const gfx::Bitmap& bitmap) {
-    if (bitmap) onToolkitSoon([bitmap] { QGuiApplication::clipboard()->setImage(bitmap.data()->image); });
+    if (bitmap) onToolkitSoon([bitmap] { QGuiApplication::clipboard()->setImage(gfx::wholeImage(bitmap)); });
 }
 
 gfx::Bitmap clipboardBitmap() {

@@ -143,7 +143,7 @@ QRect desktop() {
 }
 
 QPixmap toPixmap(const gfx::Bitmap& bitmap) {
-    return bitmap ? QPixmap::fromImage(bitmap.data()->image) : QPixmap();
+    return bitmap ? QPixmap::fromImage(gfx::wholeImage(bitmap)) : QPixmap();
 }
 
 QIcon toIcon(const gfx::Bitmap& bitmap) {

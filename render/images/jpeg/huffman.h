@@ -8,7 +8,8 @@
 
 namespace images::jpeg {
 
-// Reads entropy-coded data, most significant bit first. From a marker or the end of the file on, all bits are zero.
+// Reads entropy-coded data, most significant bit first. From a marker or the end of the file on, all bits are zero,
+// and once a code has taken one of those the data has run out.
 class BitReader {
 public:
     explicit BitReader(std::span<const std::uint8_t> data) : rest_(data) {}
@@ -17,10 +18,14 @@ public:
     void refill() {
         if (count_ >= LONGEST_STEP) return;
         while (count_ <= BUFFER_BITS - 8) {
+            if (atEnd()) padding_ += 8;
             buffer_ |= std::uint64_t{nextByte()} << (BUFFER_BITS - 8 - count_);
             count_ += 8;
         }
     }
+
+    // The padding lies behind every bit of the data.
+    bool exhausted() const { return count_ < padding_; }
 
     // At least one bit.
     unsigned peek(int bits) const { return static_cast<unsigned>(buffer_ >> (BUFFER_BITS - bits)); }
@@ -39,6 +44,10 @@ private:
     static constexpr std::size_t MARKER_SIZE = 2;
     static constexpr std::uint8_t ESCAPE = 0xFF;
 
+    bool atEnd() const {
+        return rest_.empty() || (rest_[0] == ESCAPE && (rest_.size() < MARKER_SIZE || rest_[1] != 0));
+    }
+
     std::uint8_t nextByte() {
         if (rest_.empty()) return 0;
         const std::uint8_t byte = rest_[0];
@@ -55,6 +64,7 @@ private:
     std::span<const std::uint8_t> rest_;
     std::uint64_t buffer_ = 0;
     int count_ = 0;
+    int padding_ = 0;  // zero bits at the end of the buffer, which come from no data
 };
 
 enum class TableClass { Dc, Ac };

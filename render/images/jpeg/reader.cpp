@@ -26,6 +26,9 @@ constexpr std::uint8_t SAMPLING_2X2 = 0x22;
 
 enum ComponentIndex { Y, Cb, Cr };
 
+constexpr int LEVEL_SHIFT = 128;
+constexpr Sample BLACK_LUMA = -LEVEL_SHIFT;
+
 std::optional<Sampling> lumaSampling(const std::vector<FrameComponent>& components) {
     if (components.size() == GREY_COMPONENTS) return Sampling{1, 1};
     if (components[Cb].sampling != SAMPLING_1X1 || components[Cr].sampling != SAMPLING_1X1) return std::nullopt;
@@ -46,6 +49,13 @@ struct Plane {
           samples(stride * blocks.down * BLOCK_SIDE) {}
 
     const Sample* row(int index) const { return &samples[index * stride]; }
+
+    // From the MCU on to the end of the row.
+    void blank(int mcu, Sample value) {
+        const std::size_t from = static_cast<std::size_t>(mcu) * sampling.across * BLOCK_SIDE;
+        for (auto line = samples.begin(); line != samples.end(); line += static_cast<std::ptrdiff_t>(stride))
+            std::fill(line + static_cast<std::ptrdiff_t>(from), line + static_cast<std::ptrdiff_t>(stride), value);
+    }
 
     ComponentTables tables;
     Sampling sampling;
@@ -80,19 +90,30 @@ public:
             planes_.emplace_back(component, planes_.empty() ? luma : Sampling{}, mcusAcross_);
     }
 
-    bool decodeMcuRow() {
+    enum class Row { Decoded, DataEnded, Failed };
+
+    // Where the data ends, the rest of the row is black.
+    Row decodeMcuRow() {
         for (int mcu = 0; mcu < mcusAcross_; ++mcu) {
             if (restartInterval_ != 0 && sinceRestart_ == restartInterval_) restart();
             ++sinceRestart_;
             for (Plane& plane : planes_)
-                if (!decodeBlocks(plane, mcu)) return false;
+                if (!decodeBlocks(plane, mcu)) return Row::Failed;
+            if (reader_.exhausted()) {
+                blankFrom(mcu + 1);
+                return Row::DataEnded;
+            }
         }
-        return true;
+        return Row::Decoded;
     }
 
     const std::vector<Plane>& planes() const { return planes_; }
 
 private:
+    void blankFrom(int mcu) {
+        for (Plane& plane : planes_) plane.blank(mcu, &plane == &planes_.front() ? BLACK_LUMA : 0);
+    }
+
     void restart() {
         reader_.restart();
         sinceRestart_ = 0;
@@ -118,8 +139,6 @@ private:
     unsigned restartInterval_;
     unsigned sinceRestart_ = 0;
 };
-
-constexpr int LEVEL_SHIFT = 128;
 
 std::uint8_t toByte(int centred) {
     return std::clamp(centred + LEVEL_SHIFT, 0, FULL_LEVEL);
@@ -152,8 +171,7 @@ void convertColourRow(const Sample* luma, const Sample* cb, const Sample* cr, in
     }
 }
 
-void jpeg_output_rows(const std::vector<Plane>& planes, int firstRow, int rows, const ImageHeader& header,
-                      PixelRows pixels) {
+void jpeg_output_rows(const std::vector<Plane>& planes, int firstRow, int rows, ImageHeader& header, PixelRows pixels) {
     const Sampling luma = planes[Y].sampling;
     for (int row = 0; row < rows; ++row) {
         std::uint8_t* out = rowFromTop(header, pixels, firstRow + row).data();
@@ -187,25 +205,30 @@ private:
     std::span<const int> ahead_ = COLOUR_MILESTONES;
 };
 
-bool jpeg_decode_scan(std::span<const std::uint8_t> scan, const Frame& frame, const ImageHeader& header,
-                      PixelRows pixels, Progress& progress) {
+// Decoding stops with the row of MCUs in which the data ends: the rows below it are left alone.
+ImageError jpeg_decode_scan(std::span<const std::uint8_t> scan, const Frame& frame, ImageHeader& header,
+                            PixelRows pixels, Progress& progress) {
     kernel::ByteReader in(scan);
     const auto tables = readScanHeader(in, frame);
     const auto luma = lumaSampling(frame.components);
-    if (!tables || !luma) return false;
+    if (!tables || !luma) return ImageError::CannotRead;
 
     ScanDecoder decoder(frame, *tables, *luma, BitReader(in.rest()));
     for (int done = 0; done < frame.height;) {
-        if (!decoder.decodeMcuRow()) return false;
         const int rows = std::min(luma->down * BLOCK_SIDE, frame.height - done);
+        for (int row = done; row < done + rows; ++row)
+            if (!admitFromTop(header, row)) return ImageError::OutOfMemory;
+        const auto row = decoder.decodeMcuRow();
+        if (row == ScanDecoder::Row::Failed) return ImageError::CannotRead;
         jpeg_output_rows(decoder.planes(), done, rows, header, pixels);
         done += rows;
-        progress.reach(COMPLETE * done / frame.height);
+        progress.reach(row == ScanDecoder::Row::DataEnded ? COMPLETE : COMPLETE * done / frame.height);
+        if (row == ScanDecoder::Row::DataEnded) break;
     }
-    return true;
+    return ImageError::Ok;
 }
 
-bool jpeg_decode(const ImageFile& file, const ImageHeader& header, PixelRows pixels) {
+ImageError jpeg_decode(const ImageFile& file, ImageHeader& header, PixelRows pixels) {
     const auto& state = stateOf<JpegState>(header);
     Progress progress(file, state.frame);
     progress.reach(0);
@@ -236,9 +259,9 @@ ImageError jpeg_read_palette(const ImageFile&, ImageHeader&, Palette&) {
 }
 
 ImageError jpeg_read_data(const ImageFile& file, ImageHeader& header, PixelRows pixels) {
-    const bool decoded = jpeg::jpeg_decode(file, header, pixels);
+    const ImageError error = jpeg::jpeg_decode(file, header, pixels);
     header.state.reset();
-    return decoded ? ImageError::Ok : ImageError::CannotRead;
+    return error;
 }
 
 ImageError jpeg_write() {

@@ -1,6 +1,8 @@
 // Decompresses a TIFF picture's strips and converts their samples to pixel rows.
 #include <algorithm>
 #include <numeric>
+#include <set>
+#include <vector>
 
 #include "platform/kernel/bytes.h"
 #include "render/images/formats.h"
@@ -118,10 +120,12 @@ void planeToBgr(std::span<const std::uint8_t> samples, int plane, std::uint8_t* 
 
 class StripDecoder {
 public:
-    StripDecoder(const ImageFile& file, const ImageHeader& header, PixelRows pixels)
+    StripDecoder(const ImageFile& file, ImageHeader& header, PixelRows pixels)
         : file_(file), header_(header), layout_(stateOf<TiffLayout>(header)), pixels_(pixels) {
         const std::size_t samples = layout_.planes == Planes::Separate ? 1 : layout_.samplesPerPixel;
         rowSize_ = (samples * layout_.bitsPerSample * header.width + 7) / 8;
+        starts_ = layout_.stripOffsets;
+        std::ranges::sort(starts_);
     }
 
     ImageError tiff_decode_image() {
@@ -152,11 +156,15 @@ private:
         return ImageError::Ok;
     }
 
-    // A strip that ends early is shown as far as it goes.
+    // A strip that ends early is shown as far as it goes. Only the rows that the caller's allowance admits are
+    // unpacked.
     ImageError tiff_decode_strip(std::uint32_t offset, int firstRow, int plane) {
-        const std::size_t wanted = rowSize_ * std::min(layout_.rowsPerStrip, header_.height - firstRow);
+        const int rows = std::min(layout_.rowsPerStrip, header_.height - firstRow);
+        int allowed = 0;
+        while (allowed < rows && admitFromTop(header_, fromTop(firstRow + allowed))) ++allowed;
+        const std::size_t wanted = rowSize_ * allowed;
         const auto [size, error] =
-            tiff_read_strip(layout_.compression, ByteReader(bytesFrom(file_, offset)), scratch_.bytes().data(), wanted);
+            tiff_read_strip(layout_.compression, ByteReader(stripData(offset)), scratch_.bytes().data(), wanted);
         if (failed(error)) return error;
 
         auto rest = scratch_.bytes().first(std::min(size, wanted));
@@ -165,12 +173,27 @@ private:
             storeRow(samples, row, plane);
             rest = rest.subspan(samples.size());
         }
-        return ImageError::Ok;
+        return allowed < rows ? ImageError::OutOfMemory : ImageError::Ok;
+    }
+
+    int fromTop(int row) const {
+        return layout_.orientation == Orientation::TopRowFirst ? row : header_.height - 1 - row;
+    }
+
+    // A strip's bytes end where the next strip begins, and a second strip at the same place has none: strips that
+    // shared their data would let a few bytes fill the whole picture.
+    std::span<const std::uint8_t> stripData(std::uint32_t offset) {
+        const auto start = std::ranges::lower_bound(starts_, offset);
+        if (start == starts_.end() || *start != offset || taken_.contains(offset)) return {};
+        taken_.insert(offset);
+        const auto next = std::ranges::upper_bound(starts_, offset);
+        const std::span<const std::uint8_t> rest = bytesFrom(file_, offset);
+        if (next == starts_.end()) return rest;
+        return rest.first(std::min<std::size_t>(rest.size(), *next - offset));
     }
 
     void storeRow(std::span<const std::uint8_t> samples, int row, int plane) {
-        const int fromTop = layout_.orientation == Orientation::TopRowFirst ? row : header_.height - 1 - row;
-        std::uint8_t* out = rowFromTop(header_, pixels_, fromTop).data();
+        std::uint8_t* out = rowFromTop(header_, pixels_, fromTop(row)).data();
         if (layout_.planes == Planes::Separate) {
             planeToBgr(samples, plane, out);
         } else if (layout_.photometric == Photometric::Rgb) {
@@ -185,11 +208,13 @@ private:
     }
 
     const ImageFile& file_;
-    const ImageHeader& header_;
+    ImageHeader& header_;
     const TiffLayout& layout_;
     PixelRows pixels_;
     std::size_t rowSize_;  // of one plane, as the file stores it
     PixelBlock scratch_;
+    std::vector<std::uint32_t> starts_;  // of every strip, in the order of the file
+    std::set<std::uint32_t> taken_;
 };
 
 }  // namespace

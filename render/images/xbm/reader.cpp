@@ -77,10 +77,11 @@ public:
         return readArrayEnd();
     }
 
-    bool readBitmapRows(const ImageHeader& header, PixelRows pixels) {
+    bool readBitmapRows(ImageHeader& header, PixelRows pixels) {
         for (int row = 0; row < header.height; ++row) {
             for (int column = 0; column < header.width; column += state_.unitBits) {
                 if (!expect(Token::Number, ImageError::XbmExpectedNumber)) return false;
+                if (!admitFromTop(header, row)) return fail(ImageError::OutOfMemory);
                 storeUnit(rowFromTop(header, pixels, row), column);
                 if (scanner_.accept(Token::RightBrace))
                     return expect(Token::Semicolon, ImageError::XbmExpectedSemicolon);
@@ -90,9 +91,10 @@ public:
         return readArrayEnd();
     }
 
-    bool readPixmapRows(const ImageHeader& header, PixelRows pixels) {
+    bool readPixmapRows(ImageHeader& header, PixelRows pixels) {
         if (!expectTypeWord(Token::Static) || !readStringArrayStart()) return false;
         for (int row = 0; row < header.height; ++row) {
+            if (!admitFromTop(header, row)) return fail(ImageError::OutOfMemory);
             if (!readPixmapRow(rowFromTop(header, pixels, row))) return fail(ImageError::XbmExpectedNumber);
             if (!scanner_.accept(Token::Comma) && row + 1 < header.height) return fail(ImageError::XbmExpectedComma);
         }

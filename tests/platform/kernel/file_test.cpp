@@ -95,6 +95,27 @@ TEST(File, ATemporaryFileIsPrivateAndStaysSoWhenReplaced) {
     EXPECT_EQ(permissionsOf(file->path()), perms::owner_read | perms::owner_write);
 }
 
+// A document saved from a private temporary file gets the user's default permissions, as any new file does.
+TEST(File, DraftsAreMarkedAndTakeThePermissionsOfTheFileTheyReplace) {
+    const mode_t mask = ::umask(022);
+    auto fresh = File::createDraft("C:\\TMP\\new.txt");
+    EXPECT_THAT(fresh->path(),
+                testing::MatchesRegex("C:.TMP.\\.new\\.txt\\." + std::to_string(::getpid()) + "-[a-z0-9]{6}\\.draft"));
+    EXPECT_EQ(permissionsOf(fresh->path()),
+              perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
+    putFile("C:\\TMP\\old.txt", "");
+    std::filesystem::permissions(*hostPath("C:\\TMP\\old.txt"), perms::owner_all | perms::group_write);
+    EXPECT_EQ(permissionsOf(File::createDraft("C:\\TMP\\old.txt")->path()), perms::owner_all | perms::group_write);
+
+    auto temporary = File::createTemporary(tempDirectory(), "t", ".htm");
+    EXPECT_TRUE(copyFile(temporary->path(), "C:\\saved", IfExists::Fail, Permissions::OfNewFile));
+    EXPECT_EQ(permissionsOf("C:\\saved"),
+              perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
+    EXPECT_TRUE(copyFile(temporary->path(), "C:\\copied", IfExists::Fail));
+    EXPECT_EQ(permissionsOf("C:\\copied"), perms::owner_read | perms::owner_write);
+    ::umask(mask);
+}
+
 TEST(File, ACopyKeepsContentAndTime) {
     std::string content(200'000, 'x');
     putFile("C:\\a", content);

@@ -1,12 +1,19 @@
 #include "platform/kernel/process.h"
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 
 #include "platform/kernel/exit_list.h"
+#include "platform/kernel/file.h"
+#include "platform/kernel/format.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/named_event.h"
+#include "platform/kernel/path.h"
 #include "tests/support/scratch_drive.h"
 
 namespace kernel {
@@ -65,6 +72,45 @@ TEST(ExitList, RunsNewestFirstOnASignalThenRemovesTheFiles) {
     support::putFile("C:\\draft", "");
     EXPECT_EXIT(endBySignal(), testing::KilledBySignal(SIGTERM), "");
     EXPECT_FALSE(fileExists("C:\\draft"));
+}
+
+// What a run killed outright leaves listed is removed at the next start; what a run that goes on lists, what was let go
+// and a file that has since taken a listed name stay.
+TEST(ExitList, TheNextStartRemovesWhatAKilledRunLeft) {
+    support::putFile("C:\\mine", "");
+    removeAtExit("C:\\mine");
+    support::putFile("C:\\TMP\\running", "");
+    const std::string running = *hostPath("C:\\TMP\\running");
+    struct stat status;
+    ASSERT_EQ(::stat(running.c_str(), &status), 0);
+    support::putFile(std::string("C:\\.leftovers\\") + program_invocation_short_name + ".1",
+                     format("+ %lu %lu %s\n", static_cast<unsigned long>(status.st_dev),
+                            static_cast<unsigned long>(status.st_ino), running.c_str()));
+
+    auto killedWhileWriting = [] {
+        auto draft = File::createDraft("C:\\TMP\\saved.zip");
+        if (!draft || !draft->write("part")) std::_Exit(1);
+        auto copy = File::createTemporary("C:\\TMP", "www", ".htm");
+        removeAtExit(copy->path());
+        auto handedOn = File::createTemporary("C:\\TMP", "www", ".gif");
+        removeAtExit(handedOn->path());
+        keepAtExit(handedOn->path());
+        auto renamed = File::createTemporary("C:\\TMP", "www", ".jpg");
+        removeIfAbandoned(renamed->path());
+        ::unlink(hostPath(renamed->path())->c_str());
+        support::putFile(renamed->path(), "another");
+        std::raise(SIGKILL);
+    };
+    EXPECT_EXIT(killedWhileWriting(), testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EQ(findFiles("C:\\TMP\\*")->size(), 5u);
+    EXPECT_EQ(removeLeftovers(), 2);
+    std::vector<std::string> left;
+    for (const FileInfo& file : *findFiles("C:\\TMP\\*"))
+        left.push_back(file.name.substr(0, 3) + extensionOf(file.name));
+    std::ranges::sort(left);
+    EXPECT_EQ(left, (std::vector<std::string>{"run", "www.gif", "www.jpg"}));
+    EXPECT_TRUE(fileExists("C:\\mine"));
+    EXPECT_EQ(findFiles("C:\\.leftovers\\*")->size(), 2u);
 }
 
 TEST(NamedEvent, IsSeenByOthersAndVanishesWithItsOwner) {

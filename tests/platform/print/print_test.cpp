@@ -58,5 +58,17 @@ TEST(Print, APdfWithoutANameIsWrittenToTheCurrentDirectoryAndNamedInABox) {
     EXPECT_EQ(user.boxes.size(), 1u);
 }
 
+TEST(Print, AFileThatCannotBeWrittenIsToldFromAJobThatDidNotStart) {
+    ui::testing::start();
+    auto job = Job::open(PDF_QUEUE, {.outputFile = "C:\\TMP\\missing\\out.pdf"});
+    EXPECT_FALSE(job->startDocument("Title"));
+    EXPECT_EQ(job->trouble(), Trouble::FileNotWritten);
+    EXPECT_EQ(job->outputFile(), "C:\\TMP\\missing\\out.pdf");
+
+    job = Job::open(PDF_QUEUE, {.outputFile = "C:\\TMP\\out.pdf"});
+    EXPECT_FALSE(job->endDocument());
+    EXPECT_EQ(job->trouble(), Trouble::NotStarted);
+}
+
 }  // namespace
 }  // namespace print

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/kernel/sync.h"
+#include "platform/window/clipboard.h"
 #include "platform/window/testing.h"
 
 namespace gfx {
@@ -24,6 +25,50 @@ TEST(Bitmaps, RowsOfEveryDepthRunFromTheBottomUp) {
         EXPECT_EQ(ps.snapshot().pel({3, 0}), CLR_RED);
         EXPECT_EQ(ps.snapshot().pel({3, 3}), CLR_BLUE);
     }
+}
+
+// A picture of 2 x 6 pels of which rows 0 and 3 to 4, from the bottom, are known: red, then green over blue.
+TEST(Bitmaps, OnlyTheKnownBandsAreStoredAndTheRestIsFilled) {
+    constexpr Colour PALETTE[] = {CLR_YELLOW, CLR_RED, CLR_GREEN, CLR_BLUE};
+    const std::vector<std::uint8_t> rows = {1, 1, 0, 0, 3, 3, 0, 0, 2, 2, 0, 0};
+    const RowBand bands[] = {{0, 1}, {3, 2}};
+    const Bitmap bitmap = Bitmap::fromBands({2, 6}, 8, PALETTE, rows, bands);
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(bitmap.size(), (Size{2, 6}));
+    EXPECT_EQ(bitmap.byteCount(), 3 * 4u);
+    const std::pair<int, Colour> downTheLeft[] = {{0, CLR_RED},  {1, CLR_YELLOW}, {2, CLR_YELLOW},
+                                                  {3, CLR_BLUE}, {4, CLR_GREEN},  {5, CLR_YELLOW}};
+    auto ps = PresentationSpace::inMemory({2, 6});
+    ps.drawBitmap(Point{0, 0}, bitmap);
+    for (const auto& [y, colour] : downTheLeft) {
+        EXPECT_EQ(bitmap.pel({0, y}), colour) << y;
+        EXPECT_EQ(ps.snapshot().pel({1, y}), colour) << y;
+        EXPECT_EQ(bitmap.stretched({4, 12}).pel({3, 2 * y + 1}), colour) << y;
+    }
+    EXPECT_EQ(bitmap.rows(),
+              (std::vector<std::uint8_t>{1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 3, 0, 0, 2, 2, 0, 0, 0, 0, 0, 0}));
+
+    // Where no row is known the picture is all fill; true colour fills with black.
+    const std::vector<std::uint8_t> red = {0, 0, 255, 0, 0, 255, 0, 0};
+    EXPECT_EQ(Bitmap::fromBands({2, 6}, 8, PALETTE, {}, {}).pel({1, 3}), CLR_YELLOW);
+    EXPECT_EQ(Bitmap::fromBands({2, 6}, 24, {}, red, std::vector<RowBand>{{5, 1}}).pel({0, 4}), CLR_BLACK);
+    EXPECT_EQ(Bitmap::fromBands({2, 6}, 24, {}, red, std::vector<RowBand>{{5, 1}}).pel({0, 5}), CLR_RED);
+
+    const std::vector<RowBand> wrong[] = {{{3, 2}, {0, 1}}, {{0, 2}, {1, 1}}, {{5, 2}}, {{-1, 1}}, {{0, 4}}};
+    for (const auto& each : wrong) EXPECT_FALSE(Bitmap::fromBands({2, 6}, 8, PALETTE, rows, each));
+}
+
+TEST(Bitmaps, APartialPictureThatClaimsTooMuchGoesToTheClipboardSmaller) {
+    ui::testing::start();
+    constexpr Colour PALETTE[] = {CLR_YELLOW, CLR_RED};
+    const std::vector<std::uint8_t> red(20'000, 1);
+    const RowBand top[] = {{19'999, 1}};
+    ui::setClipboardBitmap(Bitmap::fromBands({20'000, 20'000}, 8, PALETTE, red, top));
+    const Bitmap copied = ui::clipboardBitmap();
+    EXPECT_EQ(copied.width(), copied.height());
+    EXPECT_LE(copied.width() * copied.height() * 4, 64 << 20);
+    EXPECT_EQ(copied.pel({0, copied.height() - 1}), CLR_RED);
+    EXPECT_EQ(copied.pel({0, 0}), CLR_YELLOW);
 }
 
 TEST(Fonts, TextIsDrawnAtTheWidthsThatAnotherThreadMeasured) {

@@ -122,6 +122,44 @@ TEST(Threads, TimersRunInAModalLoopWhichAStopRequestEnds) {
     clock.destroy();
 }
 
+// A box that another thread asked for is open, and in its loop the toolkit thread stops and waits for that thread, as a
+// hang-up does. The box's loop lies below the wait on the toolkit's stack and cannot end before it, so the stop request
+// has to release the asking thread by itself; the box closes once the wait has returned.
+TEST(Threads, AStopRequestReleasesTheThreadOfABoxWhoseLoopLiesBelowTheWait) {
+    testing::start();
+    const auto shownBox = [] {
+        for (Window top : topLevelWindows()) {
+            if (top.text() == "Box" && top.isVisible()) return top;
+        }
+        return Window();
+    };
+    kernel::Event answered;
+    std::atomic<Answer> answer = Answer::Yes;
+    kernel::Thread asker([&](std::stop_token stop) {
+        answer = messageBox({}, {"Sure?", "Box", Buttons::YesNo}, stop);
+        answered.post();
+    });
+    bool released = false;
+    const Window window = createWindow({}, [&](Window self, Message& message) -> Reply {
+        if (message.id != COUNT_DOWN) return defaultProc(self, message);
+        asker.requestStop();
+        released = answered.wait(5s);
+        // Without the release this join would never return.
+        if (released) asker.join();
+        self.post(WM_QUIT);
+        return 0;
+    });
+    const kernel::Thread user([&](std::stop_token stop) {
+        while (!shownBox() && kernel::sleep(5ms, stop)) continue;
+        window.post(COUNT_DOWN, 0);
+    });
+    runMessageLoop();
+    EXPECT_TRUE(released);
+    EXPECT_EQ(answer, Answer::No);
+    EXPECT_TRUE(testing::waitUntil([&] { return !shownBox(); }));
+    window.destroy();
+}
+
 TEST(Threads, QuitEndsTheDialogAndThenTheLoop) {
     testing::start();
     Reply result = 0;
