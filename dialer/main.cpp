@@ -80,5 +80,7 @@ int DialerMain(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The drafts of a run that was killed while it replaced a file.
+    kernel::removeLeftovers();
     return DialerMain(argc, argv);
 }

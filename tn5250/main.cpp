@@ -190,6 +190,8 @@ private:
 }  // namespace tn5250
 
 int main(int argc, char** argv) {
+    // The drafts of a run that was killed while it replaced a file.
+    kernel::removeLeftovers();
     using namespace tn5250;
     if (argc > MOST_ARGUMENTS) return FAILED;
     ui::initialize("tn5250");

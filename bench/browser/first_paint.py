@@ -15,7 +15,7 @@ import sys
 import tempfile
 import time
 
-from screen import Screen, start_display
+from screen import Screen, cpu_seconds, memory_kib, start_display
 
 BUILD = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).parents[2] / "build")
 MARKER = (0x12, 0xAB, 0x34)
@@ -67,17 +67,6 @@ http {{ access_log off; types {{ text/html html; image/gif gif; }}
     return port, server
 
 
-def peak_kib(pid):
-    with open(f"/proc/{pid}/status") as status:
-        return next(int(line.split()[1]) for line in status if line.startswith("VmHWM"))
-
-
-def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as stat:
-        fields = stat.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-
-
 def run(folder, address, want_end):
     display, helpers = start_display()
     screen = Screen(display)
@@ -101,7 +90,7 @@ def run(folder, address, want_end):
     idle_from = cpu_seconds(browser.pid)
     time.sleep(2)
     idle = cpu_seconds(browser.pid) - idle_from
-    memory = peak_kib(browser.pid)
+    memory = memory_kib(browser.pid, "VmHWM")
     browser.terminate()
     browser.wait()
     for process in helpers:

@@ -13,22 +13,11 @@ import sys
 import tempfile
 import time
 
-from screen import start_display
+from screen import cpu_seconds, memory_kib, start_display
 
 BUILD = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).parents[2] / "build")
 ROUNDS = int(sys.argv[2]) if len(sys.argv) > 2 else 9
 PAGES = int(sys.argv[3]) if len(sys.argv) > 3 else 57
-
-
-def resident_kib(pid):
-    with open(f"/proc/{pid}/status") as status:
-        return next(int(line.split()[1]) for line in status if line.startswith("VmRSS"))
-
-
-def cpu_ticks(pid):
-    with open(f"/proc/{pid}/stat") as stat:
-        fields = stat.read().rsplit(")", 1)[1].split()
-    return int(fields[11]) + int(fields[12])
 
 
 def wait_until(condition, timeout=30):
@@ -66,13 +55,13 @@ def main():
         frame = window("^Corvane Vantrel")
 
         def quiet():
-            before = cpu_ticks(browser.pid)
+            before = cpu_seconds(browser.pid)
             time.sleep(0.15)
-            return cpu_ticks(browser.pid) == before
+            return cpu_seconds(browser.pid) == before
 
         loads = fetched = 0
         print(f"{'round':>5} {'loads':>6} {'resident MiB':>13}")
-        print(f"{0:>5} {loads:>6} {resident_kib(browser.pid) / 1024:>13.1f}", flush=True)
+        print(f"{0:>5} {loads:>6} {memory_kib(browser.pid) / 1024:>13.1f}", flush=True)
         for round_number in range(1, ROUNDS + 1):
             for page in pages:
                 xdotool("windowactivate", "--sync", frame, "key", "ctrl+d")
@@ -86,7 +75,7 @@ def main():
                            time.monotonic() - began > 0.5)
                 fetched = log.read_text(errors="replace").count(" GET ")
                 wait_until(quiet)
-            print(f"{round_number:>5} {loads:>6} {resident_kib(browser.pid) / 1024:>13.1f}", flush=True)
+            print(f"{round_number:>5} {loads:>6} {memory_kib(browser.pid) / 1024:>13.1f}", flush=True)
         browser.terminate()
         browser.wait()
         for process in helpers:

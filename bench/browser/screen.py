@@ -1,4 +1,5 @@
-"""The screen that the browser's benchmarks watch: an Xvfb display with a window manager, read pel by pel."""
+"""What the browser's benchmarks watch: an Xvfb display with a window manager, read pel by pel, and the browser's
+process."""
 import ctypes
 import os
 import subprocess
@@ -45,3 +46,15 @@ def start_display():
                                             text=True, env={**os.environ, "DISPLAY": name}).stdout:
         time.sleep(0.02)
     return name, [manager, server]
+
+
+def memory_kib(pid, field="VmRSS"):
+    """The process's resident size now, or with VmHWM its peak."""
+    with open(f"/proc/{pid}/status") as status:
+        return next(int(line.split()[1]) for line in status if line.startswith(field + ":"))
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/kernel/exit_list.h"
 #include "platform/kernel/system.h"
 #include "platform/shell/desktop.h"
 #include "platform/shell/settings_view.h"
@@ -62,6 +63,8 @@ std::optional<shell::Status> run(const std::vector<std::string>& words) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The drafts of a run that was killed while it replaced a file.
+    kernel::removeLeftovers();
     const auto outcome = run(kernel::argumentsOf(argc, argv));
     if (!outcome) {
         kernel::writeError(USAGE);

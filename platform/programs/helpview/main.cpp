@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <list>
 
+#include "platform/kernel/exit_list.h"
 #include "platform/kernel/system.h"
 #include "platform/programs/helpview/viewer.h"
 #include "platform/window/system.h"
@@ -15,6 +16,8 @@ constexpr int EXIT_BAD_DOCUMENT = 2;
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The drafts of a run that was killed while it replaced a file.
+    kernel::removeLeftovers();
     std::vector<std::string> names = kernel::argumentsOf(argc, argv);
     if (names.empty()) names.emplace_back(SAMPLE_DOCUMENT);
 
