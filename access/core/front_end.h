@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "access/core/atom.h"
-#include "access/stream/stream.h"
+#include "access/core/stream.h"
 
 namespace www {
 

@@ -4,10 +4,10 @@
 #include <optional>
 
 #include "access/core/address.h"
-#include "access/core/load.h"
 #include "access/core/request.h"
 #include "access/core/strings.h"
 #include "access/core/thread_state.h"
+#include "access/protocol/load.h"
 #include "access/protocol/page.h"
 #include "access/protocol/tcp.h"
 #include "platform/kernel/bytes.h"

@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "access/core/address.h"
-#include "access/core/load.h"
+#include "access/core/launcher.h"
 #include "access/core/messages.h"
-#include "access/protocol/launcher.h"
+#include "access/protocol/load.h"
+#include "access/stream/format.h"
 #include "access/stream/image.h"
 #include "browser/frame/notices.h"
 #include "browser/messages.h"

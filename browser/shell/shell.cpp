@@ -5,10 +5,11 @@
 
 #include "access/core/address.h"
 #include "access/core/latin1.h"
-#include "access/core/load.h"
 #include "access/core/messages.h"
 #include "access/library.h"
+#include "access/protocol/load.h"
 #include "access/protocol/socks.h"
+#include "access/stream/format.h"
 #include "browser/dialogs/config_dialogs.h"
 #include "browser/dialogs/product_info.h"
 #include "browser/dialogs/prompts.h"

@@ -7,6 +7,7 @@
 #include "access/core/suffix.h"
 #include "access/core/temp_file.h"
 #include "access/sgml/parser.h"
+#include "access/stream/format.h"
 #include "render/build/builder.h"
 #include "render/build/html_elements.h"
 #include "render/front_end.h"

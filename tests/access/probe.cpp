@@ -11,10 +11,11 @@
 #include <deque>
 #include <thread>
 
-#include "access/core/load.h"
 #include "access/core/strings.h"
 #include "access/library.h"
+#include "access/protocol/load.h"
 #include "access/protocol/socks.h"
+#include "access/stream/format.h"
 #include "platform/kernel/exit_list.h"
 #include "platform/kernel/format.h"
 #include "platform/kernel/system.h"
@@ -51,8 +52,8 @@ void say(std::string_view kind, std::string_view text) {
 class Probe final : public PageFrontEnd {
 public:
     void pictureSizeKnown(HTParentAnchor& picture, PictureSize size) override {
-        say("picture", kernel::format("%s %dx%d after %lld", picture.address, size.width, size.height,
-                                      static_cast<long long>(bytes)));
+        say("picture", kernel::format("%s %dx%d after %lld", www::HTAnchor_rawAddress(&picture), size.width,
+                                      size.height, static_cast<long long>(bytes)));
     }
     void AddSlotBytes(ProgressKey, int64_t count) override { bytes += count; }
 

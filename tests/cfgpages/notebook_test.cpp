@@ -7,6 +7,7 @@
 #include "platform/kernel/system.h"
 #include "platform/kernel/text.h"
 #include "platform/programs/quendral/host.h"
+#include "platform/programs/quendral/libraries.h"
 #include "platform/window/testing.h"
 #include "tests/support/scratch_drive.h"
 
@@ -36,7 +37,7 @@ protected:
             frame = dialog;
             script();
         });
-        ASSERT_TRUE(quendral::runNotebook(false));
+        ASSERT_TRUE(quendral::runNotebook(quendral::PAGE_LIBRARIES, false));
         EXPECT_TRUE(user.answers.empty() && user.dialogs.empty());
     }
 
@@ -216,9 +217,23 @@ TEST_F(Notebook, CancelInAWriteReturnsToTheNotebookWithTheEdits) {
         ASSERT_TRUE(kernel::makeDirectory("C:\\NOWHERE"));
         save({ui::Answer::Yes});
     });
-    ASSERT_TRUE(quendral::runNotebook(false));
+    ASSERT_TRUE(quendral::runNotebook(quendral::PAGE_LIBRARIES, false));
     EXPECT_TRUE(user.dialogs.empty());
     EXPECT_EQ(timesShown("C:\\NOWHERE\\SENDMAIL.CF\"\n\ncould not be created"), 2);
+
+    // Leaving the notebook that opened again is no success.
+    kernel::setEnvironment("ETC", "C:\\ELSEWHERE");
+    notebookShows([&] {
+        turnTo(SERVICES);
+        type(item(IDC_HOST_NAME), "beta");
+        save({ui::Answer::Cancel, ui::Answer::Cancel});
+    });
+    notebookShows([&] {
+        user.answers = {ui::Answer::Yes};
+        cancel();
+    });
+    EXPECT_FALSE(quendral::runNotebook(quendral::PAGE_LIBRARIES, false));
+    EXPECT_TRUE(user.dialogs.empty());
     EXPECT_TRUE(kernel::contains(fileContent("C:\\CONFIG.SYS"), "SET HOSTNAME=alpha\n"));
     kernel::setEnvironment("ETC", "C:\\TCPIP\\ETC");
 }

@@ -18,9 +18,6 @@ namespace {
 constexpr const char* TITLE = "Quendral";
 inline constexpr ui::MessageType<> UM_PLACE{ui::WM_USER};
 
-// Durnolk comes first, in writing too: it regenerates SETUP.CMD, which Calderin then only edits.
-constexpr const char* LIBRARY_NAMES[] = {"DURNOLK", "CALDERIN"};
-
 struct Library {
     const char* name;
     notebook::PageEntry* entry;
@@ -66,6 +63,7 @@ public:
 
     // A library sets the flag also while it writes, when the user chooses to return to the notebook.
     bool returnsToNotebook() const { return goBack_ != 0; }
+    bool saved() const { return saving_; }
 
     ui::Reply handle(ui::Window frame, ui::Message& message) {
         switch (message.id) {
@@ -183,7 +181,8 @@ private:
         for (const Page& page : pages_) {
             if (!saving_) page.window.send(notebook::WM_USERDISCARD);
         }
-        // Last to first: Durnolk writes at its first interface page, and must have had the routing page by then.
+        // Library by library, each last to first: a library may write when its first page goes, and must have had
+        // all its others by then.
         for (const Library& library : libraries_) {
             std::for_each(pages_.rbegin(), pages_.rend(), [&](const Page& page) {
                 if (page.library == &library) page.window.destroy();
@@ -204,9 +203,9 @@ private:
 
 }  // namespace
 
-bool runNotebook(bool debug) {
+bool runNotebook(std::span<const char* const> names, bool debug) {
     std::vector<Library> libraries;
-    for (const char* name : LIBRARY_NAMES) {
+    for (const char* name : names) {
         const auto module = kernel::Module::load(name);
         auto* entry = module ? module->entry<notebook::PageEntry>(kernel::format("%sPAGES", name)) : nullptr;
         if (!entry) {
@@ -219,7 +218,8 @@ bool runNotebook(bool debug) {
     for (bool again = false;; again = true) {
         Host host(libraries, debug, again);
         ui::runDialog({}, notebookLayout(), std::bind_front(&Host::handle, &host));
-        if (!host.returnsToNotebook()) return true;
+        // A notebook that opened again ends well only with a save: else its edits stay unwritten.
+        if (!host.returnsToNotebook()) return !again || host.saved();
     }
 }
 

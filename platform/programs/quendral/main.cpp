@@ -3,6 +3,7 @@
 #include "platform/kernel/exit_list.h"
 #include "platform/kernel/system.h"
 #include "platform/programs/quendral/host.h"
+#include "platform/programs/quendral/libraries.h"
 #include "platform/window/system.h"
 
 int main(int argc, char** argv) {
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
         return EXIT_FAILURE;
     }
     ui::initialize("quendral");
-    const bool ran = quendral::runNotebook(debug);
+    const bool ran = quendral::runNotebook(quendral::PAGE_LIBRARIES, debug);
     ui::terminate();
     return ran ? EXIT_SUCCESS : EXIT_FAILURE;
 }

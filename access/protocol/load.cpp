@@ -1,4 +1,4 @@
-#include "access/core/load.h"
+#include "access/protocol/load.h"
 
 #include <new>
 

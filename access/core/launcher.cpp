@@ -1,4 +1,4 @@
-#include "access/protocol/launcher.h"
+#include "access/core/launcher.h"
 
 #include "access/core/alerts.h"
 #include "access/core/messages.h"
