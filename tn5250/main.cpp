@@ -8,7 +8,9 @@
 #include "platform/kernel/system.h"
 #include "platform/window/system.h"
 #include "tn5250/datastream/records.h"
-#include "tn5250/fatal_error.h"
+#include "tn5250/keys/normal_keys.h"
+#include "tn5250/setup/fatal_error.h"
+#include "tn5250/text/text_mode.h"
 #include "tn5250/window/dialogs.h"
 #include "tn5250/window/help.h"
 #include "tn5250/window/main_window.h"
@@ -102,7 +104,7 @@ private:
             trace_.recordsBegin(telnet_.unreadBytes());
             throw;
         }
-        session_ = CreateScreenModel(options_.tables, window_.device(), telnet_);
+        session_ = CreateScreenModel(options_.tables, window_.device(), telnet_, textAssist());
         if (trace_.isOpen()) session_->lock()->traceReceived = std::bind_front(&Trace::receivedRecord, &trace_);
         trace_.recordsBegin(telnet_.unreadBytes());
     }

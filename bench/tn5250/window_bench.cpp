@@ -10,6 +10,9 @@
 #include "bench/tn5250/screens.h"
 #include "platform/kernel/text.h"
 #include "platform/window/testing.h"
+#include "tn5250/datastream/records.h"
+#include "tn5250/keys/normal_keys.h"
+#include "tn5250/text/text_mode.h"
 #include "tn5250/window/main_window.h"
 
 namespace {
@@ -59,7 +62,7 @@ int main(int argc, char** argv) {
     MainWindow window(options, [](const std::function<void()>& work) { work(); });
     scripted::Wire wire;
     Telnet telnet(wire);
-    SharedSession session(options.tables, window.device(), telnet);
+    SharedSession session(options.tables, window.device(), telnet, textAssist());
     window.SetupMainWindow(session);
     const ui::Window client = window.frame().client();
     ui::testing::settle();

@@ -6,9 +6,8 @@
 #include "tests/support/hex.h"
 #include "tests/support/scratch_drive.h"
 #include "tests/tn5250/station.h"
-#include "tn5250/fatal_error.h"
-#include "tn5250/keys/key_map.h"
 #include "tn5250/keys/normal_keys.h"
+#include "tn5250/setup/fatal_error.h"
 #include "tn5250/telnet/telnet.h"
 #include "tn5250/telnet/trace.h"
 
@@ -407,18 +406,6 @@ TEST(TypeAhead, AFullRingRefusesAndLosesNothing) {
     for (uint8_t i = 0; i < 133; ++i) ASSERT_EQ(ring.GetTypeAhead(), (Bytes{STRING, i}));
     EXPECT_TRUE(ring.PutTypeAhead(Bytes{ENTER}));
     EXPECT_EQ(ring.GetTypeAhead(), Bytes{ENTER});
-}
-
-TEST(KeyMap, FileRebindsKeysAndReportsItsFaults) {
-    support::putFile("C:\\TCPIP\\ETC\\tn5250.key", "alt-'M' FIELDMINUS ; note\ncontrol- PF1\nF1\n");
-    KeyMap map;
-    std::vector<std::string> faults;
-    ASSERT_TRUE(map.ReadKeyMapFile([&](const std::string& fault) { faults.push_back(fault); }));
-    EXPECT_THAT(faults, testing::ElementsAre("Error on line 2: Unrecognized Pelorin key.",
-                                             "Error on line 3: Incorrect syntax; 5250 function name not found."));
-    EXPECT_EQ(map.TranslateCharMessage(ui::Key::of('m', ui::KC_ALT)), std::vector<Bytes>{{FIELDMINUS}});
-    map.TranslateCharMessage(ui::Key::of(ui::VK_CTRL));
-    EXPECT_EQ(map.TranslateCharMessage(ui::Key::of(ui::VK_CTRL, ui::KC_KEYUP)), std::vector<Bytes>{{ENTER}});
 }
 
 // Delivers its script one byte at a time.

@@ -3,7 +3,7 @@
 #include "platform/kernel/format.h"
 #include "tests/support/hex.h"
 #include "tests/tn5250/station.h"
-#include "tn5250/fatal_error.h"
+#include "tn5250/setup/fatal_error.h"
 #include "tn5250/text/text_editor.h"
 
 namespace tn5250 {

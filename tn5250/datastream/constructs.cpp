@@ -1,6 +1,6 @@
 #include "tn5250/datastream/constructs.h"
 
-#include "tn5250/datastream/sense.h"
+#include "tn5250/screen/sense.h"
 #include "tn5250/setup/table_entry.h"
 
 namespace tn5250 {

@@ -5,9 +5,8 @@
 #include "platform/kernel/format.h"
 #include "tn5250/datastream/commands.h"
 #include "tn5250/datastream/replies.h"
-#include "tn5250/datastream/sense.h"
-#include "tn5250/fatal_error.h"
-#include "tn5250/keys/normal_keys.h"
+#include "tn5250/screen/sense.h"
+#include "tn5250/setup/fatal_error.h"
 
 namespace tn5250 {
 namespace {
@@ -104,10 +103,6 @@ void ProcessGdsRecord(Session& s, kernel::ByteSpan piece) {
         if (length < HEADER_SIZE || length > LONGEST_RECORD) throw FatalError(RECEIVE_FAILED);
         if (gather(s.incoming, length, in)) runRecord(s, std::exchange(s.incoming, {}));
     }
-}
-
-void EndOfRecord(Session& s) {
-    DrainTypeAhead(s);
 }
 
 bool IsHiddenPosition(const Session& s, int position) {

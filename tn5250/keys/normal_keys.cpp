@@ -7,7 +7,6 @@
 #include "tn5250/datastream/replies.h"
 #include "tn5250/keys/cursor_keys.h"
 #include "tn5250/keys/field_editing.h"
-#include "tn5250/text/text_mode.h"
 
 namespace tn5250 {
 namespace {
@@ -206,7 +205,7 @@ constexpr auto NormalKeyTable = [] {
 
 void runKey(Session& s, kernel::Bytes entry) {
     s.currentKey = std::move(entry);
-    s.screen.TextAssistMode ? runTextKey(s) : NormalKeyTable[s.CurrentKeyEntry().front()](s);
+    s.screen.TextAssistMode ? s.textAssist.runKey(s) : NormalKeyTable[s.CurrentKeyEntry().front()](s);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "tn5250/keys/key_function.h"
-#include "tn5250/session.h"
+#include "tn5250/session/session.h"
 
 namespace tn5250 {
 
@@ -11,5 +11,9 @@ namespace tn5250 {
 bool QueueKeyFunction(Session& s, kernel::ByteSpan entry);
 // Runs the waiting keys for as long as the host invites input.
 void DrainTypeAhead(Session& s);
+// At the end of each of the host's records: the keys typed ahead run once it invites input.
+inline void EndOfRecord(Session& s) {
+    DrainTypeAhead(s);
+}
 
 }  // namespace tn5250

@@ -1,7 +1,7 @@
 // The structured fields with which the host drives text-assist mode, and those that go back in replies and saves.
 
 #include "tn5250/datastream/records.h"
-#include "tn5250/datastream/sense.h"
+#include "tn5250/screen/sense.h"
 #include "tn5250/setup/table_entry.h"
 #include "tn5250/text/text_editor.h"
 

@@ -1,7 +1,7 @@
 // Text-assist mode as the rest of the emulator sees it.
 #pragma once
 
-#include "tn5250/session.h"
+#include "tn5250/session/session.h"
 
 namespace tn5250 {
 
@@ -21,5 +21,8 @@ void ShowTextRange(Session& s, int position, int count);
 void ToAsciiRow(Session& s, int position, int count);
 void ToEbcdicRow(Session& s, int position, int count);
 SavedRow SaveRow(Session& s, int row);
+
+// The mode as the layers below it reach it, through the session.
+const TextAssist& textAssist();
 
 }  // namespace tn5250

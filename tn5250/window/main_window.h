@@ -1,8 +1,8 @@
 // The emulator's frame: its menu, and the keys and mouse actions that it hands to the session. Window thread.
 #pragma once
 
-#include "tn5250/keys/key_map.h"
-#include "tn5250/session.h"
+#include "tn5250/session/session.h"
+#include "tn5250/window/key_map.h"
 #include "tn5250/window/mouse_tracker.h"
 #include "tn5250/window/screen_view.h"
 #include "tn5250/window/settings.h"

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "tests/tn5250/station.h"
-#include "tn5250/fatal_error.h"
+#include "tn5250/setup/fatal_error.h"
 
 namespace tn5250::scripted {
 

@@ -8,10 +8,11 @@
 #include <mutex>
 #include <optional>
 
-#include "tn5250/keys/type_ahead.h"
 #include "tn5250/screen/format_table.h"
+#include "tn5250/session/text_assist.h"
+#include "tn5250/session/text_state.h"
+#include "tn5250/session/type_ahead.h"
 #include "tn5250/telnet/outbound.h"
-#include "tn5250/text/text_state.h"
 
 namespace tn5250 {
 
@@ -24,14 +25,16 @@ struct PendingRead {
 };
 
 struct Session {
-    Session(const TranslateTables& translation, DisplayDevice& device, RecordSink& recordSink)
-        : tables(translation), sink(recordSink), display(device), screen(tables, display) {}
+    Session(const TranslateTables& translation, DisplayDevice& device, RecordSink& recordSink,
+            const TextAssist& textMode)
+        : tables(translation), sink(recordSink), textAssist(textMode), display(device), screen(tables, display) {}
 
     const FieldRecord& fieldAtCursor() const { return format[screen.FieldIndexAtCursor()]; }
     kernel::ByteSpan CurrentKeyEntry() const { return currentKey; }
 
     const TranslateTables tables;
     RecordSink& sink;
+    const TextAssist& textAssist;
     Display display;
     ScreenModel screen;
     FormatTable format;
@@ -73,8 +76,8 @@ public:
         Session* session_;
     };
 
-    SharedSession(const TranslateTables& tables, DisplayDevice& device, RecordSink& sink)
-        : session_(tables, device, sink) {}
+    SharedSession(const TranslateTables& tables, DisplayDevice& device, RecordSink& sink, const TextAssist& textAssist)
+        : session_(tables, device, sink, textAssist) {}
 
     Locked lock() { return Locked(*this); }
     // Empty while another view is alive.
@@ -91,8 +94,8 @@ private:
 
 // The model for one session, at 24 x 80 with the keyboard locked until the host's first invitation.
 inline std::unique_ptr<SharedSession> CreateScreenModel(const TranslateTables& tables, DisplayDevice& device,
-                                                        RecordSink& sink) {
-    return std::make_unique<SharedSession>(tables, device, sink);
+                                                        RecordSink& sink, const TextAssist& textAssist) {
+    return std::make_unique<SharedSession>(tables, device, sink, textAssist);
 }
 
 }  // namespace tn5250

@@ -1,4 +1,4 @@
-#include "tn5250/keys/key_map.h"
+#include "tn5250/window/key_map.h"
 
 #include <algorithm>
 #include <utility>
@@ -6,7 +6,7 @@
 #include "platform/kernel/file.h"
 #include "platform/kernel/path.h"
 #include "platform/kernel/system.h"
-#include "tn5250/datastream/codes.h"
+#include "tn5250/screen/codes.h"
 #include "tn5250/setup/line_pieces.h"
 #include "tn5250/setup/table_entry.h"
 
@@ -82,12 +82,6 @@ bool takePrefix(std::string_view& token, std::string_view prefix) {
 }
 
 }  // namespace
-
-std::optional<KeyFunction> FindKeyFunction(std::string_view name) {
-    const std::string_view* found = findEntryNamed(KEY_FUNCTION_NAMES, name);
-    if (!found) return std::nullopt;
-    return KeyFunction(found - KEY_FUNCTION_NAMES.data());
-}
 
 KeyMap::KeyMap() {
     for (const auto& [row, function] : PLAIN_KEYS) keys_[row].plain = function;
