@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <random>
+#include <thread>
 
 #include "platform/kernel/format.h"
 #include "tests/support/hex.h"
@@ -48,6 +49,34 @@ TEST(Session, SignOnHidesThePasswordOnScreenAndInTheTrace) {
     s.keys({"bob"});
     s.host(SIGN_ON);
     EXPECT_EQ(s.text(6, 53, 5), "BOB  ");
+}
+
+// The communications thread and the window's share the session; each reaches it only through a view that holds the
+// lock, and the thread sanitizer build sees whether anything slips past it.
+TEST(SharedSession, TheHostAndTheKeysTakeTurnsThroughLockedViews) {
+    Station device;  // the screen and the sink of the shared session; its own session stays idle
+    SharedSession shared(TranslateTables::builtIn(), device, device, textAssist());
+    {
+        const SharedSession::Locked view = shared.lock();
+        EXPECT_FALSE(shared.tryLock());
+    }
+    ASSERT_TRUE(shared.tryLock());
+
+    constexpr int ROUNDS = 100;
+    const Bytes record = scripted::gdsRecord(fromHex(SIGN_ON));
+    std::jthread host([&] {
+        for (int i = 0; i < ROUNDS; ++i) {
+            ProcessGdsRecord(*shared.lock(), record);
+            EndOfRecord(*shared.lock());
+        }
+    });
+    for (int i = 0; i < ROUNDS; ++i) QueueKeyFunction(*shared.lock(), Bytes{STRING, 'a'});
+    host.join();
+
+    shared.lock()->display.FlushDisplay();
+    std::string title;
+    for (int i = 0; i < 7; ++i) title += static_cast<char>(device.cells[STANDARD_SIZE.at(1, 37) + i].character);
+    EXPECT_EQ(title, "Sign On");
 }
 
 TEST(Session, HiddenTextThatArrivesIsMaskedInTheTrace) {

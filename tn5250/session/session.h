@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #include "tn5250/screen/format_table.h"
 #include "tn5250/session/text_assist.h"
@@ -28,6 +29,9 @@ struct Session {
     Session(const TranslateTables& translation, DisplayDevice& device, RecordSink& recordSink,
             const TextAssist& textMode)
         : tables(translation), sink(recordSink), textAssist(textMode), display(device), screen(tables, display) {}
+    // A copy would take the state out of the lock that guards it.
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
     const FieldRecord& fieldAtCursor() const { return format[screen.FieldIndexAtCursor()]; }
     kernel::ByteSpan CurrentKeyEntry() const { return currentKey; }
