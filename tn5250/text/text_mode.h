@@ -1,4 +1,5 @@
-// Text-assist mode as the rest of the emulator sees it.
+// Text-assist mode as the window and the program see it. The data stream and the keys, below it, reach it through the
+// session's TextAssist, which textAssist() gives.
 #pragma once
 
 #include "tn5250/session/session.h"
