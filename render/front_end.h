@@ -1,5 +1,6 @@
-// What the builder and the viewer need of the program around them. The program fills it in once, before the viewer
-// is created and before any load, and keeps it alive until its threads have ended.
+// What the builder and the viewer need of the program around them, but for the notices of access/core/notices.h. The
+// program fills it in once, before the viewer is created and before any load, and keeps it alive until its threads have
+// ended.
 #pragma once
 
 #include <string>
@@ -34,10 +35,6 @@ public:
     virtual ~FrontEnd() = default;
 
     virtual DisplaySettings displaySettings() = 0;
-    virtual void warningBox(std::string_view text) = 0;
-    [[noreturn]] virtual void fatalBox(std::string_view text) = 0;
-    virtual void statusMessage(std::string_view text) = 0;
-    virtual void log(std::string_view line) = 0;
 
     // The builder calls these on the document worker, and each returns when its work is done.
     virtual void showDoc(const DocPtr& doc) = 0;

@@ -1,5 +1,6 @@
 #include "browser/history/navigator.h"
 
+#include "access/core/notices.h"
 #include "browser/messages.h"
 #include "platform/kernel/file.h"
 
@@ -53,12 +54,13 @@ void Navigator::ShowWebMap() {
     } else if (kernel::replaceFile(pagePath_, webMap_.pageText(quickListHead), /*secret=*/true)) {
         host_.loadMapPage(webMap_.page());
     } else {
-        host_.warn(LoadMessage(MSG_MAP_NOT_CREATED));
+        www::notices().WarningBox(LoadMessage(MSG_MAP_NOT_CREATED));
     }
 }
 
 void Navigator::SaveWebMapSnapshot(const std::string& path) {
-    if (!kernel::replaceFile(path, webMap_.snapshotText())) host_.warn(kernel::format(SNAPSHOT_NOT_WRITTEN, path));
+    if (!kernel::replaceFile(path, webMap_.snapshotText()))
+        www::notices().WarningBox(kernel::format(SNAPSHOT_NOT_WRITTEN, path));
 }
 
 void Navigator::AddToQuickList() {

@@ -5,6 +5,7 @@
 #include "access/core/address.h"
 #include "access/core/load.h"
 #include "access/core/messages.h"
+#include "access/core/notices.h"
 #include "access/protocol/launcher.h"
 #include "access/stream/image.h"
 #include "browser/frame/notices.h"
@@ -71,7 +72,7 @@ Loader::Loader(LoaderHost& host, int imageWorkerCount)
           const IniSettings settings = host.settings();
           return CacheLimits{settings.cachedocs, settings.cacheimages, settings.CacheMem};
       }),
-      status_(slotCount_, [&host](const std::string& text) { host.statusLine(text); }) {
+      status_(slotCount_) {
     for (std::size_t slot = 0; slot < slotCount_; ++slot) workerSlots.push_back(std::make_unique<Slot>());
 }
 
@@ -531,7 +532,7 @@ ImageOutcome Loader::LoadInlineImage(const ImageRC& rc) {
     } else if (size.width == 0) {
         const bool cacheKnowsIt = docCache.withNode(
             rc.anchor(), [](const ImageCacheNode* node) { return node && (node->picture || node->size.width > 0); });
-        if (cacheKnowsIt) www::frontEnd().writeLog("Possible logic error in cache, or swapping INLINE gifs");
+        if (cacheKnowsIt) www::notices().LogPrintf("Possible logic error in cache, or swapping INLINE gifs");
         outcome.kind = rc.hasAltText() ? Kind::AltText : Kind::Icon;
         outcome.icon = render::InternalIcon::DelayedLoad;
     } else {

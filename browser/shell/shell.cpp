@@ -88,6 +88,7 @@ Shell::Shell(CommandLine commandLine)
     : commandLine_(std::move(commandLine)), haltButton_([this] { viewer_.post(render::HALTLOAD); }) {}
 
 int Shell::run() {
+    www::setNotices(this);
     // The copies and drafts of a run that was killed.
     kernel::removeLeftovers();
     earlyPictures_ = kernel::Thread([](std::stop_token) { drawStartupPictures(); });
@@ -525,13 +526,10 @@ bool Shell::isReloadRequested() {
 void Shell::requestReload() {
     loader_->reloadRequested = true;
 }
-void Shell::allLoadsDone() {
-    loader_->status().ShowSlotStatus();
-}
 void Shell::setFormatProgress(int percent) {
     loader_->status().SetFormatProgress(percent);
 }
-void Shell::showSlotStatus() {
+void Shell::ShowSlotStatus() {
     loader_->status().ShowSlotStatus();
 }
 void Shell::ReleaseDocImages(const render::DocPtr& doc) {
@@ -610,18 +608,6 @@ render::DisplaySettings Shell::displaySettings() {
             .customAnimations = settings.CustomAnimations};
 }
 
-void Shell::warningBox(std::string_view text) {
-    browser::WarningBox(text);
-}
-void Shell::fatalBox(std::string_view text) {
-    browser::FatalBox(text);
-}
-void Shell::statusMessage(std::string_view text) {
-    browser::StatusMessage(text);
-}
-void Shell::log(std::string_view line) {
-    log_.LogPrintf("%s", line);
-}
 void Shell::showDoc(const render::DocPtr& doc) {
     viewer_.send(render::SHOWDOC, doc);
 }
@@ -684,12 +670,6 @@ void Shell::AddSlotBytes(www::ProgressKey key, int64_t count) {
 void Shell::SetSlotLoadDone(www::ProgressKey key, int64_t count) {
     loader_->status().SetSlotLoadDone(slotOf(key), count);
 }
-void Shell::StatusMessage(std::string_view text) {
-    browser::StatusMessage(text);
-}
-void Shell::WarningBox(std::string_view text) {
-    browser::WarningBox(text);
-}
 bool Shell::ConfirmBox(std::string_view text) {
     return browser::ConfirmBox(text);
 }
@@ -703,9 +683,6 @@ std::optional<www::Credentials> Shell::AuthDialog(std::string_view title, const 
 }
 std::optional<std::string> Shell::FileDialog(std::string_view title, std::string_view name) {
     return browser::FileDialog(title, name);
-}
-void Shell::writeLog(std::string_view line) {
-    log_.LogPrintf("%s", line);
 }
 std::string Shell::sourceEditor() {
     return config_.viewerTable().sourceEditor();
@@ -732,10 +709,6 @@ void Shell::loadMapPage(const Place& page) {
                  {.address = page.address, .item = render::LoadItem{.doNotCache = true, .anchor = page.anchor}});
 }
 
-void Shell::warn(const std::string& text) {
-    browser::WarningBox(text);
-}
-
 void Shell::quickListChanged() {
     RebuildQuickListMenu(client_, navigator_->quickList().menuEntries());
     if (quickListDialog_) quickListDialog_->refresh();
@@ -755,8 +728,20 @@ void Shell::recordVisit(www::HTAnchor* anchor, const std::string& address, const
 void Shell::recordFailure(bool partlyShown) {
     navigator_->webMap().recordFailure(partlyShown);
 }
-void Shell::statusLine(const std::string& text) {
+
+// ---- www::Notices
+
+void Shell::WarningBox(std::string_view text) {
+    browser::WarningBox(text);
+}
+void Shell::FatalBox(std::string_view text) {
+    browser::FatalBox(text);
+}
+void Shell::StatusMessage(std::string_view text) {
     browser::StatusMessage(text);
+}
+void Shell::writeLogLine(std::string_view line) {
+    log_.write(line);
 }
 
 }  // namespace browser
