@@ -7,8 +7,6 @@
 namespace browser {
 namespace {
 
-constexpr std::string_view SNAPSHOT_NOT_WRITTEN = "The file '%s' could not be opened to write the WebMap";
-
 // The fragment makes the viewer scroll to the current entry.
 Place mapPageAt(const std::string& path, NavigatorHost& host) {
     const std::string address = DropFileAddress(path) + "#here";
@@ -60,7 +58,7 @@ void Navigator::ShowWebMap() {
 
 void Navigator::SaveWebMapSnapshot(const std::string& path) {
     if (!kernel::replaceFile(path, webMap_.snapshotText()))
-        www::notices().WarningBox(kernel::format(SNAPSHOT_NOT_WRITTEN, path));
+        www::notices().WarningBox(formatMessage(MSG_SNAPSHOT_NOT_WRITTEN, path));
 }
 
 void Navigator::AddToQuickList() {

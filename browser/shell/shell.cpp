@@ -218,7 +218,7 @@ ui::Reply Shell::MainWndProc(ui::Window window, ui::Message& message) {
         case ui::WM_VSCROLL:
         case ui::WM_HSCROLL: return viewer_.send(message);
         case ui::WM_CLOSE:
-            if (!commandLine_.confirmExit || browser::ConfirmBox("Do you really want to exit the Vantrel?"))
+            if (!commandLine_.confirmExit || browser::ConfirmBox(LoadMessage(MSG_CONFIRM_EXIT)))
                 window.post(render::SHUTDOWN);
             return 0;
         case render::SHUTDOWN: shutDown(); return 0;
@@ -373,7 +373,7 @@ void Shell::openAddress(std::string address) {
 }
 
 void Shell::OpenFile() {
-    if (const auto path = browser::FileDialog("Open File ", "", ui::FileRequest::Mode::Open))
+    if (const auto path = browser::FileDialog(LoadMessage(MSG_TITLE_OPEN_FILE), "", ui::FileRequest::Mode::Open))
         openAddress(DropFileAddress(*path));
 }
 
@@ -387,7 +387,7 @@ void Shell::reload() {
 void Shell::SaveDocumentAs() {
     WebMap& webMap = navigator_->webMap();
     if (webMap.isPageShown()) {
-        if (const auto path = browser::FileDialog("Save WebMap to File", "WebMap.htm"))
+        if (const auto path = browser::FileDialog(LoadMessage(MSG_TITLE_SAVE_WEBMAP), "WebMap.htm"))
             navigator_->SaveWebMapSnapshot(*path);
         return;
     }
@@ -396,7 +396,7 @@ void Shell::SaveDocumentAs() {
     www::HTParentAnchor* parent = www::HTAnchor_parent(current->anchor);
     std::optional<std::string> source;
     std::string pattern;
-    std::string title = "Enter filename for saving this document";
+    MessageId title = MSG_TITLE_SAVE_DOCUMENT;
     if (const render::DocPtr doc = loader_->caches().cachedDoc(parent)) {
         const auto images = render::fetchedImages(doc);
         if (doc->rcCount() == 1 && images.size() == 1) {
@@ -406,7 +406,7 @@ void Shell::SaveDocumentAs() {
             const std::string path = www::HTParse(images.front().source(), "", www::PARSE_PATH);
             const auto dot = path.rfind('.');
             pattern = dot == std::string::npos ? "*.*" : "*" + path.substr(dot, MAX_PATTERN_EXTENSION);
-            title = "Enter filename for saving this image";
+            title = MSG_TITLE_SAVE_IMAGE;
         } else {
             source = loader_->caches().sourceFile(parent);
         }
@@ -417,9 +417,9 @@ void Shell::SaveDocumentAs() {
         viewer_.post(render::LOADURL, {.address = current->address});
         return;
     }
-    const auto target = browser::FileDialog(title, pattern);
+    const auto target = browser::FileDialog(LoadMessage(title), pattern);
     if (target && !kernel::copyFile(*source, *target, kernel::IfExists::Fail, kernel::Permissions::OfNewFile))
-        browser::WarningBox("I got an error while trying to save the document.  Sorry.");
+        browser::WarningBox(LoadMessage(MSG_SAVE_COPY_FAILED));
 }
 
 void Shell::layoutClient() {
