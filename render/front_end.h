@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "access/core/installed.h"
 #include "render/device/colour_index.h"
 #include "render/model/image_rc.h"
 
@@ -48,7 +49,13 @@ public:
     virtual void setJpegProgress(int percent) = 0;
 };
 
-void setFrontEnd(FrontEnd* frontEnd);
-FrontEnd& frontEnd();
+inline constinit www::Installed<FrontEnd> installedFrontEnd("the builder's and the viewer's front end");
+
+inline void setFrontEnd(FrontEnd* frontEnd) {
+    installedFrontEnd.set(frontEnd);
+}
+inline FrontEnd& frontEnd() {
+    return installedFrontEnd.get();
+}
 
 }  // namespace render

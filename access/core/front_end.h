@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "access/core/atom.h"
+#include "access/core/installed.h"
 #include "access/stream/stream.h"
 
 namespace www {
@@ -83,7 +84,13 @@ public:
 };
 
 // Before the first load. The front end outlives every load.
-void setFrontEnd(FrontEnd* frontEnd);
-FrontEnd& frontEnd();
+inline constinit Installed<FrontEnd> installedFrontEnd("the access library's front end");
+
+inline void setFrontEnd(FrontEnd* frontEnd) {
+    installedFrontEnd.set(frontEnd);
+}
+inline FrontEnd& frontEnd() {
+    return installedFrontEnd.get();
+}
 
 }  // namespace www

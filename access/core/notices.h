@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "access/core/installed.h"
 #include "platform/kernel/format.h"
 
 namespace www {
@@ -29,8 +30,13 @@ protected:
     virtual void writeLogLine(std::string_view line) = 0;
 };
 
-void setNotices(Notices* notices);
-// Ends the program with a line on standard error when no notices have been installed.
-Notices& notices();
+inline constinit Installed<Notices> installedNotices("the notices");
+
+inline void setNotices(Notices* notices) {
+    installedNotices.set(notices);
+}
+inline Notices& notices() {
+    return installedNotices.get();
+}
 
 }  // namespace www
