@@ -75,7 +75,7 @@ public:
         say("file", kernel::format("%s|%s", std::string(title), std::string(name)));
         return next(fileNames);
     }
-    void writeLog(std::string_view line) override { say("log", kernel::trimRight(line, "\n")); }
+    void writeLogLine(std::string_view line) override { say("log", kernel::trimRight(line, "\n")); }
     std::string emailAddress() override { return email; }
 
     bool refuses = false;

@@ -51,7 +51,7 @@ public:
         shown.emplace_back(name);
         return next(fileNames);
     }
-    void writeLog(std::string_view line) override { log += line; }
+    void writeLogLine(std::string_view line) override { log += line; }
     void StatusMessage(std::string_view text) override { statusLines.emplace_back(text); }
 
     bool confirms = true;

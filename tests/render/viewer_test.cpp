@@ -232,7 +232,7 @@ TEST_F(ViewerWindow, ThePrintJobsLastWordStaysInTheStatusLine) {
     viewer.post(PRINTDOC);
     user::settle();
     ASSERT_TRUE(busy);
-    statusMessage("Printing document...done");
+    StatusMessage("Printing document...done");
     viewer.post(WORKDONE, WorkDone::Printed);
     waitUntilIdle();
     EXPECT_EQ(status, "Printing document...done");
