@@ -169,8 +169,7 @@ void MainWindow::flashPassword(ui::Window dialog) {
 void MainWindow::loginInitialize(ui::Window dialog) {
     loginDialog_ = dialog.handle();
     AssociateDialogHelp(dialog);
-    session_.setNewPassword("");
-    session_.loginEvent().reset();
+    session_.beginLogin();
     CenterWindow(dialog);
     PlaceLogo(dialog);
     Credentials given = session_.credentials();

@@ -284,9 +284,7 @@ void MainWindow::create(ui::Window client) {
         trace_.subclass([this](ui::Window window, ui::Message& message) { return TraceWindowProc(window, message); });
     popup_ = ui::createPopupMenu(client, account::IDM_POPUP, account::traceMenu());
     ui::Frame(ui::frameOf(client)).menu().enableItem(IDM_HANGUP, false);
-    session_.ShowSentBytes(0);
-    session_.ShowReceivedBytes(0);
-    session_.ShowThroughput(0);
+    session_.showNoTraffic();
     if (!registration_ && !session_.hasCommandLineCredentials() && account::QueryNumAccounts() == 0 &&
         account::RestoreLastUserData().userId.empty())
         client.post(WM_OPEN_ASSISTANCE);

@@ -13,6 +13,7 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using testing::RecordingFront;
+using testing::StepSession;
 namespace field = account::answer;
 
 class Limits : public ::testing::Test {
@@ -26,7 +27,7 @@ protected:
     }
 
     RecordingFront front;
-    Session session{front};
+    StepSession session{front};
     InterfaceReading reading{.result = 0, .received = 100, .sent = 50};
 };
 
@@ -95,7 +96,7 @@ protected:
     }
 
     RecordingFront front;
-    Session session{front};
+    StepSession session{front};
     std::vector<std::string> requests;
 };
 
