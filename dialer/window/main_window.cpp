@@ -441,7 +441,7 @@ void MainWindow::savePosition() {
 // --- Time-limit warning
 
 ui::Reply MainWindow::TimeoutWarningDlgProc(ui::Window dialog, ui::Message& message, int mode) {
-    constexpr ui::Id WARNING_TIMER = 1;
+    enum : ui::Id { WARNING_TIMER = 1 };
     struct State {
         std::time_t deadline = 0;
     };
