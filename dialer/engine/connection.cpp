@@ -353,7 +353,8 @@ void Session::DialThread(std::stop_token stop) {
     stopReadThread();
     if (ok) storeStackPassword();
     if (ok && !registrationMode_) ok = startSlipLink();
-    if (ok && registrationMode_) startHelper(&Helpers::registration, registrationRunning_, &Session::RegistrationThread);
+    if (ok && registrationMode_)
+        startHelper(&Helpers::registration, registrationRunning_, &Session::RegistrationThread);
     WatchEnd end = WatchEnd::Stopped;
     if (ok && !stop.stop_requested()) {
         announceConnection(stop);

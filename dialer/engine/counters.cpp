@@ -145,7 +145,8 @@ Session::LimitStep Session::checkLimits(Meter& meter, std::time_t now, uint64_t 
     if (limits.inactivity > 0) {
         if (total == meter.lastTotal) {
             const std::time_t idle = now - meter.lastTraffic;
-            if (idle >= limits.inactivity) return {.limit = LIMIT_INACTIVITY, .hangUp = true, .seconds = limits.inactivity};
+            if (idle >= limits.inactivity)
+                return {.limit = LIMIT_INACTIVITY, .hangUp = true, .seconds = limits.inactivity};
             if (idle >= limits.inactivity - limits.warning && meter.warningMode == LIMIT_NONE &&
                 !meter.noMoreWarning[LIMIT_INACTIVITY]) {
                 meter.warningMode = LIMIT_INACTIVITY;

@@ -90,11 +90,6 @@ std::string ReceiveBuffer::consume() {
     return passed;
 }
 
-bool ReceiveBuffer::isFull() const {
-    std::lock_guard lock(mutex_);
-    return text_.size() >= CAPACITY;
-}
-
 // --- Port
 
 kernel::Status Session::OpenCommPort(std::string_view name, std::stop_token stop) {

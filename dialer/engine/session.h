@@ -75,7 +75,6 @@ public:
     void setCursor(size_t position);
     // Moves the cursor to the end, and gives what it passed.
     std::string consume();
-    bool isFull() const;
 
 private:
     mutable std::mutex mutex_;

@@ -227,8 +227,7 @@ TEST(DialDigits, OnlyDigitsAndCommasUpToTheFirstLetter) {
 }
 
 TEST(DottedAddress, FourPartsOfOneToThreeDigitsUpTo255) {
-    for (const char* good : {"10.0.2.15", "0.0.0.0", "255.255.255.255"})
-        EXPECT_EQ(CheckDottedAddress(good), 0) << good;
+    for (const char* good : {"10.0.2.15", "0.0.0.0", "255.255.255.255"}) EXPECT_EQ(CheckDottedAddress(good), 0) << good;
     for (const char* bad : {"10.0.2.256", "10.0.2", "1.2.3.4.5", "a.b.c.d", "1..2.3", "+1.2.3.4", "1.2.3.4;x",
                             "0001.2.3.4", "1.2.3. 4", ""})
         EXPECT_EQ(CheckDottedAddress(bad), -1) << bad;

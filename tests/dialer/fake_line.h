@@ -99,8 +99,8 @@ public:
     using Session::ConfigureCommPort;
     using Session::connectText;
     using Session::destinationAddress;
-    using Session::DialNumber;
     using Session::dialledNumber;
+    using Session::DialNumber;
     using Session::DialThread;
     using Session::gatewayId;
     using Session::InfoServerThread;
@@ -112,8 +112,8 @@ public:
     using Session::readSettings;
     using Session::runLoginScript;
     using Session::SampleThroughput;
-    using Session::SetStatus;
     using Session::setStartTime;
+    using Session::SetStatus;
     using Session::startReadThread;
 };
 

@@ -1,6 +1,5 @@
 #include "cfgpages/common/files/trace.h"
 
-
 #include "platform/kernel/file.h"
 
 namespace cfgpages {
