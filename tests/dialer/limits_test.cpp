@@ -137,6 +137,19 @@ TEST_F(InfoServer, TheDownloadItAsksForRunsUntilTheHangUp) {
     EXPECT_THAT(front.traceLines(), Contains("[auto-download process ended]"));
 }
 
+// A configuration-server thread that the dial thread started just as the hang-up ended the helpers starts nothing.
+TEST_F(InfoServer, NoDownloadStartsOnceTheHangUpHasBegun) {
+    int starts = 0;
+    session.setProgramStarter([&](std::string_view, const std::vector<std::string>&) {
+        ++starts;
+        return kernel::Process::start("true", {});
+    });
+    session.HangUp();
+    ask("00000000", "00000000", 'Y');
+    EXPECT_THAT(front.traceLines(), Contains("received config server response"));
+    EXPECT_EQ(starts, 0);
+}
+
 TEST_F(InfoServer, WhenBothAnswerBadlyTheSettingsStayAsTheyWere) {
     ask("0000001", "9999999");
     EXPECT_THAT(front.traceLines(), Contains("<second Configuration Server unavailable '9999999'>"));
