@@ -74,12 +74,12 @@ account::TimeoutData Session::limits() {
 }
 
 void Session::ShowSentBytes(uint64_t count) {
-    if (meter_.lock()->sent.change(count)) front_.showCounter(IDC_SENT, kernel::format("%d %c", count, SENT_MARK));
+    if (meter_.lock()->sent.change(count)) front_.showCounter(Counter::Sent, kernel::format("%d %c", count, SENT_MARK));
 }
 
 void Session::ShowReceivedBytes(uint64_t count) {
     if (meter_.lock()->received.change(count))
-        front_.showCounter(IDC_RECEIVED, kernel::format("%d %c", count, RECEIVED_MARK));
+        front_.showCounter(Counter::Received, kernel::format("%d %c", count, RECEIVED_MARK));
 }
 
 void Session::ShowThroughput(uint64_t bytesPerSecond) {
@@ -88,7 +88,7 @@ void Session::ShowThroughput(uint64_t bytesPerSecond) {
         if (!meter->throughput.change(bytesPerSecond)) return;
         meter->peak = std::max(meter->peak, bytesPerSecond);
     }
-    front_.showCounter(IDC_THROUGHPUT, kernel::format("%d  b/s", bytesPerSecond));
+    front_.showCounter(Counter::Throughput, kernel::format("%d  b/s", bytesPerSecond));
 }
 
 void Session::SampleThroughput() {

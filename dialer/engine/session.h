@@ -55,8 +55,7 @@ struct SystemVersion {
 };
 inline constexpr SystemVersion SYSTEM_VERSION;
 
-// Counter fields of the main window, and the marks behind the byte counts (code page 850's up and down triangles).
-enum CounterItem : int { IDC_SENT = 558, IDC_RECEIVED = 559, IDC_THROUGHPUT = 560 };
+// The marks behind the byte counts (code page 850's up and down triangles).
 inline constexpr char SENT_MARK = '\x1E';
 inline constexpr char RECEIVED_MARK = '\x1F';
 

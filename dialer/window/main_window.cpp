@@ -32,6 +32,8 @@ constexpr std::string_view TRACE_FILE = "Dialer.txt";
 constexpr ui::Id ASSIST_RESULT_CLOSE = 1;
 constexpr ui::Id ASSIST_RESULT_SETTINGS = 0;
 constexpr ui::Id FIELDS[] = {IDC_STATUS_LINE, IDC_CLOCK, IDC_SENT, IDC_RECEIVED, IDC_THROUGHPUT};
+// By Counter.
+constexpr ui::Id COUNTER_FIELDS[] = {IDC_SENT, IDC_RECEIVED, IDC_THROUGHPUT};
 
 constexpr int MARK_SIZE = 7;
 // Between the number and its mark, and between the mark and the field's right edge.
@@ -167,8 +169,8 @@ void MainWindow::closeMainWindow() {
     frame_.post(ui::WM_CLOSE);
 }
 
-void MainWindow::showCounter(int item, std::string_view text) {
-    const ui::Window field = client_.item(item);
+void MainWindow::showCounter(Counter counter, std::string_view text) {
+    const ui::Window field = client_.item(COUNTER_FIELDS[static_cast<size_t>(counter)]);
     field.setText(text);
     field.invalidate();
 }
@@ -272,7 +274,7 @@ void MainWindow::create(ui::Window client) {
         field.setFont("8.Helv");
         field.setBackground(gfx::SYSCLR_DIALOGBACKGROUND);
     }
-    for (const ui::Id id : {IDC_SENT, IDC_RECEIVED, IDC_THROUGHPUT})
+    for (const ui::Id id : COUNTER_FIELDS)
         ui::createWindow({.parent = client, .id = id}, CounterProc).setBackground(gfx::SYSCLR_DIALOGBACKGROUND);
     client.setBackground(gfx::SYSCLR_DIALOGBACKGROUND);
     client.item(IDC_STATUS_LINE).setText("Press \"Dial\" to connect to the Internet.");

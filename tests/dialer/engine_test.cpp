@@ -275,15 +275,15 @@ protected:
 
 TEST_F(Counters, ThroughputCoversTheLastSamplesAndIsZeroForEqualSeconds) {
     session.SampleThroughput();
-    EXPECT_EQ(front.counters[IDC_THROUGHPUT], "0  b/s");
+    EXPECT_EQ(front.counters[Counter::Throughput], "0  b/s");
     session.setStartTime(0);
     session.SetStatus(StatusCode::Connected, "Connected.");
     for (int second = 1; second <= 9; second += 2) {
         reading.received = static_cast<uint64_t>(second) * 100;
         session.clockTick(second);
     }
-    EXPECT_EQ(front.counters[IDC_RECEIVED], "900 \x1F");
-    EXPECT_EQ(front.counters[IDC_THROUGHPUT], "100  b/s");
+    EXPECT_EQ(front.counters[Counter::Received], "900 \x1F");
+    EXPECT_EQ(front.counters[Counter::Throughput], "100  b/s");
     EXPECT_EQ(session.peakThroughput(), 100u);
 }
 

@@ -52,9 +52,9 @@ public:
     void postCommand(Command command) override { sendCommand(command, 0); }
     void stopClock() override {}
     void closeMainWindow() override {}
-    void showCounter(int item, std::string_view text) override {
+    void showCounter(Counter counter, std::string_view text) override {
         std::lock_guard lock(mutex);
-        counters[item] = text;
+        counters[counter] = text;
     }
     bool traceHasFocus() override { return false; }
     void FocusFirstEmptyField() override {}
@@ -83,7 +83,7 @@ public:
     std::mutex mutex;
     std::vector<std::string> traces, boxes, questions, statuses;
     std::vector<Command> commands;
-    std::map<int, std::string> counters;
+    std::map<Counter, std::string> counters;
     std::vector<int> warnings;
     int warningsClosed = 0;
     bool yes = false;
