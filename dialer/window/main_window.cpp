@@ -29,8 +29,8 @@ constexpr std::string_view SETTINGS_OBJECT = "<ZORVAT_DIALER>";
 constexpr std::string_view ASSIST_OBJECT = "<ZORVAT_ASSIST>";
 constexpr std::string_view TRACE_FILE = "Dialer.txt";
 // What the assistance dialog ends with: close the dialer, or open the settings.
-constexpr ui::Id ASSIST_RESULT_CLOSE = 1;
-constexpr ui::Id ASSIST_RESULT_SETTINGS = 0;
+constexpr ui::Reply ASSIST_RESULT_CLOSE = 1;
+constexpr ui::Reply ASSIST_RESULT_SETTINGS = 0;
 constexpr ui::Id FIELDS[] = {IDC_STATUS_LINE, IDC_CLOCK, IDC_SENT, IDC_RECEIVED, IDC_THROUGHPUT};
 // By Counter.
 constexpr ui::Id COUNTER_FIELDS[] = {IDC_SENT, IDC_RECEIVED, IDC_THROUGHPUT};
