@@ -6,8 +6,19 @@
 #include <cstddef>
 #include <functional>
 #include <iterator>
+#include <memory>
+#include <string_view>
+
+#include "platform/kernel/text.h"
 
 namespace kernel {
+
+// The first entry that passes the test, or null.
+template <class Table, class Test>
+constexpr auto findEntryIf(const Table& table, Test test) -> decltype(&*std::ranges::begin(table)) {
+    const auto found = std::ranges::find_if(table, test);
+    return found == std::ranges::end(table) ? nullptr : std::addressof(*found);
+}
 
 // The first entry whose projection equals the key, or null.
 template <class Table, class Key, class Projection = std::identity>
@@ -15,6 +26,15 @@ constexpr auto findEntry(const Table& table, const Key& key, Projection projecti
     -> decltype(&*std::ranges::begin(table)) {
     const auto found = std::ranges::find(table, key, projection);
     return found == std::ranges::end(table) ? nullptr : &*found;
+}
+
+// Names in files and on command lines are matched ignoring case.
+template <class Table, class Projection = std::identity>
+constexpr auto findEntryNamed(const Table& table, std::string_view name, Projection projection = {})
+    -> decltype(&*std::ranges::begin(table)) {
+    return findEntryIf(table, [&](const auto& entry) {
+        return equalsIgnoreCase(name, std::string_view(std::invoke(projection, entry)));
+    });
 }
 
 // The entry at the index, which may be an enumerator or negative, or null past either end.

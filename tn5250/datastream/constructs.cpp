@@ -1,7 +1,7 @@
 #include "tn5250/datastream/constructs.h"
 
+#include "platform/kernel/lookup.h"
 #include "tn5250/screen/sense.h"
-#include "tn5250/setup/table_entry.h"
 
 namespace tn5250 {
 namespace {
@@ -162,7 +162,7 @@ constexpr ConstructType CONSTRUCT_TYPES[] = {
 }  // namespace
 
 void processConstruct(Session& s, ByteSpan field) {
-    const ConstructType* known = findEntry(CONSTRUCT_TYPES, field[TYPE], &ConstructType::type);
+    const ConstructType* known = kernel::findEntry(CONSTRUCT_TYPES, field[TYPE], &ConstructType::type);
     require(field[CLASS] == STRUCTURED_FIELD_CLASS && known, Sense::StructuredFieldType);
     require(field.size() >= known->shortest, Sense::StructuredFieldLength);
     if (known->run) known->run(s, field);

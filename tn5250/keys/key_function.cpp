@@ -1,11 +1,11 @@
 #include "tn5250/keys/key_function.h"
 
-#include "tn5250/setup/table_entry.h"
+#include "platform/kernel/lookup.h"
 
 namespace tn5250 {
 
 std::optional<KeyFunction> FindKeyFunction(std::string_view name) {
-    const std::string_view* found = findEntryNamed(KEY_FUNCTION_NAMES, name);
+    const std::string_view* found = kernel::findEntryNamed(KEY_FUNCTION_NAMES, name);
     if (!found) return std::nullopt;
     return KeyFunction(found - KEY_FUNCTION_NAMES.data());
 }

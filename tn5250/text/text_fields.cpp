@@ -1,8 +1,8 @@
 // The structured fields with which the host drives text-assist mode, and those that go back in replies and saves.
 
+#include "platform/kernel/lookup.h"
 #include "tn5250/datastream/records.h"
 #include "tn5250/screen/sense.h"
-#include "tn5250/setup/table_entry.h"
 #include "tn5250/text/text_editor.h"
 
 namespace tn5250 {
@@ -247,7 +247,7 @@ void placeInsert(Editor& e, int position, ByteSpan insert) {
                                                       {TEXT_ATTRIBUTE_FLAG | 2, INTENSIFY_START},
                                                       {WORD_END_CODE, TextCellRecord::WordEnd},
                                                       {IN_WORD_CODE, TextCellRecord::InWord}};
-    const auto* known = findEntry(KNOWN, insert[1], &std::pair<uint8_t, uint16_t>::first);
+    const auto* known = kernel::findEntry(KNOWN, insert[1], &std::pair<uint8_t, uint16_t>::first);
     check(insert[0] == TEXT_ATTRIBUTE && known);
     e.t.cells[position].TextAttribute = known->second;
     e.t.cells[position].HasTextAttribute = true;

@@ -2,8 +2,8 @@
 
 #include <optional>
 
+#include "platform/kernel/lookup.h"
 #include "platform/window/boxes.h"
-#include "tn5250/setup/table_entry.h"
 
 namespace tn5250 {
 namespace {
@@ -35,7 +35,7 @@ HelpState state;
 
 // Empty for an id that the table lacks.
 std::string_view LoadMessage(ui::Id id) {
-    const Message* message = findEntry(MESSAGES, id, &Message::id);
+    const Message* message = kernel::findEntry(MESSAGES, id, &Message::id);
     return message ? message->text : std::string_view();
 }
 

@@ -4,11 +4,11 @@
 #include <utility>
 
 #include "platform/kernel/file.h"
+#include "platform/kernel/lookup.h"
 #include "platform/kernel/path.h"
 #include "platform/kernel/system.h"
 #include "tn5250/screen/codes.h"
 #include "tn5250/setup/line_pieces.h"
-#include "tn5250/setup/table_entry.h"
 
 namespace tn5250 {
 namespace {
@@ -144,7 +144,7 @@ KeyMap::Row* KeyMap::ParseKeyName(std::string_view name) {
         const uint8_t character = kernel::toLower(name.front());
         return character < CHARACTER_ROWS ? &characters_[character] : nullptr;
     }
-    const auto* known = findEntryNamed(KEY_NAMES, name, &std::pair<std::string_view, int>::first);
+    const auto* known = kernel::findEntryNamed(KEY_NAMES, name, &std::pair<std::string_view, int>::first);
     return known ? &keys_[known->second] : nullptr;
 }
 
