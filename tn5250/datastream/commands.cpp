@@ -73,8 +73,9 @@ void writeOnErrorLine(Session& s, int column, Write write) {
     const auto row =
         screen.characters.slice(s.format.ErrorRowStart(), s.format.ErrorRowStart() + screen.size().columns);
     const int errorRow = screen.size().rowOf(s.format.ErrorRowStart());
-    const bool covered =
-        s.text.flags.TextFormatDefined ? std::exchange(s.text.flags.ErrorLineShown, true) : screen.errorLine;
+    const bool textMode = s.text.IsTextFormatDefined();
+    const bool covered = textMode ? s.text.flags.ErrorLineShown : screen.errorLine;
+    if (textMode) s.text.SetErrorLineShown(true);
     if (!covered) s.SavedErrorRow = s.textAssist.saveRow(s, errorRow);
     screen.SetBufferAddress(s.format.ErrorRowStart() + column - 1);
     BlankErrorLine(s);

@@ -277,7 +277,7 @@ void readImmediate(Session& s, ReadStyle style) {
 
 void readScreen(Session& s) {
     const int positions = s.screen.size().positions();
-    s.text.flags.TextFormatDefined ? s.textAssist.appendTextPlane(s, 0, positions) : AppendCharacters(s, 0, positions);
+    s.text.IsTextFormatDefined() ? s.textAssist.appendTextPlane(s, 0, positions) : AppendCharacters(s, 0, positions);
     SendRecord(s);
 }
 

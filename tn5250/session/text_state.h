@@ -148,6 +148,13 @@ struct TextState {
     // The entries of the set that the format chose.
     std::vector<kernel::ByteSpan> table(TableKind kind) const { return tables.entries(format.AlternateTables, kind); }
 
+    // The mode's state is open to its own code; these are what the data stream's commands ask of it by name.
+    bool IsTextFormatDefined() const { return flags.TextFormatDefined; }
+    void SetTextFormatDefined(bool on) { flags.TextFormatDefined = on; }
+    void SetErrorLineShown(bool shown) { flags.ErrorLineShown = shown; }
+    void CopyLineRecord(int row, TextLineRecord& out) const { out = lines[row]; }
+    void StoreLineRecord(const TextLineRecord& record, int row) { lines[row] = record; }
+
     TextFlags flags;
     TextScreenFormat format;
     Plane<TextCellRecord> cells;

@@ -134,7 +134,7 @@ TextScreenFormat readFormat(ByteSpan f, ScreenSize size) {
 void DefineTextScreenFormat(Editor& e, ByteSpan f) {
     TextState& t = e.t;
     t.format = readFormat(f, e.size);
-    t.flags.TextFormatDefined = true;
+    t.SetTextFormatDefined(true);
     TextAssistOn(e.s);
     t.HomePosition = 0;
     t.ShownFormatId = t.ShownLineNumber = std::nullopt;
@@ -147,7 +147,7 @@ void DefineTextScreenFormat(Editor& e, ByteSpan f) {
     e.s.screen.SetKeyboardLocked(true);
     e.setInsertMode(t.flags.TextInsertMode);
     t.FormatLineTable.clear();
-    for (uint16_t r = 1; r <= ALTERNATE_SIZE.rows; ++r) t.lines[r] = {.Row = r};
+    for (uint16_t r = 1; r <= ALTERNATE_SIZE.rows; ++r) t.StoreLineRecord({.Row = r}, r);
 }
 
 void DefinePendingOperations(Editor& e, ByteSpan f) {
@@ -277,7 +277,7 @@ void writeLine(Editor& e, ByteSpan h) {
             e.at(position++) = *byte;
         }
     }
-    e.t.lines[r] = line;
+    e.t.StoreLineRecord(line, r);
 }
 
 void WriteTextScreen(Editor& e, ByteSpan f) {

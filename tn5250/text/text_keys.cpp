@@ -14,7 +14,7 @@ void TextAssistOn(Session& s) {
 }
 
 void TextAssistOff(Session& s) {
-    s.text.flags.TextFormatDefined = false;
+    s.text.SetTextFormatDefined(false);
     s.screen.TextAssistMode = false;
     s.display.SetInsertMode(s.screen.insertMode());
     s.screen.dropControlBytes();
