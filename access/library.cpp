@@ -1,11 +1,11 @@
 #include "access/library.h"
 
 #include "access/core/icons.h"
-#include "access/core/load.h"
 #include "access/core/suffix.h"
 #include "access/protocol/ftp.h"
 #include "access/protocol/gopher.h"
 #include "access/protocol/http.h"
+#include "access/protocol/load.h"
 #include "access/protocol/local_file.h"
 #include "access/protocol/news.h"
 #include "access/protocol/remote_session.h"

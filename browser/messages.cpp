@@ -70,6 +70,14 @@ constexpr Message MESSAGES[] = {
     {MSG_HINT_GETTING_STARTED, "How-to tips on Getting started ..."},
     {MSG_HINT_PRODUCT_INFO, "Product information about the Corvane Vantrel ..."},
 
+    {MSG_CONFIRM_EXIT, "Do you really want to exit the Vantrel?"},
+    {MSG_SAVE_COPY_FAILED, "I got an error while trying to save the document.  Sorry."},
+    {MSG_TITLE_OPEN_FILE, "Open File "},
+    {MSG_TITLE_SAVE_WEBMAP, "Save WebMap to File"},
+    {MSG_TITLE_SAVE_DOCUMENT, "Enter filename for saving this document"},
+    {MSG_TITLE_SAVE_IMAGE, "Enter filename for saving this image"},
+    {MSG_NOT_FOUND, "The search string '%s' could not be found in this document."},
+
     {MSG_INI_NOT_OPENED,
      "Could not open INI file '%s'- default settings will be used. If this is the first use of the program, an INI "
      "file will be created automatically on program exit."},
@@ -86,6 +94,8 @@ constexpr Message MESSAGES[] = {
     {MSG_DRAG_READY, "Done. Now you can drag this image to another window..."},
     {MSG_DRAG_TRANSFERRING, "Transferring bitmap..."},
     {MSG_DRAG_TRANSFERRED, "Transferring bitmap...done"},
+    {MSG_DROP_HELP, "If you drop an HTML file or an image, I will render it for you"},
+    {MSG_NOT_DRAGGABLE, "Sorry, but this type of document doesn't support drag/drop."},
 
     {MSG_HELP_FILE_MISSING, "Failed to find help file '%s'. Help is disabled."},
     {MSG_HELP_NOT_INITIALIZED, "Failed to initialize application Help. Help is disabled"},
@@ -94,6 +104,7 @@ constexpr Message MESSAGES[] = {
 
     {MSG_MAP_NOT_CREATED, "Failed to create Map file - unable to display Map"},
     {MSG_CONFIRM_DELETE, "Are you sure you want to delete this item?"},
+    {MSG_SNAPSHOT_NOT_WRITTEN, "The file '%s' could not be opened to write the WebMap"},
 
     {MSG_NO_WORKER_WINDOW, "Failed to Create Loader Object Window"},
     {MSG_ABANDONED, "%s'%s' has been abandoned."},
@@ -102,6 +113,10 @@ constexpr Message MESSAGES[] = {
     {MSG_VIEWING, "Viewing %s"},
     {MSG_NOTHING_TO_LOAD, "Bad HTML document - nothing to load"},
     {MSG_WINDOW_WONT_DIE, "Loader: a window won't die"},
+    {MSG_BAD_LOADER_WINDOW, "Gak! Bad loader window"},
+    {MSG_DOCUMENT_WORKER_DEAF, "Worker LOAD_DOC_THREAD not receiving messages!"},
+    {MSG_IMAGE_NOT_IN_CHAIN, "Egads.. image missing from anchor queue"},
+    {MSG_WRONG_FORMATTER, "Wrong thread is formatting!"},
     {MSG_NO_OBJECT_WINDOW, "Failed to Create Object Window"},
     {MSG_NETWORK_BUSY, "Sorry, network is busy."},
     {MSG_PRINTING, "Printing document..."},

@@ -1,11 +1,13 @@
-// What the builder and the viewer need of the program around them. The program fills it in once, before the viewer
-// is created and before any load, and keeps it alive until its threads have ended.
+// What the builder and the viewer need of the program around them, but for the notices of access/core/notices.h. The
+// program fills it in once, before the viewer is created and before any load, and keeps it alive until its threads have
+// ended.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "access/core/installed.h"
 #include "render/device/colour_index.h"
 #include "render/model/image_rc.h"
 
@@ -34,10 +36,6 @@ public:
     virtual ~FrontEnd() = default;
 
     virtual DisplaySettings displaySettings() = 0;
-    virtual void warningBox(std::string_view text) = 0;
-    [[noreturn]] virtual void fatalBox(std::string_view text) = 0;
-    virtual void statusMessage(std::string_view text) = 0;
-    virtual void log(std::string_view line) = 0;
 
     // The builder calls these on the document worker, and each returns when its work is done.
     virtual void showDoc(const DocPtr& doc) = 0;
@@ -51,7 +49,13 @@ public:
     virtual void setJpegProgress(int percent) = 0;
 };
 
-void setFrontEnd(FrontEnd* frontEnd);
-FrontEnd& frontEnd();
+inline constinit www::Installed<FrontEnd> installedFrontEnd("the builder's and the viewer's front end");
+
+inline void setFrontEnd(FrontEnd* frontEnd) {
+    installedFrontEnd.set(frontEnd);
+}
+inline FrontEnd& frontEnd() {
+    return installedFrontEnd.get();
+}
 
 }  // namespace render

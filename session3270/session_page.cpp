@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "platform/kernel/lookup.h"
 #include "platform/window/dialog.h"
 #include "session3270/tn3270.h"
 
@@ -65,8 +66,10 @@ ui::Item pageLayout() {
     return dialog(IDD_SESSION, "Session", {row({types, sizes}), stretch(), pageButtons(IDC_SESSION_HELP)});
 }
 
+// The default type's button for a type that the page does not offer.
 ui::Id buttonOf(SessionType type) {
-    return std::ranges::find(TYPES, type, [](const auto& entry) { return entry.second; })->first;
+    const auto* entry = kernel::findEntry(TYPES, type, &std::pair<ui::Id, SessionType>::second);
+    return entry ? entry->first : IDC_WINDOW_SYSTEM;
 }
 
 // Offers only the sizes that the checked type allows: a text window has no room for 132 columns.

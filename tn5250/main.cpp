@@ -8,7 +8,9 @@
 #include "platform/kernel/system.h"
 #include "platform/window/system.h"
 #include "tn5250/datastream/records.h"
-#include "tn5250/fatal_error.h"
+#include "tn5250/keys/normal_keys.h"
+#include "tn5250/setup/fatal_error.h"
+#include "tn5250/text/text_mode.h"
 #include "tn5250/window/dialogs.h"
 #include "tn5250/window/help.h"
 #include "tn5250/window/main_window.h"
@@ -102,8 +104,8 @@ private:
             trace_.recordsBegin(telnet_.unreadBytes());
             throw;
         }
-        session_ = CreateScreenModel(options_.tables, window_.device(), telnet_);
-        if (trace_.isOpen()) session_->traceReceived = std::bind_front(&Trace::receivedRecord, &trace_);
+        session_ = CreateScreenModel(options_.tables, window_.device(), telnet_, textAssist());
+        if (trace_.isOpen()) session_->lock()->traceReceived = std::bind_front(&Trace::receivedRecord, &trace_);
         trace_.recordsBegin(telnet_.unreadBytes());
     }
 
@@ -111,10 +113,10 @@ private:
         StartSession();
         state_ = StartupState::Connected;
         while (state_ != StartupState::Running) kernel::sleep(SETUP_POLL);
-        const RecordHandler handler{[this](kernel::ByteSpan piece) { ProcessGdsRecord(*session_, piece); },
-                                    [this] { EndOfRecord(*session_); }};
+        const RecordHandler handler{[this](kernel::ByteSpan piece) { ProcessGdsRecord(*session_->lock(), piece); },
+                                    [this] { EndOfRecord(*session_->lock()); }};
         for (Received pass; (pass = telnet_.TelnetReceiveLoop(handler)) != Received::Closed;) {
-            if (pass == Received::Data) RefreshDisplay(*session_);
+            if (pass == Received::Data) RefreshDisplay(*session_->lock());
             kernel::sleep(RECEIVE_INTERVAL);
         }
         EndCommThread();
@@ -160,7 +162,7 @@ private:
         if (!errorShown(direction).exchange(true)) errorWindow_.post(TRANSMISSION_ERROR, direction);
     }
 
-    // Nothing is dispatched: a key's send holds the screen mutex, and the next key must not run inside it.
+    // Nothing is dispatched: a key's send holds the session's lock, and the next key must not run inside it.
     bool PumpThreadMessages() override {
         kernel::sleep(RETRY_PAUSE);
         return exitRequested_;
@@ -173,7 +175,7 @@ private:
     Trace trace_;
     Connection connection_{*this, trace_};
     Telnet telnet_{connection_};
-    std::unique_ptr<Session> session_;
+    std::unique_ptr<SharedSession> session_;
 
     std::atomic<StartupState> state_ = StartupState::Connecting;
     uint8_t waitedTicks_ = 0;  // wraps, so that the question comes back after a long while

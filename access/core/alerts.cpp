@@ -1,15 +1,16 @@
 #include "access/core/alerts.h"
 
+#include "access/core/notices.h"
 #include "platform/kernel/format.h"
 
 namespace www {
 
 void HTAlert(std::string_view message) {
-    frontEnd().WarningBox(message);
+    notices().WarningBox(message);
 }
 
 void HTProgress(std::string_view message) {
-    frontEnd().StatusMessage(kernel::format("%s ...", message));
+    notices().StatusMessage(kernel::format("%s ...", message));
 }
 
 bool HTConfirm(std::string_view question) {
@@ -31,7 +32,7 @@ std::optional<Credentials> HTPromptUsernameAndPassword(std::string_view message,
 }
 
 void HTTrace(std::string_view line) {
-    if (traceSwitch) frontEnd().writeLog(line);
+    if (traceSwitch) notices().LogPrintf("%s", line);
 }
 
 }  // namespace www

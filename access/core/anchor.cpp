@@ -7,29 +7,35 @@
 #include <vector>
 
 #include "access/core/address.h"
-#include "access/stream/disk_cache.h"
+#include "access/core/disk_cache.h"
 #include "platform/kernel/format.h"
 
 namespace www {
 namespace {
 
-// Guards the table and every field of an anchor that is not atomic.
+using AnchorTable = std::unordered_map<std::string, std::unique_ptr<HTParentAnchor>>;
+
 std::mutex HTAnchorMutex;
-std::unordered_map<std::string, std::unique_ptr<HTParentAnchor>> HTAnchorTable;
+
+AnchorTable& HTAnchorTable(const HTAnchorLock&) {
+    static AnchorTable table;
+    return table;
+}
 
 std::unique_ptr<HTParentAnchor> HTParentAnchor_new(std::string_view address) {
     return std::make_unique<HTParentAnchor>(address);
 }
 
-HTChildAnchor* HTChildAnchor_new(HTParentAnchor& parent, std::string_view tag) {
-    HTChildAnchor& child = parent.children.emplace_front(&parent, tag);
-    if (!tag.empty()) parent.namedChildren[child.tag] = &child;
+HTChildAnchor* HTChildAnchor_new(const HTAnchorLock& lock, HTParentAnchor& parent, std::string_view tag) {
+    HTParentAnchor::Fields& fields = lock.fields(parent);
+    HTChildAnchor& child = fields.children.emplace_front(&parent, tag);
+    if (!tag.empty()) fields.namedChildren[child.tag] = &child;
     return &child;
 }
 
 HTParentAnchor* findParent(std::string address) {
-    std::lock_guard lock(HTAnchorMutex);
-    auto [place, isNew] = HTAnchorTable.try_emplace(std::move(address));
+    HTAnchorLock lock;
+    auto [place, isNew] = HTAnchorTable(lock).try_emplace(std::move(address));
     if (isNew) place->second = HTParentAnchor_new(place->first);
     return place->second.get();
 }
@@ -37,18 +43,19 @@ HTParentAnchor* findParent(std::string address) {
 // Follows links without recursion, and frees nothing before it has seen them all, so that cycles do no harm.
 class Deletion {
 public:
-    explicit Deletion(HTParentAnchor* spared = nullptr) : spared_(spared) {}
+    explicit Deletion(const HTAnchorLock& lock, HTParentAnchor* spared = nullptr) : lock_(lock), spared_(spared) {}
 
     void reach(HTParentAnchor* parent) {
         if (parent != spared_ && !parent->document && reached_.insert(parent).second) pending_.push_back(parent);
     }
 
     void unlink(HTAnchor& anchor) {
-        HTList<HTLink> links = std::exchange(anchor.links, {});
-        HTList_addObject(links, std::exchange(anchor.mainLink, {}));
+        HTAnchor::Links& own = lock_.links(anchor);
+        HTList<HTLink> links = std::exchange(own.links, {});
+        HTList_addObject(links, std::exchange(own.mainLink, {}));
         for (const HTLink& link : links) {
             if (!link.destination) continue;
-            HTList_removeObject(link.destination->parent->sources, &anchor);
+            HTList_removeObject(lock_.fields(*link.destination->parent).sources, &anchor);
             reach(link.destination->parent);
         }
     }
@@ -58,16 +65,18 @@ public:
             HTParentAnchor* parent = pending_.back();
             pending_.pop_back();
             unlink(*parent);
-            for (HTChildAnchor& child : parent->children) unlink(child);
+            for (HTChildAnchor& child : lock_.fields(*parent).children) unlink(child);
         }
-        std::erase_if(reached_, [](HTParentAnchor* parent) { return !parent->sources.empty(); });
-        for (HTParentAnchor* parent : reached_) HTCache_removeAnchorEntries(parent->cacheItems);
-        std::erase_if(HTAnchorTable, [this](const auto& entry) { return reached_.contains(entry.second.get()); });
+        std::erase_if(reached_, [this](HTParentAnchor* parent) { return !lock_.fields(*parent).sources.empty(); });
+        for (HTParentAnchor* parent : reached_) HTCache_removeAnchorEntries(lock_, lock_.fields(*parent).cacheItems);
+        std::erase_if(HTAnchorTable(lock_),
+                      [this](const auto& entry) { return reached_.contains(entry.second.get()); });
     }
 
     bool hasFreed(HTParentAnchor* parent) const { return reached_.contains(parent); }
 
 private:
+    const HTAnchorLock& lock_;
     HTParentAnchor* spared_;
     std::unordered_set<HTParentAnchor*> reached_;
     std::vector<HTParentAnchor*> pending_;
@@ -75,13 +84,15 @@ private:
 
 }  // namespace
 
+HTAnchorLock::HTAnchorLock() : lock_(HTAnchorMutex) {}
+
 HTChildAnchor* HTAnchor::asChild() {
     return this == parent ? nullptr : static_cast<HTChildAnchor*>(this);
 }
 
 void HTAnchor_initTable() {
-    std::lock_guard lock(HTAnchorMutex);
-    HTAnchorTable.clear();
+    HTAnchorLock lock;
+    HTAnchorTable(lock).clear();
 }
 
 HTAnchor* HTAnchor_findAddress(std::string_view address) {
@@ -93,20 +104,23 @@ HTAnchor* HTAnchor_findAddress(std::string_view address) {
 HTAnchor* HTAnchor_lookUp(std::string_view address) {
     std::string_view tag = HTScan(address).anchor.value_or("");
     std::string document = tag.empty() ? std::string(address) : HTParse(address, "", PARSE_DOCUMENT);
-    std::lock_guard lock(HTAnchorMutex);
-    auto found = HTAnchorTable.find(document);
-    if (found == HTAnchorTable.end()) return nullptr;
+    HTAnchorLock lock;
+    const AnchorTable& table = HTAnchorTable(lock);
+    auto found = table.find(document);
+    if (found == table.end()) return nullptr;
     HTParentAnchor* parent = found->second.get();
     if (tag.empty()) return parent;
-    auto named = parent->namedChildren.find(tag);
-    return named == parent->namedChildren.end() ? nullptr : named->second;
+    const auto& named = lock.fields(*parent).namedChildren;
+    auto child = named.find(tag);
+    return child == named.end() ? nullptr : child->second;
 }
 
 HTChildAnchor* HTAnchor_findChild(HTParentAnchor* parent, std::string_view tag) {
     if (!parent) return nullptr;
-    std::lock_guard lock(HTAnchorMutex);
-    auto named = parent->namedChildren.find(tag);
-    return named != parent->namedChildren.end() ? named->second : HTChildAnchor_new(*parent, tag);
+    HTAnchorLock lock;
+    const auto& named = lock.fields(*parent).namedChildren;
+    auto child = named.find(tag);
+    return child != named.end() ? child->second : HTChildAnchor_new(lock, *parent, tag);
 }
 
 HTChildAnchor* HTAnchor_findChildAndLink(HTParentAnchor* parent, std::string_view tag, std::string_view href,
@@ -120,28 +134,31 @@ HTChildAnchor* HTAnchor_findChildAndLink(HTParentAnchor* parent, std::string_vie
 
 bool HTAnchor_link(HTAnchor* source, HTAnchor* destination, Atom linkType) {
     if (!source || !destination) return false;
-    std::lock_guard lock(HTAnchorMutex);
-    source->mainLink = {destination, linkType};
+    HTAnchorLock lock;
+    lock.links(*source).mainLink = {destination, linkType};
     return true;
 }
 
 HTAnchor* HTAnchor_followMainLink(const HTAnchor* anchor) {
-    std::lock_guard lock(HTAnchorMutex);
-    return anchor ? anchor->mainLink.destination : nullptr;
+    HTAnchorLock lock;
+    return anchor ? lock.links(*anchor).mainLink.destination : nullptr;
 }
 
 HTAnchor* HTAnchor_followLinkOfType(const HTAnchor* anchor, Atom linkType) {
     if (!anchor) return nullptr;
-    std::lock_guard lock(HTAnchorMutex);
-    if (anchor->mainLink.type == linkType) return anchor->mainLink.destination;
-    auto link = std::ranges::find(anchor->links, linkType, &HTLink::type);
-    return link == anchor->links.end() ? nullptr : link->destination;
+    HTAnchorLock lock;
+    const HTAnchor::Links& own = lock.links(*anchor);
+    if (own.mainLink.type == linkType) return own.mainLink.destination;
+    auto link = std::ranges::find(own.links, linkType, &HTLink::type);
+    return link == own.links.end() ? nullptr : link->destination;
 }
 
 bool HTAnchor_makeMainLink(HTAnchor* anchor, HTLink link) {
-    std::lock_guard lock(HTAnchorMutex);
-    if (!anchor || !HTList_removeObject(anchor->links, link)) return false;
-    HTList_addObject(anchor->links, std::exchange(anchor->mainLink, link));
+    HTAnchorLock lock;
+    if (!anchor) return false;
+    HTAnchor::Links& own = lock.links(*anchor);
+    if (!HTList_removeObject(own.links, link)) return false;
+    HTList_addObject(own.links, std::exchange(own.mainLink, link));
     return true;
 }
 
@@ -153,23 +170,23 @@ std::string HTAnchor_address(const HTAnchor* anchor) {
 }
 
 std::string HTAnchor_rawAddress(const HTParentAnchor* parent) {
-    std::lock_guard lock(HTAnchorMutex);
-    return parent ? parent->address : "";
+    HTAnchorLock lock;
+    return parent ? lock.fields(*parent).address : "";
 }
 
 void HTAnchor_setAddress(HTAnchor* anchor, std::string_view address) {
-    std::lock_guard lock(HTAnchorMutex);
-    if (anchor) anchor->parent->address = address;
+    HTAnchorLock lock;
+    if (anchor) lock.fields(*anchor->parent).address = address;
 }
 
 std::string HTAnchor_physical(const HTParentAnchor* parent) {
-    std::lock_guard lock(HTAnchorMutex);
-    return parent ? parent->physical : "";
+    HTAnchorLock lock;
+    return parent ? lock.fields(*parent).physical : "";
 }
 
 void HTAnchor_setPhysical(HTParentAnchor* parent, std::string_view address) {
-    std::lock_guard lock(HTAnchorMutex);
-    if (parent) parent->physical = address;
+    HTAnchorLock lock;
+    if (parent) lock.fields(*parent).physical = address;
 }
 
 HTParentAnchor* HTAnchor_parent(const HTAnchor* anchor) {
@@ -193,18 +210,20 @@ void HTAnchor_setImage(HTParentAnchor* parent, CachedImage* node) {
 }
 
 std::optional<std::string> HTAnchor_title(const HTParentAnchor* parent) {
-    std::lock_guard lock(HTAnchorMutex);
-    return parent ? parent->title : std::nullopt;
+    HTAnchorLock lock;
+    return parent ? lock.fields(*parent).title : std::nullopt;
 }
 
 void HTAnchor_setTitle(HTParentAnchor* parent, std::string_view title) {
-    std::lock_guard lock(HTAnchorMutex);
-    if (parent) parent->title = title;
+    HTAnchorLock lock;
+    if (parent) lock.fields(*parent).title = title;
 }
 
 void HTAnchor_appendTitle(HTParentAnchor* parent, std::string_view more) {
-    std::lock_guard lock(HTAnchorMutex);
-    if (parent && !more.empty()) parent->title = parent->title.value_or("").append(more);
+    HTAnchorLock lock;
+    if (!parent || more.empty()) return;
+    std::optional<std::string>& title = lock.fields(*parent).title;
+    title = title.value_or("").append(more);
 }
 
 bool HTAnchor_isIndex(const HTParentAnchor* parent) {
@@ -232,27 +251,27 @@ void HTAnchor_setMark(HTParentAnchor* parent, int mark) {
 }
 
 bool HTAnchor_hasChildren(const HTParentAnchor* parent) {
-    std::lock_guard lock(HTAnchorMutex);
-    return parent && !parent->children.empty();
+    HTAnchorLock lock;
+    return parent && !lock.fields(*parent).children.empty();
 }
 
 void HTAnchor_makeNewestChild(HTAnchor* child) {
     if (!child || !child->asChild()) return;
-    std::lock_guard lock(HTAnchorMutex);
-    auto& children = child->parent->children;
+    HTAnchorLock lock;
+    auto& children = lock.fields(*child->parent).children;
     auto before = children.before_begin();
     while (&*std::next(before) != child) ++before;
     children.splice_after(children.before_begin(), children, before);
 }
 
-HTList<std::string>& HTAnchor_methods(HTParentAnchor& parent) {
-    return parent.methods;
+HTList<std::string>& HTAnchor_methods(const HTAnchorLock& lock, HTParentAnchor& parent) {
+    return lock.fields(parent).methods;
 }
 
 bool HTAnchor_delete(HTParentAnchor* parent) {
     if (!parent) return false;
-    std::lock_guard lock(HTAnchorMutex);
-    Deletion deletion;
+    HTAnchorLock lock;
+    Deletion deletion(lock);
     deletion.reach(parent);
     deletion.finish();
     return deletion.hasFreed(parent);
@@ -260,8 +279,8 @@ bool HTAnchor_delete(HTParentAnchor* parent) {
 
 void HTAnchor_deleteLinks(HTAnchor* anchor) {
     if (!anchor) return;
-    std::lock_guard lock(HTAnchorMutex);
-    Deletion deletion(anchor->parent);
+    HTAnchorLock lock;
+    Deletion deletion(lock, anchor->parent);
     deletion.unlink(*anchor);
     deletion.finish();
 }

@@ -1,10 +1,11 @@
 // The record of every address met. One parent anchor stands for a document; its children stand for the named places and
-// the link sources in it. Anchors do not move, so a pointer to one is good on every thread, and the functions here lock
-// what they touch.
+// the link sources in it. Anchors do not move, so a pointer to one is good on every thread. What may change in an
+// anchor is either atomic or reached only through an HTAnchorLock, which holds the one lock of the anchor table and of
+// every anchor; the functions here take it themselves. Nobody waits for another thread while holding it.
 #pragma once
 
-#include <any>
 #include <atomic>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,10 +38,18 @@ struct HTAnchor {
     // Null for a parent anchor.
     HTChildAnchor* asChild();
 
-    HTLink mainLink;
-    HTList<HTLink> links;
     std::atomic<bool> loaded = false;  // the front end's: a load of this anchor has run
     HTParentAnchor* const parent;      // a parent anchor points to itself
+
+    // Under the lock.
+    struct Links {
+        HTLink mainLink;
+        HTList<HTLink> links;
+    };
+
+private:
+    friend class HTAnchorLock;
+    Links links_;
 };
 
 struct HTChildAnchor : HTAnchor {
@@ -50,24 +59,49 @@ struct HTChildAnchor : HTAnchor {
 };
 
 struct HTParentAnchor : HTAnchor {
-    explicit HTParentAnchor(std::string_view text) : HTAnchor(this), address(text) {}
+    explicit HTParentAnchor(std::string_view text) : HTAnchor(this), fields_{.address = std::string(text)} {}
 
-    HTList<HTChildAnchor> children;
-    std::unordered_map<std::string_view, HTChildAnchor*> namedChildren;
-    HTList<HTAnchor*> sources;
     std::atomic<CachedDocument*> document = nullptr;
     std::atomic<CachedImage*> image = nullptr;
-    std::any imageChain;     // the front end's: what waits for this picture
-    bool imageBusy = false;  // the front end's: a load of this picture is queued or running
-    std::string address;
     std::atomic<int> mark = 0;
     std::atomic<bool> isIndex = false;
-    std::optional<std::string> title;
-    HTList<std::string> methods;
     std::atomic<const HTProtocol*> protocol = nullptr;
-    std::string physical;
-    HTList<HTCacheItem*> cacheItems;
+
+    // Under the lock.
+    struct Fields {
+        HTList<HTChildAnchor> children;
+        std::unordered_map<std::string_view, HTChildAnchor*> namedChildren;
+        HTList<HTAnchor*> sources;
+        std::string address;
+        std::optional<std::string> title;
+        HTList<std::string> methods;
+        std::string physical;
+        HTList<HTCacheItem*> cacheItems;
+    };
+
+private:
+    friend class HTAnchorLock;
+    Fields fields_;
 };
+
+// Holds the anchors' lock for as long as it lives.
+class HTAnchorLock {
+public:
+    HTAnchorLock();
+
+    HTAnchor::Links& links(HTAnchor& anchor) const { return anchor.links_; }
+    const HTAnchor::Links& links(const HTAnchor& anchor) const { return anchor.links_; }
+    HTParentAnchor::Fields& fields(HTParentAnchor& parent) const { return parent.fields_; }
+    const HTParentAnchor::Fields& fields(const HTParentAnchor& parent) const { return parent.fields_; }
+
+private:
+    std::unique_lock<std::mutex> lock_;
+};
+
+// Nothing in the suite calls HTAnchor_followMainLink, HTAnchor_followLinkOfType, HTAnchor_makeMainLink,
+// HTAnchor_setAddress, HTAnchor_physical, HTAnchor_appendTitle, HTAnchor_isIndex, HTAnchor_protocol, HTAnchor_mark,
+// HTAnchor_setMark, HTAnchor_hasChildren, HTAnchor_makeNewestChild, HTAnchor_delete or HTAnchor_deleteLinks; they
+// round off the interface for a caller that builds on the library.
 
 // Forgets every anchor.
 void HTAnchor_initTable();
@@ -115,7 +149,7 @@ int HTAnchor_mark(const HTParentAnchor* parent);
 void HTAnchor_setMark(HTParentAnchor* parent, int mark);
 bool HTAnchor_hasChildren(const HTParentAnchor* parent);
 void HTAnchor_makeNewestChild(HTAnchor* child);
-HTList<std::string>& HTAnchor_methods(HTParentAnchor& parent);
+HTList<std::string>& HTAnchor_methods(const HTAnchorLock& lock, HTParentAnchor& parent);
 
 // Frees the anchor, its children and the anchors that they link to, except those that hold a document or have sources.
 // True when the anchor itself is gone. Nobody may still hold one of them.

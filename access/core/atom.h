@@ -19,6 +19,7 @@ Atom HTAtom_for(std::string_view text);
 
 // Both texts are "type/subtype"; either half of the pattern may be "*".
 bool HTAtom_templateMatch(std::string_view name, std::string_view pattern);
+// Nothing in the suite calls HTAtom_templateMatches.
 HTList<Atom> HTAtom_templateMatches(std::string_view pattern);
 
 // What a load can be asked to deliver.

@@ -7,6 +7,7 @@
 namespace www {
 
 std::string HTUU_encode(std::string_view bytes);
+// Nothing in the suite calls HTUU_decode.
 // Skips leading blanks and tabs, and stops at the first character outside the alphabet.
 std::string HTUU_decode(std::string_view text, size_t maximum);
 

@@ -19,6 +19,7 @@ inline HTChunk HTChunkCreate(size_t growby) {
     return {.growby = growby};
 }
 
+// Nothing in the suite calls HTChunkClear or HTChunkTerminate.
 // Gives the memory back too.
 inline void HTChunkClear(HTChunk& chunk) {
     chunk = HTChunkCreate(chunk.growby);

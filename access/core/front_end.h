@@ -1,5 +1,5 @@
-// All that the library needs of the program above it. The calls come on the thread that runs the load, several threads
-// at a time; boxes and dialogs block that thread until the user answers.
+// All that the library needs of the program above it, but for its notices (access/core/notices.h). The calls come on
+// the thread that runs the load, several threads at a time; boxes and dialogs block that thread until the user answers.
 #pragma once
 
 #include <atomic>
@@ -10,7 +10,8 @@
 #include <string_view>
 
 #include "access/core/atom.h"
-#include "access/stream/stream.h"
+#include "access/core/installed.h"
+#include "access/core/stream.h"
 
 namespace www {
 
@@ -68,8 +69,6 @@ public:
     virtual void AddSlotBytes(ProgressKey key, int64_t count) = 0;
     virtual void SetSlotLoadDone(ProgressKey key, int64_t count) = 0;
 
-    virtual void StatusMessage(std::string_view text) = 0;
-    virtual void WarningBox(std::string_view text) = 0;
     // True for OK.
     virtual bool ConfirmBox(std::string_view text) = 0;
     // These give nothing on Cancel, and must return at shutdown.
@@ -78,8 +77,6 @@ public:
     // Asks for a name to save under.
     virtual std::optional<std::string> FileDialog(std::string_view title, std::string_view name) = 0;
 
-    // One whole line, with its end, for the debug log if that is open.
-    virtual void writeLog(std::string_view line) = 0;
     // The program text of the viewer table's first row.
     virtual std::string sourceEditor() = 0;
     // The password of anonymous FTP.
@@ -87,7 +84,13 @@ public:
 };
 
 // Before the first load. The front end outlives every load.
-void setFrontEnd(FrontEnd* frontEnd);
-FrontEnd& frontEnd();
+inline constinit Installed<FrontEnd> installedFrontEnd("the access library's front end");
+
+inline void setFrontEnd(FrontEnd* frontEnd) {
+    installedFrontEnd.set(frontEnd);
+}
+inline FrontEnd& frontEnd() {
+    return installedFrontEnd.get();
+}
 
 }  // namespace www

@@ -39,6 +39,7 @@ void HTAddUnknownIcon(std::string_view name, std::string_view alternative);
 void HTAddBlankIcon(std::string_view name, std::string_view alternative);
 void HTAddParentIcon(std::string_view name, std::string_view alternative);
 void HTAddDirIcon(std::string_view name, std::string_view alternative);
+// Nothing in the suite calls HTAddHref.
 void HTAddHref(std::string_view address, std::string_view suffix);
 
 const SpecialIcons& specialIcons();

@@ -29,6 +29,7 @@ int HTList_indexOf(const HTList<T>& list, const std::type_identity_t<T>& object)
     return found == list.end() ? -1 : static_cast<int>(std::distance(list.begin(), found));
 }
 
+// Nothing in the suite calls HTList_objectAt or HTList_removeFirstObject.
 template <class T>
 T* HTList_objectAt(HTList<T>& list, int position) {
     if (position < 0 || position >= HTList_count(list)) return nullptr;

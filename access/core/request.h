@@ -10,13 +10,14 @@
 #include "access/core/anchor.h"
 #include "access/core/front_end.h"
 #include "access/core/messages.h"
-#include "access/stream/format.h"
+#include "access/core/stream.h"
 
 namespace www {
 
 enum class HTMethod : uint8_t { Invalid, Get, Head, Post, Put, Delete, Checkout, Checkin, ShowMethod, Link, Unlink };
 
 std::string_view HTMethod_name(HTMethod method);
+// Nothing in the suite calls HTMethod_enum or HTMethod_inList.
 HTMethod HTMethod_enum(std::string_view name);
 bool HTMethod_inList(HTMethod method, const HTList<std::string>& names);
 

@@ -1,12 +1,17 @@
 // Comparing and splitting the 8-bit texts of protocols and markup.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
 namespace www {
 
 inline constexpr std::string_view CRLF = "\r\n";
+
+// Longer than any line that a real server sends. A reader gives up on a reply that holds a longer one, rather than let
+// a line that never ends take all the memory there is.
+inline constexpr size_t LONGEST_LINE = size_t{1024} * 1024;
 
 // The blank and every control character below it.
 constexpr bool isWhite(char c) {
@@ -35,6 +40,7 @@ std::optional<MediaType> splitMediaType(std::string_view text);
 
 // The first '*' of the pattern stands for any run of characters.
 bool HTAA_templateMatch(std::string_view pattern, std::string_view name);
+// Nothing in the suite calls HTAA_templateCaseMatch.
 bool HTAA_templateCaseMatch(std::string_view pattern, std::string_view name);
 
 }  // namespace www

@@ -29,6 +29,7 @@ struct HTSuffix {
 const HTSuffix& HTSetSuffix(std::string_view suffix, std::string_view type, std::string_view encoding,
                             std::string_view language, float quality);
 void HTSetSuffixType(std::string_view suffix, std::string_view type, std::string_view encoding, float quality);
+// Nothing in the suite calls HTSetSuffixEncoding, HTSetSuffixLanguage or HTFileValue.
 void HTSetSuffixEncoding(std::string_view suffix, std::string_view encoding, float quality);
 void HTSetSuffixLanguage(std::string_view suffix, std::string_view language, float quality);
 

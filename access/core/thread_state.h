@@ -27,6 +27,8 @@ inline HTThreadState& threadState() {
     return state;
 }
 
+// Nothing in the suite calls HTThreadState_new or HTThreadState_free: a block is made on its first use and ends with
+// its thread.
 inline void HTThreadState_free() {
     threadState() = {};
 }

@@ -7,13 +7,13 @@
 
 #include "access/core/address.h"
 #include "access/core/alerts.h"
-#include "access/core/load.h"
 #include "access/core/strings.h"
 #include "access/core/suffix.h"
 #include "access/core/thread_state.h"
+#include "access/protocol/copy.h"
 #include "access/protocol/ftp_listing.h"
+#include "access/protocol/load.h"
 #include "access/protocol/tcp.h"
-#include "access/stream/copy.h"
 #include "platform/kernel/format.h"
 #include "platform/kernel/sync.h"
 #include "platform/kernel/text.h"
@@ -883,7 +883,6 @@ int FtpLoad::run() {
     }
     if (connection.loadState == ABORT) {
         failWith(MSG_FTP_PERMANENT_ERROR);
-        failWith(MSG_FTP_UNKNOWN_ERROR);
         return HT_FAILED;
     }
     if (request_.messageId != MSG_NONE) return HT_FAILED;

@@ -5,12 +5,12 @@
 #include <optional>
 
 #include "access/core/address.h"
-#include "access/core/load.h"
 #include "access/core/strings.h"
 #include "access/core/suffix.h"
+#include "access/protocol/copy.h"
+#include "access/protocol/load.h"
 #include "access/protocol/page.h"
 #include "access/protocol/tcp.h"
-#include "access/stream/copy.h"
 #include "platform/kernel/format.h"
 #include "platform/kernel/text.h"
 

@@ -5,13 +5,14 @@
 #include <utility>
 
 #include "access/core/address.h"
-#include "access/core/load.h"
 #include "access/core/strings.h"
 #include "access/core/suffix.h"
 #include "access/protocol/authorization.h"
+#include "access/protocol/copy.h"
+#include "access/protocol/input_socket.h"
+#include "access/protocol/load.h"
 #include "access/protocol/tcp.h"
-#include "access/stream/copy.h"
-#include "access/stream/input_socket.h"
+#include "access/stream/format.h"
 #include "access/stream/mime.h"
 #include "platform/kernel/format.h"
 #include "platform/kernel/text.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "access/stream/input_socket.h"
+#include "access/protocol/input_socket.h"
 
 namespace www {
 

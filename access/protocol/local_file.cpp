@@ -1,12 +1,12 @@
 #include "access/protocol/local_file.h"
 
 #include "access/core/address.h"
-#include "access/core/load.h"
 #include "access/core/strings.h"
 #include "access/core/suffix.h"
+#include "access/protocol/copy.h"
+#include "access/protocol/load.h"
 #include "access/protocol/page.h"
 #include "access/protocol/tcp.h"
-#include "access/stream/copy.h"
 #include "access/stream/file_writer.h"
 #include "platform/kernel/format.h"
 #include "platform/kernel/path.h"
@@ -80,8 +80,10 @@ int HTLoadFile(HTRequest& request) {
     auto file = kernel::File::open(name, kernel::OpenMode::Read);
     if (!file) return loadByFtp(request);
 
-    if (HTEditable(name))
-        HTList_addObject(HTAnchor_methods(*request.anchor), std::string(HTMethod_name(HTMethod::Put)));
+    if (HTEditable(name)) {
+        HTAnchorLock lock;
+        HTList_addObject(HTAnchor_methods(lock, *request.anchor), std::string(HTMethod_name(HTMethod::Put)));
+    }
     HTParseFile(HTFileFormat(pathOf(request.physical), &request.encoding, &request.language), *file, request);
     return HT_LOADED;
 }

@@ -15,6 +15,7 @@ int HTLoadFile(HTRequest& request);
 StreamPtr HTFileSaveStream(HTRequest& request);
 
 std::string HTLocalName(std::string_view address);
+// Nothing in the suite calls HTCacheFileName, WWW_nameOfFile, HTFile_writeDirEntry or HTFile_writeDirTitles.
 std::string HTCacheFileName(std::string_view address);
 std::string WWW_nameOfFile(std::string_view path);
 

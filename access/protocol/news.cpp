@@ -4,10 +4,11 @@
 #include <optional>
 
 #include "access/core/address.h"
-#include "access/core/load.h"
+#include "access/core/notices.h"
 #include "access/core/request.h"
 #include "access/core/strings.h"
 #include "access/core/thread_state.h"
+#include "access/protocol/load.h"
 #include "access/protocol/page.h"
 #include "access/protocol/tcp.h"
 #include "platform/kernel/bytes.h"
@@ -213,7 +214,7 @@ int fail(HTRequest& request, int messageId, int status) {
 }
 
 void status(int id) {
-    frontEnd().StatusMessage(messageText(id));
+    notices().StatusMessage(messageText(id));
 }
 
 // Sends the command, if any, and reads one reply line; gives its code, 0 for a lost connection and one without a
@@ -302,7 +303,7 @@ public:
         std::vector<std::string> numbers = kernel::splitWords(reply);
         auto number = [&](size_t i) { return i < numbers.size() ? kernel::leadingInt(numbers[i]) : 0; };
         group_ = {number(2), number(3)};
-        frontEnd().StatusMessage(
+        notices().StatusMessage(
             kernel::format(messageText(MSG_NEWS_READING_ARTICLES), group_.first, group_.last, wanted_.group));
         if (group_.last == 0) return "\nNo articles in this group.\n";
         auto chunk = HTNews_chunk(group_, wanted_.range);
@@ -605,7 +606,7 @@ int HTLoadNews(HTRequest& request) {
         return HTML_abortOutput(request, -FAILED_CONNECTION);
     }
     if (!isPositive(HTNews_response(command, request))) {
-        frontEnd().StatusMessage(state.replyLine);
+        notices().StatusMessage(state.replyLine);
         state.close();
         return fail(request, MSG_NEWS_READ_FAILED, HT_FAILED);
     }

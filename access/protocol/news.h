@@ -21,6 +21,7 @@ inline constexpr uint16_t NEWS_PORT = 119;
 int HTLoadNews(HTRequest& request);
 
 std::string HTGetNewsHost();
+// Nothing in the suite calls HTSetNewsHost: the front end sets HTNewsHost.
 void HTSetNewsHost(std::string_view host);
 
 // Each gives false when the data ended before the closing line; the page then says so.

@@ -1,4 +1,5 @@
 #include "access/protocol/page.h"
+#include "access/stream/format.h"
 
 namespace www {
 

@@ -2,9 +2,9 @@
 
 #include "access/core/address.h"
 #include "access/core/alerts.h"
-#include "access/core/load.h"
+#include "access/core/launcher.h"
 #include "access/core/strings.h"
-#include "access/protocol/launcher.h"
+#include "access/protocol/load.h"
 #include "platform/kernel/format.h"
 #include "platform/kernel/text.h"
 

@@ -34,6 +34,7 @@ net::Status HTWriteSocket(net::Socket& socket, std::string_view data);
 net::Lookup HTGetHostByName(std::string_view name);
 // Reads "host" or "host:port", where the port is a number from 1 to 65535; a failure gives the message to show.
 kernel::Result<net::Endpoint, MessageId> HTParseInet(std::string_view text, uint16_t defaultPort);
+// Nothing in the suite calls HTInetString, HTTCP_parseNumber, HTTCP_peerName or HTTCP_hostNameFromEnv.
 std::string HTInetString(net::Endpoint endpoint);
 // The full name of this machine if it can be looked up, else the short one.
 const std::string& HTHostName();

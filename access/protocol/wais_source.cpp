@@ -7,8 +7,9 @@
 
 #include "access/core/address.h"
 #include "access/core/alerts.h"
-#include "access/core/load.h"
 #include "access/core/request.h"
+#include "access/core/strings.h"
+#include "access/protocol/load.h"
 #include "access/protocol/page.h"
 #include "platform/kernel/format.h"
 #include "platform/kernel/text.h"
@@ -41,10 +42,6 @@ constexpr std::array<std::string_view, FIELD_COUNT> KEYWORDS = {
 };
 
 enum class State { BeforeList, BeforeKeyword, Keyword, BeforeValue, Word, Parenthesised, Quoted, Escaped, Done };
-
-bool isBlank(char c) {
-    return static_cast<unsigned char>(c) <= ' ';
-}
 
 class WSRCParser final : public HTStream {
 public:
@@ -99,7 +96,7 @@ void WSRCParser::put_character(char c) {
             if (c == ':') begin(State::Keyword);
             break;
         case State::Keyword:
-            if (isBlank(c)) {
+            if (isWhite(c)) {
                 selectField();
             } else {
                 append(c);
@@ -113,13 +110,13 @@ void WSRCParser::put_character(char c) {
             } else if (c == '(') {
                 begin(State::Parenthesised);
                 append(c);
-            } else if (!isBlank(c)) {
+            } else if (!isWhite(c)) {
                 begin(State::Word);
                 append(c);
             }
             break;
         case State::Word:
-            if (isBlank(c)) {
+            if (isWhite(c)) {
                 store();
             } else {
                 append(c);

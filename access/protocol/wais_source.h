@@ -14,6 +14,7 @@ inline constexpr std::string_view WAIS_PORT = "210";
 // For saving, the file's bytes pass unchanged.
 StreamPtr HTWSRCConvert(HTRequest& request, std::string_view command, Atom input, Atom output, StreamPtr sink);
 
+// Nothing in the suite calls HTWSRC_hexValue.
 // The value of a hexadecimal digit, and 0 for any other character.
 int HTWSRC_hexValue(char c);
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "access/core/stream.h"
 #include "access/sgml/html_dtd.h"
-#include "access/stream/stream.h"
 
 namespace www {
 
@@ -54,6 +54,7 @@ using OptionalText = std::optional<std::string_view>;
 
 // Starts an A element; the caller writes the text and ends it.
 void HTMLGen_anchor(HTStructured& target, OptionalText name, OptionalText address);
+// Nothing in the suite calls HTMLGen_nextID.
 void HTMLGen_nextID(HTStructured& target, int number);
 void HTMLPutImg(HTStructured& target, OptionalText internalName, OptionalText alternative, OptionalText alignment);
 

@@ -2,10 +2,10 @@
 
 #include "access/core/address.h"
 #include "access/core/alerts.h"
+#include "access/core/launcher.h"
 #include "access/core/request.h"
 #include "access/core/suffix.h"
 #include "access/core/temp_file.h"
-#include "access/protocol/launcher.h"
 #include "access/stream/output_file.h"
 #include "platform/kernel/exit_list.h"
 #include "platform/kernel/format.h"

@@ -7,26 +7,11 @@
 #include <string_view>
 
 #include "access/core/atom.h"
-#include "access/stream/stream.h"
+#include "access/core/stream.h"
 
 namespace www {
 
 struct HTRequest;
-
-// Makes the stream that takes the input format, or none. The sink is the request's output stream.
-using HTConverter = StreamPtr (*)(HTRequest& request, std::string_view command, Atom input, Atom output,
-                                  StreamPtr sink);
-
-struct HTPresentation {
-    Atom input;   // may be a template such as "image/*"
-    Atom output;  // likewise
-    HTConverter converter;
-    std::string command;  // an outside viewer
-    float quality;
-    float secs;
-    float secsPerByte;
-};
-using Presentations = HTList<HTPresentation>;
 
 // The built-in conversions and the user's mailcap entries.
 inline Presentations HTConversions;
@@ -44,6 +29,7 @@ bool HTMIMEMatch(Atom pattern, Atom actual);
 // wins, and in a list the newest.
 StreamPtr HTStreamStack(Atom input, HTRequest& request);
 
+// Nothing in the suite calls HTConversionValue, HTAcceptEncoding, HTAcceptLanguage or HTRank.
 inline constexpr float NO_CONVERSION = -1e30F;
 float HTConversionValue(const Presentations& list, Atom input, Atom output, float value, int64_t length);
 

@@ -4,7 +4,7 @@
 
 #include "access/core/request.h"
 #include "access/core/strings.h"
-#include "access/stream/input_socket.h"
+#include "access/stream/format.h"
 #include "platform/kernel/text.h"
 
 namespace www {

@@ -5,9 +5,9 @@
 #include <ctime>
 #include <exception>
 
-#include "access/core/load.h"
 #include "access/core/temp_file.h"
 #include "access/library.h"
+#include "access/protocol/load.h"
 #include "access/sgml/parser.h"
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/file.h"

@@ -10,6 +10,9 @@
 #include "bench/tn5250/screens.h"
 #include "platform/kernel/text.h"
 #include "platform/window/testing.h"
+#include "tn5250/datastream/records.h"
+#include "tn5250/keys/normal_keys.h"
+#include "tn5250/text/text_mode.h"
 #include "tn5250/window/main_window.h"
 
 namespace {
@@ -59,13 +62,13 @@ int main(int argc, char** argv) {
     MainWindow window(options, [](const std::function<void()>& work) { work(); });
     scripted::Wire wire;
     Telnet telnet(wire);
-    Session session(options.tables, window.device(), telnet);
+    SharedSession session(options.tables, window.device(), telnet, textAssist());
     window.SetupMainWindow(session);
     const ui::Window client = window.frame().client();
     ui::testing::settle();
 
-    const RecordHandler handler{[&](kernel::ByteSpan piece) { ProcessGdsRecord(session, piece); },
-                                [&] { EndOfRecord(session); }};
+    const RecordHandler handler{[&](kernel::ByteSpan piece) { ProcessGdsRecord(*session.lock(), piece); },
+                                [&] { EndOfRecord(*session.lock()); }};
     const auto telnetRecord = [](int variant) {
         kernel::Bytes bytes = bench::fullScreen(variant);
         kernel::append(bytes, kernel::Bytes{0xFF, 0xEF});
@@ -89,7 +92,7 @@ int main(int argc, char** argv) {
         const auto arrived = Clock::now();
         std::jthread([&] {
             telnet.TelnetReceiveLoop(handler);
-            RefreshDisplay(session);
+            RefreshDisplay(*session.lock());
             passes.add(Clock::now() - arrived);
         }).join();
         if (!waitFor([&] { return shown(1, 2) != before; })) return 1;
@@ -103,7 +106,7 @@ int main(int argc, char** argv) {
         if (round % 20 == 0) {
             wire.pieces.push_back(telnetRecord(round));
             telnet.TelnetReceiveLoop(handler);
-            RefreshDisplay(session);
+            RefreshDisplay(*session.lock());
             ui::testing::settle();
         }
         const auto before = shown(4, column);

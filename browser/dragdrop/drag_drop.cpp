@@ -13,9 +13,6 @@
 namespace browser {
 namespace {
 
-constexpr std::string_view DROP_HELP = "If you drop an HTML file or an image, I will render it for you";
-constexpr std::string_view NOT_DRAGGABLE = "Sorry, but this type of document doesn't support drag/drop.";
-
 www::HTParentAnchor* shownParent() {
     const render::DocPtr doc = render::shownDoc();
     return doc && doc->anchor() ? www::HTAnchor_parent(doc->anchor()) : nullptr;
@@ -38,7 +35,7 @@ std::optional<ui::Reply> DragDrop::DropMessage(ui::Window window, ui::Message& m
         }
         case ui::DM_DRAGLEAVE: return 0;
         case ui::DM_DROPHELP:
-            ui::messageBox(window, {std::string(DROP_HELP), "Help", ui::Buttons::Ok, ui::Icon::Information});
+            ui::messageBox(window, {LoadMessage(MSG_DROP_HELP), "Help", ui::Buttons::Ok, ui::Icon::Information});
             return 0;
         case ui::DM_DROP: {
             const ui::DragInfo& info = message.get(ui::DM_DROP);
@@ -82,7 +79,7 @@ void DragDrop::DragOut(ui::Window viewer, const std::optional<render::ImageRC>& 
         file = caches_.sourceFile(parent);
     }
     draggingOut_ = false;
-    if (!file || (picture && !bitmap)) return (void)WarningBox(NOT_DRAGGABLE);
+    if (!file || (picture && !bitmap)) return (void)WarningBox(LoadMessage(MSG_NOT_DRAGGABLE));
 
     const gfx::Bitmap image = picture ? bitmap.stretched(dragImageSize(bitmap.size()))
                                       : render::internalIcon(render::InternalIcon::GopherText);

@@ -16,8 +16,6 @@ namespace {
 
 using render::TextPosition;
 
-constexpr std::string_view NOT_FOUND = "The search string '%s' could not be found in this document.";
-
 // Main thread only.
 std::optional<std::string> searchText;
 
@@ -147,7 +145,7 @@ void FindCommand(bool again) {
         if (FindInDocument(layout, *searchText))
             match = layout.bandes[layout.findMatch->bande].comps[layout.findMatch->comp];
     }
-    if (!match) return (void)WarningBox(kernel::format(NOT_FOUND, *searchText));
+    if (!match) return (void)WarningBox(formatMessage(MSG_NOT_FOUND, *searchText));
     render::ScrollToComp(*match);
     render::hwndViewer().invalidate();
 }

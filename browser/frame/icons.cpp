@@ -10,122 +10,96 @@
 #include <vector>
 
 #include "platform/graphics/presentation_space.h"
+#include "render/paint/icon_kit.h"
 
 namespace browser {
 namespace {
 
 using gfx::Colour;
-using gfx::Point;
-using gfx::PresentationSpace;
-using gfx::Shape;
-
-constexpr Colour INK = 0x26344A;
-constexpr Colour PAPER = 0xFFFFFF;
-constexpr Colour OCEAN = 0x2F7BD6;
-constexpr Colour LEAF = 0x4DB052;
-constexpr Colour GOLD = 0xF7C331;
-constexpr Colour BRICK = 0xD9483B;
-constexpr Colour STEEL = 0x9AA5B4;
-constexpr Colour NIGHT = 0x14203A;
+using render::Sketch;
+using namespace render::ink;
 
 constexpr gfx::Size TOOL_ICON_SIZE{20, 20};
 constexpr gfx::Size PROGRAM_ICON_SIZE{48, 48};
 
-void polygon(PresentationSpace& ps, Colour fill, std::initializer_list<Point> corners) {
-    ps.setColour(fill);
-    ps.drawPolygon(corners, Shape::Fill);
-    ps.setColour(INK);
-    ps.drawPolygon(corners, Shape::Outline);
+// A box with a frame of one pel, up to the rectangle's right and top edges.
+void frame(Sketch& s, Colour fill, const gfx::Rect& rect) {
+    s.bar(rect, OUTLINE);
+    s.bar(rect.grown(-1), fill);
 }
 
-void box(PresentationSpace& ps, Colour fill, const gfx::Rect& rect) {
-    ps.fillRect(rect, INK);
-    ps.fillRect(rect.grown(-1), fill);
+void drawBackward(Sketch& s) {
+    s.polygon({{1, 10}, {9, 18}, {9, 13}, {18, 13}, {18, 7}, {9, 7}, {9, 2}}, OCEAN);
 }
 
-void disc(PresentationSpace& ps, Colour fill, Point centre, int radius) {
-    ps.setColour(fill);
-    ps.drawCircle(centre, radius, Shape::Fill);
-    ps.setColour(INK);
-    ps.drawCircle(centre, radius, Shape::Outline);
+void drawForward(Sketch& s) {
+    s.polygon({{18, 10}, {10, 18}, {10, 13}, {1, 13}, {1, 7}, {10, 7}, {10, 2}}, OCEAN);
 }
 
-void drawBackward(PresentationSpace& ps) {
-    polygon(ps, OCEAN, {{1, 10}, {9, 18}, {9, 13}, {18, 13}, {18, 7}, {9, 7}, {9, 2}});
-}
-
-void drawForward(PresentationSpace& ps) {
-    polygon(ps, OCEAN, {{18, 10}, {10, 18}, {10, 13}, {1, 13}, {1, 7}, {10, 7}, {10, 2}});
-}
-
-void drawOpen(PresentationSpace& ps) {
-    polygon(ps, GOLD, {{1, 3}, {1, 16}, {7, 16}, {9, 14}, {16, 14}, {16, 3}});
-    polygon(ps, PAPER, {{1, 3}, {5, 11}, {19, 11}, {16, 3}});
+void drawOpen(Sketch& s) {
+    s.polygon({{1, 3}, {1, 16}, {7, 16}, {9, 14}, {16, 14}, {16, 3}}, GOLD);
+    s.polygon({{1, 3}, {5, 11}, {19, 11}, {16, 3}}, PAPER);
 }
 
 const gfx::FontSpec CAPITAL_FONT{"Times New Roman Bold", 19};
 const gfx::FontSpec SMALL_FONT{"Helvetica Bold", 13};
 
-void drawFonts(PresentationSpace& ps) {
-    ps.setColour(INK);
-    ps.setFont(gfx::Font(CAPITAL_FONT));
-    ps.drawText({0, 3}, "A");
-    ps.setColour(OCEAN);
-    ps.setFont(gfx::Font(SMALL_FONT));
-    ps.drawText({12, 3}, "a");
+void drawFonts(Sketch& s) {
+    s.text({0, 3}, "A", CAPITAL_FONT, OUTLINE);
+    s.text({12, 3}, "a", SMALL_FONT, OCEAN);
 }
 
-void drawColors(PresentationSpace& ps) {
-    disc(ps, BRICK, {10, 13}, 5);
-    disc(ps, LEAF, {6, 6}, 5);
-    disc(ps, OCEAN, {13, 6}, 5);
+void drawColors(Sketch& s) {
+    s.disc({10, 13}, 5, BRICK);
+    s.disc({6, 6}, 5, LEAF);
+    s.disc({13, 6}, 5, OCEAN);
 }
 
-void drawWebMap(PresentationSpace& ps) {
-    ps.fillRect({4, 3, 5, 14}, INK);
-    ps.fillRect({4, 9, 11, 10}, INK);
-    ps.fillRect({4, 3, 11, 4}, INK);
-    box(ps, GOLD, {1, 14, 10, 19});
-    box(ps, OCEAN, {10, 7, 19, 12});
-    box(ps, LEAF, {10, 1, 19, 6});
+void drawWebMap(Sketch& s) {
+    s.bar({4, 3, 5, 14}, OUTLINE);
+    s.bar({4, 9, 11, 10}, OUTLINE);
+    s.bar({4, 3, 11, 4}, OUTLINE);
+    frame(s, GOLD, {1, 14, 10, 19});
+    frame(s, OCEAN, {10, 7, 19, 12});
+    frame(s, LEAF, {10, 1, 19, 6});
 }
 
-void drawQuickList(PresentationSpace& ps) {
-    box(ps, PAPER, {2, 1, 18, 19});
+void drawQuickList(Sketch& s) {
+    frame(s, PAPER, {2, 1, 18, 19});
     for (const int y : {4, 9, 14}) {
-        ps.fillRect({4, y, 7, y + 3}, BRICK);
-        ps.fillRect({9, y + 1, 16, y + 2}, INK);
+        s.bar({4, y, 7, y + 3}, BRICK);
+        s.bar({9, y + 1, 16, y + 2}, OUTLINE);
     }
 }
 
-void drawAddToQuickList(PresentationSpace& ps) {
-    polygon(ps, BRICK, {{2, 18}, {12, 18}, {12, 2}, {7, 6}, {2, 2}});
-    disc(ps, LEAF, {13, 6}, 5);
-    ps.fillRect({10, 6, 17, 7}, PAPER);
-    ps.fillRect({13, 3, 14, 10}, PAPER);
+void drawAddToQuickList(Sketch& s) {
+    s.polygon({{2, 18}, {12, 18}, {12, 2}, {7, 6}, {2, 2}}, BRICK);
+    s.disc({13, 6}, 5, LEAF);
+    s.bar({10, 6, 17, 7}, PAPER);
+    s.bar({13, 3, 14, 10}, PAPER);
 }
 
-void drawPrint(PresentationSpace& ps) {
-    box(ps, PAPER, {5, 12, 15, 19});
-    box(ps, STEEL, {1, 5, 19, 13});
-    box(ps, PAPER, {5, 1, 15, 8});
-    ps.fillRect({7, 4, 13, 5}, STEEL);
-    ps.fillRect({15, 9, 17, 11}, LEAF);
+void drawPrint(Sketch& s) {
+    frame(s, PAPER, {5, 12, 15, 19});
+    frame(s, STEEL, {1, 5, 19, 13});
+    frame(s, PAPER, {5, 1, 15, 8});
+    s.bar({7, 4, 13, 5}, STEEL);
+    s.bar({15, 9, 17, 11}, LEAF);
 }
 
-void drawHome(PresentationSpace& ps) {
-    box(ps, PAPER, {4, 1, 17, 11});
-    box(ps, GOLD, {8, 1, 13, 8});
-    polygon(ps, BRICK, {{1, 10}, {10, 18}, {19, 10}});
+void drawHome(Sketch& s) {
+    frame(s, PAPER, {4, 1, 17, 11});
+    frame(s, GOLD, {8, 1, 13, 8});
+    s.polygon({{1, 10}, {10, 18}, {19, 10}}, BRICK);
 }
 
-void drawProgramIcon(PresentationSpace& ps) {
-    disc(ps, OCEAN, {24, 24}, 22);
-    polygon(ps, LEAF, {{8, 34}, {16, 42}, {22, 40}, {17, 33}, {12, 27}});
-    polygon(ps, LEAF, {{33, 8}, {41, 15}, {43, 24}, {36, 21}, {31, 14}});
-    polygon(ps, BRICK, {{37, 37}, {20, 28}, {28, 20}});
-    polygon(ps, PAPER, {{11, 11}, {20, 28}, {28, 20}});
-    disc(ps, GOLD, {24, 24}, 2);
+void drawProgramIcon(Sketch& s) {
+    s.disc({24, 24}, 22, OCEAN);
+    s.polygon({{8, 34}, {16, 42}, {22, 40}, {17, 33}, {12, 27}}, LEAF);
+    s.polygon({{33, 8}, {41, 15}, {43, 24}, {36, 21}, {31, 14}}, LEAF);
+    s.polygon({{37, 37}, {20, 28}, {28, 20}}, BRICK);
+    s.polygon({{11, 11}, {20, 28}, {28, 20}}, PAPER);
+    s.disc({24, 24}, 2, GOLD);
 }
 
 // In the order of ToolIcon.
@@ -217,13 +191,22 @@ void drawStartupPictures() {
 }
 
 gfx::Bitmap programIcon() {
-    return startupPictures().program.get([] { return gfx::Bitmap::drawn(PROGRAM_ICON_SIZE, drawProgramIcon); });
+    return startupPictures().program.get([] {
+        return gfx::Bitmap::drawn(PROGRAM_ICON_SIZE, [](gfx::PresentationSpace& ps) {
+            Sketch s(ps, PROGRAM_ICON_SIZE, PROGRAM_ICON_SIZE.width);
+            drawProgramIcon(s);
+        });
+    });
 }
 
 gfx::Bitmap toolIcon(ToolIcon icon) {
     const auto index = static_cast<std::size_t>(icon);
-    return startupPictures().tools.at(index).get(
-        [index] { return gfx::Bitmap::drawn(TOOL_ICON_SIZE, TOOL_DRAWINGS.at(index)); });
+    return startupPictures().tools.at(index).get([index] {
+        return gfx::Bitmap::drawn(TOOL_ICON_SIZE, [index](gfx::PresentationSpace& ps) {
+            Sketch s(ps, TOOL_ICON_SIZE);
+            TOOL_DRAWINGS.at(index)(s);
+        });
+    });
 }
 
 gfx::Bitmap globeFrame(int index) {

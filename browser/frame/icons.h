@@ -1,4 +1,4 @@
-// The shell's pictures, drawn so that they stay sharp at every display scale.
+// The shell's pictures, drawn with the kit of render/paint/icon_kit.h so that they stay sharp at every display scale.
 #pragma once
 
 #include "platform/graphics/bitmap.h"

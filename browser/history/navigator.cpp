@@ -1,12 +1,11 @@
 #include "browser/history/navigator.h"
 
+#include "access/core/notices.h"
 #include "browser/messages.h"
 #include "platform/kernel/file.h"
 
 namespace browser {
 namespace {
-
-constexpr std::string_view SNAPSHOT_NOT_WRITTEN = "The file '%s' could not be opened to write the WebMap";
 
 // The fragment makes the viewer scroll to the current entry.
 Place mapPageAt(const std::string& path, NavigatorHost& host) {
@@ -53,12 +52,13 @@ void Navigator::ShowWebMap() {
     } else if (kernel::replaceFile(pagePath_, webMap_.pageText(quickListHead), /*secret=*/true)) {
         host_.loadMapPage(webMap_.page());
     } else {
-        host_.warn(LoadMessage(MSG_MAP_NOT_CREATED));
+        www::notices().WarningBox(LoadMessage(MSG_MAP_NOT_CREATED));
     }
 }
 
 void Navigator::SaveWebMapSnapshot(const std::string& path) {
-    if (!kernel::replaceFile(path, webMap_.snapshotText())) host_.warn(kernel::format(SNAPSHOT_NOT_WRITTEN, path));
+    if (!kernel::replaceFile(path, webMap_.snapshotText()))
+        www::notices().WarningBox(formatMessage(MSG_SNAPSHOT_NOT_WRITTEN, path));
 }
 
 void Navigator::AddToQuickList() {

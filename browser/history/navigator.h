@@ -20,7 +20,6 @@ public:
     virtual void load(render::LoadItem item) = 0;
     // The page is new every time: it must bypass the cache, and be shown even in Save to disk mode.
     virtual void loadMapPage(const Place& page) = 0;
-    virtual void warn(const std::string& text) = 0;
     // The menu and the open dialog are out of date.
     virtual void quickListChanged() = 0;
     virtual void saveSettings() = 0;

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "access/core/address.h"
-#include "access/core/load.h"
+#include "access/core/launcher.h"
 #include "access/core/messages.h"
-#include "access/protocol/launcher.h"
+#include "access/core/notices.h"
+#include "access/protocol/load.h"
+#include "access/stream/format.h"
 #include "access/stream/image.h"
 #include "browser/frame/notices.h"
 #include "browser/messages.h"
@@ -22,16 +24,15 @@ using render::ImageRC;
 using render::WorkDone;
 using Kind = ImageOutcome::Kind;
 
-// Between the loader's windows. Numbers that the viewer also knows carry the loader's own payloads here.
-inline constexpr ui::MessageType<WorkerReport> REPORT{ui::WM_USER + 1};
-inline constexpr ui::MessageType<render::LoadItem> LOADURL_ORDER{ui::WM_USER + 2};
-inline constexpr ui::MessageType<www::HTAnchor*> SOURCE_ORDER{ui::WM_USER + 11};
-inline constexpr ui::MessageType<ImageRC> IMAGE_ORDER{ui::WM_USER + 18};
-inline constexpr ui::MessageType<std::function<void()>> PRINT_ORDER{ui::WM_USER + 21};
+// Between the loader's windows, in the loader's own range of numbers (render/viewer/messages.h lists the others). The
+// object window also takes HALTLOAD and SHUTDOWN, and the workers SHUTDOWN, FORMATDOC, LOADDOC and LOADIMAGE.
+inline constexpr ui::MessageType<WorkerReport> REPORT{ui::WM_USER + 201};
+inline constexpr ui::MessageType<render::LoadItem> LOADURL_ORDER{ui::WM_USER + 202};
+inline constexpr ui::MessageType<www::HTAnchor*> SOURCE_ORDER{ui::WM_USER + 203};
+inline constexpr ui::MessageType<std::function<void()>> PRINT_ORDER{ui::WM_USER + 204};
 
 // A page's pictures never start a program: these stay for links that the user follows.
 constexpr std::string_view SESSION_ACCESS[] = {"telnet", "rlogin", "tn3270"};
-constexpr std::string_view BAD_LOADER_WINDOW = "Gak! Bad loader window";
 
 thread_local std::optional<std::size_t> threadSlot;
 
@@ -71,7 +72,7 @@ Loader::Loader(LoaderHost& host, int imageWorkerCount)
           const IniSettings settings = host.settings();
           return CacheLimits{settings.cachedocs, settings.cacheimages, settings.CacheMem};
       }),
-      status_(slotCount_, [&host](const std::string& text) { host.statusLine(text); }) {
+      status_(slotCount_) {
     for (std::size_t slot = 0; slot < slotCount_; ++slot) workerSlots.push_back(std::make_unique<Slot>());
 }
 
@@ -202,7 +203,7 @@ ui::Reply Loader::ObjectWndProc(ui::Window window, ui::Message& message) {
             if (message.id == LOADURL_ORDER) {
                 documents.window.post(render::LOADDOC, std::move(message.get(LOADURL_ORDER)));
             } else if (!documents.window.post(SOURCE_ORDER, message.get(SOURCE_ORDER))) {
-                WarningBox("Worker LOAD_DOC_THREAD not receiving messages!");
+                WarningBox(LoadMessage(MSG_DOCUMENT_WORKER_DEAF));
                 requester.post(render::WORKDONE, WorkDone::RefusedWhileBusy);
             }
             return 0;
@@ -230,7 +231,7 @@ ui::Reply Loader::ObjectWndProc(ui::Window window, ui::Message& message) {
 
 void Loader::workDone(const WorkerReport& report) {
     const std::optional<std::size_t> slot = FindSlot(report.worker);
-    if (!slot) return (void)WarningBox(BAD_LOADER_WINDOW);
+    if (!slot) return (void)WarningBox(LoadMessage(MSG_BAD_LOADER_WINDOW));
     switch (report.code) {
         case WorkDone::ThreadEnded:
             workerSlots[*slot]->window = {};
@@ -260,7 +261,7 @@ void Loader::imageDone(std::size_t slot, const WorkerReport& report) {
     {
         const std::scoped_lock lock(slotMutex);
         Slot& worker = *workerSlots[slot];
-        if (!worker.current) return (void)WarningBox(BAD_LOADER_WINDOW);
+        if (!worker.current) return (void)WarningBox(LoadMessage(MSG_BAD_LOADER_WINDOW));
         const ImageRC finished = *std::exchange(worker.current, std::nullopt);
         if (auto waiting = chains_.extract(finished.anchor())) chain = std::move(waiting.mapped());
         CheckInChain(finished, chain);
@@ -281,7 +282,7 @@ void Loader::imageDone(std::size_t slot, const WorkerReport& report) {
 // Under the slot lock. The finished RC is always laid out with the others.
 void Loader::CheckInChain(const ImageRC& rc, std::vector<ImageRC>& chain) {
     if (std::ranges::find(chain, rc) != chain.end()) return;
-    WarningBox("Egads.. image missing from anchor queue");
+    WarningBox(LoadMessage(MSG_IMAGE_NOT_IN_CHAIN));
     chain.push_back(rc);
 }
 
@@ -298,7 +299,7 @@ void Loader::dispatch(std::size_t slot, const ImageRC& rc) {
     target.idle = false;
     target.current = rc;
     status_.SetSlotLoadLength(slot, 0);
-    target.window.post(IMAGE_ORDER, rc);
+    target.window.post(render::LOADIMAGE, rc);
 }
 
 // Under the slot lock. Pictures that workers fetch already go on; their workers stop through the halt.
@@ -372,7 +373,7 @@ ui::Reply Loader::WorkerWndProc(std::size_t slot, ui::Window window, ui::Message
     switch (message.id) {
         case render::SHUTDOWN: window.post(ui::WM_QUIT); return 0;
         case render::FORMATDOC:
-            if (slot != FORMATTER_SLOT) WarningBox("Wrong thread is formatting!");
+            if (slot != FORMATTER_SLOT) WarningBox(LoadMessage(MSG_WRONG_FORMATTER));
             status_.SetSlotFormatting();
             render::ReformatCurrentDoc();
             status_.SetSlotIdle(slot);
@@ -386,8 +387,8 @@ ui::Reply Loader::WorkerWndProc(std::size_t slot, ui::Window window, ui::Message
             LoadDocument(std::move(message.get(render::LOADDOC)));
             reportTo(hwndObject, {WorkDone::Document, window});
             return 0;
-        case IMAGE_ORDER: {
-            const ImageRC rc = message.get(IMAGE_ORDER);
+        case render::LOADIMAGE: {
+            const ImageRC rc = message.get(render::LOADIMAGE);
             ImageOutcome outcome = LoadInlineImage(rc);
             const WorkDone code = rc.size().width > 0 ? WorkDone::ImageWithWidth : WorkDone::ImageWithoutWidth;
             reportTo(hwndObject, {code, window, std::move(outcome)});
@@ -531,7 +532,7 @@ ImageOutcome Loader::LoadInlineImage(const ImageRC& rc) {
     } else if (size.width == 0) {
         const bool cacheKnowsIt = docCache.withNode(
             rc.anchor(), [](const ImageCacheNode* node) { return node && (node->picture || node->size.width > 0); });
-        if (cacheKnowsIt) www::frontEnd().writeLog("Possible logic error in cache, or swapping INLINE gifs");
+        if (cacheKnowsIt) www::notices().LogPrintf("Possible logic error in cache, or swapping INLINE gifs");
         outcome.kind = rc.hasAltText() ? Kind::AltText : Kind::Icon;
         outcome.icon = render::InternalIcon::DelayedLoad;
     } else {

@@ -38,7 +38,6 @@ public:
     virtual void recordVisit(www::HTAnchor* anchor, const std::string& address, const std::string& title) = 0;
     // A load has ended without a visit.
     virtual void recordFailure(bool partlyShown) = 0;
-    virtual void statusLine(const std::string& text) = 0;
 };
 
 // How the fetch of a picture ended; the RCs that wait for the same picture get the same.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "access/core/notices.h"
 #include "platform/kernel/format.h"
 
 namespace browser {
@@ -44,14 +45,13 @@ std::string SlotStatusText(const SlotProgress& progress) {
     return "[????]";
 }
 
-SlotStatus::SlotStatus(std::size_t slotCount, StatusLine statusLine)
-    : statusLine_(std::move(statusLine)), slots_(slotCount) {}
+SlotStatus::SlotStatus(std::size_t slotCount) : slots_(slotCount) {}
 
 template <class Change>
 void SlotStatus::changeAndShow(SlotIndex slot, Change change) {
     const std::scoped_lock lock(statusMutex);
     change(slots_.at(slot));
-    statusLine_(compose());
+    www::notices().StatusMessage(compose());
 }
 
 void SlotStatus::SetSlotConnecting(SlotIndex slot) {
@@ -96,7 +96,7 @@ void SlotStatus::SetSlotIdle(SlotIndex slot) {
 
 void SlotStatus::ShowSlotStatus() {
     const std::scoped_lock lock(statusMutex);
-    statusLine_(compose());
+    www::notices().StatusMessage(compose());
 }
 
 void SlotStatus::SetSlotLoadLength(SlotIndex slot, std::int64_t total) {

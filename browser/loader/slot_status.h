@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -28,9 +27,7 @@ std::string SlotStatusText(const SlotProgress& progress);
 
 class SlotStatus {
 public:
-    using StatusLine = std::function<void(const std::string&)>;
-
-    SlotStatus(std::size_t slotCount, StatusLine statusLine);
+    explicit SlotStatus(std::size_t slotCount);
 
     // These refresh the status line.
     void SetSlotConnecting(SlotIndex slot);
@@ -54,7 +51,6 @@ private:
     void changeAndShow(SlotIndex slot, Change change);
     std::string compose() const;
 
-    StatusLine statusLine_;
     mutable std::mutex statusMutex;
     std::vector<SlotProgress> slots_;
 };

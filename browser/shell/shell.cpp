@@ -5,10 +5,11 @@
 
 #include "access/core/address.h"
 #include "access/core/latin1.h"
-#include "access/core/load.h"
 #include "access/core/messages.h"
 #include "access/library.h"
+#include "access/protocol/load.h"
 #include "access/protocol/socks.h"
+#include "access/stream/format.h"
 #include "browser/dialogs/config_dialogs.h"
 #include "browser/dialogs/product_info.h"
 #include "browser/dialogs/prompts.h"
@@ -88,6 +89,7 @@ Shell::Shell(CommandLine commandLine)
     : commandLine_(std::move(commandLine)), haltButton_([this] { viewer_.post(render::HALTLOAD); }) {}
 
 int Shell::run() {
+    www::setNotices(this);
     // The copies and drafts of a run that was killed.
     kernel::removeLeftovers();
     earlyPictures_ = kernel::Thread([](std::stop_token) { drawStartupPictures(); });
@@ -217,7 +219,7 @@ ui::Reply Shell::MainWndProc(ui::Window window, ui::Message& message) {
         case ui::WM_VSCROLL:
         case ui::WM_HSCROLL: return viewer_.send(message);
         case ui::WM_CLOSE:
-            if (!commandLine_.confirmExit || browser::ConfirmBox("Do you really want to exit the Vantrel?"))
+            if (!commandLine_.confirmExit || browser::ConfirmBox(LoadMessage(MSG_CONFIRM_EXIT)))
                 window.post(render::SHUTDOWN);
             return 0;
         case render::SHUTDOWN: shutDown(); return 0;
@@ -372,7 +374,7 @@ void Shell::openAddress(std::string address) {
 }
 
 void Shell::OpenFile() {
-    if (const auto path = browser::FileDialog("Open File ", "", ui::FileRequest::Mode::Open))
+    if (const auto path = browser::FileDialog(LoadMessage(MSG_TITLE_OPEN_FILE), "", ui::FileRequest::Mode::Open))
         openAddress(DropFileAddress(*path));
 }
 
@@ -386,7 +388,7 @@ void Shell::reload() {
 void Shell::SaveDocumentAs() {
     WebMap& webMap = navigator_->webMap();
     if (webMap.isPageShown()) {
-        if (const auto path = browser::FileDialog("Save WebMap to File", "WebMap.htm"))
+        if (const auto path = browser::FileDialog(LoadMessage(MSG_TITLE_SAVE_WEBMAP), "WebMap.htm"))
             navigator_->SaveWebMapSnapshot(*path);
         return;
     }
@@ -395,7 +397,7 @@ void Shell::SaveDocumentAs() {
     www::HTParentAnchor* parent = www::HTAnchor_parent(current->anchor);
     std::optional<std::string> source;
     std::string pattern;
-    std::string title = "Enter filename for saving this document";
+    MessageId title = MSG_TITLE_SAVE_DOCUMENT;
     if (const render::DocPtr doc = loader_->caches().cachedDoc(parent)) {
         const auto images = render::fetchedImages(doc);
         if (doc->rcCount() == 1 && images.size() == 1) {
@@ -405,7 +407,7 @@ void Shell::SaveDocumentAs() {
             const std::string path = www::HTParse(images.front().source(), "", www::PARSE_PATH);
             const auto dot = path.rfind('.');
             pattern = dot == std::string::npos ? "*.*" : "*" + path.substr(dot, MAX_PATTERN_EXTENSION);
-            title = "Enter filename for saving this image";
+            title = MSG_TITLE_SAVE_IMAGE;
         } else {
             source = loader_->caches().sourceFile(parent);
         }
@@ -416,9 +418,9 @@ void Shell::SaveDocumentAs() {
         viewer_.post(render::LOADURL, {.address = current->address});
         return;
     }
-    const auto target = browser::FileDialog(title, pattern);
+    const auto target = browser::FileDialog(LoadMessage(title), pattern);
     if (target && !kernel::copyFile(*source, *target, kernel::IfExists::Fail, kernel::Permissions::OfNewFile))
-        browser::WarningBox("I got an error while trying to save the document.  Sorry.");
+        browser::WarningBox(LoadMessage(MSG_SAVE_COPY_FAILED));
 }
 
 void Shell::layoutClient() {
@@ -525,13 +527,10 @@ bool Shell::isReloadRequested() {
 void Shell::requestReload() {
     loader_->reloadRequested = true;
 }
-void Shell::allLoadsDone() {
-    loader_->status().ShowSlotStatus();
-}
 void Shell::setFormatProgress(int percent) {
     loader_->status().SetFormatProgress(percent);
 }
-void Shell::showSlotStatus() {
+void Shell::ShowSlotStatus() {
     loader_->status().ShowSlotStatus();
 }
 void Shell::ReleaseDocImages(const render::DocPtr& doc) {
@@ -610,18 +609,6 @@ render::DisplaySettings Shell::displaySettings() {
             .customAnimations = settings.CustomAnimations};
 }
 
-void Shell::warningBox(std::string_view text) {
-    browser::WarningBox(text);
-}
-void Shell::fatalBox(std::string_view text) {
-    browser::FatalBox(text);
-}
-void Shell::statusMessage(std::string_view text) {
-    browser::StatusMessage(text);
-}
-void Shell::log(std::string_view line) {
-    log_.LogPrintf("%s", line);
-}
 void Shell::showDoc(const render::DocPtr& doc) {
     viewer_.send(render::SHOWDOC, doc);
 }
@@ -684,12 +671,6 @@ void Shell::AddSlotBytes(www::ProgressKey key, int64_t count) {
 void Shell::SetSlotLoadDone(www::ProgressKey key, int64_t count) {
     loader_->status().SetSlotLoadDone(slotOf(key), count);
 }
-void Shell::StatusMessage(std::string_view text) {
-    browser::StatusMessage(text);
-}
-void Shell::WarningBox(std::string_view text) {
-    browser::WarningBox(text);
-}
 bool Shell::ConfirmBox(std::string_view text) {
     return browser::ConfirmBox(text);
 }
@@ -703,9 +684,6 @@ std::optional<www::Credentials> Shell::AuthDialog(std::string_view title, const 
 }
 std::optional<std::string> Shell::FileDialog(std::string_view title, std::string_view name) {
     return browser::FileDialog(title, name);
-}
-void Shell::writeLog(std::string_view line) {
-    log_.LogPrintf("%s", line);
 }
 std::string Shell::sourceEditor() {
     return config_.viewerTable().sourceEditor();
@@ -732,10 +710,6 @@ void Shell::loadMapPage(const Place& page) {
                  {.address = page.address, .item = render::LoadItem{.doNotCache = true, .anchor = page.anchor}});
 }
 
-void Shell::warn(const std::string& text) {
-    browser::WarningBox(text);
-}
-
 void Shell::quickListChanged() {
     RebuildQuickListMenu(client_, navigator_->quickList().menuEntries());
     if (quickListDialog_) quickListDialog_->refresh();
@@ -755,8 +729,20 @@ void Shell::recordVisit(www::HTAnchor* anchor, const std::string& address, const
 void Shell::recordFailure(bool partlyShown) {
     navigator_->webMap().recordFailure(partlyShown);
 }
-void Shell::statusLine(const std::string& text) {
+
+// ---- www::Notices
+
+void Shell::WarningBox(std::string_view text) {
+    browser::WarningBox(text);
+}
+void Shell::FatalBox(std::string_view text) {
+    browser::FatalBox(text);
+}
+void Shell::StatusMessage(std::string_view text) {
     browser::StatusMessage(text);
+}
+void Shell::writeLogLine(std::string_view line) {
+    log_.write(line);
 }
 
 }  // namespace browser

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "access/core/front_end.h"
+#include "access/core/notices.h"
 #include "browser/config/command_line.h"
 #include "browser/config/configuration.h"
 #include "browser/config/settings_file.h"
@@ -18,7 +19,6 @@
 #include "browser/loader/loader.h"
 #include "browser/resource_ids.h"
 #include "platform/kernel/file.h"
-#include "platform/kernel/format.h"
 #include "platform/kernel/sync.h"
 #include "platform/window/frame.h"
 #include "render/front_end.h"
@@ -31,15 +31,11 @@ class DebugLog {
 public:
     // Shows whether it could be opened. A path of one character or none opens nothing.
     void open(const std::string& path);
-    template <class... Arguments>
-    void LogPrintf(std::string_view pattern, const Arguments&... arguments) {
-        write(kernel::format(pattern, arguments...));
-    }
+    // Nothing while no log is open.
+    void write(std::string_view line);
     void close();
 
 private:
-    void write(std::string_view line);
-
     std::mutex mutex_;
     std::optional<kernel::File> file_;
 };
@@ -47,6 +43,7 @@ private:
 class Shell final : public render::ViewerHost,
                     public render::FrontEnd,
                     public www::FrontEnd,
+                    public www::Notices,
                     public NavigatorHost,
                     public LoaderHost {
 public:
@@ -66,9 +63,8 @@ public:
     bool queryBusy() override;
     bool isReloadRequested() override;
     void requestReload() override;
-    void allLoadsDone() override;
     void setFormatProgress(int percent) override;
-    void showSlotStatus() override;
+    void ShowSlotStatus() override;
     void ReleaseDocImages(const render::DocPtr& doc) override;
     void trimImageCache() override;
     void showBusy(bool busy) override;
@@ -83,10 +79,6 @@ public:
 
     // ---- render::FrontEnd
     render::DisplaySettings displaySettings() override;
-    void warningBox(std::string_view text) override;
-    [[noreturn]] void fatalBox(std::string_view text) override;
-    void statusMessage(std::string_view text) override;
-    void log(std::string_view line) override;
     void showDoc(const render::DocPtr& doc) override;
     void makeControl(const render::DocPtr& doc, int rcIndex) override;
     void queueImage(const render::ImageRC& rc) override;
@@ -108,13 +100,10 @@ public:
     void SetSlotLoadLength(www::ProgressKey key, int64_t total) override;
     void AddSlotBytes(www::ProgressKey key, int64_t count) override;
     void SetSlotLoadDone(www::ProgressKey key, int64_t count) override;
-    void StatusMessage(std::string_view text) override;
-    void WarningBox(std::string_view text) override;
     bool ConfirmBox(std::string_view text) override;
     std::optional<std::string> InputDialog(std::string_view prompt, std::string_view reply) override;
     std::optional<www::Credentials> AuthDialog(std::string_view title, const www::Credentials& shown) override;
     std::optional<std::string> FileDialog(std::string_view title, std::string_view name) override;
-    void writeLog(std::string_view line) override;
     std::string sourceEditor() override;
     std::string emailAddress() override;
 
@@ -122,7 +111,6 @@ public:
     www::HTAnchor* anchorOf(const std::string& address) override;
     void load(render::LoadItem item) override;
     void loadMapPage(const Place& page) override;
-    void warn(const std::string& text) override;
     void quickListChanged() override;
     void saveSettings() override;
 
@@ -131,9 +119,14 @@ public:
     ViewerTable viewerTable() override;
     void recordVisit(www::HTAnchor* anchor, const std::string& address, const std::string& title) override;
     void recordFailure(bool partlyShown) override;
-    void statusLine(const std::string& text) override;
+
+    // ---- www::Notices
+    void WarningBox(std::string_view text) override;
+    [[noreturn]] void FatalBox(std::string_view text) override;
+    void StatusMessage(std::string_view text) override;
 
 private:
+    void writeLogLine(std::string_view line) override;
     void createWindows();
     ui::Reply MainWndProc(ui::Window window, ui::Message& message);
     void command(ui::Id id);

@@ -3,6 +3,7 @@
 #include "cfgpages/common/files/ip_address.h"
 #include "cfgpages/common/pages/library.h"
 #include "cfgpages/stack/pages.h"
+#include "platform/kernel/lookup.h"
 
 namespace cfgpages::stack {
 namespace {
@@ -23,8 +24,8 @@ constexpr TypeWord TYPE_WORDS[] = {
 };
 
 RouteType typeAfter(RouteType type) {
-    const auto* entry = std::ranges::find(TYPE_WORDS, type, &TypeWord::type);
-    return entry == std::end(TYPE_WORDS) ? RouteType::Net : entry->next;
+    const auto* entry = kernel::findEntry(TYPE_WORDS, type, &TypeWord::type);
+    return entry ? entry->next : RouteType::Net;
 }
 
 ui::Reply type_field_proc(ui::Window field, ui::Message& message, const ui::WindowProc& prevWindowProc) {
@@ -146,8 +147,8 @@ RouteExchange runRouteDialog(ui::Window page, ui::Id dialog, route_entry route) 
 }
 
 std::string_view routeTypeWord(RouteType type) {
-    const auto* entry = std::ranges::find(TYPE_WORDS, type, &TypeWord::type);
-    return entry == std::end(TYPE_WORDS) ? "" : entry->word;
+    const auto* entry = kernel::findEntry(TYPE_WORDS, type, &TypeWord::type);
+    return entry ? entry->word : "";
 }
 
 RouteType routeTypeOf(std::string_view text) {

@@ -2,6 +2,7 @@
 
 #include "cfgpages/common/files/ip_address.h"
 #include "cfgpages/common/files/trace.h"
+#include "platform/kernel/lookup.h"
 #include "platform/kernel/text.h"
 
 namespace cfgpages::stack {
@@ -133,10 +134,10 @@ void put_ifconfig_statement(std::string& text, std::size_t adapter, const interf
 }
 
 void put_route_statement(std::string& text, const route_entry& route) {
-    const auto* kind = std::ranges::find(ROUTE_WORDS, route.type, &RouteWord::type);
+    const auto* kind = kernel::findEntry(ROUTE_WORDS, route.type, &RouteWord::type);
     if (route.type == RouteType::Default) {
         text += kernel::format("route add default %s %s\n", route.router, route.metric);
-    } else if (kind != std::end(ROUTE_WORDS)) {
+    } else if (kind) {
         text += kernel::format("route add %s %s %s %s\n", kind->word, route.destination, route.router, route.metric);
     }
 }

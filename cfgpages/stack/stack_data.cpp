@@ -12,7 +12,7 @@ namespace {
 void createMailDirectories() {
     for (const char* name : {"MQUEUE", "MAIL"}) {
         const std::string path = joinPath(systemInfo.etc_directory, name);
-        std::ignore = kernel::makeDirectory(path);
+        (void)kernel::makeDirectory(path);
         tracef("Create %s directory at %s.\n", name, "mkdir " + path);
     }
 }

@@ -69,12 +69,20 @@ Session::Session(FrontEnd& front) : front_(front) {
 }
 
 Session::~Session() {
-    for (kernel::Thread* thread : {&dialThread_, &infoThread_, &registrationThread_, &readThread_}) {
+    dialThread_.requestStop();
+    dialThread_.join();
+    Helpers ended;
+    {
+        auto helpers = helpers_.lock();
+        helpers->ending = true;
+        ended = std::move(*helpers);
+    }
+    for (kernel::Thread* thread : {&ended.info, &ended.registration, &ended.read}) {
         thread->requestStop();
         thread->join();
     }
     if (slip_) slip_->terminate();
-    if (download_) download_->terminate();
+    if (ended.download) ended.download->terminate();
 }
 
 void Session::setRegistrationMode(std::string_view number) {
@@ -83,14 +91,13 @@ void Session::setRegistrationMode(std::string_view number) {
 }
 
 void Session::setCommandLineCredentials(Credentials given, bool withPassword) {
-    commandLine_ = std::move(given);
-    commandLinePassword_ = withPassword;
+    commandLine_ = CommandLineLogin{std::move(given), withPassword};
 }
 
 bool Session::takeCommandLineCredentials(Credentials& given, bool& withPassword) {
     if (!commandLine_) return false;
-    given = *commandLine_;
-    withPassword = commandLinePassword_;
+    given = commandLine_->credentials;
+    withPassword = commandLine_->withPassword;
     commandLine_.reset();
     return true;
 }
@@ -105,12 +112,12 @@ void Session::setProgramStarter(ProgramStarter starter) {
 
 // --- Trace
 
-std::string Session::trimLineEnd(std::string text) {
+std::string trimLineEnd(std::string text) {
     for (int i = 0; i < LINE_END_CHARACTERS && !text.empty() && isLineEnd(text.back()); ++i) text.pop_back();
     return text;
 }
 
-std::string Session::maskSecrets(std::string text) const {
+std::string Session::maskSecrets(std::string text) {
     const Credentials given = credentials();
     for (const std::string* secret : {&given.password, &given.newPassword})
         if (!secret->empty()) text = kernel::replaceAll(text, *secret, MASK);
@@ -163,11 +170,16 @@ bool Session::startDial() {
     idle_ = false;
     hangUpEnabled_ = false;
     status_ = StatusCode::Idle;
-    startTime_ = std::time(nullptr);
-    connectedSeconds_ = 0;
+    {
+        auto meter = meter_.lock();
+        meter->startTime = std::time(nullptr);
+        meter->connectedSeconds = 0;
+    }
+    helpers_.lock()->ending = false;
     std::erase_if(retired_, [](const kernel::Thread& thread) { return !thread.isRunning(); });
     retire(dialThread_);
-    startEngineThread(dialThread_, dialRunning_, &Session::DialThread);
+    dialRunning_ = true;
+    dialThread_ = engineThread(&Session::DialThread);
     return true;
 }
 
@@ -179,18 +191,19 @@ void Session::retire(kernel::Thread& thread) {
 void Session::resetForDial(std::time_t now) {
     carrierSeen_ = false;
     resolverUpdated_ = false;
-    startTime_ = now;
-    for (Shown* shown : {&sent_, &received_, &throughput_}) *shown = Shown{};
-    for (Sample& sample : samples_) sample = Sample{};
-    nextSample_ = 0;
-    ShowSentBytes(0);
-    ShowReceivedBytes(0);
-    ShowThroughput(0);
+    {
+        auto meter = meter_.lock();
+        meter->startTime = now;
+        for (Meter::Shown* shown : {&meter->sent, &meter->received, &meter->throughput}) *shown = Meter::Shown{};
+        for (Meter::Sample& sample : meter->samples) sample = Meter::Sample{};
+        meter->nextSample = 0;
+        meter->allowance = 0;
+        meter->noMoreWarning[LIMIT_DURATION] = meter->noMoreWarning[LIMIT_INACTIVITY] = false;
+        meter->lastTraffic = now;
+        meter->lastTotal = 0;
+    }
+    showNoTraffic();
     readSettings();
-    allowance_ = 0;
-    noMoreWarning_[LIMIT_DURATION] = noMoreWarning_[LIMIT_INACTIVITY] = false;
-    lastTraffic_ = now;
-    lastTotal_ = 0;
     if (registrationMode_) modem_.speed = REGISTRATION_SPEED;
     if (account::InitLogging() != 0) TraceLine("<error initializing log file>");
 }
@@ -198,7 +211,7 @@ void Session::resetForDial(std::time_t now) {
 void Session::readSettings() {
     phone_ = account::RestorePhoneData();
     modem_ = account::RestoreModemData();
-    timeouts_ = account::RestoreTimeoutData();
+    meter_.lock()->timeouts = account::RestoreTimeoutData();
     detailedTrace_ = phone_.detailedTrace;
 }
 
@@ -341,7 +354,7 @@ void Session::DialThread(std::stop_token stop) {
     if (ok) storeStackPassword();
     if (ok && !registrationMode_) ok = startSlipLink();
     if (ok && registrationMode_)
-        startEngineThread(registrationThread_, registrationRunning_, &Session::RegistrationThread);
+        startHelper(&Helpers::registration, registrationRunning_, &Session::RegistrationThread);
     WatchEnd end = WatchEnd::Stopped;
     if (ok && !stop.stop_requested()) {
         announceConnection(stop);
@@ -382,9 +395,9 @@ void Session::storeStackPassword() {
         return;
     }
     account::UpdateTcpIpIniFileForCurrentUser(given.userId, given.newPassword);
-    std::lock_guard lock(credentialsMutex_);
-    credentials_.password = credentials_.newPassword;
-    credentials_.newPassword.clear();
+    auto login = login_.lock();
+    login->credentials.password = login->credentials.newPassword;
+    login->credentials.newPassword.clear();
 }
 
 bool Session::startSlipLink() {
@@ -398,25 +411,34 @@ bool Session::startSlipLink() {
     return false;
 }
 
-void Session::startEngineThread(kernel::Thread& thread, std::atomic<bool>& running,
-                                void (Session::*procedure)(std::stop_token)) {
-    running = true;
-    thread = kernel::Thread([this, procedure](std::stop_token stop) {
+kernel::Thread Session::engineThread(Procedure procedure) {
+    return kernel::Thread([this, procedure](std::stop_token stop) {
         threadStop = stop;
         (this->*procedure)(stop);
     });
+}
+
+void Session::startHelper(kernel::Thread Helpers::*thread, std::atomic<bool>& running, Procedure procedure) {
+    auto helpers = helpers_.lock();
+    if (helpers->ending) return;
+    running = true;
+    (*helpers).*thread = engineThread(procedure);
 }
 
 void Session::announceConnection(std::stop_token stop) {
     account::LogConnect("%s", std::string(LOG_SEPARATOR_LENGTH, HORIZONTAL_LINE));
     if (registrationMode_) return;
     // The connection starts counting from here, and so does the inactivity limit.
-    lastTraffic_ = std::time(nullptr);
+    const std::time_t start = std::time(nullptr);
     const InterfaceReading now = QueryInterfaceBytes(SLIP_INTERFACE);
-    lastTotal_ = now.result == 0 ? now.received + now.sent : 0;
+    {
+        auto meter = meter_.lock();
+        meter->lastTraffic = start;
+        meter->lastTotal = now.result == 0 ? now.received + now.sent : 0;
+    }
     SetStatus(StatusCode::Connected, "Connected.");
     kernel::sleep(INFO_SERVER_DELAY, stop);
-    if (!stop.stop_requested()) startEngineThread(infoThread_, infoRunning_, &Session::InfoServerThread);
+    if (!stop.stop_requested()) startHelper(&Helpers::info, infoRunning_, &Session::InfoServerThread);
     kernel::sleep(READY_DELAY, stop);
     if (readyEvent_ && !stop.stop_requested()) readyEvent_->post();
 }
@@ -427,7 +449,7 @@ void Session::logConnection() {
     } else {
         const Credentials given = credentials();
         account::LogConnect("%s %s  dialed %s %s", given.account, given.userId, dialled_, connectText_);
-        account::LogConnect("%s %s  assigned %s", gatewayId_, destinationAddress(), localAddress());
+        account::LogConnect("%s %s  assigned %s", gatewayId(), destinationAddress(), localAddress());
     }
     if (account::IsLoggingEnabled()) TraceDetail("connect log updated");
 }
@@ -508,22 +530,30 @@ void Session::HangUp() {
 }
 
 void Session::endHelperThreads() {
-    // Stopped first, so that no download starts behind the one that ends here.
-    infoThread_.requestStop();
+    // Taken out under the lock, so that neither a helper nor a download starts behind those that end here; joined
+    // outside it, since the configuration-server thread takes it to start the download.
+    kernel::Thread info, registration;
+    {
+        auto helpers = helpers_.lock();
+        helpers->ending = true;
+        info = std::move(helpers->info);
+        registration = std::move(helpers->registration);
+    }
+    info.requestStop();
     endDownload();
-    if (account::KillAndCleanUpThread(infoThread_)) TraceDetail("Info Server thread ended");
+    if (account::KillAndCleanUpThread(info)) TraceDetail("Info Server thread ended");
     infoRunning_ = false;
-    if (account::KillAndCleanUpThread(registrationThread_)) TraceDetail("Register thread ended");
+    if (account::KillAndCleanUpThread(registration)) TraceDetail("Register thread ended");
     registrationRunning_ = false;
     if (readRunning_) TraceDetail("Read thread ended");
     stopReadThread();
 }
 
 void Session::traceConnectionSummary(const InterfaceReading& errors) {
-    TraceLine(durationText(connectedSeconds_, "<connected %01d:%02d>", "<connected %2d:%02d:%02d>"));
+    TraceLine(durationText(connectedSeconds(), "<connected %01d:%02d>", "<connected %2d:%02d:%02d>"));
     const InterfaceReading bytes = QueryInterfaceBytes(SLIP_INTERFACE);
     TraceLine(kernel::format("<%d bytes received, %d bytes sent>", bytes.received, bytes.sent));
-    TraceLine(kernel::format("<%d bytes/second peak throughput>", peak_));
+    TraceLine(kernel::format("<%d bytes/second peak throughput>", peakThroughput()));
     if (errors.result != 0) return;
     if (errors.inboundDiscards + errors.outboundDiscards + errors.inboundErrors + errors.outboundErrors == 0) {
         TraceLine("<no transmission errors>");
@@ -541,9 +571,9 @@ void Session::restoreStackSettings() {
     account::RestoreOriginalResolvFile();
     if (resolverUpdated_) TraceDetail("resolv files restored");
     resolverUpdated_ = false;
-    std::lock_guard lock(credentialsMutex_);
-    local_.clear();
-    destination_.clear();
+    auto login = login_.lock();
+    login->local.clear();
+    login->destination.clear();
 }
 
 void Session::endSlip() {
@@ -556,7 +586,7 @@ void Session::endSlip() {
 }
 
 void Session::logDisconnection(const InterfaceReading& errors) {
-    const ClockTime duration = clockTime(connectedSeconds_);
+    const ClockTime duration = clockTime(connectedSeconds());
     account::LogConnect("Disconnected after %02d:%02d:%02d  %d errors  %d discards", duration.hours, duration.minutes,
                         duration.seconds, errors.inboundErrors + errors.outboundErrors,
                         errors.inboundDiscards + errors.outboundDiscards);

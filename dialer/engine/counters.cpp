@@ -40,49 +40,92 @@ InterfaceReading Session::QueryInterfaceErrors() {
     return readInterface_(SLIP_INTERFACE);
 }
 
+bool Session::Meter::Shown::change(uint64_t to) {
+    if (to == value && !force) return false;
+    *this = {to, false};
+    return true;
+}
+
+void Session::showNoTraffic() {
+    ShowSentBytes(0);
+    ShowReceivedBytes(0);
+    ShowThroughput(0);
+}
+
+bool Session::bytesCounted() {
+    const auto meter = meter_.lock();
+    return meter->sent.value > 0 || meter->received.value > 0;
+}
+
+int Session::connectedSeconds() {
+    return meter_.lock()->connectedSeconds;
+}
+
+uint64_t Session::peakThroughput() {
+    return meter_.lock()->peak;
+}
+
+void Session::setStartTime(std::time_t time) {
+    meter_.lock()->startTime = time;
+}
+
+account::TimeoutData Session::limits() {
+    return meter_.lock()->timeouts;
+}
+
 void Session::ShowSentBytes(uint64_t count) {
-    if (count == sent_.value && !sent_.force) return;
-    sent_ = {count, false};
-    front_.showCounter(IDC_SENT, kernel::format("%d %c", count, SENT_MARK));
+    if (meter_.lock()->sent.change(count)) front_.showCounter(Counter::Sent, kernel::format("%d %c", count, SENT_MARK));
 }
 
 void Session::ShowReceivedBytes(uint64_t count) {
-    if (count == received_.value && !received_.force) return;
-    received_ = {count, false};
-    front_.showCounter(IDC_RECEIVED, kernel::format("%d %c", count, RECEIVED_MARK));
+    if (meter_.lock()->received.change(count))
+        front_.showCounter(Counter::Received, kernel::format("%d %c", count, RECEIVED_MARK));
 }
 
 void Session::ShowThroughput(uint64_t bytesPerSecond) {
-    if (bytesPerSecond == throughput_.value && !throughput_.force) return;
-    throughput_ = {bytesPerSecond, false};
-    peak_ = std::max(peak_, bytesPerSecond);
-    front_.showCounter(IDC_THROUGHPUT, kernel::format("%d  b/s", bytesPerSecond));
+    {
+        auto meter = meter_.lock();
+        if (!meter->throughput.change(bytesPerSecond)) return;
+        meter->peak = std::max(meter->peak, bytesPerSecond);
+    }
+    front_.showCounter(Counter::Throughput, kernel::format("%d  b/s", bytesPerSecond));
 }
 
 void Session::SampleThroughput() {
     const InterfaceReading now = QueryInterfaceBytes(SLIP_INTERFACE);
     if (now.result != 0) return;
-    samples_[nextSample_] = {now.received + now.sent, connectedSeconds_};
-    const Sample& newest = samples_[nextSample_];
-    const Sample& oldest = samples_[(nextSample_ + 1) % SAMPLES];
+    uint64_t throughput = 0;
+    {
+        auto meter = meter_.lock();
+        const size_t next = meter->nextSample;
+        meter->samples[next] = {now.received + now.sent, meter->connectedSeconds};
+        const Meter::Sample& newest = meter->samples[next];
+        const Meter::Sample& oldest = meter->samples[(next + 1) % SAMPLES];
+        const int seconds = newest.seconds - oldest.seconds;
+        throughput = seconds == 0 ? 0 : (newest.total - oldest.total) / static_cast<uint64_t>(seconds);
+        meter->nextSample = (next + 1) % SAMPLES;
+    }
     ShowSentBytes(now.sent);
     ShowReceivedBytes(now.received);
-    const int seconds = newest.seconds - oldest.seconds;
-    ShowThroughput(seconds == 0 ? 0 : (newest.total - oldest.total) / static_cast<uint64_t>(seconds));
-    nextSample_ = (nextSample_ + 1) % SAMPLES;
+    ShowThroughput(throughput);
 }
 
 bool Session::clockTick(std::time_t now) {
-    connectedSeconds_ = static_cast<int>(now - startTime_);
-    const int seconds = connectedSeconds_;
+    int seconds = 0;
+    bool limited = false;
+    {
+        auto meter = meter_.lock();
+        meter->connectedSeconds = static_cast<int>(now - meter->startTime);
+        seconds = meter->connectedSeconds;
+        limited = meter->timeouts.inactivity > 0 || meter->timeouts.duration > 0;
+    }
     bool enabled = false;
     if (!hangUpEnabled_ && seconds >= HANG_UP_EARLIEST && seconds <= HANG_UP_LATEST) {
         hangUpEnabled_ = true;
         enabled = true;
     }
     if (status_ == StatusCode::Connected && seconds % SAMPLE_PERIOD == 1) SampleThroughput();
-    if (status_ == StatusCode::Connected && seconds % CHECK_PERIOD == 0 && !registrationMode_ &&
-        (timeouts_.inactivity > 0 || timeouts_.duration > 0))
+    if (status_ == StatusCode::Connected && seconds % CHECK_PERIOD == 0 && !registrationMode_ && limited)
         CheckTimeouts(now);
     return enabled;
 }
@@ -95,85 +138,116 @@ void Session::hangUpForLimit(std::string_view traced, std::string_view shown) {
     showError(std::string(shown));
 }
 
-void Session::CheckTimeouts(std::time_t now) {
-    if (timeouts_.inactivity > 0) {
-        const InterfaceReading reading = QueryInterfaceBytes(SLIP_INTERFACE);
-        const uint64_t total = reading.result == 0 ? reading.received + reading.sent : 0;
-        if (total == lastTotal_) {
-            const std::time_t idle = now - lastTraffic_;
-            if (idle >= timeouts_.inactivity) {
-                const int minutes = timeouts_.inactivity / SECONDS_PER_MINUTE;
-                hangUpForLimit(kernel::format("<Disconnected after %d minutes of inactivity>", minutes),
-                               kernel::format("The Corvane Internet Dialer has timed-out and disconnected after %d "
-                                              "minutes of inactivity.",
-                                              minutes));
-                return;
-            }
-            if (idle >= timeouts_.inactivity - timeouts_.warning && warningMode_ == 0 &&
-                !noMoreWarning_[LIMIT_INACTIVITY]) {
-                warningMode_ = LIMIT_INACTIVITY;
-                front_.openTimeoutWarning(LIMIT_INACTIVITY);
-                return;
+// With the meter locked: what the limits call for, with the idle time and the warning that opens noted.
+Session::LimitStep Session::checkLimits(Meter& meter, std::time_t now, uint64_t total) const {
+    LimitStep step;
+    const account::TimeoutData& limits = meter.timeouts;
+    if (limits.inactivity > 0) {
+        if (total == meter.lastTotal) {
+            const std::time_t idle = now - meter.lastTraffic;
+            if (idle >= limits.inactivity)
+                return {.limit = LIMIT_INACTIVITY, .hangUp = true, .seconds = limits.inactivity};
+            if (idle >= limits.inactivity - limits.warning && meter.warningMode == LIMIT_NONE &&
+                !meter.noMoreWarning[LIMIT_INACTIVITY]) {
+                meter.warningMode = LIMIT_INACTIVITY;
+                return {.limit = LIMIT_INACTIVITY};
             }
         } else {
-            if (warningMode_ == LIMIT_INACTIVITY) front_.closeTimeoutWarning();
-            lastTraffic_ = now;
-            lastTotal_ = total;
+            step.closeInactivityWarning = meter.warningMode == LIMIT_INACTIVITY;
+            meter.lastTraffic = now;
+            meter.lastTotal = total;
         }
     }
-    if (timeouts_.duration > 0) {
-        const int seconds = connectedSeconds_;
-        if (seconds >= allowance_ + timeouts_.duration) {
-            const bool hours = seconds >= SECONDS_PER_HOUR;
-            hangUpForLimit(hours ? kernel::format("<Disconnected after %d hours>", seconds / SECONDS_PER_HOUR)
-                                 : kernel::format("<Disconnected after %d minutes>", seconds / SECONDS_PER_MINUTE),
-                           hours ? kernel::format("The Corvane Internet Dialer has timed-out and disconnected after "
-                                                  "being connected for %d hours.",
-                                                  seconds / SECONDS_PER_HOUR)
-                                 : kernel::format("The Corvane Internet Dialer has timed-out and disconnected after "
-                                                  "being connected for %d minutes.",
-                                                  seconds / SECONDS_PER_MINUTE));
-            return;
-        }
-        if (seconds >= allowance_ + timeouts_.duration - timeouts_.warning && warningMode_ == 0 &&
-            !noMoreWarning_[LIMIT_DURATION]) {
-            warningMode_ = LIMIT_DURATION;
-            front_.openTimeoutWarning(LIMIT_DURATION);
+    if (limits.duration > 0) {
+        const int seconds = meter.connectedSeconds;
+        if (seconds >= meter.allowance + limits.duration) {
+            step.limit = LIMIT_DURATION;
+            step.hangUp = true;
+            step.seconds = seconds;
+        } else if (seconds >= meter.allowance + limits.duration - limits.warning && meter.warningMode == LIMIT_NONE &&
+                   !meter.noMoreWarning[LIMIT_DURATION]) {
+            meter.warningMode = LIMIT_DURATION;
+            step.limit = LIMIT_DURATION;
         }
     }
+    return step;
+}
+
+void Session::CheckTimeouts(std::time_t now) {
+    uint64_t total = 0;
+    if (limits().inactivity > 0) {
+        const InterfaceReading reading = QueryInterfaceBytes(SLIP_INTERFACE);
+        total = reading.result == 0 ? reading.received + reading.sent : 0;
+    }
+    const LimitStep step = [&] {
+        auto meter = meter_.lock();
+        return checkLimits(*meter, now, total);
+    }();
+    if (step.closeInactivityWarning) front_.closeTimeoutWarning();
+    if (step.limit == LIMIT_NONE) return;
+    if (!step.hangUp) return front_.openTimeoutWarning(step.limit);
+    if (step.limit == LIMIT_INACTIVITY) {
+        const int minutes = step.seconds / SECONDS_PER_MINUTE;
+        return hangUpForLimit(kernel::format("<Disconnected after %d minutes of inactivity>", minutes),
+                              kernel::format("The Corvane Internet Dialer has timed-out and disconnected after %d "
+                                             "minutes of inactivity.",
+                                             minutes));
+    }
+    const int seconds = step.seconds;
+    const bool hours = seconds >= SECONDS_PER_HOUR;
+    hangUpForLimit(hours ? kernel::format("<Disconnected after %d hours>", seconds / SECONDS_PER_HOUR)
+                         : kernel::format("<Disconnected after %d minutes>", seconds / SECONDS_PER_MINUTE),
+                   hours ? kernel::format("The Corvane Internet Dialer has timed-out and disconnected after being "
+                                          "connected for %d hours.",
+                                          seconds / SECONDS_PER_HOUR)
+                         : kernel::format("The Corvane Internet Dialer has timed-out and disconnected after being "
+                                          "connected for %d minutes.",
+                                          seconds / SECONDS_PER_MINUTE));
 }
 
 void Session::changeLimit(int which, int seconds) {
     if (!statusStored_) return;
     seconds = std::max(0, seconds);
-    if (which == LIMIT_DURATION) {
-        timeouts_.duration = seconds;
-        TraceDetail("Connection timeout updated to %d minutes", seconds / SECONDS_PER_MINUTE);
-    } else if (which == LIMIT_INACTIVITY) {
-        timeouts_.inactivity = seconds;
-        TraceDetail("Inactivity timeout updated to %d minutes", seconds / SECONDS_PER_MINUTE);
-    } else if (which == LIMIT_WARNING_LEAD) {
-        timeouts_.warning = seconds;
-        TraceDetail("Timeout warning updated to %d minutes", seconds / SECONDS_PER_MINUTE);
+    std::string_view traced;
+    {
+        auto meter = meter_.lock();
+        account::TimeoutData& limits = meter->timeouts;
+        if (which == LIMIT_DURATION) {
+            limits.duration = seconds;
+            traced = "Connection timeout updated to %d minutes";
+        } else if (which == LIMIT_INACTIVITY) {
+            limits.inactivity = seconds;
+            traced = "Inactivity timeout updated to %d minutes";
+        } else if (which == LIMIT_WARNING_LEAD) {
+            limits.warning = seconds;
+            traced = "Timeout warning updated to %d minutes";
+        }
     }
+    if (!traced.empty()) TraceDetail(traced, seconds / SECONDS_PER_MINUTE);
 }
 
 void Session::warningExtend(int mode, std::time_t now) {
+    auto meter = meter_.lock();
     if (mode == LIMIT_INACTIVITY)
-        lastTraffic_ = now;
+        meter->lastTraffic = now;
     else if (mode == LIMIT_DURATION)
-        allowance_ += timeouts_.duration;
+        meter->allowance += meter->timeouts.duration;
 }
 
 void Session::warningSwitchOff(int mode) {
+    auto meter = meter_.lock();
     if (mode == LIMIT_INACTIVITY)
-        timeouts_.inactivity = 0;
+        meter->timeouts.inactivity = 0;
     else if (mode == LIMIT_DURATION)
-        timeouts_.duration = 0;
+        meter->timeouts.duration = 0;
 }
 
 void Session::warningRefused(int mode) {
-    if (mode == LIMIT_INACTIVITY || mode == LIMIT_DURATION) noMoreWarning_[mode] = true;
+    if (mode == LIMIT_INACTIVITY || mode == LIMIT_DURATION) meter_.lock()->noMoreWarning[mode] = true;
+}
+
+void Session::setWarningOpen(int mode) {
+    meter_.lock()->warningMode = mode;
 }
 
 }  // namespace dialer

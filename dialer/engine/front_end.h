@@ -44,6 +44,9 @@ inline constexpr int FROM_USER = 2;
 // The time limits, as the warning dialog's mode and a change of the settings name them; LIMIT_NONE is no warning.
 enum TimeLimit : int { LIMIT_NONE = 0, LIMIT_DURATION = 1, LIMIT_INACTIVITY = 2, LIMIT_WARNING_LEAD = 3 };
 
+// The three counter fields of the main window.
+enum class Counter : uint8_t { Sent, Received, Throughput };
+
 // The three tones that sound when a time limit warns or hangs up.
 inline constexpr int ALARM_HERTZ[] = {1760, 2640, 1760};
 inline constexpr int ALARM_MS = 55;
@@ -71,8 +74,7 @@ public:
     virtual void stopClock() = 0;
     // Closes the main window, which ends the program.
     virtual void closeMainWindow() = 0;
-    // The three counter fields.
-    virtual void showCounter(int item, std::string_view text) = 0;
+    virtual void showCounter(Counter counter, std::string_view text) = 0;
     // Whether the trace window has the keyboard; and gives the first empty field of the login dialog the focus.
     virtual bool traceHasFocus() = 0;
     virtual void FocusFirstEmptyField() = 0;

@@ -75,8 +75,9 @@ int Session::GatewayExchange(std::string_view text, std::optional<std::string_vi
 int Session::SendCredentials(std::stop_token stop) {
     const auto start = Clock::now();
     {
-        std::lock_guard lock(credentialsMutex_);
-        for (std::string* field : {&credentials_.account, &credentials_.userId, &credentials_.password})
+        auto login = login_.lock();
+        Credentials& given = login->credentials;
+        for (std::string* field : {&given.account, &given.userId, &given.password})
             *field = account::RemoveTrailingBlanks(*field);
     }
     SetStatus(StatusCode::WaitingForPassword, "Waiting for password to be entered...");
@@ -131,7 +132,7 @@ void Session::ShowGatewayError(std::string_view reply) {
     showError(replyErrorText(masked));
 }
 
-int Session::CheckDottedAddress(std::string_view text) {
+int CheckDottedAddress(std::string_view text) {
     const auto parts = kernel::split(text, '.');
     if (parts.size() != ADDRESS_PARTS) return -1;
     for (const auto& part : parts) {
@@ -163,9 +164,9 @@ int Session::ReadAssignedAddresses(std::stop_token stop) {
         SetStatus(StatusCode::AddressFailed, "Login failed, improper destination IP address.");
         return -1;
     }
-    std::lock_guard lock(credentialsMutex_);
-    local_ = *local;
-    destination_ = *destination;
+    auto login = login_.lock();
+    login->local = *local;
+    login->destination = *destination;
     return 0;
 }
 
@@ -179,8 +180,8 @@ int Session::runLoginScript(std::stop_token stop) {
         SetStatus(StatusCode::LoginFailed, "Login failed, invalid version.");
         return -1;
     }
-    std::string id = buffer_.from(noted).substr(0, SHORT_TEXT_LENGTH);
-    gatewayId_ = id.substr(0, id.find_first_of("\r\n"));
+    const std::string id = buffer_.from(noted).substr(0, SHORT_TEXT_LENGTH);
+    login_.lock()->gatewayId = id.substr(0, id.find_first_of("\r\n"));
     if (GatewayExchange(SERVICE, PROMPT, SERVICE_MS, true, 1, stop) != 0) {
         SetStatus(StatusCode::LoginFailed, "Login failed, incorrect service.");
         return -1;
@@ -189,38 +190,44 @@ int Session::runLoginScript(std::stop_token stop) {
         SetStatus(StatusCode::LoginFailed, "Login failed, incorrect ID or password.");
         return -1;
     }
-    startTime_ = std::time(nullptr);
+    setStartTime(std::time(nullptr));
     return ReadAssignedAddresses(stop);
+}
+
+void Session::beginLogin() {
+    setNewPassword("");
+    loginEvent_.reset();
 }
 
 void Session::submitCredentials(const Credentials& given) {
     {
-        std::lock_guard lock(credentialsMutex_);
-        credentials_.account = account::StringToLower(given.account.substr(0, account::CREDENTIAL_LENGTH));
-        credentials_.userId = account::StringToLower(given.userId.substr(0, account::CREDENTIAL_LENGTH));
-        credentials_.password = account::StringToLower(given.password.substr(0, account::CREDENTIAL_LENGTH));
+        auto login = login_.lock();
+        Credentials& stored = login->credentials;
+        stored.account = account::StringToLower(given.account.substr(0, account::CREDENTIAL_LENGTH));
+        stored.userId = account::StringToLower(given.userId.substr(0, account::CREDENTIAL_LENGTH));
+        stored.password = account::StringToLower(given.password.substr(0, account::CREDENTIAL_LENGTH));
     }
     loginEvent_.post();
 }
 
 void Session::setNewPassword(std::string_view password) {
-    std::lock_guard lock(credentialsMutex_);
-    credentials_.newPassword = account::StringToLower(password.substr(0, account::CREDENTIAL_LENGTH));
+    login_.lock()->credentials.newPassword = account::StringToLower(password.substr(0, account::CREDENTIAL_LENGTH));
 }
 
-Credentials Session::credentials() const {
-    std::lock_guard lock(credentialsMutex_);
-    return credentials_;
+Credentials Session::credentials() {
+    return login_.lock()->credentials;
 }
 
-std::string Session::localAddress() const {
-    std::lock_guard lock(credentialsMutex_);
-    return local_;
+std::string Session::gatewayId() {
+    return login_.lock()->gatewayId;
 }
 
-std::string Session::destinationAddress() const {
-    std::lock_guard lock(credentialsMutex_);
-    return destination_;
+std::string Session::localAddress() {
+    return login_.lock()->local;
+}
+
+std::string Session::destinationAddress() {
+    return login_.lock()->destination;
 }
 
 }  // namespace dialer

@@ -69,7 +69,7 @@ std::string resultText(const request::InfoServerRecord& answer) {
 
 }  // namespace
 
-std::string Session::downloadEstimate(std::string_view connectText) {
+std::string downloadEstimate(std::string_view connectText) {
     const std::string_view text = kernel::trimLeft(connectText, " \r\n");
     for (const LineRate& rate : LINE_RATES) {
         if (text.empty() || text.front() != rate.firstDigit) continue;
@@ -204,10 +204,10 @@ void Session::offerDownload(std::stop_token stop) {
 
 bool Session::startDownload(std::stop_token stop) {
     {
-        std::lock_guard lock(downloadMutex_);
-        if (stop.stop_requested()) return false;
+        auto helpers = helpers_.lock();
+        if (stop.stop_requested() || helpers->ending) return false;
         if (auto started = startProgram_("ASSIST.EXE", {"download", "program"})) {
-            download_.emplace(std::move(*started));
+            helpers->download.emplace(std::move(*started));
             return true;
         }
     }
@@ -217,10 +217,10 @@ bool Session::startDownload(std::stop_token stop) {
 
 void Session::endDownload() {
     {
-        std::lock_guard lock(downloadMutex_);
-        if (!download_) return;
-        download_->terminate();
-        download_.reset();
+        auto helpers = helpers_.lock();
+        if (!helpers->download) return;
+        helpers->download->terminate();
+        helpers->download.reset();
     }
     TraceDetail("auto-download process ended");
 }
@@ -231,7 +231,7 @@ void Session::RegistrationThread(std::stop_token stop) {
     request::InfoServerRecord record;
     if (account::GetRequest(record, "Registration") == 0) {
         request::InfoServerRecord copy = record;
-        request::AsyncChannel channel{port(), &copy};
+        request::AsyncChannel channel{port_ ? &*port_ : nullptr, &copy};
         const int sent = request::async_request(channel, record, stop);
         TraceDetail("async_request rc = %d", sent);
         if (sent == 0 && record.kind() == request::KIND_ACCEPTED) {

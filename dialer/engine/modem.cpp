@@ -90,11 +90,6 @@ std::string ReceiveBuffer::consume() {
     return passed;
 }
 
-bool ReceiveBuffer::isFull() const {
-    std::lock_guard lock(mutex_);
-    return text_.size() >= CAPACITY;
-}
-
 // --- Port
 
 kernel::Status Session::OpenCommPort(std::string_view name, std::stop_token stop) {
@@ -185,7 +180,7 @@ void Session::SetDTR(bool on, std::stop_token stop) {
 void Session::startReadThread() {
     stopReadThread();
     buffer_.clear();
-    startEngineThread(readThread_, readRunning_, &Session::ReadThread);
+    startHelper(&Helpers::read, readRunning_, &Session::ReadThread);
 }
 
 void Session::ReadThread(std::stop_token stop) {
@@ -201,10 +196,13 @@ void Session::ReadThread(std::stop_token stop) {
     if (!stop.stop_requested()) TraceDetail("Read thread ended");
 }
 
+// Joined under the lock, so that the port closes only once the thread that reads it has ended, whichever thread
+// stopped it; the read thread never takes the lock.
 void Session::stopReadThread() {
-    readThread_.requestStop();
-    readThread_.join();
-    readThread_ = kernel::Thread();
+    auto helpers = helpers_.lock();
+    helpers->read.requestStop();
+    helpers->read.join();
+    helpers->read = kernel::Thread();
     readRunning_ = false;
 }
 
@@ -289,7 +287,7 @@ void Session::SendEscapeAndHangUp(std::stop_token stop) {
     }
 }
 
-std::string Session::FilterDialDigits(std::string_view number) {
+std::string FilterDialDigits(std::string_view number) {
     std::string digits;
     for (const char c : number) {
         if (c == '\0' || static_cast<unsigned char>(c) > LAST_DIAL_CHARACTER) break;

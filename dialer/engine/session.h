@@ -16,6 +16,7 @@
 
 #include "dialer/engine/answers.h"
 #include "dialer/engine/front_end.h"
+#include "dialer/engine/guarded.h"
 #include "platform/account/account.h"
 #include "platform/kernel/format.h"
 #include "platform/kernel/named_event.h"
@@ -54,8 +55,7 @@ struct SystemVersion {
 };
 inline constexpr SystemVersion SYSTEM_VERSION;
 
-// Counter fields of the main window, and the marks behind the byte counts (code page 850's up and down triangles).
-enum CounterItem : int { IDC_SENT = 558, IDC_RECEIVED = 559, IDC_THROUGHPUT = 560 };
+// The marks behind the byte counts (code page 850's up and down triangles).
 inline constexpr char SENT_MARK = '\x1E';
 inline constexpr char RECEIVED_MARK = '\x1F';
 
@@ -74,7 +74,6 @@ public:
     void setCursor(size_t position);
     // Moves the cursor to the end, and gives what it passed.
     std::string consume();
-    bool isFull() const;
 
 private:
     mutable std::mutex mutex_;
@@ -99,6 +98,20 @@ struct InterfaceReading {
 // From the host's table, for this process's network namespace.
 InterfaceReading readHostInterface(std::string_view name);
 
+// Pure steps of the dialogues.
+std::string trimLineEnd(std::string text);
+// The digits and commas of a number, up to its first letter.
+std::string FilterDialDigits(std::string_view number);
+// 0 for four dotted decimal parts of up to three digits, none above 255; else -1.
+int CheckDottedAddress(std::string_view text);
+// How long the download that a configuration answer asks for takes at the connect text's speed.
+std::string downloadEstimate(std::string_view connectText);
+
+// A connection's threads: the main window's thread (the commands, the clock, the login and warning dialogs), the
+// dial thread, and the read, configuration-server and registration threads that the dial thread starts. What more
+// than one of them uses is either atomic or Guarded, and reached through a Locked view; the rest belongs to one thread,
+// as its group says. The public methods are the main window's; the engine's steps are protected, so that tests can
+// run one of them at a time.
 class Session {
 public:
     static constexpr size_t THROUGHPUT_SAMPLES = 5;
@@ -110,50 +123,83 @@ public:
     ~Session();
     Session(const Session&) = delete;
 
-    // --- Set-up by the main window and the command line
+    // --- Set-up, before the first dial
     void setRegistrationMode(std::string_view number);
     void setCommandLineCredentials(Credentials credentials, bool withPassword);
-    bool hasCommandLineCredentials() const { return commandLine_.has_value(); }
-    // The command-line credentials once: true the first time, with `withPassword` telling whether to log in.
-    bool takeCommandLineCredentials(Credentials& credentials, bool& withPassword);
-    // Reads the interfaces' counters; tests give their own.
     void setReadyEvent(kernel::NamedEvent* event) { readyEvent_ = event; }
+    // Reads the interfaces' counters; tests give their own.
     void setInterfaceReader(std::function<InterfaceReading(std::string_view name)> reader);
     // Runs the SLIP driver and the auto-start programs; tests give their own.
     void setProgramStarter(ProgramStarter starter);
 
-    // Reads the phone, modem and limit settings, as each dial does.
-    void readSettings();
-
-    // --- Trace
+    // --- Any thread
     void TraceLine(std::string_view text);
     template <class... Arguments>
     void TraceDetail(std::string_view pattern, const Arguments&... arguments) {
         if (detailedTrace()) TraceLine("[" + trimLineEnd(kernel::format(pattern, arguments...)) + "]");
     }
-    template <class... Arguments>
-    void ShowDialerError(std::string_view pattern, const Arguments&... arguments) {
-        showError(kernel::format(pattern, arguments...));
-    }
-    void showError(std::string text);
-    void TraceDialHeader();
     bool detailedTrace() const { return detailedTrace_; }
-
-    // --- State machine
-    void SetStatus(StatusCode code, std::optional<std::string_view> text = std::nullopt);
     StatusCode storedStatus() const { return status_; }
     bool isIdle() const { return idle_; }
     bool hangUpEnabled() const { return hangUpEnabled_; }
+    bool carrierSeen() const { return carrierSeen_; }
+    bool registrationDone() const { return registrationDone_; }
+    // Carrier detect; nothing when the query failed or the port is closed.
+    std::optional<bool> queryCarrier();
+
+    // --- The main window's thread: the commands
     void setHangUpEnabled(bool enabled) { hangUpEnabled_ = enabled; }
     // The Dial command's share: false when not idle.
     bool startDial();
     // The Hang up command's share after the checks; the main window has closed the login dialog and stopped the clock.
     void HangUp();
     void finishHangUp() { idle_ = true; }
+
+    // --- The main window's thread: the clock, the counters and the time limits
+    // Shows the three counters at zero.
+    void showNoTraffic();
+    bool bytesCounted();
+    // The one-second clock: time now; true when hang-up was enabled by this tick.
+    bool clockTick(std::time_t now);
+    int connectedSeconds();
+    // WM_USER+100.
+    void changeLimit(int which, int seconds);
+    account::TimeoutData limits();
+    // The warning dialog's buttons, by its mode, and its end.
+    void warningExtend(int mode, std::time_t now);
+    void warningSwitchOff(int mode);
+    void warningRefused(int mode);
+    void setWarningOpen(int mode);
+
+    // --- The main window's thread: the login dialog
+    bool hasCommandLineCredentials() const { return commandLine_.has_value(); }
+    // The command-line credentials once: true the first time, with `withPassword` telling whether to log in.
+    bool takeCommandLineCredentials(Credentials& credentials, bool& withPassword);
+    // The dialog opens: no new password, and OK not pressed yet.
+    void beginLogin();
+    // OK: stores the credentials and posts the login event.
+    void submitCredentials(const Credentials& credentials);
+    void setNewPassword(std::string_view password);
+    Credentials credentials();
+
+protected:
+    // Reads the phone, modem and limit settings, as each dial does.
+    void readSettings();
+
+    // --- Trace and boxes, from the engine's threads
+    template <class... Arguments>
+    void ShowDialerError(std::string_view pattern, const Arguments&... arguments) {
+        showError(kernel::format(pattern, arguments...));
+    }
+    void showError(std::string text);
+    void TraceDialHeader();
+    void SetStatus(StatusCode code, std::optional<std::string_view> text = std::nullopt);
+
+    // --- The dial thread
     void DialThread(std::stop_token stop);
     void StartAutoStartPrograms(std::string_view userId, std::stop_token stop);
 
-    // --- Serial port and modem
+    // --- The dial thread: serial port and modem
     kernel::Status OpenCommPort(std::string_view name, std::stop_token stop);
     kernel::Status ConfigureCommPort(std::stop_token stop);
     void SetDTR(bool on, std::stop_token stop);
@@ -162,48 +208,32 @@ public:
     int ModemCommand(std::string_view command, std::string_view pattern, int timeoutMs, std::stop_token stop);
     int InitializeModem(std::stop_token stop);
     void SendEscapeAndHangUp(std::stop_token stop);
-    static std::string FilterDialDigits(std::string_view number);
     // What the modem dials for the number, and what the boxes show of it: the dial prefix and the number's digits.
     std::string dialString(std::string_view number) const;
     int DialNumber(std::string_view number, std::stop_token stop);
     kernel::Status CloseCommPort();
-    // Carrier detect; nothing when the query failed.
-    std::optional<bool> queryCarrier();
-    kernel::SerialPort* port() { return port_ ? &*port_ : nullptr; }
     const std::string& dialledNumber() const { return dialled_; }
     const std::string& connectText() const { return connectText_; }
 
-    // --- Gateway login
+    // --- The dial thread: gateway login
     int GatewayExchange(std::string_view text, std::optional<std::string_view> pattern, int timeoutMs, bool trace,
                         int sends, std::stop_token stop);
     int SendCredentials(std::stop_token stop);
     void ShowGatewayError(std::string_view reply);
     int ReadAssignedAddresses(std::stop_token stop);
-    static int CheckDottedAddress(std::string_view text);
     int runLoginScript(std::stop_token stop);
-    // From the login dialog: stores the credentials and posts the login event.
-    void submitCredentials(const Credentials& credentials);
-    void setNewPassword(std::string_view password);
-    Credentials credentials() const;
-    kernel::Event& loginEvent() { return loginEvent_; }
-    const std::string& gatewayId() const { return gatewayId_; }
-    std::string localAddress() const;
-    std::string destinationAddress() const;
-    bool carrierSeen() const { return carrierSeen_; }
+    std::string gatewayId();
+    std::string localAddress();
+    std::string destinationAddress();
 
-    // --- Configuration server and registration
+    // --- The configuration-server and registration threads
     void InfoServerThread(std::stop_token stop);
     void PingConfigServers(std::string& first, std::string& second, std::stop_token stop);
     void ShowLoginMessages(const request::InfoServerRecord& answer, std::stop_token stop);
     void ShowLoginMessage(std::string_view text, std::stop_token stop);
     void RegistrationThread(std::stop_token stop);
-    // Starts the download program, unless the hang-up has begun; true when it runs.
-    bool startDownload(std::stop_token stop);
-    void endDownload();
-    bool registrationDone() const { return registrationDone_; }
-    static std::string downloadEstimate(std::string_view connectText);
 
-    // --- Counters and limits
+    // --- Counters and limits, from the clock and the dial thread
     void ShowSentBytes(uint64_t count);
     void ShowReceivedBytes(uint64_t count);
     void ShowThroughput(uint64_t bytesPerSecond);
@@ -211,29 +241,65 @@ public:
     InterfaceReading QueryInterfaceBytes(std::string_view name);
     InterfaceReading QueryInterfaceErrors();
     void CheckTimeouts(std::time_t now);
-    uint64_t peakThroughput() const { return peak_; }
-    bool bytesCounted() const { return sent_.value > 0 || received_.value > 0; }
-    // The one-second clock: time now; true when hang-up was enabled by this tick.
-    bool clockTick(std::time_t now);
-    int connectedSeconds() const { return connectedSeconds_; }
-    void setStartTime(std::time_t time) { startTime_ = time; }
-    // WM_USER+100.
-    void changeLimit(int which, int seconds);
-    const account::TimeoutData& limits() const { return timeouts_; }
-    // The warning dialog's buttons, by its mode.
-    void warningExtend(int mode, std::time_t now);
-    void warningSwitchOff(int mode);
-    void warningRefused(int mode);
-    void setWarningOpen(int mode) { warningMode_ = mode; }
-
-    static std::string trimLineEnd(std::string text);
-
-    // The stop token of the engine thread that calls, so that its boxes close when the thread is asked to stop.
-    static thread_local std::stop_token threadStop;
+    uint64_t peakThroughput();
+    void setStartTime(std::time_t time);
 
 private:
     // Why a connected watch ended; Stopped when a hang-up or a finished registration ended it.
     enum class WatchEnd { Stopped, CarrierLost, SlipEnded, RegistrationEnded };
+    using Procedure = void (Session::*)(std::stop_token);
+
+    // The login: the login dialog gives the credentials, the dial thread's dialogue with the gateway reads them and
+    // stores what the gateway assigns, the configuration-server thread and every trace read them.
+    struct Login {
+        Credentials credentials;
+        std::string gatewayId;
+        std::string local, destination;
+    };
+
+    // The counters, the throughput samples and the time limits: the clock and the warning dialog on the main window's
+    // thread, and the dial thread, which starts them again for each dial and starts counting once connected.
+    struct Meter {
+        struct Shown {
+            uint64_t value = 0;
+            bool force = true;
+            // True when the value is to be shown, which is then taken as shown.
+            bool change(uint64_t to);
+        };
+        struct Sample {
+            uint64_t total = 0;
+            int seconds = 0;
+        };
+        Shown sent, received, throughput;
+        uint64_t peak = 0;
+        Sample samples[THROUGHPUT_SAMPLES];
+        size_t nextSample = 0;
+        std::time_t startTime = 0;
+        int connectedSeconds = 0;
+        std::time_t lastTraffic = 0;
+        uint64_t lastTotal = 0;
+        int allowance = 0;
+        bool noMoreWarning[LIMIT_INACTIVITY + 1] = {};
+        int warningMode = LIMIT_NONE;
+        account::TimeoutData timeouts;
+    };
+    // What a check of the limits found, carried out once the meter is let go.
+    struct LimitStep {
+        bool closeInactivityWarning = false;
+        TimeLimit limit = LIMIT_NONE;
+        bool hangUp = false;
+        // The inactivity limit's or the connection's seconds, for the texts.
+        int seconds = 0;
+    };
+
+    // The threads that the dial thread starts beside itself, and the download program that a configuration answer
+    // asks for. The hang-up ends them from the main window's thread; once it has begun, none starts until the next
+    // dial.
+    struct Helpers {
+        kernel::Thread read, info, registration;
+        std::optional<kernel::Process> download;
+        bool ending = false;
+    };
 
     // The dial thread's steps.
     void resetForDial(std::time_t now);
@@ -249,9 +315,11 @@ private:
     void logConnection();
     WatchEnd connectedWatch(std::stop_token stop);
     void endDialThread(std::stop_token stop, WatchEnd end);
-    // Runs the procedure on the thread, whose boxes close when it is asked to stop.
-    void startEngineThread(kernel::Thread& thread, std::atomic<bool>& running,
-                           void (Session::*procedure)(std::stop_token));
+    // A thread that runs the procedure, whose boxes close when it is asked to stop.
+    kernel::Thread engineThread(Procedure procedure);
+    // Starts a helper, unless the hang-up has begun.
+    void startHelper(kernel::Thread Helpers::*thread, std::atomic<bool>& running, Procedure procedure);
+    void ReadThread(std::stop_token stop);
     // The hang-up's steps.
     void endHelperThreads();
     void traceConnectionSummary(const InterfaceReading& errors);
@@ -266,21 +334,29 @@ private:
     void storeConfiguration(const request::InfoServerRecord& answer, const Credentials& given);
     void traceConfiguration(const request::InfoServerRecord& answer);
     void offerDownload(std::stop_token stop);
+    // Starts the download program, unless the hang-up has begun; true when it runs.
+    bool startDownload(std::stop_token stop);
+    void endDownload();
 
-    std::string maskSecrets(std::string text) const;
-    void ReadThread(std::stop_token stop);
-    void retire(kernel::Thread& thread);
+    LimitStep checkLimits(Meter& meter, std::time_t now, uint64_t total) const;
     void hangUpForLimit(std::string_view traced, std::string_view shown);
+    std::string maskSecrets(std::string text);
+    void retire(kernel::Thread& thread);
+
+    // The stop token of the engine thread that calls, so that its boxes close when the thread is asked to stop.
+    static thread_local std::stop_token threadStop;
 
     FrontEnd& front_;
     std::function<InterfaceReading(std::string_view)> readInterface_;
     ProgramStarter startProgram_;
-
-    // Run state
-    std::atomic<bool> idle_ = true;
-    std::atomic<bool> hangUpEnabled_ = false;
+    kernel::NamedEvent* readyEvent_ = nullptr;
+    // Set before the first dial.
     bool registrationMode_ = false;
     std::string registrationNumber_;
+
+    // Flags that every thread reads, each atomic on its own.
+    std::atomic<bool> idle_ = true;
+    std::atomic<bool> hangUpEnabled_ = false;
     std::atomic<bool> reconnect_ = false;
     std::atomic<bool> carrierSeen_ = false;
     std::atomic<bool> registrationDone_ = false;
@@ -288,57 +364,33 @@ private:
     std::atomic<bool> statusStored_ = false;
     std::atomic<bool> detailedTrace_ = false;
     std::atomic<bool> resolverUpdated_ = false;
-
-    kernel::Thread dialThread_, readThread_, infoThread_, registrationThread_;
     std::atomic<bool> dialRunning_ = false, readRunning_ = false, infoRunning_ = false, registrationRunning_ = false;
-    std::vector<kernel::Thread> retired_;
-    std::optional<kernel::Process> slip_;
-    // The download program that a configuration answer asked for; the hang-up ends it.
-    std::mutex downloadMutex_;
-    std::optional<kernel::Process> download_;
-    kernel::NamedEvent* readyEvent_ = nullptr;
 
+    // The main window's thread's.
+    struct CommandLineLogin {
+        Credentials credentials;
+        bool withPassword = false;
+    };
+    std::optional<CommandLineLogin> commandLine_;
+    kernel::Thread dialThread_;
+    std::vector<kernel::Thread> retired_;
+
+    // The dial thread's; the hang-up takes them over once that thread has ended or waits for the hang-up. The read
+    // thread appends to the buffer, which locks itself, and the registration thread borrows the port. Opening and
+    // closing the port hold portMutex_, as the login dialog's carrier queries do.
     account::PhoneData phone_;
     account::ModemData modem_;
-    account::TimeoutData timeouts_;
-
-    // Serial line
-    // Guards the port's opening and closing against the login dialog's carrier queries.
     mutable std::mutex portMutex_;
     std::optional<kernel::SerialPort> port_;
     ReceiveBuffer buffer_;
     std::string dialled_;
     std::string connectText_;
-
-    // Login
-    mutable std::mutex credentialsMutex_;
-    Credentials credentials_;
-    std::optional<Credentials> commandLine_;
-    bool commandLinePassword_ = false;
+    std::optional<kernel::Process> slip_;
     kernel::Event loginEvent_;
-    std::string gatewayId_;
-    std::string local_, destination_;
 
-    // Clock, counters and limits
-    std::atomic<std::time_t> startTime_ = 0;
-    std::atomic<int> connectedSeconds_ = 0;
-    struct Shown {
-        uint64_t value = 0;
-        bool force = true;
-    };
-    Shown sent_, received_, throughput_;
-    uint64_t peak_ = 0;
-    struct Sample {
-        uint64_t total = 0;
-        int seconds = 0;
-    };
-    Sample samples_[THROUGHPUT_SAMPLES];
-    size_t nextSample_ = 0;
-    std::time_t lastTraffic_ = 0;
-    uint64_t lastTotal_ = 0;
-    int allowance_ = 0;
-    bool noMoreWarning_[LIMIT_INACTIVITY + 1] = {};
-    std::atomic<int> warningMode_ = 0;
+    Guarded<Login> login_;
+    Guarded<Meter> meter_;
+    Guarded<Helpers> helpers_;
 };
 
 }  // namespace dialer

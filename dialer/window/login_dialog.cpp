@@ -28,6 +28,7 @@ constexpr ui::Reply NEW_PASSWORD_ENTERED = 1;
 constexpr ui::Id LIGHTS[] = {IDC_PORT_LIGHT, IDC_MODEM_LIGHT, IDC_DIAL_LIGHT, IDC_LOGIN_LIGHT, IDC_CONNECTED_LIGHT};
 constexpr ui::Id DISABLED_AT_OK[] = {ui::DID_OK,  IDC_CHANGE_PASSWORD, IDC_ACCOUNT,
                                      IDC_USER_ID, IDC_PASSWORD,        IDC_PROMPT};
+constexpr ui::Id DISABLED_AT_HANG_UP[] = {ui::DID_OK, ui::DID_CANCEL, IDC_CHANGE_PASSWORD};
 constexpr gfx::Colour GREEN = gfx::CLR_GREEN;
 constexpr gfx::Colour RED = gfx::CLR_RED;
 constexpr gfx::Colour YELLOW = gfx::CLR_YELLOW;
@@ -169,8 +170,7 @@ void MainWindow::flashPassword(ui::Window dialog) {
 void MainWindow::loginInitialize(ui::Window dialog) {
     loginDialog_ = dialog.handle();
     AssociateDialogHelp(dialog);
-    session_.setNewPassword("");
-    session_.loginEvent().reset();
+    session_.beginLogin();
     CenterWindow(dialog);
     PlaceLogo(dialog);
     Credentials given = session_.credentials();
@@ -261,8 +261,7 @@ void MainWindow::loginStatus(ui::Window dialog) {
             }
             break;
         case StatusCode::HangingUp:
-            for (const ui::Id item : {ui::DID_OK, ui::DID_CANCEL, ui::Id{IDC_CHANGE_PASSWORD}})
-                dialog.item(item).enable(false);
+            for (const ui::Id item : DISABLED_AT_HANG_UP) dialog.item(item).enable(false);
             if (registration_) dialog.item(IDC_REGISTRATION_TEXT).setText("");
             dialog.item(IDC_PROMPT).setText("Hanging up...");
             loginDialog_ = 0;

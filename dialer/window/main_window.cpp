@@ -29,9 +29,11 @@ constexpr std::string_view SETTINGS_OBJECT = "<ZORVAT_DIALER>";
 constexpr std::string_view ASSIST_OBJECT = "<ZORVAT_ASSIST>";
 constexpr std::string_view TRACE_FILE = "Dialer.txt";
 // What the assistance dialog ends with: close the dialer, or open the settings.
-constexpr ui::Id ASSIST_RESULT_CLOSE = 1;
-constexpr ui::Id ASSIST_RESULT_SETTINGS = 0;
+constexpr ui::Reply ASSIST_RESULT_CLOSE = 1;
+constexpr ui::Reply ASSIST_RESULT_SETTINGS = 0;
 constexpr ui::Id FIELDS[] = {IDC_STATUS_LINE, IDC_CLOCK, IDC_SENT, IDC_RECEIVED, IDC_THROUGHPUT};
+// By Counter.
+constexpr ui::Id COUNTER_FIELDS[] = {IDC_SENT, IDC_RECEIVED, IDC_THROUGHPUT};
 
 constexpr int MARK_SIZE = 7;
 // Between the number and its mark, and between the mark and the field's right edge.
@@ -167,8 +169,8 @@ void MainWindow::closeMainWindow() {
     frame_.post(ui::WM_CLOSE);
 }
 
-void MainWindow::showCounter(int item, std::string_view text) {
-    const ui::Window field = client_.item(item);
+void MainWindow::showCounter(Counter counter, std::string_view text) {
+    const ui::Window field = client_.item(COUNTER_FIELDS[static_cast<size_t>(counter)]);
     field.setText(text);
     field.invalidate();
 }
@@ -272,7 +274,7 @@ void MainWindow::create(ui::Window client) {
         field.setFont("8.Helv");
         field.setBackground(gfx::SYSCLR_DIALOGBACKGROUND);
     }
-    for (const ui::Id id : {IDC_SENT, IDC_RECEIVED, IDC_THROUGHPUT})
+    for (const ui::Id id : COUNTER_FIELDS)
         ui::createWindow({.parent = client, .id = id}, CounterProc).setBackground(gfx::SYSCLR_DIALOGBACKGROUND);
     client.setBackground(gfx::SYSCLR_DIALOGBACKGROUND);
     client.item(IDC_STATUS_LINE).setText("Press \"Dial\" to connect to the Internet.");
@@ -284,9 +286,7 @@ void MainWindow::create(ui::Window client) {
         trace_.subclass([this](ui::Window window, ui::Message& message) { return TraceWindowProc(window, message); });
     popup_ = ui::createPopupMenu(client, account::IDM_POPUP, account::traceMenu());
     ui::Frame(ui::frameOf(client)).menu().enableItem(IDM_HANGUP, false);
-    session_.ShowSentBytes(0);
-    session_.ShowReceivedBytes(0);
-    session_.ShowThroughput(0);
+    session_.showNoTraffic();
     if (!registration_ && !session_.hasCommandLineCredentials() && account::QueryNumAccounts() == 0 &&
         account::RestoreLastUserData().userId.empty())
         client.post(WM_OPEN_ASSISTANCE);
@@ -443,7 +443,7 @@ void MainWindow::savePosition() {
 // --- Time-limit warning
 
 ui::Reply MainWindow::TimeoutWarningDlgProc(ui::Window dialog, ui::Message& message, int mode) {
-    constexpr ui::Id WARNING_TIMER = 1;
+    enum : ui::Id { WARNING_TIMER = 1 };
     struct State {
         std::time_t deadline = 0;
     };

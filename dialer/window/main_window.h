@@ -25,6 +25,9 @@ enum : ui::Id {
     IDC_STATUS_LINE = 501,
     IDC_CLOCK = 506,
     IDC_TRACE = 507,
+    IDC_SENT = 558,
+    IDC_RECEIVED = 559,
+    IDC_THROUGHPUT = 560,
     CLOCK_TIMER = 1000,
 };
 
@@ -48,7 +51,7 @@ public:
     void postCommand(Command command) override;
     void stopClock() override;
     void closeMainWindow() override;
-    void showCounter(int item, std::string_view text) override;
+    void showCounter(Counter counter, std::string_view text) override;
     bool traceHasFocus() override;
     void FocusFirstEmptyField() override;
     void enableTraceUpdates(bool enabled) override;

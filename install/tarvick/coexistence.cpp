@@ -5,6 +5,7 @@
 
 #include "install/tarvick/file_lists.h"
 #include "platform/kernel/file.h"
+#include "platform/kernel/lookup.h"
 #include "platform/kernel/machine.h"
 #include "platform/kernel/path.h"
 #include "platform/kernel/process.h"
@@ -194,8 +195,8 @@ constexpr Reason REASONS[] = {
 };
 
 std::string reasonOf(kernel::Error error) {
-    const auto* known = std::ranges::find(REASONS, error, &Reason::error);
-    return known == std::end(REASONS) ? kernel::format("rc = %d", static_cast<int>(error)) : std::string(known->text);
+    const auto* known = kernel::findEntry(REASONS, error, &Reason::error);
+    return known ? std::string(known->text) : kernel::format("rc = %d", static_cast<int>(error));
 }
 
 }  // namespace

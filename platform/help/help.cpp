@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/help/help_window.h"
+#include "platform/kernel/lookup.h"
 #include "platform/window/frame.h"
 #include "platform/window/system.h"
 
@@ -53,10 +54,10 @@ struct Instance::State {
     // From the table row of the window, or of the nearest one above it that has a row.
     std::optional<Panel> panelFor(ui::HelpRequest request) const {
         for (ui::Window asking = request.window; asking; asking = above(asking)) {
-            auto row = std::ranges::find(table, asking.id(), &WindowHelp::window);
-            if (row == table.end()) continue;
-            auto item = std::ranges::find(row->items, request.item, &ItemHelp::item);
-            return item == row->items.end() ? row->extendedHelp : item->panel;
+            const auto* row = kernel::findEntry(table, asking.id(), &WindowHelp::window);
+            if (!row) continue;
+            const auto* item = kernel::findEntry(row->items, request.item, &ItemHelp::item);
+            return item ? item->panel : row->extendedHelp;
         }
         return std::nullopt;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/kernel/lookup.h"
 #include "platform/kernel/text.h"
 #include "platform/window/dialog.h"
 
@@ -30,8 +31,8 @@ ui::Item helpDialog(const std::string& title, const std::vector<Topic>& topics) 
 }  // namespace
 
 bool HelpWindow::show(Panel panel) {
-    auto topic = std::ranges::find(topics_, panel, &Topic::panel);
-    if (topic == topics_.end()) return false;
+    const Topic* topic = kernel::findEntry(topics_, panel, &Topic::panel);
+    if (!topic) return false;
     show(*topic);
     return true;
 }

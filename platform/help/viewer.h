@@ -51,9 +51,11 @@ inline constexpr ui::MessageType<QuerySelector> HM_QUERY{572};
 inline constexpr ui::MessageType<Notification> HM_NOTIFY{578};
 
 // Commands of the viewer, sent as WM_COMMAND: to the cover page's client, and to the cover page.
-inline constexpr ui::Id IDM_VIEWER_CONTENTS = 32547;
-// The viewer writes the text of the panel being read to panelTextFile() before it answers.
-inline constexpr ui::Id IDM_VIEWER_COPY_TO_FILE = 32530;
+enum : ui::Id {
+    IDM_VIEWER_CONTENTS = 32547,
+    // The viewer writes the text of the panel being read to panelTextFile() before it answers.
+    IDM_VIEWER_COPY_TO_FILE = 32530,
+};
 
 // The viewer's "text.tmp", a host path in a directory of this process's own, which is removed when the process ends.
 // Empty when no such directory can be made.

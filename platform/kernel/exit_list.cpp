@@ -18,7 +18,6 @@
 #include <optional>
 #include <string>
 #include <thread>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -57,7 +56,7 @@ struct Journal {
 
     // One write, so that a kill leaves whole lines.
     void write(const std::string& line) const {
-        if (handle >= 0) std::ignore = ::write(handle, line.data(), line.size());
+        if (handle >= 0) (void)::write(handle, line.data(), line.size());
     }
 
     bool open() {

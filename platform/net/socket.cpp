@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstring>
 
+#include "platform/kernel/lookup.h"
 #include "platform/net/host_address.h"
 
 namespace net {
@@ -105,10 +106,8 @@ Result<Endpoint> endpointOf(const kernel::Handle& socket, int (*query)(int, sock
 }  // namespace
 
 std::string describe(Error error) {
-    for (auto [host, known] : HOST_ERRORS) {
-        if (known == error) return ::strerrordesc_np(host);
-    }
-    return "System error";
+    const auto* known = kernel::findEntry(HOST_ERRORS, error, &std::pair<int, Error>::second);
+    return known ? ::strerrordesc_np(known->first) : "System error";
 }
 
 Result<Socket> Socket::open(int type) {

@@ -7,8 +7,7 @@
 
 namespace shell {
 
-inline constexpr ui::Id IDC_SETTINGS_NOTEBOOK = 10;
-inline constexpr ui::Id IDC_OBJECT_TITLE = 11;
+enum : ui::Id { IDC_SETTINGS_NOTEBOOK = 10, IDC_OBJECT_TITLE = 11 };
 inline constexpr help::Panel DEFAULT_HELP_PANEL = 2000;
 
 // The page is created when it is first shown, and destroyed when the view closes.

@@ -1,7 +1,6 @@
 // The desktop's clipboard. Any thread.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,7 +10,6 @@ namespace ui {
 
 // Code page 850; line ends are kept as they are.
 void setClipboardText(std::string_view text);
-std::optional<std::string> clipboardText();
 
 void setClipboardBitmap(const gfx::Bitmap& bitmap);
 gfx::Bitmap clipboardBitmap();

@@ -9,10 +9,7 @@
 
 namespace ui {
 
-inline constexpr Id FID_MENU = 0x8005;
-inline constexpr Id FID_VERTSCROLL = 0x8006;
-inline constexpr Id FID_HORZSCROLL = 0x8007;
-inline constexpr Id FID_CLIENT = 0x8008;
+enum : Id { FID_MENU = 0x8005, FID_VERTSCROLL = 0x8006, FID_HORZSCROLL = 0x8007, FID_CLIENT = 0x8008 };
 
 enum class FrameState { Normal, Minimized, Maximized, FullScreen };
 

@@ -14,8 +14,7 @@
 
 namespace ui {
 
-inline constexpr Id DID_OK = 1;
-inline constexpr Id DID_CANCEL = 2;
+enum : Id { DID_OK = 1, DID_CANCEL = 2 };
 
 struct Item {
     // clang-format off

@@ -46,12 +46,8 @@ public:
     void checkItem(Id item, bool checked = true) const;
     bool isItemChecked(Id item) const;
     void enableItem(Id item, bool enabled = true) const;
-    bool isItemEnabled(Id item) const;
     void setItemText(Id item, std::string_view text) const;
     std::string itemText(Id item) const;
-    // In the bar itself the picture takes the place of the text.
-    void setItemPicture(Id item, const gfx::Bitmap& picture) const;
-    bool hasItem(Id item) const;
     // At the end of a submenu, or with 0 of the menu itself.
     void appendItem(Id submenu, const MenuItem& item) const;
     void deleteItem(Id item) const;

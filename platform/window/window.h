@@ -183,7 +183,6 @@ public:
     gfx::PresentationSpace presentationSpace() const;
     void invalidate() const;
     void invalidate(const Rect& area) const;
-    std::optional<Rect> updateRect() const;
     // Paints what is invalid now.
     void update() const;
     // While updates are off the screen keeps what it shows; turning them on repaints everything.

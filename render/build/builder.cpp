@@ -1,5 +1,6 @@
 #include "render/build/builder.h"
 
+#include "access/core/notices.h"
 #include "render/build/doc_builder.h"
 #include "render/front_end.h"
 #include "render/texts.h"
@@ -10,7 +11,7 @@ namespace {
 std::unique_ptr<DocBuilder> openBuilder;
 
 DocBuilder& builder() {
-    if (!openBuilder) frontEnd().fatalBox(MSG_UNEXPECTED_TOKEN);
+    if (!openBuilder) www::notices().FatalBox(MSG_UNEXPECTED_TOKEN);
     return *openBuilder;
 }
 

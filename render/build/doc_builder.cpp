@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "access/core/notices.h"
 #include "render/front_end.h"
 #include "render/texts.h"
 
@@ -43,7 +44,7 @@ void DocBuilder::put(const Token& token) {
 }
 
 void DocBuilder::endDocument() {
-    if (std::exchange(endSeen_, true)) frontEnd().warningBox(MSG_DOUBLE_END);
+    if (std::exchange(endSeen_, true)) www::notices().WarningBox(MSG_DOUBLE_END);
     open();
     writer_.finish();
 }

@@ -4,9 +4,11 @@
 
 #include "access/core/anchor.h"
 #include "access/core/latin1.h"
+#include "access/core/notices.h"
 #include "access/core/suffix.h"
 #include "access/core/temp_file.h"
 #include "access/sgml/parser.h"
+#include "access/stream/format.h"
 #include "render/build/builder.h"
 #include "render/build/html_elements.h"
 #include "render/front_end.h"
@@ -25,7 +27,7 @@ public:
     void free() override {
         if (target_) target_->free();
     }
-    void abort() override { frontEnd().warningBox(MSG_STREAM_ABORTED); }
+    void abort() override { www::notices().WarningBox(MSG_STREAM_ABORTED); }
 
 protected:
     www::StreamPtr target_;

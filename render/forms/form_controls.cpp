@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "access/core/notices.h"
 #include "platform/window/controls.h"
 #include "platform/window/system.h"
 #include "render/build/collect.h"
@@ -108,7 +109,7 @@ std::map<const FormField*, gfx::Rect> fieldsInView(Doc& doc) {
 
 void FormControls::CreateFormControl(const DocPtr& doc, int rcIndex) {
     FormField* field = doc->lock()->rcs[rcIndex].field();
-    if (!field) frontEnd().fatalBox(MSG_WINDOW_FOR_NON_INPUT);
+    if (!field) www::notices().FatalBox(MSG_WINDOW_FOR_NON_INPUT);
     if (field->kind == FieldKind::Hidden || field->kind == FieldKind::Image || controls_.contains(field)) return;
 
     ui::Id id = FIRST_CONTROL_ID + nextId_;

@@ -1,5 +1,6 @@
 #include "render/paint/picture_file.h"
 
+#include "access/core/notices.h"
 #include "platform/kernel/file.h"
 #include "platform/kernel/format.h"
 #include "render/device/device.h"
@@ -45,7 +46,7 @@ struct Image {
 };
 
 std::nullopt_t failure(std::string_view pattern, const auto&... arguments) {
-    frontEnd().log(kernel::format(pattern, arguments...));
+    www::notices().LogPrintf(pattern, arguments...);
     return std::nullopt;
 }
 
@@ -213,9 +214,8 @@ gfx::Bitmap CopyBitmapForDevice(const gfx::Bitmap& bitmap) {
 void PrintBitmap(gfx::PresentationSpace& ps, const gfx::Bitmap& bitmap, gfx::Point corner, const DevInfo& printer) {
     const auto target =
         gfx::Rect::at(corner, {PelsToDevX(bitmap.width(), printer), PelsToDevY(bitmap.height(), printer)});
-    frontEnd().log(
-        kernel::format("Showing bitmap %ld,%ld to %ld,%ld", target.left, target.bottom, target.right, target.top));
-    frontEnd().log(kernel::format("  (size is w=%ld by h=%ld)", bitmap.width(), bitmap.height()));
+    www::notices().LogPrintf("Showing bitmap %ld,%ld to %ld,%ld", target.left, target.bottom, target.right, target.top);
+    www::notices().LogPrintf("  (size is w=%ld by h=%ld)", bitmap.width(), bitmap.height());
     ps.drawBitmap(target, CopyBitmapForDevice(bitmap));
     ps.drawBox(target, gfx::Shape::Outline);
 }

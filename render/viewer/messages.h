@@ -1,5 +1,6 @@
-// The browser's private window messages, with the payloads that they have on their way to the viewer. The loader's
-// windows use some of the same numbers with payloads of their own.
+// The browser's private window messages, with their payloads: each number has one meaning and one payload. The frame's
+// bars number their own messages from WM_USER + 101 (browser/frame/bars.h), and the loader's windows from WM_USER + 201
+// (browser/loader/loader.cpp).
 #pragma once
 
 #include <optional>
@@ -56,9 +57,13 @@ inline constexpr ui::MessageType<> SETIDLE{ui::WM_USER + 6};
 inline constexpr ui::MessageType<> FORMATDOC{ui::WM_USER + 10};
 inline constexpr ui::MessageType<std::string> DROPFILE{ui::WM_USER + 14};
 inline constexpr ui::MessageType<LoadItem> LOADDOC{ui::WM_USER + 17};
+// From the object window to an image worker; the builder hands its pictures to the loader by FrontEnd::queueImage.
 inline constexpr ui::MessageType<ImageRC> LOADIMAGE{ui::WM_USER + 18};
-inline constexpr ui::MessageType<> QUERYBUSY{ui::WM_USER + 20};
 inline constexpr ui::MessageType<std::optional<ImageRC>> DRAGIMAGE{ui::WM_USER + 24};
+
+// Their numbers stay taken, but nothing here sends them: the viewer and the builder ask the loader by a call
+// (ViewerHost::queryBusy, FrontEnd::queryImages).
+inline constexpr ui::MessageType<> QUERYBUSY{ui::WM_USER + 20};
 inline constexpr ui::MessageType<> QUERYIMAGES{ui::WM_USER + 29};
 
 }  // namespace render

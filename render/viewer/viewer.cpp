@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "access/core/front_end.h"
+#include "access/core/notices.h"
 #include "render/layout/formatter.h"
 #include "render/texts.h"
 #include "render/viewer/viewer_window.h"
@@ -65,7 +66,7 @@ void publishFormatJob(std::shared_ptr<FormatJob> job) {
 
 ui::Window CreateViewer(ui::Window client, ViewerHost& host) {
     if (!host.StartObjectThread()) {
-        frontEnd().warningBox(MSG_NO_OBJECT_THREAD);
+        www::notices().WarningBox(MSG_NO_OBJECT_THREAD);
         return {};
     }
     const ui::WindowSpec definition{.parent = client,

@@ -29,9 +29,9 @@ public:
     virtual bool queryBusy() = 0;
     virtual bool isReloadRequested() = 0;
     virtual void requestReload() = 0;
-    virtual void allLoadsDone() = 0;
     virtual void setFormatProgress(int percent) = 0;
-    virtual void showSlotStatus() = 0;
+    // The workers' progress in the status line.
+    virtual void ShowSlotStatus() = 0;
 
     // Before a reload: gives the Doc's pictures back so that they are fetched anew.
     virtual void ReleaseDocImages(const DocPtr& doc) = 0;

@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "access/core/anchor.h"
+#include "access/core/notices.h"
 #include "platform/kernel/format.h"
 #include "platform/window/controls.h"
 #include "platform/window/system.h"
@@ -95,7 +96,7 @@ std::vector<Comp> focusableComps(Doc& doc) {
 }  // namespace
 
 void Viewer::mouseMove(Point at) {
-    if (pointerState == PointerState::Busy) return host_.showSlotStatus();
+    if (pointerState == PointerState::Busy) return host_.ShowSlotStatus();
     const PointerState wanted = ShowLinkStatus(at) ? PointerState::Link : PointerState::Arrow;
     if (wanted != pointerState) setPointer(wanted);
 }
@@ -106,7 +107,7 @@ bool Viewer::ShowLinkStatus(Point at) {
     if (hit.imageField) text = STATUS_IMAGE_FIELD;
     if (hit.link) text = *hit.link->href;
     text = text.substr(0, STATUS_LIMIT);
-    if (text != statusShown_) frontEnd().statusMessage(statusShown_ = text);
+    if (text != statusShown_) www::notices().StatusMessage(statusShown_ = text);
     return hit.link || hit.imageField;
 }
 
@@ -116,7 +117,7 @@ void Viewer::ClickDoc(Point at) {
     const Hit hit = doc_ ? hitTest(*doc_, at) : Hit{};
     if (hit.imageField) return SubmitForm(hit.imageField->form, {hit.imageField, *hit.mapPoint});
     if (!hit.link) return;
-    if (hit.link->href->empty()) return frontEnd().warningBox(MSG_EMPTY_LINK);
+    if (hit.link->href->empty()) return www::notices().WarningBox(MSG_EMPTY_LINK);
     window_.post(LOADURL, {std::string(hit.link->destination()), LoadItem{.mapClick = hit.mapPoint}});
 }
 
@@ -192,7 +193,7 @@ void Viewer::SubmitForm(const FormInfo* form, const Pressed& pressed) {
 void Viewer::JumpToAnchor(const std::string& name) {
     if (const auto comp = compOfLabel(*doc_, name)) return ScrollToComp(*comp);
     idleStatus_ = kernel::format(STATUS_LABEL_NOT_FOUND, name);
-    frontEnd().statusMessage(*idleStatus_);
+    www::notices().StatusMessage(*idleStatus_);
 }
 
 void Viewer::ScrollToComp(const Comp& comp) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "access/core/front_end.h"
+#include "access/core/notices.h"
 #include "platform/window/system.h"
 #include "render/paint/painter.h"
 #include "render/texts.h"
@@ -81,7 +82,7 @@ ui::Reply Viewer::handle(ui::Message& message) {
 
 void Viewer::loadUrl(LoadOrder order) {
     if (shuttingDown_) return;
-    if (!std::exchange(networkStarted, true)) frontEnd().statusMessage(STATUS_STARTING_NETWORK);
+    if (!std::exchange(networkStarted, true)) www::notices().StatusMessage(STATUS_STARTING_NETWORK);
     if (host_.queryBusy()) return retryLater(ui::Message(LOADURL, std::move(order)));
 
     if (formatRunning) formatRunning->abort();
@@ -91,18 +92,18 @@ void Viewer::loadUrl(LoadOrder order) {
     idleStatus_.reset();
     keepStatus_ = false;
     LoadItem item = MakeLoadItem(order.item.value_or(LoadItem{}), order.address, doc_ ? doc_->address() : "");
-    if (!host_.postLoadUrl(std::move(item))) return frontEnd().warningBox(MSG_OBJECT_WINDOW_DEAF);
+    if (!host_.postLoadUrl(std::move(item))) return www::notices().WarningBox(MSG_OBJECT_WINDOW_DEAF);
     SetBusy(true);
 }
 
 void Viewer::viewSource() {
-    if (!doc_ || !doc_->anchor()) return frontEnd().warningBox(MSG_NO_DOCUMENT_LOADED);
+    if (!doc_ || !doc_->anchor()) return www::notices().WarningBox(MSG_NO_DOCUMENT_LOADED);
     SetBusy(true);
     host_.postViewSource(doc_->anchor());
 }
 
 void Viewer::printDoc() {
-    if (!doc_) return frontEnd().warningBox(MSG_NOTHING_TO_PRINT);
+    if (!doc_) return www::notices().WarningBox(MSG_NOTHING_TO_PRINT);
     if (frontEnd().queryImages()) return retryLater(PRINTDOC);
     SetBusy(false);
     host_.postPrintDoc(doc_);
@@ -157,7 +158,7 @@ void Viewer::workDone(WorkDone code) {
 }
 
 void Viewer::allLoadsDone() {
-    host_.allLoadsDone();
+    host_.ShowSlotStatus();
     host_.runHaltAnimation(false);
     window_.invalidate();
     if (!doc_) return;
@@ -197,7 +198,7 @@ void Viewer::SetIdle() {
     controls_.EnableFormControls(true);
     www::userHalt = false;
     if (std::exchange(keepStatus_, false)) return;
-    frontEnd().statusMessage(statusShown_ = idleStatus_.value_or(" "));
+    www::notices().StatusMessage(statusShown_ = idleStatus_.value_or(" "));
 }
 
 void Viewer::showTitle(std::string_view untitled) {

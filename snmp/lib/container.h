@@ -37,6 +37,7 @@ std::optional<snmp_container> snmp_create_oid_container(std::string_view dotted)
 
 // The data are the octets of a string, the dotted text of an OID, or a number of 1, 2 or 4 octets as it lies in memory.
 std::optional<snmp_container> snmp_create_value_container(kernel::ByteSpan data, SmiType type, TcType tc);
+// Part of the library's interface; the tools let their containers go out of scope instead, so nothing calls it.
 void snmp_free_container(std::optional<snmp_container>& container);
 
 // These leave the container as it was when they fail.

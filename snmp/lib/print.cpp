@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/kernel/lookup.h"
 #include "platform/kernel/system.h"
 #include "snmp/lib/diagnostic.h"
 #include "snmp/lib/mib_tree.h"
@@ -98,8 +99,8 @@ constexpr std::size_t OCTETS_PER_DUMP_LINE = 16;
 
 template <typename Index>
 const char* nameAt(std::span<const char* const> names, Index index, const char* otherwise) {
-    const auto position = static_cast<std::size_t>(index);
-    return position < names.size() ? names[position] : otherwise;
+    const char* const* name = kernel::entryAt(names, index);
+    return name ? *name : otherwise;
 }
 
 // None for constructed and private tags.

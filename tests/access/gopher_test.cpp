@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "access/stream/input_socket.h"
+#include "access/protocol/input_socket.h"
 #include "platform/kernel/text.h"
 #include "tests/access/recorder.h"
 #include "tests/support/scratch_drive.h"

@@ -2,9 +2,10 @@
 
 #include <csignal>
 
+#include "access/protocol/copy.h"
 #include "access/protocol/socks.h"
 #include "access/protocol/tcp.h"
-#include "access/stream/copy.h"
+#include "access/stream/format.h"
 #include "platform/kernel/bytes.h"
 #include "platform/kernel/path.h"
 #include "platform/kernel/sync.h"

@@ -11,10 +11,11 @@
 #include <deque>
 #include <thread>
 
-#include "access/core/load.h"
 #include "access/core/strings.h"
 #include "access/library.h"
+#include "access/protocol/load.h"
 #include "access/protocol/socks.h"
+#include "access/stream/format.h"
 #include "platform/kernel/exit_list.h"
 #include "platform/kernel/format.h"
 #include "platform/kernel/system.h"
@@ -51,8 +52,8 @@ void say(std::string_view kind, std::string_view text) {
 class Probe final : public PageFrontEnd {
 public:
     void pictureSizeKnown(HTParentAnchor& picture, PictureSize size) override {
-        say("picture", kernel::format("%s %dx%d after %lld", picture.address, size.width, size.height,
-                                      static_cast<long long>(bytes)));
+        say("picture", kernel::format("%s %dx%d after %lld", www::HTAnchor_rawAddress(&picture), size.width,
+                                      size.height, static_cast<long long>(bytes)));
     }
     void AddSlotBytes(ProgressKey, int64_t count) override { bytes += count; }
 
@@ -74,7 +75,7 @@ public:
         say("file", kernel::format("%s|%s", std::string(title), std::string(name)));
         return next(fileNames);
     }
-    void writeLog(std::string_view line) override { say("log", kernel::trimRight(line, "\n")); }
+    void writeLogLine(std::string_view line) override { say("log", kernel::trimRight(line, "\n")); }
     std::string emailAddress() override { return email; }
 
     bool refuses = false;

@@ -6,8 +6,8 @@
 #include <deque>
 #include <vector>
 
-#include "access/core/load.h"
 #include "access/library.h"
+#include "access/protocol/load.h"
 #include "platform/kernel/format.h"
 #include "tests/access/page_front_end.h"
 
@@ -33,7 +33,7 @@ public:
     }
 
     void pictureSizeKnown(HTParentAnchor& picture, PictureSize size) override {
-        shown.push_back(kernel::format("%s %dx%d", picture.address, size.width, size.height));
+        shown.push_back(kernel::format("%s %dx%d", HTAnchor_rawAddress(&picture), size.width, size.height));
     }
 
     void SetSlotWaiting(ProgressKey) override { userHalt = haltWhenWaiting; }
@@ -51,7 +51,7 @@ public:
         shown.emplace_back(name);
         return next(fileNames);
     }
-    void writeLog(std::string_view line) override { log += line; }
+    void writeLogLine(std::string_view line) override { log += line; }
     void StatusMessage(std::string_view text) override { statusLines.emplace_back(text); }
 
     bool confirms = true;

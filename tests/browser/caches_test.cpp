@@ -15,7 +15,7 @@ protected:
     }
 
     render::DocPtr cache(www::HTParentAnchor* at, std::string source = {}) {
-        render::DocPtr doc = render::NewDoc(at, at->address);
+        render::DocPtr doc = render::NewDoc(at, www::HTAnchor_rawAddress(at));
         caches.AddDocToCache(at, doc, std::move(source));
         return doc;
     }

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <regex>
 
+#include "access/core/notices.h"
 #include "platform/kernel/system.h"
 #include "platform/kernel/text.h"
 #include "tests/support/scratch_drive.h"
@@ -16,16 +18,21 @@ using Texts = std::vector<std::string>;
 
 constexpr std::string_view PAGE_FILE = "C:\\TMP\\webmap.htm";
 
-struct RecordingHost : NavigatorHost {
+struct RecordingHost : NavigatorHost, www::Notices {
+    RecordingHost() { www::setNotices(this); }
+
     // The history only compares anchors, so any distinct pointer serves.
     www::HTAnchor* anchorOf(const std::string& address) override {
         return reinterpret_cast<www::HTAnchor*>(&anchors[address]);
     }
     void load(render::LoadItem item) override { loads.push_back(item.address); }
     void loadMapPage(const Place& page) override { loads.push_back(page.address); }
-    void warn(const std::string& text) override { warnings.push_back(text); }
     void quickListChanged() override { ++refreshes; }
     void saveSettings() override { ++saves; }
+    void WarningBox(std::string_view text) override { warnings.emplace_back(text); }
+    [[noreturn]] void FatalBox(std::string_view) override { std::abort(); }
+    void StatusMessage(std::string_view) override {}
+    void writeLogLine(std::string_view) override {}
 
     std::map<std::string, std::max_align_t> anchors;
     Texts loads;

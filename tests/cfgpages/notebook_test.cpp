@@ -220,6 +220,20 @@ TEST_F(Notebook, CancelInAWriteReturnsToTheNotebookWithTheEdits) {
     ASSERT_TRUE(quendral::runNotebook(quendral::PAGE_LIBRARIES, false));
     EXPECT_TRUE(user.dialogs.empty());
     EXPECT_EQ(timesShown("C:\\NOWHERE\\SENDMAIL.CF\"\n\ncould not be created"), 2);
+
+    // Leaving the notebook that opened again is no success.
+    kernel::setEnvironment("ETC", "C:\\ELSEWHERE");
+    notebookShows([&] {
+        turnTo(SERVICES);
+        type(item(IDC_HOST_NAME), "beta");
+        save({ui::Answer::Cancel, ui::Answer::Cancel});
+    });
+    notebookShows([&] {
+        user.answers = {ui::Answer::Yes};
+        cancel();
+    });
+    EXPECT_FALSE(quendral::runNotebook(quendral::PAGE_LIBRARIES, false));
+    EXPECT_TRUE(user.dialogs.empty());
     EXPECT_TRUE(kernel::contains(fileContent("C:\\CONFIG.SYS"), "SET HOSTNAME=alpha\n"));
     kernel::setEnvironment("ETC", "C:\\TCPIP\\ETC");
 }

@@ -15,6 +15,7 @@ using testing::FakeModem;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using testing::RecordingFront;
+using testing::StepSession;
 
 const std::vector<std::string> LINE_ENDS = {"\r\n", "\r", "&"};
 
@@ -71,7 +72,7 @@ protected:
     }
 
     RecordingFront front;
-    Session session{front};
+    StepSession session{front};
 };
 
 TEST_F(Engine, AGoodCallDialsTheDigitsBehindThePrefixAndReadsBothAddresses) {
@@ -205,7 +206,7 @@ TEST(Dial, AMissingSettingRefusesTheDialAndOpensTheSettings) {
         SCOPED_TRACE(c.message + " for primary '" + c.primary + "', init '" + c.init1 + "'" +
                      (c.registrationNumber ? ", registering" : ""));
         RecordingFront refused;
-        Session dial{refused};
+        StepSession dial{refused};
         account::SavePhoneData({.primary = c.primary});
         account::SaveModemData({.init1 = c.init1});
         dial.readSettings();
@@ -222,15 +223,14 @@ TEST(DialDigits, OnlyDigitsAndCommasUpToTheFirstLetter) {
                                                          {"555*0100#", "5550100"},
                                                          {"555-CALL-9", "555"},
                                                          {"", ""}};
-    for (const auto& [number, digits] : cases) EXPECT_EQ(Session::FilterDialDigits(number), digits) << number;
+    for (const auto& [number, digits] : cases) EXPECT_EQ(FilterDialDigits(number), digits) << number;
 }
 
 TEST(DottedAddress, FourPartsOfOneToThreeDigitsUpTo255) {
-    for (const char* good : {"10.0.2.15", "0.0.0.0", "255.255.255.255"})
-        EXPECT_EQ(Session::CheckDottedAddress(good), 0) << good;
+    for (const char* good : {"10.0.2.15", "0.0.0.0", "255.255.255.255"}) EXPECT_EQ(CheckDottedAddress(good), 0) << good;
     for (const char* bad : {"10.0.2.256", "10.0.2", "1.2.3.4.5", "a.b.c.d", "1..2.3", "+1.2.3.4", "1.2.3.4;x",
                             "0001.2.3.4", "1.2.3. 4", ""})
-        EXPECT_EQ(Session::CheckDottedAddress(bad), -1) << bad;
+        EXPECT_EQ(CheckDottedAddress(bad), -1) << bad;
 }
 
 TEST(ReceiveBuffer, AZeroByteHidesNothingThatFollows) {
@@ -257,9 +257,9 @@ TEST(GatewayErrors, TheBoxShowsTheWholeTextAfterTheErrorWord) {
 }
 
 TEST(DownloadEstimate, FollowsTheConnectSpeed) {
-    EXPECT_EQ(Session::downloadEstimate(" 9600"), "should take approximately 7 minutes.");
-    EXPECT_EQ(Session::downloadEstimate("\r\n14400"), "should take approximately 5 minutes.");
-    EXPECT_EQ(Session::downloadEstimate("33600"), "may take 3 to 20 minutes.");
+    EXPECT_EQ(downloadEstimate(" 9600"), "should take approximately 7 minutes.");
+    EXPECT_EQ(downloadEstimate("\r\n14400"), "should take approximately 5 minutes.");
+    EXPECT_EQ(downloadEstimate("33600"), "may take 3 to 20 minutes.");
 }
 
 class Counters : public ::testing::Test {
@@ -269,21 +269,21 @@ protected:
     }
 
     RecordingFront front;
-    Session session{front};
+    StepSession session{front};
     InterfaceReading reading{.result = 0};
 };
 
 TEST_F(Counters, ThroughputCoversTheLastSamplesAndIsZeroForEqualSeconds) {
     session.SampleThroughput();
-    EXPECT_EQ(front.counters[IDC_THROUGHPUT], "0  b/s");
+    EXPECT_EQ(front.counters[Counter::Throughput], "0  b/s");
     session.setStartTime(0);
     session.SetStatus(StatusCode::Connected, "Connected.");
     for (int second = 1; second <= 9; second += 2) {
         reading.received = static_cast<uint64_t>(second) * 100;
         session.clockTick(second);
     }
-    EXPECT_EQ(front.counters[IDC_RECEIVED], "900 \x1F");
-    EXPECT_EQ(front.counters[IDC_THROUGHPUT], "100  b/s");
+    EXPECT_EQ(front.counters[Counter::Received], "900 \x1F");
+    EXPECT_EQ(front.counters[Counter::Throughput], "100  b/s");
     EXPECT_EQ(session.peakThroughput(), 100u);
 }
 

@@ -1,5 +1,5 @@
-// A modem line for the dialer's engine: a pseudo-terminal whose other side a test scripts, and a front end that
-// records what the engine shows.
+// A modem line for the dialer's engine: a pseudo-terminal whose other side a test scripts, a front end that records
+// what the engine shows, and the engine with its steps in reach.
 #pragma once
 
 #include <fcntl.h>
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "dialer/engine/front_end.h"
+#include "dialer/engine/session.h"
 #include "platform/kernel/system.h"
 
 namespace dialer::testing {
@@ -51,9 +52,9 @@ public:
     void postCommand(Command command) override { sendCommand(command, 0); }
     void stopClock() override {}
     void closeMainWindow() override {}
-    void showCounter(int item, std::string_view text) override {
+    void showCounter(Counter counter, std::string_view text) override {
         std::lock_guard lock(mutex);
-        counters[item] = text;
+        counters[counter] = text;
     }
     bool traceHasFocus() override { return false; }
     void FocusFirstEmptyField() override {}
@@ -82,10 +83,38 @@ public:
     std::mutex mutex;
     std::vector<std::string> traces, boxes, questions, statuses;
     std::vector<Command> commands;
-    std::map<int, std::string> counters;
+    std::map<Counter, std::string> counters;
     std::vector<int> warnings;
     int warningsClosed = 0;
     bool yes = false;
+};
+
+// The engine's steps, which its threads run, for a test to run one at a time.
+class StepSession : public Session {
+public:
+    using Session::Session;
+
+    using Session::CheckTimeouts;
+    using Session::CloseCommPort;
+    using Session::ConfigureCommPort;
+    using Session::connectText;
+    using Session::destinationAddress;
+    using Session::dialledNumber;
+    using Session::DialNumber;
+    using Session::DialThread;
+    using Session::gatewayId;
+    using Session::InfoServerThread;
+    using Session::InitializeModem;
+    using Session::localAddress;
+    using Session::ModemCommand;
+    using Session::OpenCommPort;
+    using Session::peakThroughput;
+    using Session::readSettings;
+    using Session::runLoginScript;
+    using Session::SampleThroughput;
+    using Session::setStartTime;
+    using Session::SetStatus;
+    using Session::startReadThread;
 };
 
 // The other side of COM1. The script gets each command or line that ends in one of the given ends, and answers.

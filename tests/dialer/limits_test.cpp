@@ -13,6 +13,7 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using testing::RecordingFront;
+using testing::StepSession;
 namespace field = account::answer;
 
 class Limits : public ::testing::Test {
@@ -26,7 +27,7 @@ protected:
     }
 
     RecordingFront front;
-    Session session{front};
+    StepSession session{front};
     InterfaceReading reading{.result = 0, .received = 100, .sent = 50};
 };
 
@@ -95,7 +96,7 @@ protected:
     }
 
     RecordingFront front;
-    Session session{front};
+    StepSession session{front};
     std::vector<std::string> requests;
 };
 
@@ -134,6 +135,19 @@ TEST_F(InfoServer, TheDownloadItAsksForRunsUntilTheHangUp) {
     session.HangUp();
     EXPECT_TRUE(started[0].wait(5s).has_value());
     EXPECT_THAT(front.traceLines(), Contains("[auto-download process ended]"));
+}
+
+// A configuration-server thread that the dial thread started just as the hang-up ended the helpers starts nothing.
+TEST_F(InfoServer, NoDownloadStartsOnceTheHangUpHasBegun) {
+    int starts = 0;
+    session.setProgramStarter([&](std::string_view, const std::vector<std::string>&) {
+        ++starts;
+        return kernel::Process::start("true", {});
+    });
+    session.HangUp();
+    ask("00000000", "00000000", 'Y');
+    EXPECT_THAT(front.traceLines(), Contains("received config server response"));
+    EXPECT_EQ(starts, 0);
 }
 
 TEST_F(InfoServer, WhenBothAnswerBadlyTheSettingsStayAsTheyWere) {

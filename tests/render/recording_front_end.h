@@ -3,18 +3,22 @@
 
 #include <cstdlib>
 
+#include "access/core/notices.h"
 #include "render/front_end.h"
 
 namespace render {
 
-struct RecordingFrontEnd : FrontEnd {
-    RecordingFrontEnd() { setFrontEnd(this); }
+struct RecordingFrontEnd : FrontEnd, www::Notices {
+    RecordingFrontEnd() {
+        setFrontEnd(this);
+        www::setNotices(this);
+    }
 
     DisplaySettings displaySettings() override { return settings; }
-    void warningBox(std::string_view text) override { warnings.emplace_back(text); }
-    void fatalBox(std::string_view) override { std::abort(); }
-    void statusMessage(std::string_view text) override { status = text; }
-    void log(std::string_view line) override { logged += line; }
+    void WarningBox(std::string_view text) override { warnings.emplace_back(text); }
+    [[noreturn]] void FatalBox(std::string_view) override { std::abort(); }
+    void StatusMessage(std::string_view text) override { status = text; }
+    void writeLogLine(std::string_view line) override { logged += line; }
     void showDoc(const DocPtr&) override { ++shown; }
     void makeControl(const DocPtr& doc, int index) override {
         const auto content = doc->lock();

@@ -35,9 +35,8 @@ struct ViewerHostStub : RecordingFrontEnd, ViewerHost {
     bool queryBusy() override { return false; }
     bool isReloadRequested() override { return false; }
     void requestReload() override {}
-    void allLoadsDone() override {}
     void setFormatProgress(int) override {}
-    void showSlotStatus() override {}
+    void ShowSlotStatus() override {}
     void ReleaseDocImages(const DocPtr&) override {}
     void trimImageCache() override {}
     void runHaltAnimation(bool) override {}

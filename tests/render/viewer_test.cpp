@@ -232,7 +232,7 @@ TEST_F(ViewerWindow, ThePrintJobsLastWordStaysInTheStatusLine) {
     viewer.post(PRINTDOC);
     user::settle();
     ASSERT_TRUE(busy);
-    statusMessage("Printing document...done");
+    StatusMessage("Printing document...done");
     viewer.post(WORKDONE, WorkDone::Printed);
     waitUntilIdle();
     EXPECT_EQ(status, "Printing document...done");
@@ -310,11 +310,12 @@ TEST_F(ViewerWindow, TabGoesThroughTheControlsInPageOrder) {
 TEST_F(ViewerWindow, APageBuiltAgainAddsNoLinkAnchors) {
     www::HTParentAnchor* page = www::HTAnchor_findAddress("http://h/links")->parent;
     load("http://h/links", "<a href=a>a</a> <a name=n href=b>b</a> <a href=c>c</a>");
-    const auto children = std::ranges::distance(page->children);
+    const auto childCount = [page] { return std::ranges::distance(www::HTAnchorLock().fields(*page).children); };
+    const auto children = childCount();
     for (int build = 0; build < 3; ++build) {
         load("http://h/links", "<a href=a>a</a> <a name=n href=b>b</a> <a href=d>d</a> <a href=e>e</a>");
     }
-    EXPECT_EQ(std::ranges::distance(page->children), children);
+    EXPECT_EQ(childCount(), children);
 }
 
 TEST_F(ViewerWindow, TheFontsAndColoursDialogsChangeThePage) {

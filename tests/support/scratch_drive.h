@@ -1,6 +1,6 @@
-// Every test runs on a boot drive of its own, which starts as the starter tree, with ETC and TMP set as ./run sets them,
-// the user's data folder out of reach and the environment put back afterwards; a test that lays out the default drive
-// fails. The test program's main sees to that; these helpers reach the drive's files.
+// Every test runs on a boot drive of its own, which starts as the starter tree, with ETC and TMP set as ./run sets
+// them, the user's data folder out of reach and the environment put back afterwards; a test that lays out the default
+// drive fails. The test program's main sees to that; these helpers reach the drive's files.
 #pragma once
 
 #include <functional>

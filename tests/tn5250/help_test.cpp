@@ -15,5 +15,21 @@ TEST(Help, TheFileHasEveryPanelThatTheProgramShows) {
         EXPECT_EQ(instance.showPanel(panel), help::Error::None) << panel;
 }
 
+// Before the help is set up and after it is gone, the menu and the dialogs still ask for it; a box says why there is
+// none.
+TEST(Help, WithoutAnInstanceABoxSaysThatHelpIsUnavailable) {
+    ui::testing::start();
+    ui::testing::User user;
+    ShowHelpPanel({}, "TN5250", PANEL_KEYS);
+    InitHelp();
+    DestroyHelp();
+    ShowHelpIndex({}, "TN5250");
+    ASSERT_EQ(user.boxes.size(), 2U);
+    for (const ui::Box& box : user.boxes) {
+        EXPECT_EQ(box.text, "Help unavailable");
+        EXPECT_EQ(box.caption, "TN5250");
+    }
+}
+
 }  // namespace
 }  // namespace tn5250

@@ -5,7 +5,7 @@
 #include "platform/kernel/text.h"
 #include "tests/support/hex.h"
 #include "tests/tn5250/station.h"
-#include "tn5250/fatal_error.h"
+#include "tn5250/setup/fatal_error.h"
 
 namespace tn5250 {
 namespace {

@@ -1,14 +1,14 @@
 #include <gmock/gmock.h>
 
 #include <random>
+#include <thread>
 
 #include "platform/kernel/format.h"
 #include "tests/support/hex.h"
 #include "tests/support/scratch_drive.h"
 #include "tests/tn5250/station.h"
-#include "tn5250/fatal_error.h"
-#include "tn5250/keys/key_map.h"
 #include "tn5250/keys/normal_keys.h"
+#include "tn5250/setup/fatal_error.h"
 #include "tn5250/telnet/telnet.h"
 #include "tn5250/telnet/trace.h"
 
@@ -49,6 +49,34 @@ TEST(Session, SignOnHidesThePasswordOnScreenAndInTheTrace) {
     s.keys({"bob"});
     s.host(SIGN_ON);
     EXPECT_EQ(s.text(6, 53, 5), "BOB  ");
+}
+
+// The communications thread and the window's share the session; each reaches it only through a view that holds the
+// lock, and the thread sanitizer build sees whether anything slips past it.
+TEST(SharedSession, TheHostAndTheKeysTakeTurnsThroughLockedViews) {
+    Station device;  // the screen and the sink of the shared session; its own session stays idle
+    SharedSession shared(TranslateTables::builtIn(), device, device, textAssist());
+    {
+        const SharedSession::Locked view = shared.lock();
+        EXPECT_FALSE(shared.tryLock());
+    }
+    ASSERT_TRUE(shared.tryLock());
+
+    constexpr int ROUNDS = 100;
+    const Bytes record = scripted::gdsRecord(fromHex(SIGN_ON));
+    std::jthread host([&] {
+        for (int i = 0; i < ROUNDS; ++i) {
+            ProcessGdsRecord(*shared.lock(), record);
+            EndOfRecord(*shared.lock());
+        }
+    });
+    for (int i = 0; i < ROUNDS; ++i) QueueKeyFunction(*shared.lock(), Bytes{STRING, 'a'});
+    host.join();
+
+    shared.lock()->display.FlushDisplay();
+    std::string title;
+    for (int i = 0; i < 7; ++i) title += static_cast<char>(device.cells[STANDARD_SIZE.at(1, 37) + i].character);
+    EXPECT_EQ(title, "Sign On");
 }
 
 TEST(Session, HiddenTextThatArrivesIsMaskedInTheTrace) {
@@ -407,18 +435,6 @@ TEST(TypeAhead, AFullRingRefusesAndLosesNothing) {
     for (uint8_t i = 0; i < 133; ++i) ASSERT_EQ(ring.GetTypeAhead(), (Bytes{STRING, i}));
     EXPECT_TRUE(ring.PutTypeAhead(Bytes{ENTER}));
     EXPECT_EQ(ring.GetTypeAhead(), Bytes{ENTER});
-}
-
-TEST(KeyMap, FileRebindsKeysAndReportsItsFaults) {
-    support::putFile("C:\\TCPIP\\ETC\\tn5250.key", "alt-'M' FIELDMINUS ; note\ncontrol- PF1\nF1\n");
-    KeyMap map;
-    std::vector<std::string> faults;
-    ASSERT_TRUE(map.ReadKeyMapFile([&](const std::string& fault) { faults.push_back(fault); }));
-    EXPECT_THAT(faults, testing::ElementsAre("Error on line 2: Unrecognized Pelorin key.",
-                                             "Error on line 3: Incorrect syntax; 5250 function name not found."));
-    EXPECT_EQ(map.TranslateCharMessage(ui::Key::of('m', ui::KC_ALT)), std::vector<Bytes>{{FIELDMINUS}});
-    map.TranslateCharMessage(ui::Key::of(ui::VK_CTRL));
-    EXPECT_EQ(map.TranslateCharMessage(ui::Key::of(ui::VK_CTRL, ui::KC_KEYUP)), std::vector<Bytes>{{ENTER}});
 }
 
 // Delivers its script one byte at a time.

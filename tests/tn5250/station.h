@@ -5,9 +5,10 @@
 #include <deque>
 
 #include "tn5250/datastream/records.h"
-#include "tn5250/keys/key_map.h"
+#include "tn5250/keys/key_function.h"
 #include "tn5250/keys/normal_keys.h"
 #include "tn5250/telnet/telnet.h"
+#include "tn5250/text/text_mode.h"
 
 namespace tn5250::scripted {
 
@@ -69,7 +70,7 @@ struct Station : DisplayDevice, RecordSink {
     std::vector<Outbound> allSent;
     int records = 0;
     int shows = 0;
-    Session session{TranslateTables::builtIn(), *this, *this};
+    Session session{TranslateTables::builtIn(), *this, *this, textAssist()};
 };
 
 // A host on the other end of a telnet connection: it hands over the pieces queued, then says nothing, and at the end

@@ -3,7 +3,7 @@
 #include "platform/kernel/format.h"
 #include "tests/support/hex.h"
 #include "tests/tn5250/station.h"
-#include "tn5250/fatal_error.h"
+#include "tn5250/setup/fatal_error.h"
 #include "tn5250/text/text_editor.h"
 
 namespace tn5250 {
@@ -107,7 +107,7 @@ TEST(TextAssistKeys, FindTypeRemapsThePfKeys) {
     screen.tables = field(0x31, "01 04 01 02 C6 05 0B 01 C7 96");
     Station s(screen);
     EXPECT_EQ(s.keys({"PF4"}), "");
-    EXPECT_TRUE(s.session.text.FindMode);
+    EXPECT_TRUE(s.session.text.flags.FindMode);
     s.keys({"G"});
     EXPECT_EQ(s.cursorPlace(), (Place{3, 8}));
     s.keys({"Z"});
@@ -138,7 +138,7 @@ struct BlockDeletion : testing::Test {
 TEST_F(BlockDeletion, MarkedTextOnOneRowGoesLocally) {
     s.moveTo(3, 4);
     EXPECT_EQ(s.keys({"PF6"}), "");
-    EXPECT_TRUE(s.session.text.MarkShown);
+    EXPECT_TRUE(s.session.text.flags.MarkShown);
     EXPECT_EQ(s.session.text.cells[s.session.screen.size().at(3, 4)].ScreenAttribute, attribute::INTENSIFIED_REVERSE);
     EXPECT_EQ(s.text(24, 1, 2), "De");
     EXPECT_EQ(s.keys({"PF6"}), "");
@@ -149,7 +149,7 @@ TEST_F(BlockDeletion, MarkedTextOnOneRowGoesLocally) {
     EXPECT_EQ(s.text(3, 1, 9), " ABGH    ");
     EXPECT_EQ(s.cursorPlace(), (Place{3, 4}));
     EXPECT_EQ(s.text(24, 1, 2), "  ");
-    EXPECT_FALSE(s.session.text.hasPendingOperation() || s.session.text.FindMode);
+    EXPECT_FALSE(s.session.text.flags.hasPendingOperation() || s.session.text.flags.FindMode);
     EXPECT_THAT(s.keys({"ENTER"}), HasSubstr("40 C1 C2 C7 C8"));
 }
 

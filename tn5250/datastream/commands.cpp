@@ -2,12 +2,11 @@
 
 #include <utility>
 
+#include "tn5250/datastream/field_rules.h"
 #include "tn5250/datastream/orders.h"
 #include "tn5250/datastream/records.h"
 #include "tn5250/datastream/replies.h"
-#include "tn5250/datastream/sense.h"
-#include "tn5250/keys/field_editing.h"
-#include "tn5250/text/text_mode.h"
+#include "tn5250/screen/sense.h"
 
 namespace tn5250 {
 namespace {
@@ -32,7 +31,7 @@ constexpr Cc1Action CC1_ACTIONS[] = {
 constexpr size_t PARTIAL_SAVE_OPERANDS = 5;
 
 void clearUnit(Session& s, ScreenSize size) {
-    TextAssistOff(s);
+    s.textAssist.off(s);
     s.screen.errorLine = s.screen.fieldExit = false;
     s.screen.homeUnset = true;
     SetScreenSize(s, size);
@@ -74,8 +73,10 @@ void writeOnErrorLine(Session& s, int column, Write write) {
     const auto row =
         screen.characters.slice(s.format.ErrorRowStart(), s.format.ErrorRowStart() + screen.size().columns);
     const int errorRow = screen.size().rowOf(s.format.ErrorRowStart());
-    const bool covered = s.text.TextFormatDefined ? std::exchange(s.text.ErrorLineShown, true) : screen.errorLine;
-    if (!covered) s.SavedErrorRow = SaveRow(s, errorRow);
+    const bool textMode = s.text.IsTextFormatDefined();
+    const bool covered = textMode ? s.text.flags.ErrorLineShown : screen.errorLine;
+    if (textMode) s.text.SetErrorLineShown(true);
+    if (!covered) s.SavedErrorRow = s.textAssist.saveRow(s, errorRow);
     screen.SetBufferAddress(s.format.ErrorRowStart() + column - 1);
     BlankErrorLine(s);
     screen.insertCursorAddress.reset();
@@ -115,7 +116,7 @@ void WriteStructuredField(Session& s, ByteReader& in) {
     enum : uint8_t { QUERY = 0x70, LAST_IGNORED_QUERY = 0x72 };
     const uint8_t type = in.peek(3).value_or(QUERY);
     if (in.peek(2) == STRUCTURED_FIELD_CLASS && (type < QUERY || type > LAST_IGNORED_QUERY)) {
-        return ProcessTextStructuredField(s, in);
+        return s.textAssist.takeStructuredField(s, in);
     }
     ByteReader field(takeStructuredField(in).subspan(2));
     if (field.u8() == STRUCTURED_FIELD_CLASS && field.u8() == QUERY && field.u8() == 0) sendQueryReply(s);
@@ -139,7 +140,7 @@ void runCommand(Session& s, ByteReader& in) {
         case Command::RestorePartialScreen: return;
         case Command::ClearUnit: return clearUnit(s, STANDARD_SIZE);
         case Command::ClearUnitAlternate: return clearUnitAlternate(s, in);
-        case Command::ClearFormatTable: clearFormat(s); return TextAssistOff(s);
+        case Command::ClearFormatTable: clearFormat(s); return s.textAssist.off(s);
         case Command::WriteErrorCode: return writeErrorCode(s, in);
         case Command::WriteErrorCodeToWindow: return writeErrorCodeToWindow(s, in);
         case Command::Roll: return roll(s, in);

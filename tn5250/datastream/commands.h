@@ -1,7 +1,7 @@
 // The 5250 commands in a record's data. A fault in the data throws its sense code.
 #pragma once
 
-#include "tn5250/session.h"
+#include "tn5250/session/session.h"
 
 namespace tn5250 {
 

@@ -1,6 +1,7 @@
 #include "tn5250/datastream/constructs.h"
 
-#include "tn5250/datastream/sense.h"
+#include "platform/kernel/lookup.h"
+#include "tn5250/screen/sense.h"
 
 namespace tn5250 {
 namespace {
@@ -161,8 +162,8 @@ constexpr ConstructType CONSTRUCT_TYPES[] = {
 }  // namespace
 
 void processConstruct(Session& s, ByteSpan field) {
-    const auto* known = std::ranges::find(CONSTRUCT_TYPES, field[TYPE], &ConstructType::type);
-    require(field[CLASS] == STRUCTURED_FIELD_CLASS && known != std::end(CONSTRUCT_TYPES), Sense::StructuredFieldType);
+    const ConstructType* known = kernel::findEntry(CONSTRUCT_TYPES, field[TYPE], &ConstructType::type);
+    require(field[CLASS] == STRUCTURED_FIELD_CLASS && known, Sense::StructuredFieldType);
     require(field.size() >= known->shortest, Sense::StructuredFieldLength);
     if (known->run) known->run(s, field);
 }

@@ -2,7 +2,7 @@
 // selection fields are checked and skipped.
 #pragma once
 
-#include "tn5250/session.h"
+#include "tn5250/session/session.h"
 
 namespace tn5250 {
 

@@ -3,7 +3,7 @@
 #include "tn5250/datastream/commands.h"
 #include "tn5250/datastream/constructs.h"
 #include "tn5250/datastream/records.h"
-#include "tn5250/datastream/sense.h"
+#include "tn5250/screen/sense.h"
 
 namespace tn5250 {
 namespace {

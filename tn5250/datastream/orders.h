@@ -1,7 +1,7 @@
 // The orders and data inside a write.
 #pragma once
 
-#include "tn5250/session.h"
+#include "tn5250/session/session.h"
 
 namespace tn5250 {
 

@@ -5,9 +5,8 @@
 #include "platform/kernel/format.h"
 #include "tn5250/datastream/commands.h"
 #include "tn5250/datastream/replies.h"
-#include "tn5250/datastream/sense.h"
-#include "tn5250/fatal_error.h"
-#include "tn5250/keys/normal_keys.h"
+#include "tn5250/screen/sense.h"
+#include "tn5250/setup/fatal_error.h"
 
 namespace tn5250 {
 namespace {
@@ -95,7 +94,6 @@ bool gather(kernel::Bytes& record, size_t size, kernel::ByteReader& in) {
 }  // namespace
 
 void ProcessGdsRecord(Session& s, kernel::ByteSpan piece) {
-    const std::lock_guard lock(s.mutex);
     for (kernel::ByteReader in(piece); !in.atEnd();) {
         if (s.incoming.size() < HEADER_SIZE) {
             if (!gather(s.incoming, HEADER_SIZE, in)) return;
@@ -105,11 +103,6 @@ void ProcessGdsRecord(Session& s, kernel::ByteSpan piece) {
         if (length < HEADER_SIZE || length > LONGEST_RECORD) throw FatalError(RECEIVE_FAILED);
         if (gather(s.incoming, length, in)) runRecord(s, std::exchange(s.incoming, {}));
     }
-}
-
-void EndOfRecord(Session& s) {
-    const std::lock_guard lock(s.mutex);
-    DrainTypeAhead(s);
 }
 
 bool IsHiddenPosition(const Session& s, int position) {

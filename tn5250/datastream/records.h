@@ -1,7 +1,7 @@
 // General data stream records: gathering and dispatching the host's, and sending the output buffer as one of ours.
 #pragma once
 
-#include "tn5250/session.h"
+#include "tn5250/session/session.h"
 
 namespace tn5250 {
 
@@ -13,9 +13,8 @@ struct RecordFlag {
     enum : uint8_t { Error = 0x80, Attention = 0x40, SystemRequest = 0x04, TestRequest = 0x02, Help = 0x01 };
 };
 
-// The communications thread calls these two; they take the screen mutex.
+// The communications thread calls it with each piece of the host's bytes, and EndOfRecord at each record's end.
 void ProcessGdsRecord(Session& s, kernel::ByteSpan piece);
-void EndOfRecord(Session& s);
 
 // Whether what lies at the position is kept from view: its field or the attribute in force is non-display.
 bool IsHiddenPosition(const Session& s, int position);

@@ -3,9 +3,8 @@
 #include <utility>
 
 #include "tn5250/datastream/commands.h"
+#include "tn5250/datastream/field_rules.h"
 #include "tn5250/datastream/records.h"
-#include "tn5250/keys/field_editing.h"
-#include "tn5250/text/text_mode.h"
 
 namespace tn5250 {
 namespace {
@@ -278,7 +277,7 @@ void readImmediate(Session& s, ReadStyle style) {
 
 void readScreen(Session& s) {
     const int positions = s.screen.size().positions();
-    s.text.TextFormatDefined ? AppendTextPlane(s, 0, positions) : AppendCharacters(s, 0, positions);
+    s.text.IsTextFormatDefined() ? s.textAssist.appendTextPlane(s, 0, positions) : AppendCharacters(s, 0, positions);
     SendRecord(s);
 }
 
@@ -290,9 +289,9 @@ void SaveScreen(Session& s, uint8_t restoreCommand) {
     } else {
         AppendOutput(s, {Command::ClearUnit});
     }
-    if (s.text.TextFormatDefined) {
+    if (s.text.flags.TextFormatDefined) {
         AppendOutput(s, {ESCAPE_BYTE, Command::WriteStructuredField});
-        SaveTextScreen(s);
+        s.textAssist.saveTextScreen(s);
         return SendRecord(s);
     }
     const uint8_t cc2 = Cc2::KeepCursor | (screen.IsKeyboardLocked() ? 0 : Cc2::UnlockKeyboard) |

@@ -1,7 +1,7 @@
 // The records that go to the host: answers to reads, operator errors, the saved screen and the query reply.
 #pragma once
 
-#include "tn5250/session.h"
+#include "tn5250/session/session.h"
 
 namespace tn5250 {
 

@@ -1,7 +1,7 @@
 // The keys that move the cursor through the screen and its fields, and those that work by words.
 #pragma once
 
-#include "tn5250/session.h"
+#include "tn5250/session/session.h"
 
 namespace tn5250 {
 

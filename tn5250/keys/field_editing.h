@@ -1,7 +1,7 @@
 // Editing inside fields, under the 5250 field rules. A refusal reports an operator error or sounds the bell.
 #pragma once
 
-#include "tn5250/session.h"
+#include "tn5250/datastream/field_rules.h"
 
 namespace tn5250 {
 
@@ -17,11 +17,5 @@ void rejectKey(Session& s);
 // False when the field being left is partly filled and must not be.
 bool LeaveFieldTo(Session& s, int position);
 void AdvanceToInputField(Session& s);
-void RestoreFieldAttribute(Session& s);
-
-// The last segment of the field's group, from `index` on, that holds more than nulls; index - 1 without one.
-int lastFilledSegment(Session& s, int index);
-bool CheckModulus10(const Session& s, const FieldRecord& field);
-bool CheckModulus11(const Session& s, const FieldRecord& field);
 
 }  // namespace tn5250

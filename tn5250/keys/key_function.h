@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace tn5250 {
@@ -37,5 +38,8 @@ inline constexpr std::array<std::string_view, KEY_FUNCTION_COUNT> KEY_FUNCTION_N
 };
 // clang-format on
 static_assert(TEXTDPBACKSPACE + 1 == KEY_FUNCTION_COUNT);
+
+// By its name, in any case.
+std::optional<KeyFunction> FindKeyFunction(std::string_view name);
 
 }  // namespace tn5250

@@ -7,7 +7,6 @@
 #include "tn5250/datastream/replies.h"
 #include "tn5250/keys/cursor_keys.h"
 #include "tn5250/keys/field_editing.h"
-#include "tn5250/text/text_mode.h"
 
 namespace tn5250 {
 namespace {
@@ -206,14 +205,13 @@ constexpr auto NormalKeyTable = [] {
 
 void runKey(Session& s, kernel::Bytes entry) {
     s.currentKey = std::move(entry);
-    s.screen.TextAssistMode ? runTextKey(s) : NormalKeyTable[s.CurrentKeyEntry().front()](s);
+    s.screen.TextAssistMode ? s.textAssist.runKey(s) : NormalKeyTable[s.CurrentKeyEntry().front()](s);
 }
 
 }  // namespace
 
 bool QueueKeyFunction(Session& s, kernel::ByteSpan entry) {
     if (entry.empty() || entry.front() >= KEY_FUNCTION_COUNT) return false;
-    const std::lock_guard lock(s.mutex);
     s.screen.keyRejected = false;
     const bool locked = s.screen.IsKeyboardLocked();
     if (locked && std::ranges::count(RUN_WHILE_LOCKED, entry.front())) {

@@ -3,13 +3,17 @@
 #pragma once
 
 #include "tn5250/keys/key_function.h"
-#include "tn5250/session.h"
+#include "tn5250/session/session.h"
 
 namespace tn5250 {
 
-// Takes the screen mutex. False when the ring was full or the key was rejected.
+// False when the ring was full or the key was rejected.
 bool QueueKeyFunction(Session& s, kernel::ByteSpan entry);
 // Runs the waiting keys for as long as the host invites input.
 void DrainTypeAhead(Session& s);
+// At the end of each of the host's records: the keys typed ahead run once it invites input.
+inline void EndOfRecord(Session& s) {
+    DrainTypeAhead(s);
+}
 
 }  // namespace tn5250

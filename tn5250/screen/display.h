@@ -1,5 +1,5 @@
 // What the operator sees. All drawing goes to a shadow buffer, and only the changed range reaches the device.
-// Either thread may use it while it holds the screen mutex.
+// It is part of the session, and either thread reaches it through the session's locked view.
 #pragma once
 
 #include <optional>

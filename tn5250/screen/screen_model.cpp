@@ -1,6 +1,6 @@
 #include "tn5250/screen/screen_model.h"
 
-#include "tn5250/datastream/sense.h"
+#include "tn5250/screen/sense.h"
 
 namespace tn5250 {
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "platform/kernel/bytes.h"
-#include "tn5250/datastream/codes.h"
+#include "tn5250/screen/codes.h"
 #include "tn5250/screen/display.h"
 #include "tn5250/setup/translate_table.h"
 

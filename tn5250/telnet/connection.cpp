@@ -1,7 +1,7 @@
 #include "tn5250/telnet/connection.h"
 
 #include "platform/net/resolver.h"
-#include "tn5250/fatal_error.h"
+#include "tn5250/setup/fatal_error.h"
 
 namespace tn5250 {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "tn5250/fatal_error.h"
+#include "tn5250/setup/fatal_error.h"
 
 namespace tn5250 {
 namespace {

@@ -66,7 +66,8 @@ void Trace::recordsBegin(size_t recordBytes) {
         const std::lock_guard lock(pendingMutex_);
         last = std::exchange(pending_, {});
     }
-    last.resize(last.size() - std::min(recordBytes, last.size()));
+    // Erased, not resized: the growing path of resize sets off a false overflow warning in the thread sanitizer build.
+    last.erase(last.end() - static_cast<std::ptrdiff_t>(std::min(recordBytes, last.size())), last.end());
     if (!last.empty()) write("Received %d bytes:\n", last, {});
 }
 

@@ -99,7 +99,7 @@ public:
     void RestoreRow(int r, const SavedRow& saved);
     void RecheckAttributeEnd(int r);
     void RemoveAddedAttributeEnd(int r);
-    void setInsertMode(bool on) { s.display.SetInsertMode(t.TextInsertMode = on); }
+    void setInsertMode(bool on) { s.display.SetInsertMode(t.flags.TextInsertMode = on); }
     void ShowTextOperatorError(Refusal refusal);
     // Shows the error when the condition holds, and tells whether it did.
     bool refuse(bool condition, Refusal refusal);

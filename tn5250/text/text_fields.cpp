@@ -1,7 +1,8 @@
 // The structured fields with which the host drives text-assist mode, and those that go back in replies and saves.
 
+#include "platform/kernel/lookup.h"
 #include "tn5250/datastream/records.h"
-#include "tn5250/datastream/sense.h"
+#include "tn5250/screen/sense.h"
 #include "tn5250/text/text_editor.h"
 
 namespace tn5250 {
@@ -144,7 +145,7 @@ void DefineTextScreenFormat(Editor& e, ByteSpan f) {
     }
     e.startAttribute(0, attribute::NORMAL);
     e.s.screen.SetKeyboardLocked(true);
-    e.setInsertMode(t.TextInsertMode);
+    e.setInsertMode(t.flags.TextInsertMode);
     t.FormatLineTable.clear();
     for (uint16_t r = 1; r <= ALTERNATE_SIZE.rows; ++r) t.StoreLineRecord({.Row = r}, r);
 }
@@ -166,13 +167,13 @@ void DefinePendingOperations(Editor& e, ByteSpan f) {
              .MarkRow = f[MARK_ROW],
              .MarkColumn = f[MARK_COLUMN]};
     }
-    unpack(f[MODES], {&t.TextInsertMode, &t.FindMode, &p.HostDeletesBlock, &p.ResetSendsCancel, &p.DeleteConfirmFlag,
-                      &p.HostSearches, &p.HostFlag02, &p.KeepInsertOnReset});
-    unpack(f[STATES], {&p.PendingOpsLocked, &t.PendingType3, &t.PendingType5, &t.PendingType4, &t.PromptLineActive,
-                       &t.ErrorLineShown});
+    unpack(f[MODES], {&t.flags.TextInsertMode, &t.flags.FindMode, &p.HostDeletesBlock, &p.ResetSendsCancel,
+                      &p.DeleteConfirmFlag, &p.HostSearches, &p.HostFlag02, &p.KeepInsertOnReset});
+    unpack(f[STATES], {&p.PendingOpsLocked, &t.flags.PendingType3, &t.flags.PendingType5, &t.flags.PendingType4,
+                       &t.flags.PromptLineActive, &t.flags.ErrorLineShown});
     t.pending = p;
-    if (!t.FindMode) t.clearPendingOperations();
-    e.setInsertMode(t.TextInsertMode);
+    if (!t.flags.FindMode) t.flags.clearPendingOperations();
+    e.setInsertMode(t.flags.TextInsertMode);
 }
 
 void checkPairs(const Editor& e, const std::vector<FormatPair>& pairs) {
@@ -246,8 +247,8 @@ void placeInsert(Editor& e, int position, ByteSpan insert) {
                                                       {TEXT_ATTRIBUTE_FLAG | 2, INTENSIFY_START},
                                                       {WORD_END_CODE, TextCellRecord::WordEnd},
                                                       {IN_WORD_CODE, TextCellRecord::InWord}};
-    const auto* known = std::ranges::find_if(KNOWN, [&](auto pair) { return pair.first == insert[1]; });
-    check(insert[0] == TEXT_ATTRIBUTE && known != std::end(KNOWN));
+    const auto* known = kernel::findEntry(KNOWN, insert[1], &std::pair<uint8_t, uint16_t>::first);
+    check(insert[0] == TEXT_ATTRIBUTE && known);
     e.t.cells[position].TextAttribute = known->second;
     e.t.cells[position].HasTextAttribute = true;
 }
@@ -259,7 +260,7 @@ void writeLine(Editor& e, ByteSpan h) {
     check(r >= 1 && r <= e.size.rows);
     check((r >= e.format.FirstTextRow && r <= e.format.LastTextRow) || line.has(Line::NonTextLine) ||
           (line.has(Line::HeaderLine) && r > 2));
-    if (r == e.format.PromptRow) e.t.PromptLineActive = false;
+    if (r == e.format.PromptRow) e.t.flags.PromptLineActive = false;
     // What the status row and the scale line showed is gone from under them.
     if (r == e.format.StatusRow) e.t.ShownLineNumber.reset();
     if (r == e.format.ScaleRow) e.t.ShownFormatId.reset();
@@ -285,7 +286,7 @@ void WriteTextScreen(Editor& e, ByteSpan f) {
     checkLength(f.size() == LINES - 4 || f.size() >= LINES);
     check(f[BODY] == 0 && (f[FLAGS] & (VALID | UNUSED)) == VALID && !(f[INPUT] & ~INHIBIT));
     TextState& t = e.t;
-    t.HalfLineFlag = f[FLAGS] & HALF_LINE;
+    t.flags.HalfLineFlag = f[FLAGS] & HALF_LINE;
     if (f[INPUT] & INHIBIT) e.s.screen.SetKeyboardLocked(true);
     int home = t.HomePosition;
     if (f.size() >= LINES) {
@@ -299,17 +300,17 @@ void WriteTextScreen(Editor& e, ByteSpan f) {
     for (int r = 1; r <= e.size.rows; ++r) {
         if (!e.line(r).isBody()) continue;
         check(!std::ranges::count(numbers, e.line(r).number()));
-        if (numbers.empty()) t.LineNumberBase = 2 * e.line(r).DocLineNumber + t.HalfLineFlag;
+        if (numbers.empty()) t.LineNumberBase = 2 * e.line(r).DocLineNumber + t.flags.HalfLineFlag;
         numbers.push_back(e.line(r).number());
     }
     check(!(f[CURSOR] & VALID));
     const bool locked = e.s.screen.IsKeyboardLocked();
-    if (!t.PromptLineActive || e.size.rowOf(home) == e.format.PromptRow) {
+    if (!t.flags.PromptLineActive || e.size.rowOf(home) == e.format.PromptRow) {
         t.HomePosition = home;
         if (locked && !(f[CURSOR] & KEEP_CURSOR)) e.SetTextCursor(home);
     }
     if (!locked || !(f[CURSOR] & RELEASE)) return;
-    e.s.screen.SetKeyboardLocked(t.AidWaiting = false);
+    e.s.screen.SetKeyboardLocked(t.flags.AidWaiting = false);
     e.AfterMoveUpdate();
 }
 
@@ -388,8 +389,8 @@ void DefineFakeDpCommandKey(Editor& e, ByteSpan f) {
 void ReadTextScreen(Editor& e, ByteSpan f) {
     checkLength(f.size() == 8);
     check(std::ranges::equal(f.subspan(BODY), Bytes{0, VALID, 0, 0}));
-    e.t.TextReadPending = e.s.KeyboardUnlocked = true;
-    if (std::exchange(e.t.AidWaiting, false)) e.SendTextAid(e.t.LastAidCode);
+    e.t.flags.TextReadPending = e.s.KeyboardUnlocked = true;
+    if (std::exchange(e.t.flags.AidWaiting, false)) e.SendTextAid(e.t.LastAidCode);
 }
 
 void runField(Editor& e, ByteSpan f) {
@@ -404,7 +405,7 @@ void runField(Editor& e, ByteSpan f) {
         case PITCH_TABLE: return DefinePitchTable(e, f);
         case SCREEN_FORMAT: return DefineTextScreenFormat(e, f);
     }
-    require(e.t.TextFormatDefined, Sense::NoTextFormat);
+    require(e.t.flags.TextFormatDefined, Sense::NoTextFormat);
     switch (f[TYPE]) {
         case READ_SCREEN: return ReadTextScreen(e, f);
         case PENDING_OPERATIONS: return DefinePendingOperations(e, f);
@@ -472,9 +473,9 @@ void RenumberAfterReply(Editor& e) {
 
 void Editor::SendTextAid(uint8_t code) {
     constexpr uint8_t READ_FLAGS = 0xD0, PENDING_DATA_LENGTH = 16;  // two bytes fewer than are sent
-    if (code != AREA_FILLING || !t.AidWaiting) t.LastAidCode = code;
-    if (!t.TextReadPending) {
-        t.AidWaiting |= code != AREA_FILLING;
+    if (code != AREA_FILLING || !t.flags.AidWaiting) t.LastAidCode = code;
+    if (!t.flags.TextReadPending) {
+        t.flags.AidWaiting |= code != AREA_FILLING;
         return;
     }
     if (code != AREA_FILLING) s.screen.SetKeyboardLocked(true);
@@ -490,13 +491,14 @@ void Editor::SendTextAid(uint8_t code) {
         RenumberAfterReply(*this);
         if (format.StatusRow != 0) ShowLineNumber();
     }
-    const uint8_t state = pack({t.TextInsertMode, t.FindMode, t.DeleteConfirmed, false, t.PendingType5, t.PendingType3,
-                                t.PendingType4, t.PromptLineActive});
+    const uint8_t state =
+        pack({t.flags.TextInsertMode, t.flags.FindMode, t.flags.DeleteConfirmed, false, t.flags.PendingType5,
+              t.flags.PendingType3, t.flags.PendingType4, t.flags.PromptLineActive});
     AppendOutput(s, {0, PENDING_DATA_LENGTH, STRUCTURED_FIELD_CLASS, PENDING_DATA, 0, state, 0});
     s.output.append(markBytes(t.pending));
     AppendOutput(s, {t.LastSearchCode, t.PromptAid, 0, 0});
     SendRecord(s);
-    t.DeleteConfirmed = t.TextReadPending = s.KeyboardUnlocked = false;
+    t.flags.DeleteConfirmed = t.flags.TextReadPending = s.KeyboardUnlocked = false;
 }
 
 }  // namespace text
@@ -505,7 +507,7 @@ void ProcessTextStructuredField(Session& s, kernel::ByteReader& in) {
     using namespace text;
     Editor editor(s);
     while (!in.atEnd()) runField(editor, need(in.bytes(need(ByteReader(in).u16be(), BAD_LENGTH)), BAD_LENGTH));
-    if (!s.text.TextFormatDefined) return;
+    if (!s.text.flags.TextFormatDefined) return;
     editor.ShowStatusAndScale();
     ShowTextRange(s, 0, s.screen.size().positions());
 }
@@ -525,19 +527,19 @@ void SaveTextScreen(Session& s) {
                          pack({true, true, f.NoHeaderRows, f.AlternateTables}) | f.HeaderCount, 0, f.TextLines,
                          f.StatusRow, f.ScaleRow, f.PrefixWidth, f.PitchColumn, f.FirstTextRow}));
     const auto write = [&](int inhibit, int cursorControl) {
-        return bytesOf(
-            {0, pack({true, t.HalfLineFlag}), inhibit, cursorControl, 0, e.row(), 0, e.size.columnOf(e.cursor())});
+        return bytesOf({0, pack({true, t.flags.HalfLineFlag}), inhibit, cursorControl, 0, e.row(), 0,
+                        e.size.columnOf(e.cursor())});
     };
     Bytes lines = write(INHIBIT, 0);
     for (int r = 1; r <= e.size.rows; ++r) appendLine(e, lines, r, r);
     appendField(e, WRITE_SCREEN, lines);
 
     Bytes pending{0,
-                  pack({t.TextInsertMode, t.FindMode, p.HostDeletesBlock, p.ResetSendsCancel, p.DeleteConfirmFlag,
-                        p.HostSearches, false, true}),
-                  pack({t.hasPendingOperation(), t.PendingType3, t.PendingType5, t.PendingType4, t.PromptLineActive,
-                        t.ErrorLineShown, true})};
-    if (t.hasPendingOperation() && p.MarkRow != 0) kernel::append(pending, markBytes(p));
+                  pack({t.flags.TextInsertMode, t.flags.FindMode, p.HostDeletesBlock, p.ResetSendsCancel,
+                        p.DeleteConfirmFlag, p.HostSearches, false, true}),
+                  pack({t.flags.hasPendingOperation(), t.flags.PendingType3, t.flags.PendingType5, t.flags.PendingType4,
+                        t.flags.PromptLineActive, t.flags.ErrorLineShown, true})};
+    if (t.flags.hasPendingOperation() && p.MarkRow != 0) kernel::append(pending, markBytes(p));
     appendField(e, PENDING_OPERATIONS, pending);
 
     Bytes scale{0, 0, 0, t.RulerOffset};
@@ -548,7 +550,7 @@ void SaveTextScreen(Session& s) {
     appendField(e, SCALE_LINE, scale);
     appendField(e, SPECIAL_CHARACTERS, {0, 0, 0, 1, t.RequiredCarrierReturn});
     // A locked keyboard stays locked, as it would have without the save, until the host releases it.
-    if (!t.ErrorLineShown && !s.screen.IsKeyboardLocked()) appendField(e, WRITE_SCREEN, write(0, RELEASE));
+    if (!t.flags.ErrorLineShown && !s.screen.IsKeyboardLocked()) appendField(e, WRITE_SCREEN, write(0, RELEASE));
 }
 
 }  // namespace tn5250

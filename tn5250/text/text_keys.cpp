@@ -24,7 +24,7 @@ void runTextKey(Session& s) {
     text::Editor editor(s);
     text::TextKeyTable[s.currentKey.front()](editor);
     // Whatever the key did, the status row and the scale line describe where the cursor is now.
-    if (s.text.TextFormatDefined) editor.ShowStatusAndScale();
+    if (s.text.flags.TextFormatDefined) editor.ShowStatusAndScale();
     ShowTextRange(s, 0, s.screen.size().positions());
 }
 
@@ -77,11 +77,11 @@ void requiredCarrierReturn(Editor& e) {
 }
 void requiredSpace(Editor& e) {
     if (e.refuse(e.IsInPrefixArea(e.cursor()), Refusal::BadPosition)) return;
-    e.t.FindMode ? e.findNext(REQUIRED_SPACE) : e.TypeTextCharacter(REQUIRED_SPACE);
+    e.t.flags.FindMode ? e.findNext(REQUIRED_SPACE) : e.TypeTextCharacter(REQUIRED_SPACE);
 }
 void dupSymbol(Editor& e) {
-    if (e.refuse(!e.t.FindMode && !e.t.PromptLineActive, Refusal::NotAllowed)) return;
-    e.t.FindMode ? e.findNext(DUP_SYMBOL) : e.answerPromptWith(DUP_SYMBOL);
+    if (e.refuse(!e.t.flags.FindMode && !e.t.flags.PromptLineActive, Refusal::NotAllowed)) return;
+    e.t.flags.FindMode ? e.findNext(DUP_SYMBOL) : e.answerPromptWith(DUP_SYMBOL);
 }
 void cursorUp(Editor& e) {
     e.CursorUp();
@@ -115,7 +115,7 @@ void stopCodeAdvance(Editor& e) {
 }
 void recordBackspace(Editor& e) {
     ProcessAidKey(e.s, Aid::RecordBackspace);
-    e.setInsertMode(e.t.TextInsertMode);
+    e.setInsertMode(e.t.flags.TextInsertMode);
 }
 
 }  // namespace
@@ -142,7 +142,7 @@ const std::array<TextKeyHandler, KEY_FUNCTION_COUNT> TextKeyTable = [] {
     table[END] = thenUpdate<endOfLine>;
     table[TEXTBEGINOFLINE] = thenUpdate<beginOfLine>;
     table[TEXTNEWLINE] = [](Editor& e) { e.NextLineStart(); };
-    table[INSERT] = [](Editor& e) { e.setInsertMode(!e.t.TextInsertMode); };
+    table[INSERT] = [](Editor& e) { e.setInsertMode(!e.t.flags.TextInsertMode); };
     table[DELETE] = [](Editor& e) { e.CommandKeyOrError(DELETE_ENTRY, DELETE_KEY); };
     table[BACKSPACE] = table[TEXTFIELDBACKSPACE] = table[TEXTDPBACKSPACE] = [](Editor& e) { e.DeleteLeft(); };
     table[DUP] = sendCode<DUP_KEY>;
@@ -190,7 +190,7 @@ int Editor::NextTextRow(int r, int step, bool stopAtLastRow) const {
 }
 
 void Editor::CursorUp() {
-    if (refuse(t.PromptLineActive, Refusal::NotAllowed)) return;
+    if (refuse(t.flags.PromptLineActive, Refusal::NotAllowed)) return;
     const int r = row(), next = NextTextRow(r, -1), last = format.LastTextRow;
     if (format.HostCursorControl && (r == format.FirstTextRow || (next <= last && r > last)))
         return SendTextAid(PAST_TOP);
@@ -198,7 +198,7 @@ void Editor::CursorUp() {
 }
 
 void Editor::CursorDown() {
-    if (refuse(t.PromptLineActive, Refusal::InPrompt)) return;
+    if (refuse(t.flags.PromptLineActive, Refusal::InPrompt)) return;
     const int r = row(), next = NextTextRow(r, 1, true), last = format.LastTextRow;
     const bool pastEdge =
         (r <= last && next > last) || (r > last && r < size.rows && next <= last) || next == size.rows;
@@ -207,14 +207,15 @@ void Editor::CursorDown() {
 }
 
 bool Editor::skipsTabGap(int target) const {
-    return t.TextInsertMode && inBodyText(false) && at(target) == EMPTY;
+    return t.flags.TextInsertMode && inBodyText(false) && at(target) == EMPTY;
 }
 
 void Editor::MoveCursorRight(int target) {
     const int r = row();
     const Margins m = margins(r);
     const bool isText = !line(r).has(Line::NonTextLine), inPrefix = IsInPrefixArea(cursor());
-    if (t.PromptLineActive && r == format.PromptRow && target > m.lastColumn) return SetTextCursor(t.PromptInputStart);
+    if (t.flags.PromptLineActive && r == format.PromptRow && target > m.lastColumn)
+        return SetTextCursor(t.PromptInputStart);
     if (isText && !inPrefix && target < m.indented) return SetTextCursor(m.indented);
     if (const auto field = TabContext(target); field && skipsTabGap(target)) {
         for (int p = target; p <= field->limit; ++p) {
@@ -225,7 +226,8 @@ void Editor::MoveCursorRight(int target) {
         return SetTextCursor(target > m.right && !inPrefix ? margins(NextTextRow(r, 1)).indented : target);
     if (inPrefix && target >= m.start + format.PrefixWidth) return SetTextCursor(size.rowStart(NextTextRow(r, 1)));
     if (!isText || m.hasRight) return SetTextCursor(std::min(target, m.right));
-    const bool continues = t.TextInsertMode && inBodyText(false) && (at(target) == EMPTY || cursor() == m.lastColumn) &&
+    const bool continues = t.flags.TextInsertMode && inBodyText(false) &&
+                           (at(target) == EMPTY || cursor() == m.lastColumn) &&
                            line(r).has(Line::LineFlagB10 | Line::LineFlagB08);
     target > m.lastColumn || continues ? SendTextAid(PAST_RIGHT) : SetTextCursor(target);
 }
@@ -234,7 +236,8 @@ void Editor::MoveCursorLeft(int target) {
     const int r = row();
     const Margins m = margins(r);
     const bool isText = !line(r).has(Line::NonTextLine), inPrefix = IsInPrefixArea(cursor());
-    if (t.PromptLineActive && r == format.PromptRow && target < t.PromptInputStart) return SetTextCursor(m.lastColumn);
+    if (t.flags.PromptLineActive && r == format.PromptRow && target < t.PromptInputStart)
+        return SetTextCursor(m.lastColumn);
     if (isText && target > m.right) return SetTextCursor(m.right);
     if (TabContext(cursor()) && skipsTabGap(target) && lastFilled(m.left, target) >= m.left)
         return SetTextCursor(lastFilled(m.left, target));
@@ -243,13 +246,14 @@ void Editor::MoveCursorLeft(int target) {
     if (inPrefix) return SetTextCursor(target < first ? size.at(NextTextRow(r, -1), format.PrefixWidth) : target);
     if (!isText || m.hasLeft || m.indented != m.left) return SetTextCursor(std::max(target, m.indented));
     // Text starts in column 2, one after the row's first position.
-    const bool continues = t.TextInsertMode && inBodyText(false) && (at(target) == EMPTY || cursor() == m.start + 1) &&
+    const bool continues = t.flags.TextInsertMode && inBodyText(false) &&
+                           (at(target) == EMPTY || cursor() == m.start + 1) &&
                            line(r).has(Line::InTabField | Line::InRequiredTabField);
     target < m.start + 1 || continues ? SendTextAid(PAST_LEFT) : SetTextCursor(target);
 }
 
 void Editor::NextLineStart() {
-    if (refuse(t.PromptLineActive && row() == format.PromptRow, Refusal::InPrompt)) return;
+    if (refuse(t.flags.PromptLineActive && row() == format.PromptRow, Refusal::InPrompt)) return;
     SetTextCursor(IsInPrefixArea(cursor()) ? size.rowStart(NextTextRow(row(), 1))
                                            : margins(NextTextRow(row(), 1, format.HostCursorControl)).indented);
 }
@@ -257,17 +261,17 @@ void Editor::NextLineStart() {
 void Editor::EndOfLine() {
     const Margins m = margins(row());
     if (refuse(line(row()).has(Line::NonTextLine), Refusal::BadPosition)) return;
-    if (!m.hasRight && !t.PromptLineActive) return SendTextAid(LINE_END);
+    if (!m.hasRight && !t.flags.PromptLineActive) return SendTextAid(LINE_END);
     const int last = lastFilled(m.left, m.right);
     if (last >= m.left) return SetTextCursor(endsLine(at(last)) || last == m.right ? last : last + 1);
-    SetTextCursor(t.PromptLineActive ? t.PromptInputStart : m.hasLeft ? m.left : cursor());
+    SetTextCursor(t.flags.PromptLineActive ? t.PromptInputStart : m.hasLeft ? m.left : cursor());
 }
 
 void Editor::BeginOfLine() {
     const bool onPromptRow = row() == format.PromptRow;
     if (refuse(line(row()).has(Line::NonTextLine) && !onPromptRow, Refusal::BadPosition)) return;
     if (!margins(row()).hasLeft && !onPromptRow) return SendTextAid(LINE_BEGIN);
-    SetTextCursor(onPromptRow && t.PromptLineActive ? t.PromptInputStart : margins(row()).indented);
+    SetTextCursor(onPromptRow && t.flags.PromptLineActive ? t.PromptInputStart : margins(row()).indented);
 }
 
 void Editor::PreviousTabStop() {
@@ -277,7 +281,7 @@ void Editor::PreviousTabStop() {
 }
 
 void Editor::TextHome() {
-    if (t.PromptLineActive) return TextReset();
+    if (t.flags.PromptLineActive) return TextReset();
     if (refuse(format.Restricted, Refusal::NotAllowed)) return;
     if (IsInPrefixArea(cursor()) || line(row()).has(Line::NonTextLine)) return SetTextCursor(t.HomePosition);
     if (format.PrefixWidth > 0) return SetTextCursor(size.rowStart(row()));
@@ -286,27 +290,27 @@ void Editor::TextHome() {
 }
 
 void Editor::TextReset() {
-    if (std::exchange(t.ErrorLineShown, false)) {
+    if (std::exchange(t.flags.ErrorLineShown, false)) {
         RestoreRow(size.rows, s.SavedErrorRow);
         s.screen.SetKeyboardLocked(s.screen.errorLine = false);
         s.typeAhead.ClearTypeAhead();
     } else if (!s.screen.IsKeyboardLocked()) {
-        if (!std::exchange(t.PromptLineActive, false)) return cancelPendingWork();
+        if (!std::exchange(t.flags.PromptLineActive, false)) return cancelPendingWork();
         RestoreRow(format.PromptRow, t.SavedPromptRow);
-        if (t.hasPendingOperation() || t.FindMode) t.SavedPromptRow = {};
+        if (t.flags.hasPendingOperation() || t.flags.FindMode) t.SavedPromptRow = {};
         SetTextCursor(t.HomePosition);
         AfterMoveUpdate();
     }
 }
 
 void Editor::cancelPendingWork() {
-    if (t.PendingType5 && std::exchange(t.pending.DeleteConfirmFlag, false)) t.DeleteConfirmed = false;
-    if (std::exchange(t.pending.ResetSendsCancel, false)) return t.clearPendingOperations(), SendTextAid(CANCEL);
-    if (!t.hasPendingOperation() && !t.FindMode && !t.pending.KeepInsertOnReset) setInsertMode(false);
-    if (t.hasPendingOperation())
-        RestoreMarkCell(t.pending.MarkRow, t.pending.MarkColumn), t.clearPendingOperations(),
+    if (t.flags.PendingType5 && std::exchange(t.pending.DeleteConfirmFlag, false)) t.flags.DeleteConfirmed = false;
+    if (std::exchange(t.pending.ResetSendsCancel, false)) return t.flags.clearPendingOperations(), SendTextAid(CANCEL);
+    if (!t.flags.hasPendingOperation() && !t.flags.FindMode && !t.pending.KeepInsertOnReset) setInsertMode(false);
+    if (t.flags.hasPendingOperation())
+        RestoreMarkCell(t.pending.MarkRow, t.pending.MarkColumn), t.flags.clearPendingOperations(),
             t.pending.PendingOpsLocked = false;
-    if (std::exchange(t.FindMode, false)) RestoreRow(format.PromptRow, t.SavedPromptRow), AfterMoveUpdate();
+    if (std::exchange(t.flags.FindMode, false)) RestoreRow(format.PromptRow, t.SavedPromptRow), AfterMoveUpdate();
 }
 
 std::optional<int> Editor::SearchForward(uint8_t code, bool amongAttributes) {
@@ -325,8 +329,8 @@ void Editor::findNext(uint8_t code, bool amongAttributes) {
 }
 
 void Editor::StopCodeAdvance() {
-    if (refuse(format.Restricted || t.FindMode, Refusal::NotAllowed) || refuse(t.PromptLineActive, Refusal::InPrompt) ||
-        refuse(!inBodyText(true), Refusal::BadPosition))
+    if (refuse(format.Restricted || t.flags.FindMode, Refusal::NotAllowed) ||
+        refuse(t.flags.PromptLineActive, Refusal::InPrompt) || refuse(!inBodyText(true), Refusal::BadPosition))
         return;
     const auto stop = SearchForward(STOP_CODE), guard = SearchForward(STOP_GUARD);
     stop && !(guard && guard < stop) ? SetTextCursor(*stop + 1) : SendTextAid(NEXT_STOP_CODE);
@@ -334,29 +338,29 @@ void Editor::StopCodeAdvance() {
 
 void Editor::StopCodeFunction() {
     if (refuse(format.Restricted, Refusal::NotAllowed)) return;
-    if (t.FindMode) {
+    if (t.flags.FindMode) {
         const int none = size.positions(), stop = SearchForward(STOP_CODE).value_or(none),
                   guard = SearchForward(STOP_GUARD).value_or(none);
         if (stop != guard) return SetTextCursor(std::min(stop, guard));
         return t.pending.HostSearches ? SendTextAid(NEXT_STOP_CODE) : ShowTextOperatorError(Refusal::NotFound);
     }
-    if (t.PromptLineActive) return answerPromptWith(STOP_CODE);
+    if (t.flags.PromptLineActive) return answerPromptWith(STOP_CODE);
     if (refuse(format.MarginBoundText, Refusal::NotAllowed) || refuse(!inBodyText(true), Refusal::BadPosition)) return;
     if (!refuse(blocksTyping(at(cursor())), Refusal::Protected)) SendTextAid(STOP_CODE_KEY);
 }
 
 void Editor::PageEnd() {
-    if (t.FindMode) return IsInPrefixArea(cursor()) ? SendTextAid(PAGE_END_KEY) : findNext(PAGE_END);
-    if (t.PromptLineActive) return answerPromptWith(PAGE_END);
+    if (t.flags.FindMode) return IsInPrefixArea(cursor()) ? SendTextAid(PAGE_END_KEY) : findNext(PAGE_END);
+    if (t.flags.PromptLineActive) return answerPromptWith(PAGE_END);
     if (!refuse(format.MarginBoundText, Refusal::NotAllowed)) SendTextAid(PAGE_END_KEY);
 }
 
 void Editor::SymbolsCommandPrompt() {
     constexpr uint8_t ANY_SYMBOL = 0x10;
-    if (refuse(format.Restricted, Refusal::NotAllowed) || refuse(t.PromptLineActive, Refusal::InPrompt) ||
+    if (refuse(format.Restricted, Refusal::NotAllowed) || refuse(t.flags.PromptLineActive, Refusal::InPrompt) ||
         refuse(!line(row()).isBody(), Refusal::BadPosition))
         return;
-    if (t.FindMode) return t.LastSearchCode = ANY_SYMBOL, SendTextAid(SEARCH);
+    if (t.flags.FindMode) return t.LastSearchCode = ANY_SYMBOL, SendTextAid(SEARCH);
     refuse(!FindTextKeyDefinition(SYMBOLS_ENTRY, SYMBOLS_PROMPT), Refusal::Undefined);
 }
 
@@ -373,12 +377,12 @@ bool Editor::FindTextKeyDefinition(uint8_t key, uint8_t code) {
     const auto entry = find(key);
     if (entry == table.end()) return false;
     const kernel::Bytes data(entry->begin() + DATA, entry->end());
-    const bool covered = t.PromptLineActive || t.FindMode;
+    const bool covered = t.flags.PromptLineActive || t.flags.FindMode;
     switch (const auto action = KeyAction((*entry)[TYPE])) {
         case KeyAction::Prompt: StartPrompt(code, data, static_cast<int>(data.size())); break;
         case KeyAction::Show: ShowPromptText(data, covered); break;
         case KeyAction::Find:
-            if (!covered) ShowPromptText(data, false), t.FindMode = true;
+            if (!covered) ShowPromptText(data, false), t.flags.FindMode = true;
             break;
         case KeyAction::Hyphen: TypeTextCharacter(SYLLABLE_HYPHEN); break;
         default: StartPendingOperation(code, action, data);
@@ -395,12 +399,12 @@ void Editor::CommandKeyOrError(uint8_t key, uint8_t code) {
 }
 
 void Editor::StartPrompt(uint8_t code, kernel::ByteSpan data, int length) {
-    const bool covered = t.PromptLineActive || t.FindMode;
+    const bool covered = t.flags.PromptLineActive || t.flags.FindMode;
     t.PromptAid = code;
-    if (!std::exchange(t.PromptLineActive, true)) t.HomePosition = cursor();
+    if (!std::exchange(t.flags.PromptLineActive, true)) t.HomePosition = cursor();
     SetTextCursor(t.PromptInputStart = size.rowStart(format.PromptRow) + length);
     ShowPromptText(data, covered);
-    t.EntryPromptShown = false;
+    t.flags.EntryPromptShown = false;
 }
 
 void Editor::ShowPromptText(kernel::ByteSpan data, bool covered) {
@@ -410,16 +414,16 @@ void Editor::ShowPromptText(kernel::ByteSpan data, bool covered) {
 }
 
 void Editor::StartPendingOperation(uint8_t code, KeyAction action, kernel::ByteSpan data) {
-    if (refuse(t.PromptLineActive, Refusal::InPrompt) ||
-        refuse(t.hasPendingOperation() || t.pending.PendingOpsLocked, Refusal::AlreadyPending))
+    if (refuse(t.flags.PromptLineActive, Refusal::InPrompt) ||
+        refuse(t.flags.hasPendingOperation() || t.pending.PendingOpsLocked, Refusal::AlreadyPending))
         return;
     t.PendingAid = code;
     const bool onText = action == KeyAction::Pending3 ? !line(row()).has(Line::NonTextLine) : line(row()).isBody();
     if (refuse(!onText || IsInPrefixArea(cursor()) || !margins(row()).contain(cursor()), Refusal::BadPosition)) return;
-    (action == KeyAction::Pending3   ? t.PendingType3
-     : action == KeyAction::Pending4 ? t.PendingType4
-                                     : t.PendingType5) = true;
-    ShowPromptText(data, std::exchange(t.FindMode, true));
+    (action == KeyAction::Pending3   ? t.flags.PendingType3
+     : action == KeyAction::Pending4 ? t.flags.PendingType4
+                                     : t.flags.PendingType5) = true;
+    ShowPromptText(data, std::exchange(t.flags.FindMode, true));
     t.pending.MarkRow = row();
     t.pending.MarkColumn = size.columnOf(cursor());
     PlaceMark(cursor());
@@ -432,7 +436,7 @@ void Editor::PlaceMark(int position) {
     t.pending.nextAttribute = next.HasScreenAttribute ? next.ScreenAttribute : 0;
     if (!next.HasScreenAttribute) startAttribute(position + 1, marked.ScreenAttribute);
     startAttribute(position, attribute::INTENSIFIED_REVERSE);
-    t.MarkShown = true;
+    t.flags.MarkShown = true;
     MarkLineModified(position);
 }
 
@@ -444,24 +448,25 @@ void Editor::RestoreMarkCell(int markRow, int markColumn) {
         t.cells[p].ScreenAttribute = saved;
         t.cells[p++].HasScreenAttribute = isAttribute(saved);
     }
-    t.MarkShown = false;
+    t.flags.MarkShown = false;
     MarkLineModified(mark);
 }
 
 void Editor::TextEnter() {
-    if (t.PromptLineActive) return SendTextAid(t.PromptAid);
-    if (!t.hasPendingOperation()) return SendTextAid(Aid::Enter);
-    const bool onText = t.PendingType4 || t.PendingType5 ? line(row()).isBody() : !line(row()).has(Line::NonTextLine);
+    if (t.flags.PromptLineActive) return SendTextAid(t.PromptAid);
+    if (!t.flags.hasPendingOperation()) return SendTextAid(Aid::Enter);
+    const bool onText =
+        t.flags.PendingType4 || t.flags.PendingType5 ? line(row()).isBody() : !line(row()).has(Line::NonTextLine);
     if (refuse(!onText || !margins(row()).contain(cursor()), Refusal::BadPosition)) return;
-    t.FindMode = false;
-    if (t.PendingType5 && std::exchange(t.pending.DeleteConfirmFlag, false)) t.DeleteConfirmed = true;
-    if (t.PendingType5 && !t.pending.HostDeletesBlock) {
+    t.flags.FindMode = false;
+    if (t.flags.PendingType5 && std::exchange(t.pending.DeleteConfirmFlag, false)) t.flags.DeleteConfirmed = true;
+    if (t.flags.PendingType5 && !t.pending.HostDeletesBlock) {
         DeleteMarkedBlock();
     } else {
-        t.PendingType3 = t.PendingType4 = false;
+        t.flags.PendingType3 = t.flags.PendingType4 = false;
         SendTextAid(t.PendingAid);
     }
-    t.PendingType5 = false;
+    t.flags.PendingType5 = false;
     AfterMoveUpdate();
 }
 
@@ -469,7 +474,7 @@ void Editor::DeleteMarkedBlock() {
     const int end = cursor(), mark = size.at(t.pending.MarkRow, t.pending.MarkColumn);
     const bool cursorFirst = end < mark;
     if (cursorFirst) {
-        t.MarkShown = false;
+        t.flags.MarkShown = false;
     } else {
         SetTextCursor(mark);
     }
@@ -510,7 +515,7 @@ bool Editor::CanDeleteLocally(int first, int last) const {
 }
 
 void Editor::DeleteMarkedText(int first, int last) {
-    const int marked = t.MarkShown ? first : last;
+    const int marked = t.flags.MarkShown ? first : last;
     RestoreMarkCell(size.rowOf(marked), size.columnOf(marked));
     const Margins bottom = margins(size.rowOf(last));
     if (const int r = size.rowOf(first); first < bottom.start) {

@@ -258,7 +258,7 @@ bool Editor::refuse(bool condition, Refusal refusal) {
 
 void Editor::ShowTextOperatorError(Refusal refusal) {
     s.screen.SetKeyboardLocked(true);
-    if (!std::exchange(t.ErrorLineShown, true)) s.SavedErrorRow = SaveRow(s, size.rows);
+    if (!std::exchange(t.flags.ErrorLineShown, true)) s.SavedErrorRow = SaveRow(s, size.rows);
     RestoreRow(size.rows, {});
     const int start = size.rowStart(size.rows);
     startAttribute(start, attribute::RED);
@@ -278,7 +278,7 @@ void Editor::ShowStatusAndScale() {
 void Editor::AfterMoveUpdate() {
     ShowStatusAndScale();
     const bool prompts = line(row()).has(Line::PromptOnEntry);
-    if (std::exchange(t.EntryPromptShown, prompts) != prompts) {
+    if (std::exchange(t.flags.EntryPromptShown, prompts) != prompts) {
         prompts ? void(FindTextKeyDefinition(ON_ENTRY, 0)) : RestoreRow(format.PromptRow, {});
     }
     const auto modified = [&](int r) { return line(r).has(Line::Modified); };
@@ -307,7 +307,7 @@ void Editor::ShowAuditWindow() {
 
 void Editor::ShowLineNumber() {
     constexpr int NO_NUMBERS = 7;
-    if (t.PromptLineActive || line(format.FirstTextRow).LineSpacing() == NO_NUMBERS) return;
+    if (t.flags.PromptLineActive || line(format.FirstTextRow).LineSpacing() == NO_NUMBERS) return;
     int halves = t.LineNumberBase;
     for (int r = format.FirstTextRow; r < row() && row() <= format.LastTextRow; ++r) halves += line(r).LineSpacing();
     if (std::exchange(t.ShownLineNumber, halves) == halves) return;

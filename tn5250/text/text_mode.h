@@ -1,7 +1,8 @@
-// Text-assist mode as the rest of the emulator sees it. The caller holds the screen mutex.
+// Text-assist mode as the window and the program see it. The data stream and the keys, below it, reach it through the
+// session's TextAssist, which textAssist() gives.
 #pragma once
 
-#include "tn5250/session.h"
+#include "tn5250/session/session.h"
 
 namespace tn5250 {
 
@@ -21,5 +22,8 @@ void ShowTextRange(Session& s, int position, int count);
 void ToAsciiRow(Session& s, int position, int count);
 void ToEbcdicRow(Session& s, int position, int count);
 SavedRow SaveRow(Session& s, int row);
+
+// The mode as the layers below it reach it, through the session.
+const TextAssist& textAssist();
 
 }  // namespace tn5250

@@ -8,13 +8,13 @@ void Editor::TypeTextCharacter(uint8_t c) {
     const bool inPrefix = IsInPrefixArea(cursor());
     const bool inAnswer =
         row() == format.PromptRow && cursor() >= t.PromptInputStart && cursor() < margins(row()).lastColumn;
-    if (refuse(t.PromptLineActive ? !inAnswer : !inPrefix && !inBodyText(false), Refusal::BadPosition)) return;
-    if (t.PromptLineActive || inPrefix) {
+    if (refuse(t.flags.PromptLineActive ? !inAnswer : !inPrefix && !inBodyText(false), Refusal::BadPosition)) return;
+    if (t.flags.PromptLineActive || inPrefix) {
         ReplaceCharacter(c);
-    } else if (t.FindMode) {
+    } else if (t.flags.FindMode) {
         findNext(c);
     } else {
-        t.TextInsertMode ? InsertCharacter(c) : ReplaceCharacter(c);
+        t.flags.TextInsertMode ? InsertCharacter(c) : ReplaceCharacter(c);
     }
     AfterMoveUpdate();
 }
@@ -22,8 +22,8 @@ void Editor::TypeTextCharacter(uint8_t c) {
 void Editor::ReplaceCharacter(uint8_t c) {
     const int p = cursor(), r = row();
     const Margins m = margins(r);
-    if (refuse(!t.PromptLineActive && blocksTyping(at(p)), Refusal::Protected)) return;
-    if (!t.PromptLineActive && at(p) == PAGE_END) return InsertCharacter(c);
+    if (refuse(!t.flags.PromptLineActive && blocksTyping(at(p)), Refusal::Protected)) return;
+    if (!t.flags.PromptLineActive && at(p) == PAGE_END) return InsertCharacter(c);
     const SavedRow saved = SaveRow(s, r);
     at(p) = c;
     FillGapWithBlanks(p);
@@ -38,7 +38,7 @@ void Editor::ReplaceCharacter(uint8_t c) {
     } else if (bool needHost = false; !WrapAfterOverflow(r, p, needHost)) {
         RestoreRow(r, saved);
         SetTextCursor(p);
-        refuse(!t.ErrorLineShown, Refusal::NoRoom);
+        refuse(!t.flags.ErrorLineShown, Refusal::NoRoom);
     }
 }
 
@@ -72,7 +72,8 @@ void Editor::FillGapWithBlanks(int p) {
         const int last = lastFilled(p, field->limit - 1);
         std::ranges::replace(s.screen.characters.slice(p, last), EMPTY, ebcdic::BLANK);
     } else {
-        blank(q >= m.indented && at(q) == CARRIER_RETURN && !format.Restricted && !t.PromptLineActive ? q : q + 1, p);
+        blank(q >= m.indented && at(q) == CARRIER_RETURN && !format.Restricted && !t.flags.PromptLineActive ? q : q + 1,
+              p);
     }
 }
 
@@ -140,7 +141,7 @@ bool Editor::InsertShiftRight(uint8_t c) {
                (!(p + 1 > m.lastColumn && needHost) && m.hasLeft && m.hasRight)) {
         RestoreRow(r, saved);
         SetTextCursor(p);
-        refuse(!t.ErrorLineShown, Refusal::NoRoom);
+        refuse(!t.flags.ErrorLineShown, Refusal::NoRoom);
     } else {
         SendTextAid(p + 1 > m.lastColumn && needHost ? NEED_LINE : OVERFLOW_LINE);
     }
@@ -154,9 +155,9 @@ bool Editor::WrapAfterOverflow(int r, int end, bool& needHost) {
     const auto field = TabContext(std::clamp(cursor(), m.left, m.right));
     const bool aligned = field && field->stop && field->stop->code != FormatPair::LeftTab && m.hasLeft;
     if (!m.hasRight || line(r).has(Line::NoWrap) || aligned) return false;
-    if (t.PromptLineActive) return false;
-    return t.TextInsertMode ? ReflowIntoNextLine(r, FindLastWord(r, end), needHost)
-                            : WrapLastWord(r, FindLastWord(r, end));
+    if (t.flags.PromptLineActive) return false;
+    return t.flags.TextInsertMode ? ReflowIntoNextLine(r, FindLastWord(r, end), needHost)
+                                  : WrapLastWord(r, FindLastWord(r, end));
 }
 
 Editor::Word Editor::FindLastWord(int r, int end) const {
@@ -352,7 +353,7 @@ bool Editor::ShiftFieldRight(int first, int last, int distance) {
                     SendTextAid(NEED_LINE);
                 } else {
                     RestoreRow(r, saved);
-                    refuse(!t.ErrorLineShown, Refusal::NoRoom);
+                    refuse(!t.flags.ErrorLineShown, Refusal::NoRoom);
                 }
                 return false;
             }
@@ -365,8 +366,9 @@ bool Editor::ShiftFieldRight(int first, int last, int distance) {
 
 // True when the key's own action is to follow.
 bool Editor::InsertSymbolAtCursor(uint8_t symbol) {
-    if (t.PromptLineActive) return answerPromptWith(symbol), false;
-    if (t.FindMode && !IsInPrefixArea(cursor()) && !line(row()).has(Line::NonTextLine)) return findNext(symbol), false;
+    if (t.flags.PromptLineActive) return answerPromptWith(symbol), false;
+    if (t.flags.FindMode && !IsInPrefixArea(cursor()) && !line(row()).has(Line::NonTextLine))
+        return findNext(symbol), false;
     if (refuse(!inBodyText(false), Refusal::BadPosition)) return false;
     if (format.Restricted) TypeTextCharacter(symbol);
     return !format.Restricted;
@@ -377,7 +379,7 @@ void Editor::InsertTabSymbol(uint8_t symbol) {
         return;
     const int r = row(), tab = cursor();
     const Margins m = margins(r);
-    if (!t.TextInsertMode && at(tab) != PAGE_END) {
+    if (!t.flags.TextInsertMode && at(tab) != PAGE_END) {
         if (symbol == REQUIRED_TAB) return SetTextCursor(NextTabStop(tab));
         ReplaceCharacter(symbol);
     } else if (InsertShiftRight(symbol) && row() == r) {
@@ -391,7 +393,7 @@ void Editor::InsertTabSymbol(uint8_t symbol) {
             SetTextCursor(NextTabStop(tab));
         }
     }
-    if (!t.ErrorLineShown) MarkLineEnd(r);
+    if (!t.flags.ErrorLineShown) MarkLineEnd(r);
 }
 
 void Editor::InsertLineEndSymbol(uint8_t symbol) {
@@ -405,7 +407,7 @@ void Editor::InsertLineEndSymbol(uint8_t symbol) {
                    !LineSplitFits(cursor(), RequiredTabOffset(row()), length),
                Refusal::NoRoom))
         return;
-    if (refuse(!t.TextInsertMode && blocksTyping(at(cursor())), Refusal::Protected)) return;
+    if (refuse(!t.flags.TextInsertMode && blocksTyping(at(cursor())), Refusal::Protected)) return;
     const auto r = OpenNewLine(row());
     if (!r) return;
     if (symbol != CARRIER_RETURN) line(*r + 1).Indent1 = 0;
@@ -420,7 +422,7 @@ void Editor::InsertLineEndSymbol(uint8_t symbol) {
 
 // Moves [from, last] left onto a position, which is deleted with whatever lies between.
 void Editor::DeleteSpan(int onto, int from, int last) {
-    if (refuse(!t.PromptLineActive && isGuard(at(onto)), Refusal::Protected)) return;
+    if (refuse(!t.flags.PromptLineActive && isGuard(at(onto)), Refusal::Protected)) return;
     erase(onto, from - 1);
     MoveTextBytes(from, last - from + 1, onto - from);
     SetTextCursor(onto);
@@ -442,24 +444,25 @@ void Editor::deleteOnRowAbove(bool inPrefix) {
 void Editor::DeleteLeft() {
     const int c = cursor();
     const Margins m = margins(row());
-    if (refuse(t.FindMode && !t.PromptLineActive, Refusal::NotAllowed)) return;
-    if (refuse(t.PromptLineActive ? c <= t.PromptInputStart || !m.contain(c) : !IsInPrefixArea(c) && !inBodyText(false),
+    if (refuse(t.flags.FindMode && !t.flags.PromptLineActive, Refusal::NotAllowed)) return;
+    if (refuse(t.flags.PromptLineActive ? c <= t.PromptInputStart || !m.contain(c)
+                                        : !IsInPrefixArea(c) && !inBodyText(false),
                Refusal::BadPosition))
         return;
-    if (t.PromptLineActive) return DeleteSpan(c - 1, c, m.right);
+    if (t.flags.PromptLineActive) return DeleteSpan(c - 1, c, m.right);
     if (IsInPrefixArea(c))
         return c == m.start ? deleteOnRowAbove(true) : DeleteSpan(c - 1, c, m.start + format.PrefixWidth - 1);
     if (c == m.indented) return deleteOnRowAbove(false);
     const int q = lastFilled(m.left, c - 1);
     if (refuse(q < m.left && !m.hasLeft, Refusal::BadPosition)) return;
-    const auto field = t.TextInsertMode ? TabContext(c) : std::nullopt;
+    const auto field = t.flags.TextInsertMode ? TabContext(c) : std::nullopt;
     DeleteSpan(std::max(q, m.left), c, field ? field->limit : m.right);
-    if (t.TextInsertMode && !t.ErrorLineShown) RealignTabs(cursor());
+    if (t.flags.TextInsertMode && !t.flags.ErrorLineShown) RealignTabs(cursor());
 }
 
 void Editor::CentreLine() {
     const Margins m = margins(row());
-    if (refuse(t.PromptLineActive, Refusal::InPrompt) || refuse(t.FindMode, Refusal::NotAllowed)) return;
+    if (refuse(t.flags.PromptLineActive, Refusal::InPrompt) || refuse(t.flags.FindMode, Refusal::NotAllowed)) return;
     const auto& pairs = FindFormatLine(row()).pairs;
     const bool aligns = std::ranges::any_of(
         pairs, [](FormatPair pair) { return pair.code >= FormatPair::LeftTab && pair.code <= FormatPair::ColonTab; });
@@ -487,9 +490,10 @@ void Editor::CentreLine() {
 }
 
 void Editor::SetAttributeAtCursor(uint8_t attributeByte) {
-    if (t.FindMode) return findNext(attributeByte, true);
+    if (t.flags.FindMode) return findNext(attributeByte, true);
     if (refuse(line(row()).has(Line::HeaderLine) || !margins(row()).contain(cursor()), Refusal::BadPosition)) return;
-    if (refuse(isGuard(at(cursor())) && !t.TextInsertMode && !t.PromptLineActive, Refusal::Protected)) return;
+    if (refuse(isGuard(at(cursor())) && !t.flags.TextInsertMode && !t.flags.PromptLineActive, Refusal::Protected))
+        return;
     const TextCellRecord cell = t.cells[cursor()];
     startAttribute(cursor(), attributeByte | (cell.HasScreenAttribute ? cell.ScreenAttribute : 0));
     RecheckAttributeEnd(row());

@@ -1,8 +1,8 @@
 #include "tn5250/window/help.h"
 
-#include <algorithm>
 #include <optional>
 
+#include "platform/kernel/lookup.h"
 #include "platform/window/boxes.h"
 
 namespace tn5250 {
@@ -29,12 +29,14 @@ constexpr help::WindowHelp HELP_TABLE[] = {
 
 struct HelpState {
     std::optional<help::Instance> instance;
-    ui::Id unavailable = 0;  // the message shown in place of help
+    ui::Id unavailable = IDS_HELP_UNAVAILABLE;  // the message shown in place of help, also before it is set up
 };
 HelpState state;
 
+// Empty for an id that the table lacks.
 std::string_view LoadMessage(ui::Id id) {
-    return std::ranges::find(MESSAGES, id, &Message::id)->text;
+    const Message* message = kernel::findEntry(MESSAGES, id, &Message::id);
+    return message ? message->text : std::string_view();
 }
 
 void showUnavailable(ui::Window owner, std::string_view title) {

@@ -83,9 +83,8 @@ gfx::Bitmap programIcon() {
 }  // namespace
 
 void RefreshDisplay(Session& session) {
-    const std::lock_guard lock(session.mutex);
-    if (!session.text.TextFormatDefined) session.screen.showAll();
-    if (session.text.TextFormatDefined) ShowTextRange(session, 0, session.screen.size().positions());
+    if (!session.text.flags.TextFormatDefined) session.screen.showAll();
+    if (session.text.flags.TextFormatDefined) ShowTextRange(session, 0, session.screen.size().positions());
     session.display.FlushDisplay();
 }
 
@@ -112,7 +111,7 @@ void MainWindow::CreateMainFrame() {
     frame_.show();
 }
 
-void MainWindow::SetupMainWindow(Session& session) {
+void MainWindow::SetupMainWindow(SharedSession& session) {
     const bool titled = options_.title.size() >= SHORTEST_TITLE;
     frame_.setText(titled ? kernel::format("%s : %s", options_.title, options_.host) : options_.host);
     readKeyMap();
@@ -150,7 +149,9 @@ bool MainWindow::handleSessionMessage(ui::Message& message) {
     }
     switch (message.id) {
         case ui::WM_CHAR: pressKey(message.get(ui::WM_CHAR)); return true;
-        case MOUSE_EVENT: withScreen([&] { MouseActions(message.get(MOUSE_EVENT)); }); return true;
+        case MOUSE_EVENT:
+            withScreen([&](Session& session) { MouseActions(session, message.get(MOUSE_EVENT)); });
+            return true;
         case ui::WM_TIMER:
             message.get(ui::WM_TIMER) == BLINK_TIMER ? view_->blinkCursor() : tracker_.TrackMouse(message);
             return true;
@@ -158,29 +159,34 @@ bool MainWindow::handleSessionMessage(ui::Message& message) {
     }
 }
 
-void MainWindow::withScreen(const std::function<void()>& work) {
+void MainWindow::withScreen(const std::function<void(Session&)>& work) {
     if (!session_) return;
     guard_([&] {
-        // The sleep serves sent messages: the thread that holds the mutex may be waiting for an answer to a dialog.
-        std::unique_lock lock(session_->mutex, std::defer_lock);
-        while (!lock.try_lock()) kernel::sleep(kernel::Milliseconds(1));
-        work();
-        RefreshDisplay(*session_);
+        // The sleep serves sent messages: the thread that holds the lock may be waiting for an answer to a dialog.
+        std::optional<SharedSession::Locked> session;
+        while (!(session = session_->tryLock())) kernel::sleep(kernel::Milliseconds(1));
+        work(**session);
+        RefreshDisplay(**session);
     });
 }
 
 void MainWindow::pressKey(const ui::Key& key) {
     if (key.down() && key.has(ui::KC_INVALIDCOMP)) ui::beep(ui::WA_ERROR);
     for (const kernel::Bytes& entry : keyMap_.TranslateCharMessage(key)) {
-        withScreen([&] { QueueKeyFunction(*session_, entry); });
+        withScreen([&](Session& session) { QueueKeyFunction(session, entry); });
     }
+}
+
+// For a key that stands for a mouse action, while the session is in hand.
+void MainWindow::queueKey(Session& session, const ui::Key& key) {
+    for (const kernel::Bytes& entry : keyMap_.TranslateCharMessage(key)) QueueKeyFunction(session, entry);
 }
 
 void MainWindow::MenuCommand(ui::Id item) {
     const auto sizes = ui::TextCells::cellSizes();
     switch (item) {
-        case IDM_COPY: return withScreen([&] { CopyMarkToClipboard(); });
-        case IDM_UNMARK: return withScreen([&] { Unmark(); });
+        case IDM_COPY: return withScreen(CopyMarkToClipboard);
+        case IDM_UNMARK: return withScreen(Unmark);
         case IDM_MOUSE: return editMouseBindings(frame_, mouse_);
         case IDM_EXIT: return confirmExit();
         case IDM_EXTENDED_HELP: return ShowHelpPanel(frame_, frame_.text(), PANEL_EXTENDED_HELP);
@@ -214,50 +220,50 @@ void MainWindow::confirmExit() {
     if (ui::messageBox(frame_, question) == ui::Answer::Yes) frame_.post(ui::WM_QUIT);
 }
 
-void MainWindow::MouseActions(const MouseEvent& event) {
+void MainWindow::MouseActions(Session& session, const MouseEvent& event) {
     switch (event.kind) {
         case MouseEvent::SingleClick:
-        case MouseEvent::DoubleClick: return click(event);
-        case MouseEvent::DragStart: return session_->display.startMark(view_->WindowPointToCell(event.press.at));
+        case MouseEvent::DoubleClick: return click(session, event);
+        case MouseEvent::DragStart: return session.display.startMark(view_->WindowPointToCell(event.press.at));
         case MouseEvent::DragMove:
-            session_->display.extendMark(view_->WindowPointToCell(event.current));
+            session.display.extendMark(view_->WindowPointToCell(event.current));
             return view_->scrollTowards(view_->WindowPointToCell(event.current));
         default: return;
     }
 }
 
-void MainWindow::click(const MouseEvent& event) {
+void MainWindow::click(Session& session, const MouseEvent& event) {
     constexpr ui::KeyFlags ALL_MODIFIERS = ui::KC_SHIFT | ui::KC_CTRL | ui::KC_ALT;
     const ui::KeyFlags modifiers = event.press.modifiers & ALL_MODIFIERS;
     if (modifiers == ALL_MODIFIERS) return;
     const GridPoint cell = view_->WindowPointToCell(event.press.at);
-    session_->screen.SetCursorAddress(session_->screen.size().at(cell.row + 1, cell.column + 1));
+    session.screen.SetCursorAddress(session.screen.size().at(cell.row + 1, cell.column + 1));
     const bool twice = event.kind == MouseEvent::DoubleClick;
-    if (event.button == LEFT_BUTTON && modifiers == ui::KC_CTRL) return PasteMarkedRow(twice);
-    SendMouseBinding(mouse_.bindingOf(event.button, twice));
+    if (event.button == LEFT_BUTTON && modifiers == ui::KC_CTRL) return PasteMarkedRow(session, twice);
+    SendMouseBinding(session, mouse_.bindingOf(event.button, twice));
 }
 
-void MainWindow::SendMouseBinding(int binding) {
+void MainWindow::SendMouseBinding(Session& session, int binding) {
     if (binding == 0) return;
-    pressKey(ui::Key::of(binding == ENTER_BINDING ? ui::VK_NEWLINE : ui::VirtualKey(ui::VK_F1 + binding - 1)));
+    queueKey(session, ui::Key::of(binding == ENTER_BINDING ? ui::VK_NEWLINE : ui::VirtualKey(ui::VK_F1 + binding - 1)));
 }
 
-void MainWindow::PasteMarkedRow(bool thenEnter) {
-    const auto rows = session_->display.markedRows();
+void MainWindow::PasteMarkedRow(Session& session, bool thenEnter) {
+    const auto rows = session.display.markedRows();
     if (rows.empty()) return;
-    for (const uint8_t character : rows.front()) QueueKeyFunction(*session_, kernel::Bytes{STRING, character});
-    if (thenEnter) QueueKeyFunction(*session_, kernel::Bytes{ENTER});
+    for (const uint8_t character : rows.front()) QueueKeyFunction(session, kernel::Bytes{STRING, character});
+    if (thenEnter) QueueKeyFunction(session, kernel::Bytes{ENTER});
 }
 
-void MainWindow::CopyMarkToClipboard() {
+void MainWindow::CopyMarkToClipboard(Session& session) {
     std::string text;
-    for (const std::string& row : session_->display.markedRows()) text += row + "\r\n";
+    for (const std::string& row : session.display.markedRows()) text += row + "\r\n";
     if (!text.empty()) ui::setClipboardText(text);
-    Unmark();
+    Unmark(session);
 }
 
-void MainWindow::Unmark() {
-    session_->display.removeMark();
+void MainWindow::Unmark(Session& session) {
+    session.display.removeMark();
 }
 
 }  // namespace tn5250

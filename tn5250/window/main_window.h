@@ -1,15 +1,15 @@
 // The emulator's frame: its menu, and the keys and mouse actions that it hands to the session. Window thread.
 #pragma once
 
-#include "tn5250/keys/key_map.h"
-#include "tn5250/session.h"
+#include "tn5250/session/session.h"
+#include "tn5250/window/key_map.h"
 #include "tn5250/window/mouse_tracker.h"
 #include "tn5250/window/screen_view.h"
 #include "tn5250/window/settings.h"
 
 namespace tn5250 {
 
-// Redraws the screen from the model. It takes the screen mutex.
+// Redraws the screen from the model.
 void RefreshDisplay(Session& session);
 
 class MainWindow {
@@ -22,31 +22,33 @@ public:
     ui::Frame frame() const { return frame_; }
     DisplayDevice& device() { return *view_; }
     // Until then the window only waits.
-    void SetupMainWindow(Session& session);
+    void SetupMainWindow(SharedSession& session);
     void saveSettings();
 
 private:
     void CreateMainFrame();
     ui::Reply WndProc(ui::Window client, ui::Message& message);
     bool handleSessionMessage(ui::Message& message);
-    void withScreen(const std::function<void()>& work);
+    // Runs the work on the session, and redraws.
+    void withScreen(const std::function<void(Session&)>& work);
     void pressKey(const ui::Key& key);
+    void queueKey(Session& session, const ui::Key& key);
 
     void MenuCommand(ui::Id item);
     void checkFontItem();
     bool readKeyMap();
     void confirmExit();
 
-    void MouseActions(const MouseEvent& event);
-    void click(const MouseEvent& event);
-    void SendMouseBinding(int binding);
-    void PasteMarkedRow(bool thenEnter);
-    void CopyMarkToClipboard();
-    void Unmark();
+    void MouseActions(Session& session, const MouseEvent& event);
+    void click(Session& session, const MouseEvent& event);
+    void SendMouseBinding(Session& session, int binding);
+    static void PasteMarkedRow(Session& session, bool thenEnter);
+    static void CopyMarkToClipboard(Session& session);
+    static void Unmark(Session& session);
 
     Guard guard_;
     const Options& options_;
-    Session* session_ = nullptr;
+    SharedSession* session_ = nullptr;
     ui::Frame frame_;
     std::unique_ptr<ScreenView> view_;
     KeyMap keyMap_;

@@ -1,7 +1,6 @@
 #include "cfgpages/common/files/config_file.h"
 
 #include <algorithm>
-#include <tuple>
 
 #include "cfgpages/common/files/system_info.h"
 #include "cfgpages/common/files/trace.h"
@@ -96,7 +95,7 @@ Status checkReplaceable(const SaveTarget& target) {
 }
 
 Status writeWhole(const std::string& path, std::string_view content, bool secret) {
-    if (secret) std::ignore = kernel::setOwnerOnly(path);
+    if (secret) (void)kernel::setOwnerOnly(path);
     return kernel::replaceFile(path, content, secret);
 }
 
@@ -193,8 +192,8 @@ std::string get_backup_file_name(std::string_view pattern) {
     if (next <= LAST_BACKUP) return stem + next;
 
     for (char number = FIRST_BACKUP; number < LAST_BACKUP; ++number) {
-        std::ignore = kernel::removeFile(stem + number);
-        std::ignore = kernel::moveFile(stem + static_cast<char>(number + 1), stem + number, kernel::IfExists::Fail);
+        (void)kernel::removeFile(stem + number);
+        (void)kernel::moveFile(stem + static_cast<char>(number + 1), stem + number, kernel::IfExists::Fail);
     }
     return stem + LAST_BACKUP;
 }
@@ -252,7 +251,7 @@ SaveResult rewriteFile(Owner& owner, const SaveTarget& target,
 
 SaveResult eraseFile(const SaveTarget& target) {
     if (!kernel::removeFile(target.path) && kernel::fileExists(target.path)) return SaveResult::NotSaved;
-    if (const auto copy = dosKitPath(target)) std::ignore = kernel::removeFile(*copy);
+    if (const auto copy = dosKitPath(target)) (void)kernel::removeFile(*copy);
     return SaveResult::Saved;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "cfgpages/common/files/trace.h"
+#include "platform/kernel/lookup.h"
 #include "platform/kernel/machine.h"
 #include "platform/kernel/path.h"
 #include "platform/kernel/process.h"
@@ -36,9 +37,9 @@ void queryMachine() {
     const int adapter = kernel::adapterType();
     systemInfo.AdapterType = adapter;
     systemInfo.DisplayType = kernel::displayType();
-    const bool named = adapter >= 0 && adapter < std::ssize(ADAPTER_NAMES);
+    const char* const* name = kernel::entryAt(ADAPTER_NAMES, adapter);
     tracef("VioGetConfig Return Code:  %d\n", 0);
-    tracef("Adapter Type:  %s (%d)\n", named ? ADAPTER_NAMES[adapter] : "OTHER", adapter);
+    tracef("Adapter Type:  %s (%d)\n", name ? *name : "OTHER", adapter);
     tracef("Display Type:  %s (%d)\n", systemInfo.hasHighResolutionDisplay() ? "HIGH RESOLUTION" : "STANDARD",
            systemInfo.DisplayType);
 

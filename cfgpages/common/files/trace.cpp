@@ -1,7 +1,5 @@
 #include "cfgpages/common/files/trace.h"
 
-#include <tuple>
-
 #include "platform/kernel/file.h"
 
 namespace cfgpages {
@@ -9,7 +7,7 @@ namespace cfgpages {
 void trace(std::string_view debugline) {
     if (!debug) return;
     auto debugfile = kernel::File::open("QUENDRAL.LOG", kernel::OpenMode::Append);
-    if (debugfile) std::ignore = debugfile->write(debugline);
+    if (debugfile) (void)debugfile->write(debugline);
 }
 
 }  // namespace cfgpages

@@ -42,6 +42,7 @@ using Validator = bool (*)(ui::Window field, char character);
 bool check_number_field_proc(ui::Window field, char character);
 bool check_address_field_proc(ui::Window field, char character);
 bool check_no_space_proc(ui::Window field, char character);
+// Kept for the pages' set of field checks, though no page has a directory field that uses it yet.
 bool check_directory_field_proc(ui::Window field, char character);
 
 // The limit binds typing; the text is shown whole.

@@ -1,7 +1,6 @@
 #include "cfgpages/services/model/profiles.h"
 
 #include <algorithm>
-#include <tuple>
 #include <vector>
 
 #include "cfgpages/common/files/system_info.h"
@@ -78,7 +77,7 @@ void forgetPorts(const Profile& system, int first, int end) {
 }
 
 void SetSeravinini(const Profile& profile, std::string_view key, std::string_view value) {
-    std::ignore = profile.setText("SERAVIN", key, value.substr(0, MAX_SERAVIN_VALUE_LENGTH));
+    (void)profile.setText("SERAVIN", key, value.substr(0, MAX_SERAVIN_VALUE_LENGTH));
 }
 
 }  // namespace
@@ -92,7 +91,7 @@ void read_tcpip_ini(services_data& services) {
 
 void write_tcpip_ini(const services_data& services) {
     trace("Begin writing tcpip.ini. \n");
-    std::ignore = stackProfile().setText(STACK_APPLICATION, CODE_PAGE_KEY, services.codePage.value);
+    (void)stackProfile().setText(STACK_APPLICATION, CODE_PAGE_KEY, services.codePage.value);
     trace("Done writing tcpip.ini. \n");
 }
 

@@ -5,6 +5,7 @@
 #include "platform/kernel/code_page.h"
 #include "platform/kernel/file.h"
 #include "platform/kernel/format.h"
+#include "platform/kernel/lookup.h"
 #include "platform/kernel/path.h"
 #include "platform/kernel/text.h"
 
@@ -89,8 +90,7 @@ std::optional<std::string> readPanelLine(DocumentPanel& panel, std::string_view 
 }  // namespace
 
 const DocumentPanel* Document::panel(help::Panel number) const {
-    const auto found = std::ranges::find(panels, number, &DocumentPanel::number);
-    return found == panels.end() ? nullptr : &*found;
+    return kernel::findEntry(panels, number, &DocumentPanel::number);
 }
 
 kernel::Result<Document, DocumentError> parseDocument(std::string_view content, std::string_view fallbackTitle) {

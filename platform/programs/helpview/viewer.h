@@ -30,8 +30,6 @@ public:
     ui::Frame cover() const { return cover_; }
     ui::Window contents() const { return contents_; }
     ui::Window helpInstance() const { return instance_; }
-    // The panel's text, push buttons and viewport stand in it.
-    ui::Window panelArea() const { return panelArea_; }
     // The push buttons of the panel shown, or none.
     ui::Window buttonBar() const { return buttonBar_; }
     const DocumentPanel* currentPanel() const { return panel_; }

@@ -63,6 +63,7 @@ public:
 
     // A library sets the flag also while it writes, when the user chooses to return to the notebook.
     bool returnsToNotebook() const { return goBack_ != 0; }
+    bool saved() const { return saving_; }
 
     ui::Reply handle(ui::Window frame, ui::Message& message) {
         switch (message.id) {
@@ -217,7 +218,8 @@ bool runNotebook(std::span<const char* const> names, bool debug) {
     for (bool again = false;; again = true) {
         Host host(libraries, debug, again);
         ui::runDialog({}, notebookLayout(), std::bind_front(&Host::handle, &host));
-        if (!host.returnsToNotebook()) return true;
+        // A notebook that opened again ends well only with a save: else its edits stay unwritten.
+        if (!host.returnsToNotebook()) return !again || host.saved();
     }
 }
 

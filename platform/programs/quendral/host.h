@@ -11,7 +11,8 @@ namespace quendral {
 enum : ui::Id { IDD_NOTEBOOK = 1000, IDC_PAGES, IDC_PREVIOUS, IDC_NEXT, IDC_SAVE };
 
 // Runs until the user saves or cancels. The libraries' tabs follow one another in the order given, and so do their
-// writes. False, after a box, when a page library cannot be loaded.
+// writes. A write that the user cancels opens the notebook again. False, after a box, when a page library cannot be
+// loaded, and when the user leaves with what a cancelled write left unwritten.
 bool runNotebook(std::span<const char* const> libraries, bool debug);
 
 }  // namespace quendral

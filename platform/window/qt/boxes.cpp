@@ -18,8 +18,7 @@ namespace {
 
 using namespace impl;
 
-constexpr Id IDC_BOX_ICON = 100;
-constexpr Id IDC_BOX_TEXT = 101;
+enum : Id { IDC_BOX_ICON = 100, IDC_BOX_TEXT = 101 };
 constexpr int BOX_ICON_SIZE = 32;
 constexpr int BOX_ICON_GAP = 8;
 constexpr int BOX_TEXT_CHARS = 56;

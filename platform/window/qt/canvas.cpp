@@ -208,13 +208,6 @@ void Window::invalidate(const Rect& area) const {
     });
 }
 
-std::optional<Rect> Window::updateRect() const {
-    return query<Canvas>(*this, [](Canvas& canvas) -> std::optional<Rect> {
-        if (canvas.invalidArea().isEmpty()) return {};
-        return gfx::flipped(canvas.invalidArea(), canvas.widget()->height());
-    });
-}
-
 void Window::update() const {
     change<Canvas>(*this, [](Canvas& canvas) {
         canvas.paintInvalidArea();

@@ -130,10 +130,6 @@ void Menu::enableItem(Id item, bool enabled) const {
     changeItem(*this, item, [=](QAction& action) { action.setEnabled(enabled); });
 }
 
-bool Menu::isItemEnabled(Id item) const {
-    return queryItem(*this, item, [](QAction& action) { return action.isEnabled(); });
-}
-
 void Menu::setItemText(Id item, std::string_view text) const {
     changeItem(*this, item, [text = gfx::toQt(text)](QAction& action) { setActionText(action, text); });
 }
@@ -141,14 +137,6 @@ void Menu::setItemText(Id item, std::string_view text) const {
 std::string Menu::itemText(Id item) const {
     return queryItem(*this, item,
                      [](QAction& action) { return gfx::fromQt(action.property(TEXT_PROPERTY).toString()); });
-}
-
-void Menu::setItemPicture(Id item, const gfx::Bitmap& picture) const {
-    changeItem(*this, item, [=](QAction& action) { action.setIcon(toIcon(picture)); });
-}
-
-bool Menu::hasItem(Id item) const {
-    return queryItem(*this, item, [](QAction&) { return true; });
 }
 
 void Menu::appendItem(Id submenu, const MenuItem& item) const {

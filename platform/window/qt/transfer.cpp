@@ -81,14 +81,6 @@ void setClipboardText(std::string_view text) {
     onToolkitSoon([text = gfx::toQt(text)] { QGuiApplication::clipboard()->setText(text); });
 }
 
-std::optional<std::string> clipboardText() {
-    return onToolkit([]() -> std::optional<std::string> {
-        const QMimeData* content = QGuiApplication::clipboard()->mimeData();
-        if (!content || !content->hasText()) return {};
-        return gfx::fromQt(content->text());
-    });
-}
-
 void setClipboardBitmap(const gfx::Bitmap& bitmap) {
     if (bitmap) onToolkitSoon([bitmap] { QGuiApplication::clipboard()->setImage(gfx::wholeImage(bitmap)); });
 }

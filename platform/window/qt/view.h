@@ -73,7 +73,6 @@ public:
     gfx::PresentationSpace presentationSpace(std::optional<QRect> clip = {}) const;
     void draw(std::optional<QRect> clip, const std::function<void(QPainter&, int)>& draw);
     void invalidate(const QRect& area);
-    const QRect& invalidArea() const { return invalid_; }
     void paintInvalidArea();
     void scroll(QPoint by);
     void moveFocus(bool forward);

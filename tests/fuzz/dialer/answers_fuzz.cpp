@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (connectTextOf(unread).size() > SHORT_TEXT_LENGTH) std::abort();
     if (const auto address = leadingAddress(unread)) {
         if (address->size() > ADDRESS_LENGTH) std::abort();
-        (void)Session::CheckDottedAddress(*address);
+        (void)CheckDottedAddress(*address);
     }
     if (gatewayErrorText(unread).size() > 512 || replyErrorText(unread).size() > 512) std::abort();
     return 0;

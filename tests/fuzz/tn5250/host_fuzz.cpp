@@ -10,7 +10,7 @@
 
 #include "tests/fuzz/tn5250/save_restore.h"
 #include "tests/tn5250/station.h"
-#include "tn5250/fatal_error.h"
+#include "tn5250/setup/fatal_error.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ constexpr uint8_t KEY_CHUNK = 0x80;
 // of the record runs the keys that wait, as the next record would.
 void saveAndRestore(Station& station) {
     Session& session = station.session;
-    if (!session.text.TextFormatDefined || !session.incoming.empty() || !session.keptHeader) return;
+    if (!session.text.flags.TextFormatDefined || !session.incoming.empty() || !session.keptHeader) return;
     EndOfRecord(session);
     expectSameAfterSaveAndRestore(station);
 }

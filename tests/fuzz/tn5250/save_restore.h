@@ -6,7 +6,7 @@
 #include <set>
 
 #include "tests/tn5250/station.h"
-#include "tn5250/fatal_error.h"
+#include "tn5250/setup/fatal_error.h"
 
 namespace tn5250::scripted {
 
@@ -14,7 +14,7 @@ namespace tn5250::scripted {
 // differs. Records go in whole and without an end-of-record mark, so that no queued key runs in between.
 inline void expectSameAfterSaveAndRestore(Station& station) {
     Session& session = station.session;
-    if (!session.text.TextFormatDefined) return;
+    if (!session.text.flags.TextFormatDefined) return;
     // Lines inserted between two of consecutive numbers, or by a host that numbers its lines downwards, can share a
     // number, and a screen with two lines of one number is refused, also when it comes back.
     std::set<int> numbers;

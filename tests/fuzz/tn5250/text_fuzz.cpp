@@ -11,7 +11,7 @@
 
 #include "tests/fuzz/tn5250/save_restore.h"
 #include "tests/tn5250/station.h"
-#include "tn5250/fatal_error.h"
+#include "tn5250/setup/fatal_error.h"
 
 namespace {
 

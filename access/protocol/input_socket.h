@@ -6,13 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "access/core/strings.h"
 #include "platform/net/socket.h"
 
 namespace www {
-
-// Longer than any line that a real server sends. A reader gives up on a reply that holds a longer one, rather than let
-// a line that never ends take all the memory there is.
-inline constexpr size_t LONGEST_LINE = size_t{1024} * 1024;
 
 struct HTInputSocket {
     static constexpr size_t BUFFER_SIZE = 4096;
@@ -33,6 +30,7 @@ bool HTInputSocket_fill(HTInputSocket& in);
 inline constexpr int END_OF_DATA = -1;
 // 0 to 255, but never a carriage return.
 int HTInputSocket_getCharacter(HTInputSocket& in);
+// Nothing in the suite calls HTInputSocket_getBlock.
 // What is buffered, or else one read of at most that length. Empty at the end.
 std::string_view HTInputSocket_getBlock(HTInputSocket& in, size_t wanted);
 

@@ -1,8 +1,9 @@
-#include "access/core/load.h"
+#include "access/protocol/load.h"
 
 #include <new>
 
 #include "access/core/address.h"
+#include "access/core/notices.h"
 #include "access/core/strings.h"
 #include "access/stream/image.h"
 #include "platform/kernel/exit_list.h"
@@ -47,8 +48,8 @@ void logLoad(const HTRequest& request, int status) {
     std::string address = withoutPassword(HTAnchor_rawAddress(request.anchor));
     HTCleanURL(address);
     bool failed = status < 0 || (status == HT_LOADED && request.messageId != MSG_NONE);
-    frontEnd().writeLog(kernel::format("%24.24s %s %s %s\n", kernel::formatTime("%a %b %e %H:%M:%S %Y"), "local",
-                                       failed ? "FAIL" : "GET", address));
+    notices().LogPrintf("%24.24s %s %s %s\n", kernel::formatTime("%a %b %e %H:%M:%S %Y"), "local",
+                        failed ? "FAIL" : "GET", address);
 }
 
 [[noreturn]] void outOfMemory(const char* module, const char* operation) {

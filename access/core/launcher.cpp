@@ -1,7 +1,8 @@
-#include "access/protocol/launcher.h"
+#include "access/core/launcher.h"
 
 #include "access/core/alerts.h"
 #include "access/core/messages.h"
+#include "access/core/notices.h"
 #include "platform/kernel/format.h"
 #include "platform/kernel/path.h"
 #include "platform/kernel/process.h"
@@ -32,7 +33,7 @@ void HTStartProgram(std::string_view command, const std::vector<std::string>& ar
     std::vector<std::string> words = kernel::splitWords(command);
     if (words.empty()) words.emplace_back();
     words.insert(words.end(), arguments.begin(), arguments.end());
-    frontEnd().StatusMessage(kernel::format(messageText(MSG_LAUNCHING), kernel::join(words, " ")));
+    notices().StatusMessage(kernel::format(messageText(MSG_LAUNCHING), kernel::join(words, " ")));
 
     std::string name = words.front();
     words.erase(words.begin());

@@ -16,6 +16,7 @@ int64_t HTCopy(ProgressKey key, net::Socket& socket, HTStream& sink);
 void HTFileCopy(ProgressKey key, kernel::File& file, HTStream& sink);
 // Drops the carriage returns.
 void HTCopyNoCR(net::Socket& socket, HTStream& sink);
+// Nothing in the suite calls HTSocketToFile.
 // False after an error on either side.
 bool HTSocketToFile(std::span<char> buffer, net::Socket& socket, kernel::File& file);
 

@@ -11,8 +11,6 @@
 
 namespace tn5250 {
 
-std::optional<KeyFunction> FindKeyFunction(std::string_view name);
-
 class KeyMap {
 public:
     using ReportKeyMapError = std::function<void(const std::string&)>;

@@ -1,34 +1,14 @@
-// The bookkeeping for documents kept on disk. The browser caches only in memory, so its cache writer keeps nothing.
-// The lists have no lock.
+// The converters of the disk cache. The browser caches only in memory, so its cache writer keeps nothing.
 #pragma once
 
-#include <ctime>
 #include <optional>
 #include <string>
 
-#include "access/core/anchor.h"
 #include "access/stream/format.h"
 
 namespace www {
 
-struct HTCacheItem {
-    HTParentAnchor* anchor = nullptr;
-    Atom format = nullptr;
-    std::string fileName;
-    std::time_t created = 0;
-    std::time_t loadSeconds = 0;
-};
-
-// Each entry is also named in its anchor's cacheItems.
-inline HTList<HTCacheItem> HTCache;
-
-// These delete the entries' files too.
-void HTCache_remove(HTList<HTCacheItem>& list, HTCacheItem& item);
-void HTCache_removeAnchorEntries(HTList<HTCacheItem*>& items);
-// From a full list, removes the entry that is the quickest to load again.
-void HTCache_trim(HTList<HTCacheItem>& list);
-void HTCache_clear();
-
+// Nothing in the suite calls these four.
 StreamPtr HTFCacheWriter(HTRequest& request, std::string_view command, Atom input, Atom output, StreamPtr sink);
 // Hands the request its cached file if it has one.
 StreamPtr HTCacheOrPass(HTRequest& request, std::string_view command, Atom input, Atom output, StreamPtr sink);

@@ -1,9 +1,12 @@
-// The streams through which a document flows. A stream belongs to the thread of its load, and ends with one call of
-// free or abort, which it passes on to the stream that it feeds.
+// The streams through which a document flows, and the conversions that make them. A stream belongs to the thread of
+// its load, and ends with one call of free or abort, which it passes on to the stream that it feeds.
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
+
+#include "access/core/atom.h"
 
 namespace www {
 
@@ -30,5 +33,22 @@ public:
 
 // Shared, because a request keeps its output stream while a chain feeds it.
 using StreamPtr = std::shared_ptr<HTStream>;
+
+struct HTRequest;
+
+// Makes the stream that takes the input format, or none. The sink is the request's output stream.
+using HTConverter = StreamPtr (*)(HTRequest& request, std::string_view command, Atom input, Atom output,
+                                  StreamPtr sink);
+
+struct HTPresentation {
+    Atom input;   // may be a template such as "image/*"
+    Atom output;  // likewise
+    HTConverter converter;
+    std::string command;  // an outside viewer
+    float quality;
+    float secs;
+    float secsPerByte;
+};
+using Presentations = HTList<HTPresentation>;
 
 }  // namespace www

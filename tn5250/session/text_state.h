@@ -125,6 +125,19 @@ struct SavedRow {
     std::vector<TextCellRecord> cells;
 };
 
+// What the mode is doing, and what it has on the screen. A saved screen and the pending-data field carry most of these
+// as the bits of their state bytes.
+struct TextFlags {
+    bool hasPendingOperation() const { return PendingType3 || PendingType4 || PendingType5; }
+    void clearPendingOperations() { PendingType3 = PendingType4 = PendingType5 = false; }
+
+    bool TextFormatDefined = false;  // the mode is on, with its own key table
+    bool TextInsertMode = true, PromptLineActive = false, ErrorLineShown = false, FindMode = false;
+    bool PendingType3 = false, PendingType4 = false, PendingType5 = false;
+    bool TextReadPending = false, AidWaiting = false, DeleteConfirmed = false, HalfLineFlag = false;
+    bool EntryPromptShown = false, MarkShown = false;
+};
+
 struct TextState {
     using LineTable = ClippedArray<TextLineRecord, ALTERNATE_SIZE.rows + 2>;  // by row; a missing row is non-text
 
@@ -132,18 +145,17 @@ struct TextState {
 
     // One cell for each position of the largest screen and one behind it, all cleared.
     void AllocateTextBuffers(int size);
-    bool IsTextFormatDefined() const { return TextFormatDefined; }
-    void SetTextFormatDefined(bool on) { TextFormatDefined = on; }
-    void SetErrorLineShown(bool shown) { ErrorLineShown = shown; }
-    void CopyLineRecord(int row, TextLineRecord& out) const { out = lines[row]; }
-    void StoreLineRecord(const TextLineRecord& record, int row) { lines[row] = record; }
-
-    bool hasPendingOperation() const { return PendingType3 || PendingType4 || PendingType5; }
-    void clearPendingOperations() { PendingType3 = PendingType4 = PendingType5 = false; }
     // The entries of the set that the format chose.
     std::vector<kernel::ByteSpan> table(TableKind kind) const { return tables.entries(format.AlternateTables, kind); }
 
-    bool TextFormatDefined = false;  // the mode is on, with its own key table
+    // The mode's state is open to its own code; these are what the data stream's commands ask of it by name.
+    bool IsTextFormatDefined() const { return flags.TextFormatDefined; }
+    void SetTextFormatDefined(bool on) { flags.TextFormatDefined = on; }
+    void SetErrorLineShown(bool shown) { flags.ErrorLineShown = shown; }
+    void CopyLineRecord(int row, TextLineRecord& out) const { out = lines[row]; }
+    void StoreLineRecord(const TextLineRecord& record, int row) { lines[row] = record; }
+
+    TextFlags flags;
     TextScreenFormat format;
     Plane<TextCellRecord> cells;
     LineTable lines;
@@ -152,10 +164,6 @@ struct TextState {
     HostTextTable tables;
     PendingBlock pending;
 
-    bool TextInsertMode = true, PromptLineActive = false, ErrorLineShown = false, FindMode = false;
-    bool PendingType3 = false, PendingType4 = false, PendingType5 = false;
-    bool TextReadPending = false, AidWaiting = false, DeleteConfirmed = false, HalfLineFlag = false;
-    bool EntryPromptShown = false, MarkShown = false;
     uint8_t RequiredCarrierReturn = 0x06;
     uint8_t LastSearchCode = 0, PromptAid = 0, PendingAid = 0, LastAidCode = 0;
     int HomePosition = 0, PromptInputStart = 0, LineNumberBase = 0;

@@ -1,4 +1,4 @@
-#include "access/stream/input_socket.h"
+#include "access/protocol/input_socket.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,5 +1,6 @@
-#include "access/stream/disk_cache.h"
+#include "access/stream/cache_writer.h"
 
+#include "access/core/disk_cache.h"
 #include "access/core/request.h"
 #include "access/stream/file_writer.h"
 #include "platform/kernel/format.h"
@@ -9,7 +10,6 @@
 namespace www {
 namespace {
 
-constexpr int MOST_ENTRIES = 100;
 constexpr unsigned HASH_MULTIPLIERS[] = {31, 37, 41, 43, 47};
 
 std::string hashedName(std::string_view component, unsigned multiplier, unsigned limit) {
@@ -21,25 +21,6 @@ std::string hashedName(std::string_view component, unsigned multiplier, unsigned
 }
 
 }  // namespace
-
-void HTCache_remove(HTList<HTCacheItem>& list, HTCacheItem& item) {
-    if (item.anchor) HTList_removeObject(item.anchor->cacheItems, &item);
-    kernel::removeFile(item.fileName);
-    list.remove_if([&](const HTCacheItem& listed) { return &listed == &item; });
-}
-
-void HTCache_removeAnchorEntries(HTList<HTCacheItem*>& items) {
-    while (auto item = HTList_removeLastObject(items)) HTCache_remove(HTCache, **item);
-}
-
-void HTCache_trim(HTList<HTCacheItem>& list) {
-    if (HTList_count(list) < MOST_ENTRIES) return;
-    HTCache_remove(list, *std::ranges::min_element(list, {}, &HTCacheItem::loadSeconds));
-}
-
-void HTCache_clear() {
-    while (!HTCache.empty()) HTCache_remove(HTCache, HTCache.front());
-}
 
 // NOLINTNEXTLINE(performance-unnecessary-value-param): a converter takes the sink as every HTConverter does
 StreamPtr HTFCacheWriter(HTRequest&, std::string_view, Atom, Atom, StreamPtr) {

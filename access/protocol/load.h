@@ -53,6 +53,8 @@ struct HTProtocol {
 // Before the first load. The record must last.
 void HTRegisterProtocol(const HTProtocol& protocol);
 
+// Nothing in the suite calls HTLoadToStream, HTSearchAbsolute, HTHomeAnchor or HTPutDocument, and HTLoadRelative and
+// HTSearch are reached only from HTSearchAbsolute.
 // These are true when the document was delivered, was found in a memory cache, or needs no delivery.
 bool HTLoadAnchor(HTAnchor* anchor, HTRequest& request);
 bool HTLoadAbsolute(std::string_view address, HTRequest& request);

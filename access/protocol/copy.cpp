@@ -1,13 +1,14 @@
-#include "access/stream/copy.h"
+#include "access/protocol/copy.h"
 
 #include <utility>
 #include <vector>
 
 #include "access/core/address.h"
-#include "access/core/load.h"
 #include "access/core/strings.h"
 #include "access/core/suffix.h"
+#include "access/protocol/load.h"
 #include "access/protocol/tcp.h"
+#include "access/stream/format.h"
 #include "platform/kernel/text.h"
 
 namespace www {

@@ -1,12 +1,13 @@
-#include "tn5250/keys/key_map.h"
+#include "tn5250/window/key_map.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "platform/kernel/file.h"
+#include "platform/kernel/lookup.h"
 #include "platform/kernel/path.h"
 #include "platform/kernel/system.h"
-#include "tn5250/datastream/codes.h"
+#include "tn5250/screen/codes.h"
 #include "tn5250/setup/line_pieces.h"
 
 namespace tn5250 {
@@ -82,13 +83,6 @@ bool takePrefix(std::string_view& token, std::string_view prefix) {
 
 }  // namespace
 
-std::optional<KeyFunction> FindKeyFunction(std::string_view name) {
-    for (size_t code = 0; code < KEY_FUNCTION_COUNT; ++code) {
-        if (kernel::equalsIgnoreCase(name, KEY_FUNCTION_NAMES[code])) return KeyFunction(code);
-    }
-    return std::nullopt;
-}
-
 KeyMap::KeyMap() {
     for (const auto& [row, function] : PLAIN_KEYS) keys_[row].plain = function;
     for (const auto& [row, function] : SHIFT_KEYS) keys_[row].shift = function;
@@ -150,10 +144,8 @@ KeyMap::Row* KeyMap::ParseKeyName(std::string_view name) {
         const uint8_t character = kernel::toLower(name.front());
         return character < CHARACTER_ROWS ? &characters_[character] : nullptr;
     }
-    for (const auto& [known, row] : KEY_NAMES) {
-        if (kernel::equalsIgnoreCase(name, known)) return &keys_[row];
-    }
-    return nullptr;
+    const auto* known = kernel::findEntryNamed(KEY_NAMES, name, &std::pair<std::string_view, int>::first);
+    return known ? &keys_[known->second] : nullptr;
 }
 
 std::string_view KeyMap::BindKeyMapEntry(std::string_view line) {
