@@ -130,24 +130,23 @@ def test_a_stalled_ftp_download_is_halted(stalling_ftp, vantrel):  # noqa: F811
               "the WebMap once the halted download has ended", timeout=30, patience=0.5)
 
 
-def test_a_failed_news_load_shows_only_its_message(news_server, vantrel):  # noqa: F811
+def shows_only_box(vantrel, address, text):
+    """The load's own box is the only one, and the browser goes on."""
     vantrel.settings("[network]\nNews=127.0.0.1\n")
-    vantrel.start("news:no.such.group")
+    vantrel.start(address)
     boxes = wait_until(lambda: [line for line in vantrel.box_lines() if "opened for debugging" not in line],
                        "a box about the load")
-    assert len(boxes) == 1 and "Unable to read news information from News server." in boxes[0], boxes
-    vantrel.answer_box("Unable to read news information")
+    assert len(boxes) == 1 and text in boxes[0], boxes
+    vantrel.answer_box(text)
     assert vantrel.exit() == 0
+
+
+def test_a_failed_news_load_shows_only_its_message(news_server, vantrel):  # noqa: F811
+    shows_only_box(vantrel, "news:no.such.group", "Unable to read news information from News server.")
 
 
 def test_a_refused_news_connection_shows_only_its_message(private_network, vantrel):  # noqa: F811
-    vantrel.settings("[network]\nNews=127.0.0.1\n")
-    vantrel.start("news:alt.test")
-    boxes = wait_until(lambda: [line for line in vantrel.box_lines() if "opened for debugging" not in line],
-                       "a box about the load")
-    assert len(boxes) == 1 and "refusing connections" in boxes[0], boxes
-    vantrel.answer_box("refusing connections")
-    assert vantrel.exit() == 0
+    shows_only_box(vantrel, "news:alt.test", "refusing connections")
 
 
 def test_a_newsgroup_at_the_end_of_the_numbers_shows_one_chunk(private_network, vantrel):  # noqa: F811
