@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,7 @@ TextPosition following(const render::Layout& layout, const std::optional<TextPos
         place = {from->bande, from->comp + 1, 0};
     }
     while (place.bande < layout.bandes.size()) {
-        const std::vector<render::Comp>& comps = layout.bandes[place.bande].comps;
+        const std::span<render::Comp> comps = layout.bandes[place.bande].comps;
         if (place.comp >= comps.size()) {
             place = {place.bande + 1, 0, 0};
         } else if (characterCount(comps[place.comp]) == 0) {

@@ -132,7 +132,8 @@ public:
         const OptionalText href = tag_.value(attr::a::HREF);
         const OptionalText name = tag_.value(attr::a::NAME);
         if (!href && !name) return nullptr;
-        LinkRef& link = storage_.links.emplace_back(LinkRef{.href = copyOf(href)});
+        LinkRef& link = storage_.links.emplace_back();
+        if (href) link.href = storage_.addresses.copy(*href);
         const OptionalText title = tag_.value(attr::a::TITLE);
         if ((name && !name->empty()) || title) {
             www::HTParentAnchor* page = www::HTAnchor_findAddress(base())->parent;
@@ -141,7 +142,7 @@ public:
         }
         if (href && !href->empty()) {
             std::string destination = www::HTParse(*href, base(), www::PARSE_ALL);
-            if (destination != *href) link.absolute = std::move(destination);
+            if (destination != *href) link.absolute = storage_.addresses.copy(destination);
         }
         return &link;
     }

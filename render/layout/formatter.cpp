@@ -42,16 +42,16 @@ double hangingSteps(const Style& style) {
     return WIDEST_ORDERED_HANG;
 }
 
-void SetBandeMargins(Bande& bande, const Style& style, bool hangs, const DevInfo& device) {
+void SetBandeMargins(OpenLine& line, const Style& style, bool hangs, const DevInfo& device) {
     const int base = TwipsToDevX(PAGE_MARGIN_TWIPS, device);
     const int step = PelsToDevX(normalPointSize(device), device);
-    bande.leftMargin = base + step * style.leftIndent + (hangs ? static_cast<int>(step * hangingSteps(style)) : 0);
-    bande.rightMargin = base + step * style.rightIndent;
-    bande.align = style.align;
+    line.leftMargin = base + step * style.leftIndent + (hangs ? static_cast<int>(step * hangingSteps(style)) : 0);
+    line.rightMargin = base + step * style.rightIndent;
+    line.align = style.align;
 }
 
-bool EndsWithNonBlank(const Bande& bande) {
-    const Comp& last = bande.comps.back();
+bool EndsWithNonBlank(std::span<const Comp> line) {
+    const Comp& last = line.back();
     return last.rc->kind == RCKind::Bullet || (!last.text().empty() && last.text().back() != ' ');
 }
 
@@ -66,21 +66,21 @@ struct BreakPoint {
 class LineScan {
 public:
     // The last place where the line can break, as FindBreakPoint walks the Comps in order.
-    std::optional<BreakPoint> FindBreakPoint(const Bande& bande) {
-        catchUp(bande);
+    std::optional<BreakPoint> FindBreakPoint(std::span<const Comp> line) {
+        catchUp(line);
         return found_;
     }
 
     // Nothing but the start of one word, after the bullet of a list item.
-    bool holdsOneWord(const Bande& bande) {
-        catchUp(bande);
+    bool holdsOneWord(std::span<const Comp> line) {
+        catchUp(line);
         return oneWord_;
     }
 
 private:
-    void catchUp(const Bande& bande) {
-        for (; scanned_ < bande.comps.size(); ++scanned_) {
-            const Comp& comp = bande.comps[scanned_];
+    void catchUp(std::span<const Comp> line) {
+        for (; scanned_ < line.size(); ++scanned_) {
+            const Comp& comp = line[scanned_];
             oneWord_ =
                 oneWord_ && (comp.rc->kind == RCKind::Bullet ? scanned_ == 0
                                                              : isText(comp) && comp.rc->style->collapseBlanks &&
@@ -109,12 +109,19 @@ Align verticalAlignment(const RC& rc) {
     return isCentred ? Align::Middle : Align::Bottom;
 }
 
-// Sets the Bande's height and, relative to its top, its baseline and its Comps' bottoms. True when it has text.
-bool stackComps(Bande& bande) {
+// How a line's Comps stand on it: its height and, relative to its top, its baseline.
+struct Stacking {
+    int height = 0;
+    int baseline = 0;
+    bool hasText = false;
+};
+
+// Sets the Comps' bottoms relative to the line's top.
+Stacking stackComps(std::span<Comp> comps) {
     int ascent = 0;
     int descent = 0;
     int tallest = 0;
-    for (Comp& comp : bande.comps) {
+    for (Comp& comp : comps) {
         tallest = std::max(tallest, comp.height);
         if (!isText(comp)) continue;
         ascent = std::max(ascent, comp.height - comp.bottom);
@@ -125,7 +132,7 @@ bool stackComps(Bande& bande) {
     const int lineHeight = ascent + descent != 0 ? ascent + descent : tallest;
     int above = ascent;
     int below = descent;
-    for (Comp& comp : bande.comps) {
+    for (Comp& comp : comps) {
         if (isText(comp)) continue;
         switch (verticalAlignment(*comp.rc)) {
             case Align::Top: comp.bottom = comp.height - ascent; break;
@@ -138,29 +145,34 @@ bool stackComps(Bande& bande) {
         below = std::max(below, comp.bottom);
     }
 
-    bande.baseline = above;
-    bande.height = above + below;
-    if (bande.height > ascent + descent) {
-        bande.height += (ascent * EXTRA_ASCENT.numerator + EXTRA_ASCENT.denominator - 1) / EXTRA_ASCENT.denominator;
+    Stacking stacking{.height = above + below, .baseline = above, .hasText = ascent > 0};
+    if (stacking.height > ascent + descent) {
+        stacking.height +=
+            (ascent * EXTRA_ASCENT.numerator + EXTRA_ASCENT.denominator - 1) / EXTRA_ASCENT.denominator;
     }
-    return ascent > 0;
+    return stacking;
 }
 
-void AlignBande(Bande& bande, int layoutWidth) {
-    const RC& first = *bande.comps.front().rc;
-    if (first.kind == RCKind::Rule) bande.align = first.rule().align;
-    const int slack = bande.rightMargin + layoutWidth + bande.leftMargin - bande.extent;
-    if (slack <= 0) return;
+// Shifts the Comps of a line that is not aligned left; returns the line's extent (left margin, content and right
+// margin, or the whole width for a line aligned right).
+int AlignBande(std::span<Comp> comps, const OpenLine& line) {
+    const RC& first = *comps.front().rc;
+    const Align align = first.kind == RCKind::Rule ? first.rule().align : line.align;
+    const int extent = line.leftMargin + line.x + line.rightMargin;
+    const int slack = line.rightMargin + line.layoutWidth + line.leftMargin - extent;
+    if (slack <= 0) return extent;
 
     int shift = 0;
-    if (bande.align == Align::Right) {
-        shift = slack - bande.leftMargin - bande.rightMargin;
-        bande.extent = layoutWidth;
-    } else if (bande.align == Align::Centre) {
-        shift = slack / 2 - bande.leftMargin;
-        bande.extent += shift;
+    int aligned = extent;
+    if (align == Align::Right) {
+        shift = slack - line.leftMargin - line.rightMargin;
+        aligned = line.layoutWidth;
+    } else if (align == Align::Centre) {
+        shift = slack / 2 - line.leftMargin;
+        aligned += shift;
     }
-    for (Comp& comp : bande.comps) comp.x += shift;
+    for (Comp& comp : comps) comp.x += shift;
+    return aligned;
 }
 
 class LineFormatter {
@@ -171,7 +183,7 @@ public:
     // goes to those who wait for it, since a line may be as long as the page.
     bool formatLine() {
         auto doc = cursor_.doc.lock();
-        line_.bande.comps.clear();
+        line_.comps.clear();
         scan_ = {};
         line_.x = 0;
         line_.layoutWidth = cursor_.layout.view.width;
@@ -182,7 +194,7 @@ public:
             doc.letWaitersIn();
             rc = GetRC(doc, cursor_.rcIndex, cursor_.abort);
         } while (rc && place(*rc) && !cursor_.halt);
-        if (!line_.bande.comps.empty()) FinishBande();
+        if (!line_.comps.empty()) FinishBande();
         if (!rc) cursor_.layout.isWhole = !cursor_.abort;
         return rc != nullptr;
     }
@@ -192,12 +204,12 @@ private:
     bool place(const RC& rc) {
         if (RCSkippedByLayout(rc)) return nextRC();
         if (cursor_.offset == 0 && !afterLabel_ && !HandleLineBreaks(rc)) return false;
-        if (line_.bande.comps.empty()) startLine(rc);
+        if (line_.comps.empty()) startLine(rc);
 
         const Measure measure = MeasureRC(rc, device_);
         Placement placement = PlaceRC(line_, rc, cursor_.offset, device_);
-        if (placement.fit == Fit::BreakBefore && rc.kind == RCKind::Text && EndsWithNonBlank(line_.bande)) {
-            if (takeBackStartOfWord() || !scan_.holdsOneWord(line_.bande)) return false;
+        if (placement.fit == Fit::BreakBefore && rc.kind == RCKind::Text && EndsWithNonBlank(line_.comps)) {
+            if (takeBackStartOfWord() || !scan_.holdsOneWord(line_.comps)) return false;
             // The word began the line, so like any word wider than a line it stays whole and overflows.
             line_.continuesWord = true;
             placement = PlaceRC(line_, rc, cursor_.offset, device_);
@@ -231,35 +243,35 @@ private:
     }
 
     void startLine(const RC& rc) {
-        SetBandeMargins(line_.bande, *rc.style, !rc.isLabel && !cursor_.layout.bandes.empty(), device_);
+        SetBandeMargins(line_, *rc.style, !rc.isLabel && !cursor_.layout.bandes.empty(), device_);
         if (!rc.style->collapseBlanks) return;
         const TextBuf text = rc.text();
         cursor_.offset = static_cast<int>(std::min(text.find_first_not_of(' ', cursor_.offset), text.size()));
     }
 
     void NewComp(const RC& rc, Measure measure, Placement placement) {
-        line_.bande.comps.push_back({.rc = &rc,
-                                     .rcIndex = cursor_.rcIndex,
-                                     .first = cursor_.offset,
-                                     .count = placement.count,
-                                     .x = line_.bande.leftMargin + line_.x,
-                                     .height = measure.height,
-                                     .width = placement.width,
-                                     .bottom = measure.descent});
+        line_.comps.push_back({.rc = &rc,
+                               .rcIndex = cursor_.rcIndex,
+                               .first = static_cast<std::uint16_t>(cursor_.offset),
+                               .count = static_cast<std::uint16_t>(placement.count),
+                               .x = line_.leftMargin + line_.x,
+                               .height = measure.height,
+                               .width = placement.width,
+                               .bottom = measure.descent});
         line_.x = std::min(line_.x + placement.width, MAX_POSITION);
     }
 
     // A word that spans several RCs moves to the next line as a whole. False when it began the line.
     bool takeBackStartOfWord() {
-        const auto point = scan_.FindBreakPoint(line_.bande);
+        const auto point = scan_.FindBreakPoint(line_.comps);
         if (!point) return false;
-        Comp& comp = line_.bande.comps[point->comp];
+        Comp& comp = line_.comps[point->comp];
         cursor_.rcIndex = comp.rcIndex;
         cursor_.offset = comp.first + point->kept;
-        comp.count = point->kept;
+        comp.count = static_cast<std::uint16_t>(point->kept);
         comp.width = textWidth(comp.text(), device_.fonts->metricsOf(comp.rc->style->flags));
-        line_.x = comp.x + comp.width - line_.bande.leftMargin;
-        line_.bande.comps.resize(point->comp + (point->kept > 0 ? 1 : 0));
+        line_.x = comp.x + comp.width - line_.leftMargin;
+        line_.comps.resize(point->comp + (point->kept > 0 ? 1 : 0));
         scan_ = {};
         return true;
     }
@@ -273,19 +285,18 @@ private:
 
     void FinishBande() {
         Layout& layout = cursor_.layout;
-        Bande& bande = line_.bande;
-        bande.extent = bande.leftMargin + line_.x + bande.rightMargin;
-        const bool hasText = stackComps(bande);
-        bande.top = cursor_.y + (layout.bandes.empty() ? 0 : distanceFromPrevious(hasText));
-        bande.baseline += bande.top;
-        for (Comp& comp : bande.comps) comp.bottom += bande.baseline;
-        AlignBande(bande, line_.layoutWidth);
+        Bande bande{.comps = layout.comps.add(line_.comps)};
+        const Stacking stacking = stackComps(bande.comps);
+        bande.height = stacking.height;
+        bande.top = cursor_.y + (layout.bandes.empty() ? 0 : distanceFromPrevious(stacking.hasText));
+        for (Comp& comp : bande.comps) comp.bottom += bande.top + stacking.baseline;
+        const int extent = AlignBande(bande.comps, line_);
 
         layout.bandes.push_back(bande);
         layout.height = cursor_.y = std::min(bande.bottom(), MAX_POSITION);
-        layout.widestLine = std::max(layout.widestLine, bande.extent);
+        layout.widestLine = std::max(layout.widestLine, extent);
         cursor_.lineBreaks = 0;
-        if (cursor_.onBande) cursor_.onBande(bande);
+        if (cursor_.onBande) cursor_.onBande(layout.bandes.back());
     }
 
     LayoutCursor& cursor_;

@@ -59,6 +59,7 @@ struct DocContent {
 // What RCs and Styles point at. Only the builder adds to it.
 struct DocStorage {
     TextPool text;
+    TextPool addresses;  // of the links
     std::deque<Style> styles;
     std::deque<LinkRef> links;
     std::deque<InlineImage> images;

@@ -9,6 +9,23 @@ std::string_view Comp::text() const {
     return count > 0 ? rc->text().substr(first, count) : std::string_view();
 }
 
+std::span<Comp> CompStore::add(std::span<const Comp> line) {
+    constexpr std::size_t BLOCK_COMPS = 1024;
+    if (free_.size() < line.size()) {
+        const std::size_t size = std::max(BLOCK_COMPS, line.size());
+        free_ = {blocks_.emplace_back(std::make_unique_for_overwrite<Comp[]>(size)).get(), size};
+    }
+    const std::span<Comp> kept = free_.first(line.size());
+    std::ranges::copy(line, kept.begin());
+    free_ = free_.subspan(line.size());
+    return kept;
+}
+
+void CompStore::clear() {
+    blocks_.clear();
+    free_ = {};
+}
+
 std::deque<Bande>::const_iterator Layout::firstBandeReaching(int y) const {
     return std::ranges::lower_bound(bandes, y, {}, &Bande::bottom);
 }
@@ -22,6 +39,7 @@ const Comp* Layout::compAt(Point point) const {
 
 void FreeBandes(Layout& layout) {
     layout.bandes = {};
+    layout.comps.clear();
     layout.height = 0;
     layout.widestLine = 0;
     layout.isWhole = false;

@@ -37,9 +37,10 @@ void ClearRC(RC& rc) {
 void RCToAltText(RC& rc) {
     const InlineImage* image = ImageOfRC(rc);
     if (!image || image->altText.empty()) return ClearRC(rc);
+    const TextBuf text = TextBuf(image->altText).substr(0, LONGEST_RC_TEXT);
     rc.kind = RCKind::Text;
-    rc.keepsBlank = image->altText.back() != ' ';
-    rc.payload = TextBuf(image->altText);
+    rc.keepsBlank = text.back() != ' ';
+    rc.payload = text;
 }
 
 std::string_view LinkRefTag(const LinkRef* link) {

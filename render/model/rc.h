@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 
 #include "render/model/form_field.h"
@@ -46,6 +47,57 @@ struct RuleInfo {
 // Characters in code page 850.
 using TextBuf = std::string_view;
 
+// The most characters that one RC holds. The builder's RCs hold a few dozen; a picture's alternative text that
+// takes the picture's place is cut here.
+inline constexpr std::size_t LONGEST_RC_TEXT = 0xFFFF;
+
+// What an RC carries: nothing, its characters, its picture, rule, field, option or form. A page holds an RC for
+// every 32 characters, so this keeps to two words where a variant of the same would take three.
+class RCPayload {
+public:
+    RCPayload() : chars_(nullptr) {}
+    RCPayload(std::monostate) : RCPayload() {}
+    RCPayload(TextBuf text) : chars_(text.data()), length_(static_cast<std::uint32_t>(text.size())), held_(Held::Text) {}
+    RCPayload(InlineImage* image) : image_(image), held_(Held::Image) {}
+    RCPayload(RuleInfo rule) : rule_(rule), held_(Held::Rule) {}
+    RCPayload(FormField* field) : field_(field), held_(Held::Field) {}
+    RCPayload(OptionInfo* option) : option_(option), held_(Held::Option) {}
+    RCPayload(const FormInfo* form) : form_(form), held_(Held::Form) {}
+
+    // The payload if it is of that type, else the type's empty value.
+    template <typename T>
+    T get() const {
+        if constexpr (std::is_same_v<T, TextBuf>) {
+            return held_ == Held::Text ? TextBuf(chars_, length_) : TextBuf();
+        } else if constexpr (std::is_same_v<T, InlineImage*>) {
+            return held_ == Held::Image ? image_ : nullptr;
+        } else if constexpr (std::is_same_v<T, RuleInfo>) {
+            return held_ == Held::Rule ? rule_ : RuleInfo{};
+        } else if constexpr (std::is_same_v<T, FormField*>) {
+            return held_ == Held::Field ? field_ : nullptr;
+        } else if constexpr (std::is_same_v<T, OptionInfo*>) {
+            return held_ == Held::Option ? option_ : nullptr;
+        } else {
+            static_assert(std::is_same_v<T, const FormInfo*>, "an RC carries no such payload");
+            return held_ == Held::Form ? form_ : nullptr;
+        }
+    }
+
+private:
+    enum class Held : std::uint8_t { Nothing, Text, Image, Rule, Field, Option, Form };
+
+    union {
+        const char* chars_;
+        InlineImage* image_;
+        RuleInfo rule_;
+        FormField* field_;
+        OptionInfo* option_;
+        const FormInfo* form_;
+    };
+    std::uint32_t length_ = 0;  // of the characters
+    Held held_ = Held::Nothing;
+};
+
 struct RC {
     RCKind kind = RCKind::Empty;
     LoadState loadState = LoadState::NotExist;
@@ -53,7 +105,7 @@ struct RC {
     bool isLabel = false;          // carries a list item's bullet or number
     std::uint16_t lineBreaks = 0;  // before the RC: 1 is a new line, more a new paragraph
     const Style* style = nullptr;
-    std::variant<std::monostate, TextBuf, InlineImage*, RuleInfo, FormField*, OptionInfo*, const FormInfo*> payload;
+    RCPayload payload;
 
     TextBuf text() const { return get<TextBuf>(); }
     RuleInfo rule() const { return get<RuleInfo>(); }
@@ -62,8 +114,7 @@ struct RC {
     // The payload if it is of that type, else the type's empty value.
     template <typename T>
     T get() const {
-        const T* value = std::get_if<T>(&payload);
-        return value ? *value : T{};
+        return payload.get<T>();
     }
 };
 

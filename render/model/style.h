@@ -4,7 +4,7 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
+#include <string_view>
 
 namespace www {
 struct HTChildAnchor;
@@ -47,10 +47,10 @@ private:
 // An A element. Its destination is looked up by address when the link is painted or followed, so that a page of
 // many links makes no anchor for each of them.
 struct LinkRef {
-    std::optional<std::string> href;
+    std::optional<std::string_view> href;  // as written; in the Doc's storage, as the rest
     www::HTChildAnchor* anchor = nullptr;  // the place that the element names, when it has a NAME
     int firstRC = 0;                       // where the element begins, even when it is empty
-    std::string absolute;                  // the destination, when it is not the HREF as written
+    std::string_view absolute;             // the destination, when it is not the HREF as written
 
     // The destination's whole address; empty without an HREF.
     std::string_view destination() const {

@@ -8,6 +8,7 @@ namespace browser {
 namespace {
 
 using render::Bande;
+using render::Comp;
 using render::RC;
 using render::RCKind;
 
@@ -50,7 +51,8 @@ protected:
         Bande& bande = layout.bandes.emplace_back();
         bande.top = top;
         bande.height = height;
-        bande.comps.push_back({.rc = &rc, .height = height});
+        const Comp comp{.rc = &rc, .height = height};
+        bande.comps = layout.comps.add({&comp, 1});
     }
 
     std::vector<int> topsOn(int top) {

@@ -113,10 +113,11 @@ TEST_F(Page, ALongWordTakesALineOfItsOwnWhole) {
     write("one two ", word, " three ", UnorderedList, ListItem, word, " x", UnorderedListEnd);
     EndDoc();
     EXPECT_EQ(lines(12), (Lines{"one two ", word + " ", "three ", word + " ", "x"}));
+    const auto rightEnd = [&](int line) { return layout.bandes[line].comps.back().x + layout.bandes[line].comps.back().width; };
     EXPECT_EQ(layout.bandes[1].comps.front().x, 24);
-    EXPECT_EQ(layout.bandes[1].extent, 24 + 10 * 90'001 + 24);
+    EXPECT_EQ(rightEnd(1), 24 + 10 * 90'001);
     EXPECT_EQ(layout.bandes[3].comps.front().rc->kind, RCKind::Bullet);
-    EXPECT_EQ(layout.widestLine, layout.bandes[3].extent);
+    EXPECT_EQ(layout.widestLine, rightEnd(3) + 24);
     EXPECT_TRUE(layout.isWhole);
 }
 

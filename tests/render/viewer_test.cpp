@@ -320,7 +320,7 @@ TEST_F(ViewerWindow, APageBuiltAgainAddsNoLinkAnchors) {
 
 TEST_F(ViewerWindow, TheFontsAndColoursDialogsChangeThePage) {
     const DocPtr doc = load("http://h/", "<p>Some words of text");
-    const auto firstComp = [&] { return doc->lock()->layout.bandes.at(0).comps.at(0); };
+    const auto firstComp = [&] { return doc->lock()->layout.bandes.at(0).comps.front(); };
     const Comp before = firstComp();
 
     ui::testing::User person;
