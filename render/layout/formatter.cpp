@@ -11,8 +11,8 @@ namespace {
 // Positions stop here, far enough from the end of their range for any one box to be added.
 constexpr int MAX_POSITION = 1'000'000'000;
 
-bool isText(const Comp& comp) {
-    return comp.rc->kind == RCKind::Text;
+bool isText(const Layout& layout, const Comp& comp) {
+    return layout.rcOf(comp).kind == RCKind::Text;
 }
 
 struct Fraction {
@@ -50,9 +50,10 @@ void SetBandeMargins(OpenLine& line, const Style& style, bool hangs, const DevIn
     line.align = style.align;
 }
 
-bool EndsWithNonBlank(std::span<const Comp> line) {
+bool EndsWithNonBlank(std::span<const Comp> line, const Layout& layout) {
     const Comp& last = line.back();
-    return last.rc->kind == RCKind::Bullet || (!last.text().empty() && last.text().back() != ' ');
+    const std::string_view text = layout.textOf(last);
+    return layout.rcOf(last).kind == RCKind::Bullet || (!text.empty() && text.back() != ' ');
 }
 
 // The line can end after `kept` characters of a Comp.
@@ -66,32 +67,33 @@ struct BreakPoint {
 class LineScan {
 public:
     // The last place where the line can break, as FindBreakPoint walks the Comps in order.
-    std::optional<BreakPoint> FindBreakPoint(std::span<const Comp> line) {
-        catchUp(line);
+    std::optional<BreakPoint> FindBreakPoint(std::span<const Comp> line, const Layout& layout) {
+        catchUp(line, layout);
         return found_;
     }
 
     // Nothing but the start of one word, after the bullet of a list item.
-    bool holdsOneWord(std::span<const Comp> line) {
-        catchUp(line);
+    bool holdsOneWord(std::span<const Comp> line, const Layout& layout) {
+        catchUp(line, layout);
         return oneWord_;
     }
 
 private:
-    void catchUp(std::span<const Comp> line) {
+    void catchUp(std::span<const Comp> line, const Layout& layout) {
         for (; scanned_ < line.size(); ++scanned_) {
             const Comp& comp = line[scanned_];
-            oneWord_ =
-                oneWord_ && (comp.rc->kind == RCKind::Bullet ? scanned_ == 0
-                                                             : isText(comp) && comp.rc->style->collapseBlanks &&
-                                                                   comp.text().find(' ') == std::string_view::npos);
-            if (!comp.rc->style->collapseBlanks) continue;
-            if (!isText(comp)) {
+            const RC& rc = layout.rcOf(comp);
+            const std::string_view text = layout.textOf(comp);
+            oneWord_ = oneWord_ && (rc.kind == RCKind::Bullet ? scanned_ == 0
+                                                              : rc.kind == RCKind::Text && rc.style->collapseBlanks &&
+                                                                    text.find(' ') == std::string_view::npos);
+            if (!rc.style->collapseBlanks) continue;
+            if (rc.kind != RCKind::Text) {
                 if (scanned_ > 0) found_ = {scanned_, 0};
-                separated_ = comp.rc->kind != RCKind::Bullet;
+                separated_ = rc.kind != RCKind::Bullet;
                 continue;
             }
-            const int afterBlank = static_cast<int>(comp.text().rfind(' ') + 1);
+            const int afterBlank = static_cast<int>(text.rfind(' ') + 1);
             if (afterBlank > 0 || separated_) found_ = {scanned_, afterBlank};
             separated_ = afterBlank == comp.count;
         }
@@ -117,13 +119,13 @@ struct Stacking {
 };
 
 // Sets the Comps' bottoms relative to the line's top.
-Stacking stackComps(std::span<Comp> comps) {
+Stacking stackComps(std::span<Comp> comps, const Layout& layout) {
     int ascent = 0;
     int descent = 0;
     int tallest = 0;
     for (Comp& comp : comps) {
         tallest = std::max(tallest, comp.height);
-        if (!isText(comp)) continue;
+        if (!isText(layout, comp)) continue;
         ascent = std::max(ascent, comp.height - comp.bottom);
         descent = std::max(descent, comp.bottom);
         comp.bottom = 0;
@@ -133,8 +135,8 @@ Stacking stackComps(std::span<Comp> comps) {
     int above = ascent;
     int below = descent;
     for (Comp& comp : comps) {
-        if (isText(comp)) continue;
-        switch (verticalAlignment(*comp.rc)) {
+        if (isText(layout, comp)) continue;
+        switch (verticalAlignment(layout.rcOf(comp))) {
             case Align::Top: comp.bottom = comp.height - ascent; break;
             case Align::Middle:
                 comp.bottom = (comp.height - lineHeight) / 2 + descent;
@@ -155,8 +157,8 @@ Stacking stackComps(std::span<Comp> comps) {
 
 // Shifts the Comps of a line that is not aligned left; returns the line's extent (left margin, content and right
 // margin, or the whole width for a line aligned right).
-int AlignBande(std::span<Comp> comps, const OpenLine& line) {
-    const RC& first = *comps.front().rc;
+int AlignBande(std::span<Comp> comps, const OpenLine& line, const Layout& layout) {
+    const RC& first = layout.rcOf(comps.front());
     const Align align = first.kind == RCKind::Rule ? first.rule().align : line.align;
     const int extent = line.leftMargin + line.x + line.rightMargin;
     const int slack = line.rightMargin + line.layoutWidth + line.leftMargin - extent;
@@ -183,6 +185,7 @@ public:
     // goes to those who wait for it, since a line may be as long as the page.
     bool formatLine() {
         auto doc = cursor_.doc.lock();
+        cursor_.layout.rcs = &doc->rcs;
         line_.comps.clear();
         scan_ = {};
         line_.x = 0;
@@ -208,8 +211,8 @@ private:
 
         const Measure measure = MeasureRC(rc, device_);
         Placement placement = PlaceRC(line_, rc, cursor_.offset, device_);
-        if (placement.fit == Fit::BreakBefore && rc.kind == RCKind::Text && EndsWithNonBlank(line_.comps)) {
-            if (takeBackStartOfWord() || !scan_.holdsOneWord(line_.comps)) return false;
+        if (placement.fit == Fit::BreakBefore && rc.kind == RCKind::Text && EndsWithNonBlank(line_.comps, cursor_.layout)) {
+            if (takeBackStartOfWord() || !scan_.holdsOneWord(line_.comps, cursor_.layout)) return false;
             // The word began the line, so like any word wider than a line it stays whole and overflows.
             line_.continuesWord = true;
             placement = PlaceRC(line_, rc, cursor_.offset, device_);
@@ -217,11 +220,11 @@ private:
         }
         switch (placement.fit) {
             case Fit::Whole:
-                NewComp(rc, measure, placement);
+                NewComp(measure, placement);
                 afterLabel_ = rc.isLabel;
                 return nextRC();
             case Fit::Part:
-                NewComp(rc, measure, placement);
+                NewComp(measure, placement);
                 cursor_.offset += placement.count;
                 return false;
             case Fit::BreakBefore: return false;
@@ -249,9 +252,8 @@ private:
         cursor_.offset = static_cast<int>(std::min(text.find_first_not_of(' ', cursor_.offset), text.size()));
     }
 
-    void NewComp(const RC& rc, Measure measure, Placement placement) {
-        line_.comps.push_back({.rc = &rc,
-                               .rcIndex = cursor_.rcIndex,
+    void NewComp(Measure measure, Placement placement) {
+        line_.comps.push_back({.rcIndex = cursor_.rcIndex,
                                .first = static_cast<std::uint16_t>(cursor_.offset),
                                .count = static_cast<std::uint16_t>(placement.count),
                                .x = line_.leftMargin + line_.x,
@@ -263,13 +265,14 @@ private:
 
     // A word that spans several RCs moves to the next line as a whole. False when it began the line.
     bool takeBackStartOfWord() {
-        const auto point = scan_.FindBreakPoint(line_.comps);
+        const auto point = scan_.FindBreakPoint(line_.comps, cursor_.layout);
         if (!point) return false;
         Comp& comp = line_.comps[point->comp];
         cursor_.rcIndex = comp.rcIndex;
         cursor_.offset = comp.first + point->kept;
         comp.count = static_cast<std::uint16_t>(point->kept);
-        comp.width = textWidth(comp.text(), device_.fonts->metricsOf(comp.rc->style->flags));
+        comp.width = textWidth(cursor_.layout.textOf(comp),
+                               device_.fonts->metricsOf(cursor_.layout.rcOf(comp).style->flags));
         line_.x = comp.x + comp.width - line_.leftMargin;
         line_.comps.resize(point->comp + (point->kept > 0 ? 1 : 0));
         scan_ = {};
@@ -286,11 +289,11 @@ private:
     void FinishBande() {
         Layout& layout = cursor_.layout;
         Bande bande{.comps = layout.comps.add(line_.comps)};
-        const Stacking stacking = stackComps(bande.comps);
+        const Stacking stacking = stackComps(bande.comps, layout);
         bande.height = stacking.height;
         bande.top = cursor_.y + (layout.bandes.empty() ? 0 : distanceFromPrevious(stacking.hasText));
         for (Comp& comp : bande.comps) comp.bottom += bande.top + stacking.baseline;
-        const int extent = AlignBande(bande.comps, line_);
+        const int extent = AlignBande(bande.comps, line_, layout);
 
         layout.bandes.push_back(bande);
         layout.height = cursor_.y = std::min(bande.bottom(), MAX_POSITION);

@@ -4,9 +4,9 @@
 
 namespace render {
 
-std::string_view Comp::text() const {
+std::string_view Layout::textOf(const Comp& comp) const {
     // A picture may have given way to its alternative text since it was placed; such a Comp has no characters.
-    return count > 0 ? rc->text().substr(first, count) : std::string_view();
+    return comp.count > 0 ? rcOf(comp).text().substr(comp.first, comp.count) : std::string_view();
 }
 
 std::span<Comp> CompStore::add(std::span<const Comp> line) {

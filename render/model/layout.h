@@ -17,8 +17,8 @@ namespace render {
 
 using gfx::Point;
 
+// A piece of an RC on a line. It names the RC by its index, which its Layout turns into the RC.
 struct Comp {
-    const RC* rc = nullptr;
     int rcIndex = 0;
     std::uint16_t first = 0;  // the characters, of the at most LONGEST_RC_TEXT of the RC
     std::uint16_t count = 0;
@@ -26,9 +26,6 @@ struct Comp {
     int height = 0;
     int width = 0;
     int bottom = 0;  // for text, the baseline
-
-    // Empty for anything but text.
-    std::string_view text() const;
 };
 
 // A laid-out line. A Bande joins a Layout only when it is complete, and it has at least one Comp.
@@ -67,6 +64,7 @@ struct TextPosition {
 };
 
 struct Layout {
+    const RCArray* rcs = nullptr;  // of the Doc laid out, which outlives the Layout
     std::deque<Bande> bandes;
     CompStore comps;
     int height = 0;
@@ -80,6 +78,10 @@ struct Layout {
     // Where the last search stopped, and the start of the match that painting inverts.
     std::optional<TextPosition> findCursor;
     std::optional<TextPosition> findMatch;
+
+    const RC& rcOf(const Comp& comp) const { return (*rcs)[static_cast<std::size_t>(comp.rcIndex)]; }
+    // Empty for anything but text.
+    std::string_view textOf(const Comp& comp) const;
 
     // The first Bande whose bottom is at or below y.
     std::deque<Bande>::const_iterator firstBandeReaching(int y) const;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string_view>
 #include <type_traits>
 #include <variant>
@@ -117,6 +118,9 @@ struct RC {
         return payload.get<T>();
     }
 };
+
+// A Doc's RCs. They keep their addresses as the array grows.
+using RCArray = std::deque<RC>;
 
 // The picture of an image or of an image field, else null.
 InlineImage* ImageOfRC(const RC& rc);

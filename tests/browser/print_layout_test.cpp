@@ -46,12 +46,13 @@ class Cutting : public ::testing::Test {
 protected:
     // A Bande of one Comp of the kind, from top to top + height.
     void add(RCKind kind, int top, int height) {
-        RC& rc = rcs_.emplace_back();
-        rc.kind = kind;
+        const int index = static_cast<int>(rcs_.size());
+        rcs_.emplace_back().kind = kind;
+        layout.rcs = &rcs_;
         Bande& bande = layout.bandes.emplace_back();
         bande.top = top;
         bande.height = height;
-        const Comp comp{.rc = &rc, .height = height};
+        const Comp comp{.rcIndex = index, .height = height};
         bande.comps = layout.comps.add({&comp, 1});
     }
 

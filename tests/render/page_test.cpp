@@ -46,7 +46,7 @@ protected:
         Lines texts;
         for (const Bande& bande : layOut({48 + 10 * columns, 0}).bandes) {
             texts.emplace_back();
-            for (const Comp& comp : bande.comps) texts.back() += comp.text();
+            for (const Comp& comp : bande.comps) texts.back() += layout.textOf(comp);
         }
         return texts;
     }
@@ -82,9 +82,9 @@ struct SlowFonts : FixedFonts {
     std::promise<void> slowFromNow;
 };
 
-std::size_t characters(const Bande& bande) {
+std::size_t characters(const Layout& layout, const Bande& bande) {
     std::size_t count = 0;
-    for (const Comp& comp : bande.comps) count += comp.text().size();
+    for (const Comp& comp : bande.comps) count += layout.textOf(comp).size();
     return count;
 }
 
@@ -116,7 +116,7 @@ TEST_F(Page, ALongWordTakesALineOfItsOwnWhole) {
     const auto rightEnd = [&](int line) { return layout.bandes[line].comps.back().x + layout.bandes[line].comps.back().width; };
     EXPECT_EQ(layout.bandes[1].comps.front().x, 24);
     EXPECT_EQ(rightEnd(1), 24 + 10 * 90'001);
-    EXPECT_EQ(layout.bandes[3].comps.front().rc->kind, RCKind::Bullet);
+    EXPECT_EQ(layout.rcOf(layout.bandes[3].comps.front()).kind, RCKind::Bullet);
     EXPECT_EQ(layout.widestLine, rightEnd(3) + 24);
     EXPECT_TRUE(layout.isWhole);
 }
@@ -133,7 +133,7 @@ TEST_F(Page, AHaltEndsThePassAfterTheRCBeingPlaced) {
     halt = false;
     layOut({640, 400}, std::make_unique<HaltingFonts>(halt, 1000));
     ASSERT_EQ(layout.bandes.size(), 1U);
-    EXPECT_LT(characters(layout.bandes[0]), 90'000U);
+    EXPECT_LT(characters(layout, layout.bandes[0]), 90'000U);
     EXPECT_GT(layout.bandes[0].comps.size(), 300U);
     EXPECT_FALSE(layout.isWhole);
 }
@@ -154,7 +154,7 @@ TEST_F(Page, OthersGetTheDocBetweenTheRCsOfALine) {
     doc->wakeReaders();
     formatter.join();
     ASSERT_EQ(layout.bandes.size(), 1U);
-    EXPECT_LT(characters(layout.bandes[0]), 90'000U);
+    EXPECT_LT(characters(layout, layout.bandes[0]), 90'000U);
     EXPECT_FALSE(layout.isWhole);
 }
 
@@ -163,7 +163,7 @@ TEST_F(Page, EachEndTagRestoresTheStyleBeforeItsStartTag) {
           DefinitionListEnd, QuotationEnd, "z", UnorderedListEnd);
     EndDoc();
     EXPECT_EQ(lines(40), (Lines{"ab", "t", "d", "z"}));
-    EXPECT_TRUE(layout.bandes[0].comps[1].rc->style->flags.has(FontFlags::Bold));
+    EXPECT_TRUE(layout.rcOf(layout.bandes[0].comps[1]).style->flags.has(FontFlags::Bold));
     EXPECT_EQ(layout.bandes[2].comps[0].x, 64);
     EXPECT_EQ(layout.bandes[3].comps[0].x, 24);
 }
@@ -176,17 +176,17 @@ TEST_F(Page, AListOrPreformattedEndClosesWhatWasLeftOpenInside) {
           "a  b", OrderedList, ListItem, UnorderedList, ListItem, Bold, "inner", UnorderedListEnd, "outer");
     EndDoc();
     EXPECT_EQ(lines(40), (Lines{"t", "q", "in", "afterpa b", "1. inner", "outer"}));
-    const Style& quoted = *layout.bandes[1].comps[0].rc->style;
+    const Style& quoted = *layout.rcOf(layout.bandes[1].comps[0]).style;
     EXPECT_EQ(quoted.leftIndent, 4);
-    const Style& after = *layout.bandes[3].comps[0].rc->style;
+    const Style& after = *layout.rcOf(layout.bandes[3].comps[0]).style;
     EXPECT_FALSE(after.link);
     EXPECT_EQ(after.listItem, 0);
     EXPECT_EQ(after.leftIndent, 0);
     EXPECT_EQ(after.flags, FontFlags{});
-    const Style& unformatted = *layout.bandes[3].comps.back().rc->style;
+    const Style& unformatted = *layout.rcOf(layout.bandes[3].comps.back()).style;
     EXPECT_TRUE(unformatted.collapseBlanks);
     EXPECT_EQ(unformatted.flags, FontFlags{});
-    const Style& outer = *layout.bandes[5].comps[0].rc->style;
+    const Style& outer = *layout.rcOf(layout.bandes[5].comps[0]).style;
     EXPECT_EQ(outer.listType, ListType::Ordered);
     EXPECT_EQ(outer.listItem, 1);
     EXPECT_EQ(outer.flags, FontFlags{});
@@ -224,11 +224,11 @@ TEST_F(Page, HeadingsAreBoldAndStepDownOneSizeALevel) {
     EndDoc();
     EXPECT_EQ(lines(40), (Lines{"1", "2", "3", "4", "5", "6", "body"}));
     for (int level = 1; level <= 6; ++level) {
-        const FontFlags flags = layout.bandes[level - 1].comps[0].rc->style->flags;
+        const FontFlags flags = layout.rcOf(layout.bandes[level - 1].comps[0]).style->flags;
         EXPECT_TRUE(flags.has(FontFlags::Bold)) << level;
         EXPECT_EQ(flags.size(), 8 - level) << level;
     }
-    EXPECT_EQ(layout.bandes[6].comps[0].rc->style->flags, FontFlags{});
+    EXPECT_EQ(layout.rcOf(layout.bandes[6].comps[0]).style->flags, FontFlags{});
 }
 
 TEST_F(Page, NumberedItemsHangTheirContinuationLines) {
