@@ -31,7 +31,10 @@ bool RCSkippedByLayout(const RC& rc) {
 }
 
 void ClearRC(RC& rc) {
-    rc = RC{.loadState = rc.loadState, .style = rc.style, .payload = {}};
+    RC cleared;
+    cleared.loadState = rc.loadState;
+    cleared.style = rc.style;
+    rc = cleared;
 }
 
 void RCToAltText(RC& rc) {
@@ -40,7 +43,7 @@ void RCToAltText(RC& rc) {
     const TextBuf text = TextBuf(image->altText).substr(0, LONGEST_RC_TEXT);
     rc.kind = RCKind::Text;
     rc.keepsBlank = text.back() != ' ';
-    rc.payload = text;
+    rc.setPayload(text);
 }
 
 std::string_view LinkRefTag(const LinkRef* link) {

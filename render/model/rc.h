@@ -2,6 +2,7 @@
 // things its Doc owns, so a copy taken under the Doc's lock stays good for as long as the Doc lives.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <string_view>
@@ -52,61 +53,91 @@ using TextBuf = std::string_view;
 // takes the picture's place is cut here.
 inline constexpr std::size_t LONGEST_RC_TEXT = 0xFFFF;
 
-// What an RC carries: nothing, its characters, its picture, rule, field, option or form. A page holds an RC for
-// every 32 characters, so this keeps to two words where a variant of the same would take three.
+// What an RC carries: nothing, its characters, its picture, rule, field, option or form.
 class RCPayload {
 public:
-    RCPayload() : chars_(nullptr) {}
-    RCPayload(std::monostate) : RCPayload() {}
-    RCPayload(TextBuf text) : chars_(text.data()), length_(static_cast<std::uint32_t>(text.size())), held_(Held::Text) {}
-    RCPayload(InlineImage* image) : image_(image), held_(Held::Image) {}
-    RCPayload(RuleInfo rule) : rule_(rule), held_(Held::Rule) {}
-    RCPayload(FormField* field) : field_(field), held_(Held::Field) {}
-    RCPayload(OptionInfo* option) : option_(option), held_(Held::Option) {}
-    RCPayload(const FormInfo* form) : form_(form), held_(Held::Form) {}
+    RCPayload() = default;
+    RCPayload(std::monostate) {}
+    RCPayload(TextBuf text) : value_(text.data()), length_(text.size()), held_(Held::Text) {}
+    RCPayload(InlineImage* image) : value_(image), held_(Held::Image) {}
+    RCPayload(RuleInfo rule) : value_(rule), held_(Held::Rule) {}
+    RCPayload(FormField* field) : value_(field), held_(Held::Field) {}
+    RCPayload(OptionInfo* option) : value_(option), held_(Held::Option) {}
+    RCPayload(const FormInfo* form) : value_(form), held_(Held::Form) {}
 
     // The payload if it is of that type, else the type's empty value.
     template <typename T>
     T get() const {
         if constexpr (std::is_same_v<T, TextBuf>) {
-            return held_ == Held::Text ? TextBuf(chars_, length_) : TextBuf();
+            return held_ == Held::Text ? TextBuf(value_.chars, length_) : TextBuf();
         } else if constexpr (std::is_same_v<T, InlineImage*>) {
-            return held_ == Held::Image ? image_ : nullptr;
+            return held_ == Held::Image ? value_.image : nullptr;
         } else if constexpr (std::is_same_v<T, RuleInfo>) {
-            return held_ == Held::Rule ? rule_ : RuleInfo{};
+            return held_ == Held::Rule ? value_.rule : RuleInfo{};
         } else if constexpr (std::is_same_v<T, FormField*>) {
-            return held_ == Held::Field ? field_ : nullptr;
+            return held_ == Held::Field ? value_.field : nullptr;
         } else if constexpr (std::is_same_v<T, OptionInfo*>) {
-            return held_ == Held::Option ? option_ : nullptr;
+            return held_ == Held::Option ? value_.option : nullptr;
         } else {
             static_assert(std::is_same_v<T, const FormInfo*>, "an RC carries no such payload");
-            return held_ == Held::Form ? form_ : nullptr;
+            return held_ == Held::Form ? value_.form : nullptr;
         }
     }
 
 private:
+    friend class RC;
     enum class Held : std::uint8_t { Nothing, Text, Image, Rule, Field, Option, Form };
+    union Value {
+        Value() : chars(nullptr) {}
+        Value(const char* chars) : chars(chars) {}
+        Value(InlineImage* image) : image(image) {}
+        Value(RuleInfo rule) : rule(rule) {}
+        Value(FormField* field) : field(field) {}
+        Value(OptionInfo* option) : option(option) {}
+        Value(const FormInfo* form) : form(form) {}
 
-    union {
-        const char* chars_;
-        InlineImage* image_;
-        RuleInfo rule_;
-        FormField* field_;
-        OptionInfo* option_;
-        const FormInfo* form_;
+        const char* chars;
+        InlineImage* image;
+        RuleInfo rule;
+        FormField* field;
+        OptionInfo* option;
+        const FormInfo* form;
     };
-    std::uint32_t length_ = 0;  // of the characters
+
+    RCPayload(Value value, std::size_t length, Held held) : value_(value), length_(length), held_(held) {}
+
+    Value value_;
+    std::size_t length_ = 0;  // of the characters
     Held held_ = Held::Nothing;
 };
 
-struct RC {
+// A page holds an RC for every 32 characters, so an RC keeps to three words: the kind and length of its payload sit
+// among its own small fields, and the payload itself is one word.
+class RC {
+public:
+    RC() = default;
+    RC(RCKind kind, RCPayload payload = {}) : kind(kind) { setPayload(payload); }
+
     RCKind kind = RCKind::Empty;
     LoadState loadState = LoadState::NotExist;
-    bool keepsBlank = false;
-    bool isLabel = false;          // carries a list item's bullet or number
+    bool keepsBlank : 1 = false;
+    bool isLabel : 1 = false;  // carries a list item's bullet or number
+
+private:
+    RCPayload::Held held_ = RCPayload::Held::Nothing;
+    std::uint16_t length_ = 0;  // of the characters
+
+public:
     std::uint16_t lineBreaks = 0;  // before the RC: 1 is a new line, more a new paragraph
     const Style* style = nullptr;
-    RCPayload payload;
+
+    // Characters past LONGEST_RC_TEXT are not kept.
+    void setPayload(RCPayload payload) {
+        value_ = payload.value_;
+        length_ = static_cast<std::uint16_t>(std::min(payload.length_, LONGEST_RC_TEXT));
+        held_ = payload.held_;
+    }
+    RCPayload payload() const { return {value_, length_, held_}; }
 
     TextBuf text() const { return get<TextBuf>(); }
     RuleInfo rule() const { return get<RuleInfo>(); }
@@ -115,8 +146,11 @@ struct RC {
     // The payload if it is of that type, else the type's empty value.
     template <typename T>
     T get() const {
-        return payload.get<T>();
+        return payload().get<T>();
     }
+
+private:
+    RCPayload::Value value_;
 };
 
 // A Doc's RCs. They keep their addresses as the array grows.

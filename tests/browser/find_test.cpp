@@ -27,7 +27,7 @@ public:
                     comps.push_back({.rcIndex = index});
                 } else {
                     rc.kind = RCKind::Text;
-                    rc.payload = piece;
+                    rc.setPayload(piece);
                     comps.push_back({.rcIndex = index, .count = static_cast<std::uint16_t>(piece.size())});
                 }
             }

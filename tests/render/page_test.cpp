@@ -322,14 +322,13 @@ TEST(Animation, EachFrameTakesThePageUpToItsPicture) {
     second.picture.size = {20, 20};
     int released = 0;
     first.cacheReference = CacheReference(&released, [](void* count) { ++*static_cast<int*>(count); });
-    const auto image = [](InlineImage& picture) { return RC{.kind = RCKind::Image, .payload = &picture}; };
-    RCArray rcs{{.kind = RCKind::AnimateStart},
-                image(first),
-                {.kind = RCKind::Text, .payload = TextBuf("between")},
-                image(broken),
-                image(second),
-                {.kind = RCKind::AnimateEnd},
-                {.kind = RCKind::Text, .payload = TextBuf("after")}};
+    RCArray rcs{{RCKind::AnimateStart},
+                {RCKind::Image, &first},
+                {RCKind::Text, TextBuf("between")},
+                {RCKind::Image, &broken},
+                {RCKind::Image, &second},
+                {RCKind::AnimateEnd},
+                {RCKind::Text, TextBuf("after")}};
 
     EXPECT_EQ(CountAnimationImages(rcs, 1, rcs.size()), 2U);
     std::size_t position = 1;
