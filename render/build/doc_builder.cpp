@@ -233,7 +233,7 @@ void DocBuilder::startAnchor(LinkRef* link) {
     if (link) {
         link->firstRC = writer_.count();
         style.link = link;
-        style.showsAsLink |= link->href.has_value();
+        style.showsAsLink |= link->href().has_value();
     }
     styles_.PushStyle(style);
 }

@@ -111,7 +111,7 @@ bool Viewer::ShowLinkStatus(Point at) {
     const Hit hit = doc_ ? hitTest(*doc_, at) : Hit{};
     std::string text = doc_ ? std::string(STATUS_CURRENT_URL) + doc_->address() : "";
     if (hit.imageField) text = STATUS_IMAGE_FIELD;
-    if (hit.link) text = *hit.link->href;
+    if (hit.link) text = *hit.link->href();
     text = text.substr(0, STATUS_LIMIT);
     if (text != statusShown_) www::notices().StatusMessage(statusShown_ = text);
     return hit.link || hit.imageField;
@@ -123,7 +123,7 @@ void Viewer::ClickDoc(Point at) {
     const Hit hit = doc_ ? hitTest(*doc_, at) : Hit{};
     if (hit.imageField) return SubmitForm(hit.imageField->form, {hit.imageField, *hit.mapPoint});
     if (!hit.link) return;
-    if (hit.link->href->empty()) return www::notices().WarningBox(MSG_EMPTY_LINK);
+    if (hit.link->href()->empty()) return www::notices().WarningBox(MSG_EMPTY_LINK);
     window_.post(LOADURL, {std::string(hit.link->destination()), LoadItem{.mapClick = hit.mapPoint}});
 }
 

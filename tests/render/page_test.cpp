@@ -170,7 +170,8 @@ TEST_F(Page, EachEndTagRestoresTheStyleBeforeItsStartTag) {
 
 // Pages often leave an A or a B open inside a list item or a PRE; the end of the list or PRE closes them.
 TEST_F(Page, AListOrPreformattedEndClosesWhatWasLeftOpenInside) {
-    LinkRef* link = &doc->storage().links.emplace_back(LinkRef{.href = "x"});
+    LinkRef* link = &doc->storage().links.emplace_back();
+    link->setAddresses("x", 1);
     write(Quotation, DefinitionList, Term, "t", DefinitionListEnd, "q", QuotationEnd, UnorderedList, ListItem,
           with(Anchor, link), Emphasis, "in", UnorderedListEnd, "after", Preformatted, Bold, "p", PreformattedEnd,
           "a  b", OrderedList, ListItem, UnorderedList, ListItem, Bold, "inner", UnorderedListEnd, "outer");
