@@ -36,8 +36,8 @@ TextPosition endOf(const render::Layout& layout) {
 bool isValid(const render::Layout& layout, const TextPosition& place) {
     if (place == endOf(layout)) return true;
     if (place.bande >= layout.bandes.size() || place.comp >= layout.bandes[place.bande].comps.size()) return false;
-    return place.offset >= 0 &&
-           static_cast<std::size_t>(place.offset) < characterCount(layout, layout.bandes[place.bande].comps[place.comp]);
+    return place.offset >= 0 && static_cast<std::size_t>(place.offset) <
+                                    characterCount(layout, layout.bandes[place.bande].comps[place.comp]);
 }
 
 // The place after `from`, or the first place of the document without one.

@@ -149,8 +149,7 @@ Stacking stackComps(std::span<Comp> comps, const Layout& layout) {
 
     Stacking stacking{.height = above + below, .baseline = above, .hasText = ascent > 0};
     if (stacking.height > ascent + descent) {
-        stacking.height +=
-            (ascent * EXTRA_ASCENT.numerator + EXTRA_ASCENT.denominator - 1) / EXTRA_ASCENT.denominator;
+        stacking.height += (ascent * EXTRA_ASCENT.numerator + EXTRA_ASCENT.denominator - 1) / EXTRA_ASCENT.denominator;
     }
     return stacking;
 }
@@ -211,7 +210,8 @@ private:
 
         const Measure measure = MeasureRC(rc, device_);
         Placement placement = PlaceRC(line_, rc, cursor_.offset, device_);
-        if (placement.fit == Fit::BreakBefore && rc.kind == RCKind::Text && EndsWithNonBlank(line_.comps, cursor_.layout)) {
+        if (placement.fit == Fit::BreakBefore && rc.kind == RCKind::Text &&
+            EndsWithNonBlank(line_.comps, cursor_.layout)) {
             if (takeBackStartOfWord() || !scan_.holdsOneWord(line_.comps, cursor_.layout)) return false;
             // The word began the line, so like any word wider than a line it stays whole and overflows.
             line_.continuesWord = true;
@@ -271,8 +271,8 @@ private:
         cursor_.rcIndex = comp.rcIndex;
         cursor_.offset = comp.first + point->kept;
         comp.count = static_cast<std::uint16_t>(point->kept);
-        comp.width = textWidth(cursor_.layout.textOf(comp),
-                               device_.fonts->metricsOf(cursor_.layout.rcOf(comp).style->flags));
+        comp.width =
+            textWidth(cursor_.layout.textOf(comp), device_.fonts->metricsOf(cursor_.layout.rcOf(comp).style->flags));
         line_.x = comp.x + comp.width - line_.leftMargin;
         line_.comps.resize(point->comp + (point->kept > 0 ? 1 : 0));
         scan_ = {};

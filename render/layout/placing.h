@@ -1,8 +1,8 @@
 // How tall one RC is, and how much of it fits on the open line. The caller holds the Doc's lock.
 #pragma once
 
-#include "render/device/dev_info.h"
 #include <vector>
+#include "render/device/dev_info.h"
 
 #include "render/model/layout.h"
 

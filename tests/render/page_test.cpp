@@ -113,7 +113,9 @@ TEST_F(Page, ALongWordTakesALineOfItsOwnWhole) {
     write("one two ", word, " three ", UnorderedList, ListItem, word, " x", UnorderedListEnd);
     EndDoc();
     EXPECT_EQ(lines(12), (Lines{"one two ", word + " ", "three ", word + " ", "x"}));
-    const auto rightEnd = [&](int line) { return layout.bandes[line].comps.back().x + layout.bandes[line].comps.back().width; };
+    const auto rightEnd = [&](int line) {
+        return layout.bandes[line].comps.back().x + layout.bandes[line].comps.back().width;
+    };
     EXPECT_EQ(layout.bandes[1].comps.front().x, 24);
     EXPECT_EQ(rightEnd(1), 24 + 10 * 90'001);
     EXPECT_EQ(layout.rcOf(layout.bandes[3].comps.front()).kind, RCKind::Bullet);
@@ -323,12 +325,8 @@ TEST(Animation, EachFrameTakesThePageUpToItsPicture) {
     second.picture.size = {20, 20};
     int released = 0;
     first.cacheReference = CacheReference(&released, [](void* count) { ++*static_cast<int*>(count); });
-    RCArray rcs{{RCKind::AnimateStart},
-                {RCKind::Image, &first},
-                {RCKind::Text, TextBuf("between")},
-                {RCKind::Image, &broken},
-                {RCKind::Image, &second},
-                {RCKind::AnimateEnd},
+    RCArray rcs{{RCKind::AnimateStart},          {RCKind::Image, &first},  {RCKind::Text, TextBuf("between")},
+                {RCKind::Image, &broken},        {RCKind::Image, &second}, {RCKind::AnimateEnd},
                 {RCKind::Text, TextBuf("after")}};
 
     EXPECT_EQ(CountAnimationImages(rcs, 1, rcs.size()), 2U);
