@@ -4,6 +4,10 @@
 
 namespace render {
 
+// A page holds a Comp for every RC and a Bande for every line.
+static_assert(sizeof(Comp) <= 24);
+static_assert(sizeof(Bande) <= 3 * sizeof(void*));
+
 std::string_view Layout::textOf(const Comp& comp) const {
     // A picture may have given way to its alternative text since it was placed; such a Comp has no characters.
     return comp.count > 0 ? rcOf(comp).text().substr(comp.first, comp.count) : std::string_view();

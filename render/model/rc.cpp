@@ -7,6 +7,10 @@
 
 namespace render {
 
+// A page holds one RC for every 32 characters and one LinkRef for every link, often one a line.
+static_assert(sizeof(RC) <= 3 * sizeof(void*));
+static_assert(sizeof(LinkRef) <= 4 * sizeof(void*));
+
 InlineImage* ImageOfRC(const RC& rc) {
     if (const FormField* field = rc.field()) return field->kind == FieldKind::Image ? field->image : nullptr;
     return rc.get<InlineImage*>();

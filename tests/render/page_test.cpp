@@ -289,6 +289,18 @@ TEST_F(Page, LayoutWaitsForTheBuilderAndForPictures) {
     EXPECT_EQ(result, Lines{"a alt b"});
 }
 
+// A picture gives way to its alternative text, of which an RC keeps as much as it can hold.
+TEST(AltText, TakesThePicturesPlaceUpToTheLongestText) {
+    for (const std::size_t length : {std::size_t{3}, LONGEST_RC_TEXT, LONGEST_RC_TEXT + 5}) {
+        InlineImage image{.altText = std::string(length - 1, 'x') + " "};
+        RC rc(RCKind::Image, &image);
+        RCToAltText(rc);
+        EXPECT_EQ(rc.kind, RCKind::Text);
+        EXPECT_EQ(rc.text(), std::string_view(image.altText).substr(0, LONGEST_RC_TEXT)) << length;
+        EXPECT_EQ(rc.keepsBlank, length > LONGEST_RC_TEXT) << length;
+    }
+}
+
 // A layout or a paint may hold the Doc for long; the builder hands its RCs over all the same.
 TEST_F(Page, TheBuilderGoesOnWhileAReaderHoldsTheDoc) {
     std::future<void> built;
