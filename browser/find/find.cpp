@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,8 @@ char folded(char character) {
     return static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
 }
 
-std::size_t characterCount(const render::Comp& comp) {
-    return comp.rc && comp.rc->kind == render::RCKind::Text ? comp.text().size() : 1;
+std::size_t characterCount(const render::Layout& layout, const render::Comp& comp) {
+    return layout.rcOf(comp).kind == render::RCKind::Text ? layout.textOf(comp).size() : 1;
 }
 
 // The step from the end of the document back to its top.
@@ -35,8 +36,8 @@ TextPosition endOf(const render::Layout& layout) {
 bool isValid(const render::Layout& layout, const TextPosition& place) {
     if (place == endOf(layout)) return true;
     if (place.bande >= layout.bandes.size() || place.comp >= layout.bandes[place.bande].comps.size()) return false;
-    return place.offset >= 0 &&
-           static_cast<std::size_t>(place.offset) < characterCount(layout.bandes[place.bande].comps[place.comp]);
+    return place.offset >= 0 && static_cast<std::size_t>(place.offset) <
+                                    characterCount(layout, layout.bandes[place.bande].comps[place.comp]);
 }
 
 // The place after `from`, or the first place of the document without one.
@@ -44,15 +45,15 @@ TextPosition following(const render::Layout& layout, const std::optional<TextPos
     TextPosition place;
     if (from && *from != endOf(layout)) {
         const render::Comp& comp = layout.bandes[from->bande].comps[from->comp];
-        if (static_cast<std::size_t>(from->offset) + 1 < characterCount(comp))
+        if (static_cast<std::size_t>(from->offset) + 1 < characterCount(layout, comp))
             return {from->bande, from->comp, from->offset + 1};
         place = {from->bande, from->comp + 1, 0};
     }
     while (place.bande < layout.bandes.size()) {
-        const std::vector<render::Comp>& comps = layout.bandes[place.bande].comps;
+        const std::span<render::Comp> comps = layout.bandes[place.bande].comps;
         if (place.comp >= comps.size()) {
             place = {place.bande + 1, 0, 0};
-        } else if (characterCount(comps[place.comp]) == 0) {
+        } else if (characterCount(layout, comps[place.comp]) == 0) {
             ++place.comp;
         } else {
             return place;
@@ -63,14 +64,14 @@ TextPosition following(const render::Layout& layout, const std::optional<TextPos
 
 char characterAt(const render::Layout& layout, const TextPosition& place) {
     if (place == endOf(layout)) return 0;
-    return FindCharAt(&layout.bandes[place.bande].comps[place.comp], place.offset);
+    return FindCharAt(layout, &layout.bandes[place.bande].comps[place.comp], place.offset);
 }
 
 }  // namespace
 
-char FindCharAt(const render::Comp* comp, int offset) {
-    if (!comp || !comp->rc || comp->rc->kind != render::RCKind::Text) return 0;
-    return folded(comp->text()[static_cast<std::size_t>(offset)]);
+char FindCharAt(const render::Layout& layout, const render::Comp* comp, int offset) {
+    if (!comp || layout.rcOf(*comp).kind != render::RCKind::Text) return 0;
+    return folded(layout.textOf(*comp)[static_cast<std::size_t>(offset)]);
 }
 
 char FindNextChar(render::Layout& layout) {

@@ -15,7 +15,7 @@ namespace browser {
 bool FindInDocument(render::Layout& layout, std::string_view text);
 
 // The character stream, folded to lower case, walked by the Layout's findCursor.
-char FindCharAt(const render::Comp* comp, int offset);
+char FindCharAt(const render::Layout& layout, const render::Comp* comp, int offset);
 char FindCurrentChar(render::Layout& layout);
 // Moves the cursor on, from the end of the document back to its top.
 char FindNextChar(render::Layout& layout);

@@ -277,10 +277,10 @@ PageMetrics SetPageMetrics(render::Size printable, const Paper& paper) {
     return metrics;
 }
 
-bool IsTextLine(const render::Bande& bande, const render::DevInfo& device) {
+bool IsTextLine(const render::Layout& layout, const render::Bande& bande, const render::DevInfo& device) {
     int limit = std::max(MINIMUM_TEXT_LINE, render::PelsToDevY(render::normalPointSize(device), device));
     for (const render::Comp& comp : bande.comps) {
-        if (comp.rc && comp.rc->kind == render::RCKind::Text) limit = std::max(limit, comp.height);
+        if (layout.rcOf(comp).kind == render::RCKind::Text) limit = std::max(limit, comp.height);
     }
     return bande.height <= limit * TEXT_LINE_SLACK;
 }
@@ -292,7 +292,7 @@ PageCut CutPage(const render::Layout& layout, int top, const render::DevInfo& de
         if (bande.bottom() <= top) continue;
         if (bande.top > bottom) break;
         // A line that starts the page and still does not fit is cut rather than moved on for ever.
-        if (bande.bottom() > bottom && IsTextLine(bande, device) && bande.top > top) {
+        if (bande.bottom() > bottom && IsTextLine(layout, bande, device) && bande.top > top) {
             cut.nextTop = bande.top;
             break;
         }

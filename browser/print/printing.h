@@ -40,7 +40,7 @@ struct PageMetrics {
 PageMetrics SetPageMetrics(render::Size printable, const Paper& paper);
 
 // Too tall a line of text moves whole to the next page; anything taller is a picture or the like.
-bool IsTextLine(const render::Bande& bande, const render::DevInfo& device);
+bool IsTextLine(const render::Layout& layout, const render::Bande& bande, const render::DevInfo& device);
 
 // The Bandes that page `top` shows, and where the next page starts. Text lines that the page bottom would cut go to
 // the next page; taller Bandes are cut and show again there.

@@ -217,7 +217,7 @@ void DocBuilder::putTab() {
 
 void DocBuilder::AddCharToComp(char character) {
     rc_.kind = RCKind::Text;
-    rc_.payload = doc_->storage().text.append(rc_.text(), character);
+    rc_.setPayload(doc_->storage().text.append(rc_.text(), character));
     rc_.keepsBlank = character != ' ';
 }
 
@@ -233,7 +233,7 @@ void DocBuilder::startAnchor(LinkRef* link) {
     if (link) {
         link->firstRC = writer_.count();
         style.link = link;
-        style.showsAsLink |= link->href.has_value();
+        style.showsAsLink |= link->href().has_value();
     }
     styles_.PushStyle(style);
 }
@@ -380,7 +380,7 @@ void DocBuilder::putRule(const Token& token) {
     rc_.lineBreaks = PARAGRAPH_BREAK;
     if (const auto* rule = std::get_if<RuleInfo>(&token.payload)) {
         rc_.kind = RCKind::Rule;
-        rc_.payload = *rule;
+        rc_.setPayload(*rule);
     }
 }
 
@@ -418,11 +418,11 @@ void DocBuilder::openCarrying() {
     rc_.keepsBlank = keepsBlank;
 }
 
-void DocBuilder::openAs(RCKind kind, bool keepsBlank, decltype(RC::payload) payload) {
+void DocBuilder::openAs(RCKind kind, bool keepsBlank, RCPayload payload) {
     open();
     rc_.kind = kind;
     rc_.keepsBlank = keepsBlank;
-    rc_.payload = payload;
+    rc_.setPayload(payload);
 }
 
 void DocBuilder::breakAtLeast(std::uint16_t count) {

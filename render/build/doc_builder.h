@@ -67,7 +67,7 @@ private:
     void open();
     // The same, but a blank may follow if it could before.
     void openCarrying();
-    void openAs(RCKind kind, bool keepsBlank, decltype(RC::payload) payload = {});
+    void openAs(RCKind kind, bool keepsBlank, RCPayload payload = {});
     void breakAtLeast(std::uint16_t count);
 
     DocPtr doc_;

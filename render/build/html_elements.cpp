@@ -132,17 +132,20 @@ public:
         const OptionalText href = tag_.value(attr::a::HREF);
         const OptionalText name = tag_.value(attr::a::NAME);
         if (!href && !name) return nullptr;
-        LinkRef& link = storage_.links.emplace_back(LinkRef{.href = copyOf(href)});
+        LinkRef& link = storage_.links.emplace_back();
         const OptionalText title = tag_.value(attr::a::TITLE);
         if ((name && !name->empty()) || title) {
             www::HTParentAnchor* page = www::HTAnchor_findAddress(base())->parent;
             if (name && !name->empty()) link.anchor = www::HTAnchor_findChild(page, *name);
             if (title && !www::HTAnchor_title(page)) www::HTAnchor_setTitle(page, *title);
         }
+        std::string addresses(href.value_or(""));
         if (href && !href->empty()) {
             std::string destination = www::HTParse(*href, base(), www::PARSE_ALL);
-            if (destination != *href) link.absolute = std::move(destination);
+            if (destination != *href) addresses += destination;
         }
+        link.setAddresses(storage_.addresses.copy(addresses),
+                          href ? std::optional<std::size_t>(href->size()) : std::nullopt);
         return &link;
     }
 

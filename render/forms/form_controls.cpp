@@ -98,7 +98,7 @@ std::map<const FormField*, gfx::Rect> fieldsInView(Doc& doc) {
     for (auto bande = layout.firstBandeReaching(layout.scroll.y);
          bande != layout.bandes.end() && bande->top <= layout.scroll.y + layout.view.height; ++bande) {
         for (const Comp& comp : bande->comps) {
-            const FormField* field = comp.rc->field();
+            const FormField* field = layout.rcOf(comp).field();
             if (field) places[field] = gfx::Rect::at(boxInView(comp, layout).corner(), field->screenSize);
         }
     }

@@ -11,8 +11,8 @@ namespace {
 // Positions stop here, far enough from the end of their range for any one box to be added.
 constexpr int MAX_POSITION = 1'000'000'000;
 
-bool isText(const Comp& comp) {
-    return comp.rc->kind == RCKind::Text;
+bool isText(const Layout& layout, const Comp& comp) {
+    return layout.rcOf(comp).kind == RCKind::Text;
 }
 
 struct Fraction {
@@ -42,17 +42,18 @@ double hangingSteps(const Style& style) {
     return WIDEST_ORDERED_HANG;
 }
 
-void SetBandeMargins(Bande& bande, const Style& style, bool hangs, const DevInfo& device) {
+void SetBandeMargins(OpenLine& line, const Style& style, bool hangs, const DevInfo& device) {
     const int base = TwipsToDevX(PAGE_MARGIN_TWIPS, device);
     const int step = PelsToDevX(normalPointSize(device), device);
-    bande.leftMargin = base + step * style.leftIndent + (hangs ? static_cast<int>(step * hangingSteps(style)) : 0);
-    bande.rightMargin = base + step * style.rightIndent;
-    bande.align = style.align;
+    line.leftMargin = base + step * style.leftIndent + (hangs ? static_cast<int>(step * hangingSteps(style)) : 0);
+    line.rightMargin = base + step * style.rightIndent;
+    line.align = style.align;
 }
 
-bool EndsWithNonBlank(const Bande& bande) {
-    const Comp& last = bande.comps.back();
-    return last.rc->kind == RCKind::Bullet || (!last.text().empty() && last.text().back() != ' ');
+bool EndsWithNonBlank(std::span<const Comp> line, const Layout& layout) {
+    const Comp& last = line.back();
+    const std::string_view text = layout.textOf(last);
+    return layout.rcOf(last).kind == RCKind::Bullet || (!text.empty() && text.back() != ' ');
 }
 
 // The line can end after `kept` characters of a Comp.
@@ -66,32 +67,33 @@ struct BreakPoint {
 class LineScan {
 public:
     // The last place where the line can break, as FindBreakPoint walks the Comps in order.
-    std::optional<BreakPoint> FindBreakPoint(const Bande& bande) {
-        catchUp(bande);
+    std::optional<BreakPoint> FindBreakPoint(std::span<const Comp> line, const Layout& layout) {
+        catchUp(line, layout);
         return found_;
     }
 
     // Nothing but the start of one word, after the bullet of a list item.
-    bool holdsOneWord(const Bande& bande) {
-        catchUp(bande);
+    bool holdsOneWord(std::span<const Comp> line, const Layout& layout) {
+        catchUp(line, layout);
         return oneWord_;
     }
 
 private:
-    void catchUp(const Bande& bande) {
-        for (; scanned_ < bande.comps.size(); ++scanned_) {
-            const Comp& comp = bande.comps[scanned_];
-            oneWord_ =
-                oneWord_ && (comp.rc->kind == RCKind::Bullet ? scanned_ == 0
-                                                             : isText(comp) && comp.rc->style->collapseBlanks &&
-                                                                   comp.text().find(' ') == std::string_view::npos);
-            if (!comp.rc->style->collapseBlanks) continue;
-            if (!isText(comp)) {
+    void catchUp(std::span<const Comp> line, const Layout& layout) {
+        for (; scanned_ < line.size(); ++scanned_) {
+            const Comp& comp = line[scanned_];
+            const RC& rc = layout.rcOf(comp);
+            const std::string_view text = layout.textOf(comp);
+            oneWord_ = oneWord_ && (rc.kind == RCKind::Bullet ? scanned_ == 0
+                                                              : rc.kind == RCKind::Text && rc.style->collapseBlanks &&
+                                                                    text.find(' ') == std::string_view::npos);
+            if (!rc.style->collapseBlanks) continue;
+            if (rc.kind != RCKind::Text) {
                 if (scanned_ > 0) found_ = {scanned_, 0};
-                separated_ = comp.rc->kind != RCKind::Bullet;
+                separated_ = rc.kind != RCKind::Bullet;
                 continue;
             }
-            const int afterBlank = static_cast<int>(comp.text().rfind(' ') + 1);
+            const int afterBlank = static_cast<int>(text.rfind(' ') + 1);
             if (afterBlank > 0 || separated_) found_ = {scanned_, afterBlank};
             separated_ = afterBlank == comp.count;
         }
@@ -109,14 +111,21 @@ Align verticalAlignment(const RC& rc) {
     return isCentred ? Align::Middle : Align::Bottom;
 }
 
-// Sets the Bande's height and, relative to its top, its baseline and its Comps' bottoms. True when it has text.
-bool stackComps(Bande& bande) {
+// How a line's Comps stand on it: its height and, relative to its top, its baseline.
+struct Stacking {
+    int height = 0;
+    int baseline = 0;
+    bool hasText = false;
+};
+
+// Sets the Comps' bottoms relative to the line's top.
+Stacking stackComps(std::span<Comp> comps, const Layout& layout) {
     int ascent = 0;
     int descent = 0;
     int tallest = 0;
-    for (Comp& comp : bande.comps) {
+    for (Comp& comp : comps) {
         tallest = std::max(tallest, comp.height);
-        if (!isText(comp)) continue;
+        if (!isText(layout, comp)) continue;
         ascent = std::max(ascent, comp.height - comp.bottom);
         descent = std::max(descent, comp.bottom);
         comp.bottom = 0;
@@ -125,9 +134,9 @@ bool stackComps(Bande& bande) {
     const int lineHeight = ascent + descent != 0 ? ascent + descent : tallest;
     int above = ascent;
     int below = descent;
-    for (Comp& comp : bande.comps) {
-        if (isText(comp)) continue;
-        switch (verticalAlignment(*comp.rc)) {
+    for (Comp& comp : comps) {
+        if (isText(layout, comp)) continue;
+        switch (verticalAlignment(layout.rcOf(comp))) {
             case Align::Top: comp.bottom = comp.height - ascent; break;
             case Align::Middle:
                 comp.bottom = (comp.height - lineHeight) / 2 + descent;
@@ -138,29 +147,33 @@ bool stackComps(Bande& bande) {
         below = std::max(below, comp.bottom);
     }
 
-    bande.baseline = above;
-    bande.height = above + below;
-    if (bande.height > ascent + descent) {
-        bande.height += (ascent * EXTRA_ASCENT.numerator + EXTRA_ASCENT.denominator - 1) / EXTRA_ASCENT.denominator;
+    Stacking stacking{.height = above + below, .baseline = above, .hasText = ascent > 0};
+    if (stacking.height > ascent + descent) {
+        stacking.height += (ascent * EXTRA_ASCENT.numerator + EXTRA_ASCENT.denominator - 1) / EXTRA_ASCENT.denominator;
     }
-    return ascent > 0;
+    return stacking;
 }
 
-void AlignBande(Bande& bande, int layoutWidth) {
-    const RC& first = *bande.comps.front().rc;
-    if (first.kind == RCKind::Rule) bande.align = first.rule().align;
-    const int slack = bande.rightMargin + layoutWidth + bande.leftMargin - bande.extent;
-    if (slack <= 0) return;
+// Shifts the Comps of a line that is not aligned left; returns the line's extent (left margin, content and right
+// margin, or the whole width for a line aligned right).
+int AlignBande(std::span<Comp> comps, const OpenLine& line, const Layout& layout) {
+    const RC& first = layout.rcOf(comps.front());
+    const Align align = first.kind == RCKind::Rule ? first.rule().align : line.align;
+    const int extent = line.leftMargin + line.x + line.rightMargin;
+    const int slack = line.rightMargin + line.layoutWidth + line.leftMargin - extent;
+    if (slack <= 0) return extent;
 
     int shift = 0;
-    if (bande.align == Align::Right) {
-        shift = slack - bande.leftMargin - bande.rightMargin;
-        bande.extent = layoutWidth;
-    } else if (bande.align == Align::Centre) {
-        shift = slack / 2 - bande.leftMargin;
-        bande.extent += shift;
+    int aligned = extent;
+    if (align == Align::Right) {
+        shift = slack - line.leftMargin - line.rightMargin;
+        aligned = line.layoutWidth;
+    } else if (align == Align::Centre) {
+        shift = slack / 2 - line.leftMargin;
+        aligned += shift;
     }
-    for (Comp& comp : bande.comps) comp.x += shift;
+    for (Comp& comp : comps) comp.x += shift;
+    return aligned;
 }
 
 class LineFormatter {
@@ -171,7 +184,8 @@ public:
     // goes to those who wait for it, since a line may be as long as the page.
     bool formatLine() {
         auto doc = cursor_.doc.lock();
-        line_.bande.comps.clear();
+        cursor_.layout.rcs = &doc->rcs;
+        line_.comps.clear();
         scan_ = {};
         line_.x = 0;
         line_.layoutWidth = cursor_.layout.view.width;
@@ -182,7 +196,7 @@ public:
             doc.letWaitersIn();
             rc = GetRC(doc, cursor_.rcIndex, cursor_.abort);
         } while (rc && place(*rc) && !cursor_.halt);
-        if (!line_.bande.comps.empty()) FinishBande();
+        if (!line_.comps.empty()) FinishBande();
         if (!rc) cursor_.layout.isWhole = !cursor_.abort;
         return rc != nullptr;
     }
@@ -192,12 +206,13 @@ private:
     bool place(const RC& rc) {
         if (RCSkippedByLayout(rc)) return nextRC();
         if (cursor_.offset == 0 && !afterLabel_ && !HandleLineBreaks(rc)) return false;
-        if (line_.bande.comps.empty()) startLine(rc);
+        if (line_.comps.empty()) startLine(rc);
 
         const Measure measure = MeasureRC(rc, device_);
         Placement placement = PlaceRC(line_, rc, cursor_.offset, device_);
-        if (placement.fit == Fit::BreakBefore && rc.kind == RCKind::Text && EndsWithNonBlank(line_.bande)) {
-            if (takeBackStartOfWord() || !scan_.holdsOneWord(line_.bande)) return false;
+        if (placement.fit == Fit::BreakBefore && rc.kind == RCKind::Text &&
+            EndsWithNonBlank(line_.comps, cursor_.layout)) {
+            if (takeBackStartOfWord() || !scan_.holdsOneWord(line_.comps, cursor_.layout)) return false;
             // The word began the line, so like any word wider than a line it stays whole and overflows.
             line_.continuesWord = true;
             placement = PlaceRC(line_, rc, cursor_.offset, device_);
@@ -205,11 +220,11 @@ private:
         }
         switch (placement.fit) {
             case Fit::Whole:
-                NewComp(rc, measure, placement);
+                NewComp(measure, placement);
                 afterLabel_ = rc.isLabel;
                 return nextRC();
             case Fit::Part:
-                NewComp(rc, measure, placement);
+                NewComp(measure, placement);
                 cursor_.offset += placement.count;
                 return false;
             case Fit::BreakBefore: return false;
@@ -231,35 +246,35 @@ private:
     }
 
     void startLine(const RC& rc) {
-        SetBandeMargins(line_.bande, *rc.style, !rc.isLabel && !cursor_.layout.bandes.empty(), device_);
+        SetBandeMargins(line_, *rc.style, !rc.isLabel && !cursor_.layout.bandes.empty(), device_);
         if (!rc.style->collapseBlanks) return;
         const TextBuf text = rc.text();
         cursor_.offset = static_cast<int>(std::min(text.find_first_not_of(' ', cursor_.offset), text.size()));
     }
 
-    void NewComp(const RC& rc, Measure measure, Placement placement) {
-        line_.bande.comps.push_back({.rc = &rc,
-                                     .rcIndex = cursor_.rcIndex,
-                                     .first = cursor_.offset,
-                                     .count = placement.count,
-                                     .x = line_.bande.leftMargin + line_.x,
-                                     .height = measure.height,
-                                     .width = placement.width,
-                                     .bottom = measure.descent});
+    void NewComp(Measure measure, Placement placement) {
+        line_.comps.push_back({.rcIndex = cursor_.rcIndex,
+                               .first = static_cast<std::uint16_t>(cursor_.offset),
+                               .count = static_cast<std::uint16_t>(placement.count),
+                               .x = line_.leftMargin + line_.x,
+                               .height = measure.height,
+                               .width = placement.width,
+                               .bottom = measure.descent});
         line_.x = std::min(line_.x + placement.width, MAX_POSITION);
     }
 
     // A word that spans several RCs moves to the next line as a whole. False when it began the line.
     bool takeBackStartOfWord() {
-        const auto point = scan_.FindBreakPoint(line_.bande);
+        const auto point = scan_.FindBreakPoint(line_.comps, cursor_.layout);
         if (!point) return false;
-        Comp& comp = line_.bande.comps[point->comp];
+        Comp& comp = line_.comps[point->comp];
         cursor_.rcIndex = comp.rcIndex;
         cursor_.offset = comp.first + point->kept;
-        comp.count = point->kept;
-        comp.width = textWidth(comp.text(), device_.fonts->metricsOf(comp.rc->style->flags));
-        line_.x = comp.x + comp.width - line_.bande.leftMargin;
-        line_.bande.comps.resize(point->comp + (point->kept > 0 ? 1 : 0));
+        comp.count = static_cast<std::uint16_t>(point->kept);
+        comp.width =
+            textWidth(cursor_.layout.textOf(comp), device_.fonts->metricsOf(cursor_.layout.rcOf(comp).style->flags));
+        line_.x = comp.x + comp.width - line_.leftMargin;
+        line_.comps.resize(point->comp + (point->kept > 0 ? 1 : 0));
         scan_ = {};
         return true;
     }
@@ -273,19 +288,18 @@ private:
 
     void FinishBande() {
         Layout& layout = cursor_.layout;
-        Bande& bande = line_.bande;
-        bande.extent = bande.leftMargin + line_.x + bande.rightMargin;
-        const bool hasText = stackComps(bande);
-        bande.top = cursor_.y + (layout.bandes.empty() ? 0 : distanceFromPrevious(hasText));
-        bande.baseline += bande.top;
-        for (Comp& comp : bande.comps) comp.bottom += bande.baseline;
-        AlignBande(bande, line_.layoutWidth);
+        Bande bande{.comps = layout.comps.add(line_.comps)};
+        const Stacking stacking = stackComps(bande.comps, layout);
+        bande.height = stacking.height;
+        bande.top = cursor_.y + (layout.bandes.empty() ? 0 : distanceFromPrevious(stacking.hasText));
+        for (Comp& comp : bande.comps) comp.bottom += bande.top + stacking.baseline;
+        const int extent = AlignBande(bande.comps, line_, layout);
 
         layout.bandes.push_back(bande);
         layout.height = cursor_.y = std::min(bande.bottom(), MAX_POSITION);
-        layout.widestLine = std::max(layout.widestLine, bande.extent);
+        layout.widestLine = std::max(layout.widestLine, extent);
         cursor_.lineBreaks = 0;
-        if (cursor_.onBande) cursor_.onBande(bande);
+        if (cursor_.onBande) cursor_.onBande(layout.bandes.back());
     }
 
     LayoutCursor& cursor_;

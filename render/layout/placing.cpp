@@ -84,7 +84,7 @@ Placement PlaceTextWrapped(const OpenLine& line, std::string_view text, const gf
     }
     if (fitting > 0) return placed(fitting, fittingWidth);
 
-    if (line.bande.comps.empty() || line.continuesWord) {
+    if (line.comps.empty() || line.continuesWord) {
         const std::size_t wordEnd = std::min(text.find(' '), text.size() - 1) + 1;
         return placed(wordEnd, textWidth(text.substr(0, wordEnd), font));
     }
@@ -99,7 +99,7 @@ Placement placeBox(const OpenLine& line, int width, const Style& style) {
 Placement placeRule(OpenLine& line, const RuleInfo& rule, const DevInfo& device) {
     if (line.x > 0) return {Fit::BreakBefore};
     const int margin = TwipsToDevX(PAGE_MARGIN_TWIPS, device);
-    line.bande.leftMargin = line.bande.rightMargin = margin;
+    line.leftMargin = line.rightMargin = margin;
     const int width = rule.widthInPercent
                           ? static_cast<int>(std::int64_t{rule.width} * (line.layoutWidth - 2 * margin) / 100)
                           : PelsToDevX(rule.width, device);

@@ -1,21 +1,26 @@
 // How tall one RC is, and how much of it fits on the open line. The caller holds the Doc's lock.
 #pragma once
 
+#include <vector>
 #include "render/device/dev_info.h"
+
 #include "render/model/layout.h"
 
 namespace render {
 
 inline constexpr int PAGE_MARGIN_TWIPS = 360;
 
-// The Bande being filled. Its Comps' `bottom` is still their descent.
+// The line being filled, with its Comps so far. Their `bottom` is still their descent.
 struct OpenLine {
-    Bande bande;
+    std::vector<Comp> comps;
     int x = 0;  // from the left margin
     int layoutWidth = 0;
+    int leftMargin = 0;
+    int rightMargin = 0;
+    Align align = Align::Left;
     bool continuesWord = false;  // text that goes on a word which began the line takes its first word, fit or not
 
-    int available() const { return layoutWidth - bande.leftMargin - x - bande.rightMargin; }
+    int available() const { return layoutWidth - leftMargin - x - rightMargin; }
 };
 
 struct Measure {

@@ -41,9 +41,6 @@ enum class DocState : std::uint8_t {
     Complete,
 };
 
-// The completed RCs. They keep their addresses as the array grows.
-using RCArray = std::deque<RC>;
-
 // What a Doc's lock guards.
 struct DocContent {
     DocState state = DocState::New;
@@ -59,6 +56,7 @@ struct DocContent {
 // What RCs and Styles point at. Only the builder adds to it.
 struct DocStorage {
     TextPool text;
+    TextPool addresses;  // of the links
     std::deque<Style> styles;
     std::deque<LinkRef> links;
     std::deque<InlineImage> images;
@@ -89,7 +87,9 @@ public:
         Doc* doc_;
     };
 
-    Doc(www::HTAnchor* anchor, std::string address) : anchor_(anchor), address_(std::move(address)) {}
+    Doc(www::HTAnchor* anchor, std::string address) : anchor_(anchor), address_(std::move(address)) {
+        content_.layout.rcs = &content_.rcs;
+    }
 
     Locked lock() { return Locked(*this); }
     // To be called after every change that GetRC may be waiting for.

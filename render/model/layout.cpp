@@ -4,9 +4,30 @@
 
 namespace render {
 
-std::string_view Comp::text() const {
+// A page holds a Comp for every RC and a Bande for every line.
+static_assert(sizeof(Comp) <= 24);
+static_assert(sizeof(Bande) <= 3 * sizeof(void*));
+
+std::string_view Layout::textOf(const Comp& comp) const {
     // A picture may have given way to its alternative text since it was placed; such a Comp has no characters.
-    return count > 0 ? rc->text().substr(first, count) : std::string_view();
+    return comp.count > 0 ? rcOf(comp).text().substr(comp.first, comp.count) : std::string_view();
+}
+
+std::span<Comp> CompStore::add(std::span<const Comp> line) {
+    constexpr std::size_t BLOCK_COMPS = 1024;
+    if (free_.size() < line.size()) {
+        const std::size_t size = std::max(BLOCK_COMPS, line.size());
+        free_ = {blocks_.emplace_back(std::make_unique_for_overwrite<Comp[]>(size)).get(), size};
+    }
+    const std::span<Comp> kept = free_.first(line.size());
+    std::ranges::copy(line, kept.begin());
+    free_ = free_.subspan(line.size());
+    return kept;
+}
+
+void CompStore::clear() {
+    blocks_.clear();
+    free_ = {};
 }
 
 std::deque<Bande>::const_iterator Layout::firstBandeReaching(int y) const {
@@ -22,6 +43,7 @@ const Comp* Layout::compAt(Point point) const {
 
 void FreeBandes(Layout& layout) {
     layout.bandes = {};
+    layout.comps.clear();
     layout.height = 0;
     layout.widestLine = 0;
     layout.isWhole = false;

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -15,32 +17,41 @@ namespace render {
 
 using gfx::Point;
 
+// A piece of an RC on a line. It names the RC by its index, which its Layout turns into the RC.
 struct Comp {
-    const RC* rc = nullptr;
     int rcIndex = 0;
-    int first = 0;
-    int count = 0;
+    std::uint16_t first = 0;  // the characters, of the at most LONGEST_RC_TEXT of the RC
+    std::uint16_t count = 0;
     int x = 0;
     int height = 0;
     int width = 0;
     int bottom = 0;  // for text, the baseline
-
-    // Empty for anything but text.
-    std::string_view text() const;
 };
 
-// A Bande joins a Layout only when it is complete, and it has at least one Comp.
+// A laid-out line. A Bande joins a Layout only when it is complete, and it has at least one Comp.
 struct Bande {
-    std::vector<Comp> comps;
+    std::span<Comp> comps;  // kept by the Layout's CompStore
     int top = 0;
     int height = 0;
-    int baseline = 0;
-    int extent = 0;
-    int leftMargin = 0;
-    int rightMargin = 0;
-    Align align = Align::Left;
 
     int bottom() const { return top + height; }
+};
+
+// Keeps the Comps of a Layout's lines, each line's side by side, in blocks that never move; a line of a page of
+// short lines costs its Comps and little more.
+class CompStore {
+public:
+    CompStore() = default;
+    CompStore(CompStore&&) = default;
+    CompStore& operator=(CompStore&&) = default;
+
+    // A lasting copy of a line's Comps.
+    std::span<Comp> add(std::span<const Comp> line);
+    void clear();
+
+private:
+    std::vector<std::unique_ptr<Comp[]>> blocks_;
+    std::span<Comp> free_;  // the rest of the last block
 };
 
 // A character of a Layout, by indices.
@@ -53,7 +64,9 @@ struct TextPosition {
 };
 
 struct Layout {
+    const RCArray* rcs = nullptr;  // of the Doc laid out, which outlives the Layout
     std::deque<Bande> bandes;
+    CompStore comps;
     int height = 0;
     int widestLine = 0;
     Size view;
@@ -65,6 +78,10 @@ struct Layout {
     // Where the last search stopped, and the start of the match that painting inverts.
     std::optional<TextPosition> findCursor;
     std::optional<TextPosition> findMatch;
+
+    const RC& rcOf(const Comp& comp) const { return (*rcs)[static_cast<std::size_t>(comp.rcIndex)]; }
+    // Empty for anything but text.
+    std::string_view textOf(const Comp& comp) const;
 
     // The first Bande whose bottom is at or below y.
     std::deque<Bande>::const_iterator firstBandeReaching(int y) const;

@@ -7,6 +7,10 @@
 
 namespace render {
 
+// A page holds one RC for every 32 characters and one LinkRef for every link, often one a line.
+static_assert(sizeof(RC) <= 3 * sizeof(void*));
+static_assert(sizeof(LinkRef) <= 4 * sizeof(void*));
+
 InlineImage* ImageOfRC(const RC& rc) {
     if (const FormField* field = rc.field()) return field->kind == FieldKind::Image ? field->image : nullptr;
     return rc.get<InlineImage*>();
@@ -31,15 +35,19 @@ bool RCSkippedByLayout(const RC& rc) {
 }
 
 void ClearRC(RC& rc) {
-    rc = RC{.loadState = rc.loadState, .style = rc.style, .payload = {}};
+    RC cleared;
+    cleared.loadState = rc.loadState;
+    cleared.style = rc.style;
+    rc = cleared;
 }
 
 void RCToAltText(RC& rc) {
     const InlineImage* image = ImageOfRC(rc);
     if (!image || image->altText.empty()) return ClearRC(rc);
+    const TextBuf text = TextBuf(image->altText).substr(0, LONGEST_RC_TEXT);
     rc.kind = RCKind::Text;
-    rc.keepsBlank = image->altText.back() != ' ';
-    rc.payload = TextBuf(image->altText);
+    rc.keepsBlank = text.back() != ' ';
+    rc.setPayload(text);
 }
 
 std::string_view LinkRefTag(const LinkRef* link) {

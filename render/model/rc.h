@@ -2,8 +2,11 @@
 // things its Doc owns, so a copy taken under the Doc's lock stays good for as long as the Doc lives.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 
 #include "render/model/form_field.h"
@@ -46,14 +49,95 @@ struct RuleInfo {
 // Characters in code page 850.
 using TextBuf = std::string_view;
 
-struct RC {
+// The most characters that one RC holds. The builder's RCs hold a few dozen; a picture's alternative text that
+// takes the picture's place is cut here.
+inline constexpr std::size_t LONGEST_RC_TEXT = 0xFFFF;
+
+// What an RC carries: nothing, its characters, its picture, rule, field, option or form.
+class RCPayload {
+public:
+    RCPayload() = default;
+    RCPayload(std::monostate) {}
+    RCPayload(TextBuf text) : value_(text.data()), length_(text.size()), held_(Held::Text) {}
+    RCPayload(InlineImage* image) : value_(image), held_(Held::Image) {}
+    RCPayload(RuleInfo rule) : value_(rule), held_(Held::Rule) {}
+    RCPayload(FormField* field) : value_(field), held_(Held::Field) {}
+    RCPayload(OptionInfo* option) : value_(option), held_(Held::Option) {}
+    RCPayload(const FormInfo* form) : value_(form), held_(Held::Form) {}
+
+    // The payload if it is of that type, else the type's empty value.
+    template <typename T>
+    T get() const {
+        if constexpr (std::is_same_v<T, TextBuf>) {
+            return held_ == Held::Text ? TextBuf(value_.chars, length_) : TextBuf();
+        } else if constexpr (std::is_same_v<T, InlineImage*>) {
+            return held_ == Held::Image ? value_.image : nullptr;
+        } else if constexpr (std::is_same_v<T, RuleInfo>) {
+            return held_ == Held::Rule ? value_.rule : RuleInfo{};
+        } else if constexpr (std::is_same_v<T, FormField*>) {
+            return held_ == Held::Field ? value_.field : nullptr;
+        } else if constexpr (std::is_same_v<T, OptionInfo*>) {
+            return held_ == Held::Option ? value_.option : nullptr;
+        } else {
+            static_assert(std::is_same_v<T, const FormInfo*>, "an RC carries no such payload");
+            return held_ == Held::Form ? value_.form : nullptr;
+        }
+    }
+
+private:
+    friend class RC;
+    enum class Held : std::uint8_t { Nothing, Text, Image, Rule, Field, Option, Form };
+    union Value {
+        Value() : chars(nullptr) {}
+        Value(const char* chars) : chars(chars) {}
+        Value(InlineImage* image) : image(image) {}
+        Value(RuleInfo rule) : rule(rule) {}
+        Value(FormField* field) : field(field) {}
+        Value(OptionInfo* option) : option(option) {}
+        Value(const FormInfo* form) : form(form) {}
+
+        const char* chars;
+        InlineImage* image;
+        RuleInfo rule;
+        FormField* field;
+        OptionInfo* option;
+        const FormInfo* form;
+    };
+
+    RCPayload(Value value, std::size_t length, Held held) : value_(value), length_(length), held_(held) {}
+
+    Value value_;
+    std::size_t length_ = 0;  // of the characters
+    Held held_ = Held::Nothing;
+};
+
+// A page holds an RC for every 32 characters, so an RC keeps to three words: the kind and length of its payload sit
+// among its own small fields, and the payload itself is one word.
+class RC {
+public:
+    RC() = default;
+    RC(RCKind kind, RCPayload payload = {}) : kind(kind) { setPayload(payload); }
+
     RCKind kind = RCKind::Empty;
     LoadState loadState = LoadState::NotExist;
-    bool keepsBlank = false;
-    bool isLabel = false;          // carries a list item's bullet or number
+    bool keepsBlank : 1 = false;
+    bool isLabel : 1 = false;  // carries a list item's bullet or number
+
+private:
+    RCPayload::Held held_ = RCPayload::Held::Nothing;
+    std::uint16_t length_ = 0;  // of the characters
+
+public:
     std::uint16_t lineBreaks = 0;  // before the RC: 1 is a new line, more a new paragraph
     const Style* style = nullptr;
-    std::variant<std::monostate, TextBuf, InlineImage*, RuleInfo, FormField*, OptionInfo*, const FormInfo*> payload;
+
+    // Characters past LONGEST_RC_TEXT are not kept.
+    void setPayload(RCPayload payload) {
+        value_ = payload.value_;
+        length_ = static_cast<std::uint16_t>(std::min(payload.length_, LONGEST_RC_TEXT));
+        held_ = payload.held_;
+    }
+    RCPayload payload() const { return {value_, length_, held_}; }
 
     TextBuf text() const { return get<TextBuf>(); }
     RuleInfo rule() const { return get<RuleInfo>(); }
@@ -62,10 +146,15 @@ struct RC {
     // The payload if it is of that type, else the type's empty value.
     template <typename T>
     T get() const {
-        const T* value = std::get_if<T>(&payload);
-        return value ? *value : T{};
+        return payload().get<T>();
     }
+
+private:
+    RCPayload::Value value_;
 };
+
+// A Doc's RCs. They keep their addresses as the array grows.
+using RCArray = std::deque<RC>;
 
 // The picture of an image or of an image field, else null.
 InlineImage* ImageOfRC(const RC& rc);

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
+#include <string_view>
 
 namespace www {
 struct HTChildAnchor;
@@ -45,18 +45,39 @@ private:
 };
 
 // An A element. Its destination is looked up by address when the link is painted or followed, so that a page of
-// many links makes no anchor for each of them.
-struct LinkRef {
-    std::optional<std::string> href;
+// many links makes no anchor for each of them. A page may hold a link every few characters, so a LinkRef keeps its
+// two addresses as one run of characters in the Doc's storage.
+class LinkRef {
+public:
     www::HTChildAnchor* anchor = nullptr;  // the place that the element names, when it has a NAME
     int firstRC = 0;                       // where the element begins, even when it is empty
-    std::string absolute;                  // the destination, when it is not the HREF as written
+
+    // `addresses` is the HREF as written followed by the destination when that differs, and lasts as long as the
+    // link; `hrefLength` is null without an HREF.
+    void setAddresses(std::string_view addresses, std::optional<std::size_t> hrefLength) {
+        addresses_ = addresses.data();
+        hasHref_ = hrefLength.has_value();
+        hrefLength_ = static_cast<std::uint32_t>(hrefLength.value_or(0));
+        absoluteLength_ = static_cast<std::uint32_t>(addresses.size() - hrefLength_);
+    }
+
+    // As written.
+    std::optional<std::string_view> href() const {
+        if (!hasHref_) return std::nullopt;
+        return std::string_view(addresses_, hrefLength_);
+    }
 
     // The destination's whole address; empty without an HREF.
     std::string_view destination() const {
-        if (!absolute.empty() || !href) return absolute;
-        return *href;
+        return std::string_view(addresses_ + (absoluteLength_ > 0 ? hrefLength_ : 0),
+                                absoluteLength_ > 0 ? absoluteLength_ : hrefLength_);
     }
+
+private:
+    std::uint32_t hrefLength_ = 0;
+    const char* addresses_ = "";
+    std::uint32_t absoluteLength_ = 0;
+    bool hasHref_ = false;
 };
 
 struct Style {
@@ -71,7 +92,7 @@ struct Style {
     ListType listType = ListType::Plain;
     FontFlags flags;
 
-    bool hasHref() const { return link && link->href; }
+    bool hasHref() const { return link && link->href(); }
     bool operator==(const Style&) const = default;
 };
 

@@ -6,13 +6,25 @@
 
 namespace render {
 
-std::string_view TextPool::moveToNewBlock(std::string_view run) {
+void TextPool::startBlock(std::size_t least) {
     constexpr std::size_t BLOCK_SIZE = 16 * kernel::KIBIBYTE;
-    const std::size_t size = std::max(BLOCK_SIZE, 2 * run.size());
-    char* block = blocks_.emplace_back(std::make_unique_for_overwrite<char[]>(size)).get();
-    next_ = std::ranges::copy(run, block).out;
-    end_ = block + size;
-    return {block, run.size()};
+    const std::size_t size = std::max(BLOCK_SIZE, least);
+    next_ = blocks_.emplace_back(std::make_unique_for_overwrite<char[]>(size)).get();
+    end_ = next_ + size;
+}
+
+std::string_view TextPool::moveToNewBlock(std::string_view run) {
+    startBlock(2 * run.size());
+    char* start = next_;
+    next_ = std::ranges::copy(run, start).out;
+    return {start, run.size()};
+}
+
+std::string_view TextPool::copy(std::string_view text) {
+    if (static_cast<std::size_t>(end_ - next_) < text.size()) startBlock(text.size());
+    char* start = next_;
+    next_ = std::ranges::copy(text, start).out;
+    return {start, text.size()};
 }
 
 }  // namespace render

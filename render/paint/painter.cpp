@@ -56,8 +56,8 @@ void Painter::PaintBandes(const Rect& area) {
 
 void Painter::DrawComp(const Comp& comp) {
     ps_.setColour(textColour_);
-    if (const InlineImage* image = ImageOfRC(*comp.rc)) return DrawImage(comp, *image);
-    switch (comp.rc->kind) {
+    if (const InlineImage* image = ImageOfRC(layout_.rcOf(comp))) return DrawImage(comp, *image);
+    switch (layout_.rcOf(comp).kind) {
         case RCKind::Text: return drawText(comp);
         case RCKind::Rule: return drawRule(comp);
         case RCKind::Bullet: return drawBullet(comp);
@@ -67,12 +67,12 @@ void Painter::DrawComp(const Comp& comp) {
 }
 
 void Painter::drawText(const Comp& comp) {
-    const Style& style = *comp.rc->style;
+    const Style& style = *layout_.rcOf(comp).style;
     const bool underlined = style.showsAsLink && settings_.underlineLinks;
     device_.fonts->SelectStyleFont(ps_, underlined ? style.flags.with(FontFlags::Underline) : style.flags);
     if (style.showsAsLink) ps_.setColour(LinkColour(style));
 
-    const std::string_view text = comp.text();
+    const std::string_view text = layout_.textOf(comp);
     const std::size_t plain = &comp == match_ ? layout_.findMatch->offset : text.size();
     const Point matchStart = ps_.drawText(boxOf(comp).corner(), text.substr(0, plain));
     if (plain >= text.size()) return;
@@ -83,7 +83,7 @@ void Painter::drawText(const Comp& comp) {
 }
 
 void Painter::drawRule(const Comp& comp) {
-    const RuleInfo rule = comp.rc->rule();
+    const RuleInfo rule = layout_.rcOf(comp).rule();
     if (device_.isPrinter) {
         ps_.setPattern(rule.noShade ? gfx::Pattern::Solid : gfx::Pattern::Dense4);
         ps_.drawBox(boxOf(comp), Shape::OutlineFill);
@@ -102,7 +102,7 @@ void Painter::drawBullet(const Comp& comp) {
     const Point at = boxOf(comp).corner();
     const Rect square = Rect::at(at, {}).grown(radius);
     const Point centre{at.x + radius / 2, at.y + radius / 2};
-    switch (static_cast<BulletShape>(comp.rc->style->nesting % BULLET_SHAPES)) {
+    switch (static_cast<BulletShape>(layout_.rcOf(comp).style->nesting % BULLET_SHAPES)) {
         case BulletShape::Square: return ps_.drawBox(square, Shape::Outline);
         case BulletShape::Disc: return ps_.drawCircle(centre, radius, Shape::Fill);
         case BulletShape::FilledSquare: return ps_.drawBox(square, Shape::Fill);
@@ -113,13 +113,13 @@ void Painter::drawBullet(const Comp& comp) {
 // On the screen the field's control shows itself.
 void Painter::drawField(const Comp& comp) {
     if (!device_.isPrinter) return;
-    const Size pels = comp.rc->field()->printSize;
+    const Size pels = layout_.rcOf(comp).field()->printSize;
     ps_.drawBox(Rect::at(boxOf(comp).corner(), {PelsToDevX(pels.width, device_), PelsToDevY(pels.height, device_)}),
                 Shape::Outline);
 }
 
 void Painter::DrawImage(const Comp& comp, const InlineImage& image) {
-    const RC& rc = *comp.rc;
+    const RC& rc = layout_.rcOf(comp);
     const int border = rc.style->hasHref() || rc.kind == RCKind::Field ? PelsToDevY(LINK_BORDER_PELS, device_) : 0;
     const Rect box = boxOf(comp);
     if (rc.loadState != LoadState::Loaded || (image.size.width != 0 && !image.hasBitmap())) {

@@ -129,8 +129,9 @@ std::optional<ImageRC> pictureAt(ui::Point point) {
     {
         const auto content = doc->lock();
         const Comp* comp = content->layout.compAt(toDocument(point, content->layout));
-        const InlineImage* image = comp ? comp->rc->get<InlineImage*>() : nullptr;
-        if (!image || !image->picture || comp->rc->loadState != LoadState::Loaded) return std::nullopt;
+        const RC* rc = comp ? &content->layout.rcOf(*comp) : nullptr;
+        const InlineImage* image = rc ? rc->get<InlineImage*>() : nullptr;
+        if (!image || !image->picture || rc->loadState != LoadState::Loaded) return std::nullopt;
         index = comp->rcIndex;
     }
     return ImageRC(doc, index);

@@ -51,7 +51,7 @@ Hit hitTest(Doc& doc, Point inView) {
     const Point at = toDocument(inView, content->layout);
     const Comp* comp = content->layout.compAt(at);
     if (!comp) return {};
-    const RC& rc = *comp->rc;
+    const RC& rc = content->layout.rcOf(*comp);
     Hit hit{.link = rc.style->hasHref() ? rc.style->link : nullptr};
     if (const InlineImage* image = ImageOfRC(rc); image && image->serverMap) {
         hit.imageField = rc.field();
@@ -81,14 +81,20 @@ std::optional<Comp> compOfLabel(Doc& doc, std::string_view name) {
     return *std::ranges::lower_bound(bande->comps, link->firstRC, {}, &Comp::rcIndex);
 }
 
-std::vector<Comp> focusableComps(Doc& doc) {
-    std::vector<Comp> comps;
+// A field's place on the page.
+struct Focusable {
+    Comp comp;
+    FormField* field;
+};
+
+std::vector<Focusable> focusableComps(Doc& doc) {
+    std::vector<Focusable> comps;
     const auto content = doc.lock();
     for (const Bande& bande : content->layout.bandes) {
-        std::ranges::copy_if(bande.comps, std::back_inserter(comps), [](const Comp& comp) {
-            const FormField* field = comp.rc->field();
-            return field && field->hasControl && !field->disabled;
-        });
+        for (const Comp& comp : bande.comps) {
+            FormField* field = content->layout.rcOf(comp).field();
+            if (field && field->hasControl && !field->disabled) comps.push_back({comp, field});
+        }
     }
     return comps;
 }
@@ -105,7 +111,7 @@ bool Viewer::ShowLinkStatus(Point at) {
     const Hit hit = doc_ ? hitTest(*doc_, at) : Hit{};
     std::string text = doc_ ? std::string(STATUS_CURRENT_URL) + doc_->address() : "";
     if (hit.imageField) text = STATUS_IMAGE_FIELD;
-    if (hit.link) text = *hit.link->href;
+    if (hit.link) text = *hit.link->href();
     text = text.substr(0, STATUS_LIMIT);
     if (text != statusShown_) www::notices().StatusMessage(statusShown_ = text);
     return hit.link || hit.imageField;
@@ -117,7 +123,7 @@ void Viewer::ClickDoc(Point at) {
     const Hit hit = doc_ ? hitTest(*doc_, at) : Hit{};
     if (hit.imageField) return SubmitForm(hit.imageField->form, {hit.imageField, *hit.mapPoint});
     if (!hit.link) return;
-    if (hit.link->href->empty()) return www::notices().WarningBox(MSG_EMPTY_LINK);
+    if (hit.link->href()->empty()) return www::notices().WarningBox(MSG_EMPTY_LINK);
     window_.post(LOADURL, {std::string(hit.link->destination()), LoadItem{.mapClick = hit.mapPoint}});
 }
 
@@ -154,19 +160,19 @@ void Viewer::ViewerKey(const ui::Key& key) {
 
 void Viewer::FocusNextControl(bool forward) {
     if (!doc_) return;
-    const std::vector<Comp> comps = focusableComps(*doc_);
-    const auto focused =
-        std::ranges::find(comps, controls_.focusedField(), [](const Comp& comp) { return comp.rc->field(); });
+    const std::vector<Focusable> comps = focusableComps(*doc_);
+    const auto focused = std::ranges::find(comps, controls_.focusedField(), &Focusable::field);
     auto next = comps.begin();
     if (focused != comps.end() && forward && focused + 1 != comps.end()) next = focused + 1;
     if (focused != comps.end() && !forward && focused != comps.begin()) next = focused - 1;
     if (next == focused) return ui::beep(ui::WA_NOTE);
 
     const View view = viewOf(*doc_);
-    if (next->bottom - next->height < view.scroll.y || next->bottom > view.scroll.y + view.down.view)
-        ScrollToComp(*next);
+    const Comp& place = next->comp;
+    if (place.bottom - place.height < view.scroll.y || place.bottom > view.scroll.y + view.down.view)
+        ScrollToComp(place);
     placeControls();
-    controls_.controlOf(next->rc->field()).setFocus();
+    controls_.controlOf(next->field).setFocus();
 }
 
 void Viewer::ViewerControl(const ui::Control& control) {

@@ -16,19 +16,22 @@ using render::TextPosition;
 class Page {
 public:
     explicit Page(std::initializer_list<std::initializer_list<std::string_view>> lines) {
+        layout.rcs = &rcs_;
         for (const auto& line : lines) {
-            render::Bande& bande = layout.bandes.emplace_back();
+            std::vector<Comp> comps;
             for (const std::string_view piece : line) {
+                const int index = static_cast<int>(rcs_.size());
                 RC& rc = rcs_.emplace_back();
                 if (piece == "|") {
                     rc.kind = RCKind::Image;
-                    bande.comps.push_back({.rc = &rc});
+                    comps.push_back({.rcIndex = index});
                 } else {
                     rc.kind = RCKind::Text;
-                    rc.payload = piece;
-                    bande.comps.push_back({.rc = &rc, .count = static_cast<int>(piece.size())});
+                    rc.setPayload(piece);
+                    comps.push_back({.rcIndex = index, .count = static_cast<std::uint16_t>(piece.size())});
                 }
             }
+            layout.bandes.push_back({.comps = layout.comps.add(comps)});
         }
     }
 

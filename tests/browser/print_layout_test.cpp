@@ -8,6 +8,7 @@ namespace browser {
 namespace {
 
 using render::Bande;
+using render::Comp;
 using render::RC;
 using render::RCKind;
 
@@ -45,12 +46,14 @@ class Cutting : public ::testing::Test {
 protected:
     // A Bande of one Comp of the kind, from top to top + height.
     void add(RCKind kind, int top, int height) {
-        RC& rc = rcs_.emplace_back();
-        rc.kind = kind;
+        const int index = static_cast<int>(rcs_.size());
+        rcs_.emplace_back().kind = kind;
+        layout.rcs = &rcs_;
         Bande& bande = layout.bandes.emplace_back();
         bande.top = top;
         bande.height = height;
-        bande.comps.push_back({.rc = &rc, .height = height});
+        const Comp comp{.rcIndex = index, .height = height};
+        bande.comps = layout.comps.add({&comp, 1});
     }
 
     std::vector<int> topsOn(int top) {

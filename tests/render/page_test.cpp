@@ -46,7 +46,7 @@ protected:
         Lines texts;
         for (const Bande& bande : layOut({48 + 10 * columns, 0}).bandes) {
             texts.emplace_back();
-            for (const Comp& comp : bande.comps) texts.back() += comp.text();
+            for (const Comp& comp : bande.comps) texts.back() += layout.textOf(comp);
         }
         return texts;
     }
@@ -82,9 +82,9 @@ struct SlowFonts : FixedFonts {
     std::promise<void> slowFromNow;
 };
 
-std::size_t characters(const Bande& bande) {
+std::size_t characters(const Layout& layout, const Bande& bande) {
     std::size_t count = 0;
-    for (const Comp& comp : bande.comps) count += comp.text().size();
+    for (const Comp& comp : bande.comps) count += layout.textOf(comp).size();
     return count;
 }
 
@@ -113,10 +113,13 @@ TEST_F(Page, ALongWordTakesALineOfItsOwnWhole) {
     write("one two ", word, " three ", UnorderedList, ListItem, word, " x", UnorderedListEnd);
     EndDoc();
     EXPECT_EQ(lines(12), (Lines{"one two ", word + " ", "three ", word + " ", "x"}));
+    const auto rightEnd = [&](int line) {
+        return layout.bandes[line].comps.back().x + layout.bandes[line].comps.back().width;
+    };
     EXPECT_EQ(layout.bandes[1].comps.front().x, 24);
-    EXPECT_EQ(layout.bandes[1].extent, 24 + 10 * 90'001 + 24);
-    EXPECT_EQ(layout.bandes[3].comps.front().rc->kind, RCKind::Bullet);
-    EXPECT_EQ(layout.widestLine, layout.bandes[3].extent);
+    EXPECT_EQ(rightEnd(1), 24 + 10 * 90'001);
+    EXPECT_EQ(layout.rcOf(layout.bandes[3].comps.front()).kind, RCKind::Bullet);
+    EXPECT_EQ(layout.widestLine, rightEnd(3) + 24);
     EXPECT_TRUE(layout.isWhole);
 }
 
@@ -132,7 +135,7 @@ TEST_F(Page, AHaltEndsThePassAfterTheRCBeingPlaced) {
     halt = false;
     layOut({640, 400}, std::make_unique<HaltingFonts>(halt, 1000));
     ASSERT_EQ(layout.bandes.size(), 1U);
-    EXPECT_LT(characters(layout.bandes[0]), 90'000U);
+    EXPECT_LT(characters(layout, layout.bandes[0]), 90'000U);
     EXPECT_GT(layout.bandes[0].comps.size(), 300U);
     EXPECT_FALSE(layout.isWhole);
 }
@@ -153,7 +156,7 @@ TEST_F(Page, OthersGetTheDocBetweenTheRCsOfALine) {
     doc->wakeReaders();
     formatter.join();
     ASSERT_EQ(layout.bandes.size(), 1U);
-    EXPECT_LT(characters(layout.bandes[0]), 90'000U);
+    EXPECT_LT(characters(layout, layout.bandes[0]), 90'000U);
     EXPECT_FALSE(layout.isWhole);
 }
 
@@ -162,30 +165,31 @@ TEST_F(Page, EachEndTagRestoresTheStyleBeforeItsStartTag) {
           DefinitionListEnd, QuotationEnd, "z", UnorderedListEnd);
     EndDoc();
     EXPECT_EQ(lines(40), (Lines{"ab", "t", "d", "z"}));
-    EXPECT_TRUE(layout.bandes[0].comps[1].rc->style->flags.has(FontFlags::Bold));
+    EXPECT_TRUE(layout.rcOf(layout.bandes[0].comps[1]).style->flags.has(FontFlags::Bold));
     EXPECT_EQ(layout.bandes[2].comps[0].x, 64);
     EXPECT_EQ(layout.bandes[3].comps[0].x, 24);
 }
 
 // Pages often leave an A or a B open inside a list item or a PRE; the end of the list or PRE closes them.
 TEST_F(Page, AListOrPreformattedEndClosesWhatWasLeftOpenInside) {
-    LinkRef* link = &doc->storage().links.emplace_back(LinkRef{.href = "x"});
+    LinkRef* link = &doc->storage().links.emplace_back();
+    link->setAddresses("x", 1);
     write(Quotation, DefinitionList, Term, "t", DefinitionListEnd, "q", QuotationEnd, UnorderedList, ListItem,
           with(Anchor, link), Emphasis, "in", UnorderedListEnd, "after", Preformatted, Bold, "p", PreformattedEnd,
           "a  b", OrderedList, ListItem, UnorderedList, ListItem, Bold, "inner", UnorderedListEnd, "outer");
     EndDoc();
     EXPECT_EQ(lines(40), (Lines{"t", "q", "in", "afterpa b", "1. inner", "outer"}));
-    const Style& quoted = *layout.bandes[1].comps[0].rc->style;
+    const Style& quoted = *layout.rcOf(layout.bandes[1].comps[0]).style;
     EXPECT_EQ(quoted.leftIndent, 4);
-    const Style& after = *layout.bandes[3].comps[0].rc->style;
+    const Style& after = *layout.rcOf(layout.bandes[3].comps[0]).style;
     EXPECT_FALSE(after.link);
     EXPECT_EQ(after.listItem, 0);
     EXPECT_EQ(after.leftIndent, 0);
     EXPECT_EQ(after.flags, FontFlags{});
-    const Style& unformatted = *layout.bandes[3].comps.back().rc->style;
+    const Style& unformatted = *layout.rcOf(layout.bandes[3].comps.back()).style;
     EXPECT_TRUE(unformatted.collapseBlanks);
     EXPECT_EQ(unformatted.flags, FontFlags{});
-    const Style& outer = *layout.bandes[5].comps[0].rc->style;
+    const Style& outer = *layout.rcOf(layout.bandes[5].comps[0]).style;
     EXPECT_EQ(outer.listType, ListType::Ordered);
     EXPECT_EQ(outer.listItem, 1);
     EXPECT_EQ(outer.flags, FontFlags{});
@@ -223,11 +227,11 @@ TEST_F(Page, HeadingsAreBoldAndStepDownOneSizeALevel) {
     EndDoc();
     EXPECT_EQ(lines(40), (Lines{"1", "2", "3", "4", "5", "6", "body"}));
     for (int level = 1; level <= 6; ++level) {
-        const FontFlags flags = layout.bandes[level - 1].comps[0].rc->style->flags;
+        const FontFlags flags = layout.rcOf(layout.bandes[level - 1].comps[0]).style->flags;
         EXPECT_TRUE(flags.has(FontFlags::Bold)) << level;
         EXPECT_EQ(flags.size(), 8 - level) << level;
     }
-    EXPECT_EQ(layout.bandes[6].comps[0].rc->style->flags, FontFlags{});
+    EXPECT_EQ(layout.rcOf(layout.bandes[6].comps[0]).style->flags, FontFlags{});
 }
 
 TEST_F(Page, NumberedItemsHangTheirContinuationLines) {
@@ -285,6 +289,18 @@ TEST_F(Page, LayoutWaitsForTheBuilderAndForPictures) {
     EXPECT_EQ(result, Lines{"a alt b"});
 }
 
+// A picture gives way to its alternative text, of which an RC keeps as much as it can hold.
+TEST(AltText, TakesThePicturesPlaceUpToTheLongestText) {
+    for (const std::size_t length : {std::size_t{3}, LONGEST_RC_TEXT, LONGEST_RC_TEXT + 5}) {
+        InlineImage image{.altText = std::string(length - 1, 'x') + " "};
+        RC rc(RCKind::Image, &image);
+        RCToAltText(rc);
+        EXPECT_EQ(rc.kind, RCKind::Text);
+        EXPECT_EQ(rc.text(), std::string_view(image.altText).substr(0, LONGEST_RC_TEXT)) << length;
+        EXPECT_EQ(rc.keepsBlank, length > LONGEST_RC_TEXT) << length;
+    }
+}
+
 // A layout or a paint may hold the Doc for long; the builder hands its RCs over all the same.
 TEST_F(Page, TheBuilderGoesOnWhileAReaderHoldsTheDoc) {
     std::future<void> built;
@@ -321,14 +337,9 @@ TEST(Animation, EachFrameTakesThePageUpToItsPicture) {
     second.picture.size = {20, 20};
     int released = 0;
     first.cacheReference = CacheReference(&released, [](void* count) { ++*static_cast<int*>(count); });
-    const auto image = [](InlineImage& picture) { return RC{.kind = RCKind::Image, .payload = &picture}; };
-    RCArray rcs{{.kind = RCKind::AnimateStart},
-                image(first),
-                {.kind = RCKind::Text, .payload = TextBuf("between")},
-                image(broken),
-                image(second),
-                {.kind = RCKind::AnimateEnd},
-                {.kind = RCKind::Text, .payload = TextBuf("after")}};
+    RCArray rcs{{RCKind::AnimateStart},          {RCKind::Image, &first},  {RCKind::Text, TextBuf("between")},
+                {RCKind::Image, &broken},        {RCKind::Image, &second}, {RCKind::AnimateEnd},
+                {RCKind::Text, TextBuf("after")}};
 
     EXPECT_EQ(CountAnimationImages(rcs, 1, rcs.size()), 2U);
     std::size_t position = 1;

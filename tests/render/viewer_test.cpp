@@ -141,7 +141,7 @@ TEST_F(ViewerWindow, ScrollsByKeysAndToLabels) {
     // Past 8192 pels of range the scroll bar counts in steps of two.
     ASSERT_EQ((content()->layout.height - view) / 8192, 2);
     const Comp marked = content()->layout.bandes[350].comps[0];
-    EXPECT_EQ(marked.text(), "marked");
+    EXPECT_EQ(content()->layout.textOf(marked), "marked");
     EXPECT_EQ(scrollY(), marked.bottom - marked.height);
 
     viewer.send(ui::WM_CHAR, ui::Key::of(ui::VK_HOME));
@@ -261,7 +261,7 @@ TEST_F(ViewerWindow, ClicksOnAMapOrAnImageFieldGiveThePointInThePicture) {
             const auto content = doc->lock();
             for (const Bande& bande : content->layout.bandes) {
                 for (const Comp& comp : bande.comps) {
-                    if (comp.rc->kind == kind) box = boxInView(comp, content->layout);
+                    if (content->layout.rcOf(comp).kind == kind) box = boxInView(comp, content->layout);
                 }
             }
         }
@@ -320,7 +320,7 @@ TEST_F(ViewerWindow, APageBuiltAgainAddsNoLinkAnchors) {
 
 TEST_F(ViewerWindow, TheFontsAndColoursDialogsChangeThePage) {
     const DocPtr doc = load("http://h/", "<p>Some words of text");
-    const auto firstComp = [&] { return doc->lock()->layout.bandes.at(0).comps.at(0); };
+    const auto firstComp = [&] { return doc->lock()->layout.bandes.at(0).comps.front(); };
     const Comp before = firstComp();
 
     ui::testing::User person;
