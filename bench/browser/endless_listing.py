@@ -312,7 +312,7 @@ class Run:
 
 
 def in_flight():
-    """The bytes that the sockets of our network of our own hold in their queues: sent, not yet read."""
+    """The bytes that the TCP sockets of the script's own network hold in their queues: sent, and not yet read."""
     queues = subprocess.run(["ss", "-tnH"], capture_output=True, text=True, check=True).stdout.splitlines()
     return sum(int(line.split()[1]) + int(line.split()[2]) for line in queues if line.strip())
 
@@ -369,7 +369,10 @@ def main():
 
     display, helpers = start_display()
     try:
-        private_network()
+        try:
+            private_network()
+        except (OSError, subprocess.CalledProcessError) as error:
+            raise Failure(f"the servers need a network of their own: {error}") from None
         screen = Screen(display)
         servers = {}
         for kind in arguments.kinds:

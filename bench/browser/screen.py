@@ -57,6 +57,7 @@ def wait_until(condition, timeout=30):
 
 def start_display():
     read, write = os.pipe()
+    # Without -noreset the server resets whenever its last client leaves, and drops a client that is just connecting.
     server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
                                "-noreset"], pass_fds=(write,), stderr=subprocess.DEVNULL, start_new_session=True)
     os.close(write)
