@@ -18,17 +18,9 @@ import tempfile
 import threading
 import time
 
-from screen import Screen, start_display
+from screen import Screen, shows_text, start_display
 
 WORD_ROW = (90, 108, 700, 16)  # left, top, width, height of the screen area where the page's first line shows
-
-
-def shows_text(screen, left, top, width, height):
-    """Dark text on the page's grey background, as against the bare black screen."""
-    pels = screen.pels(left, top, width, height)
-    background = sum(1 for pel in pels if pel == (0xCC, 0xCC, 0xCC))
-    text = sum(1 for r, g, b in pels if r + g + b < 150)
-    return bool(pels) and background > len(pels) // 3 and text > 100
 
 
 class Pages(http.server.BaseHTTPRequestHandler):

@@ -13,19 +13,11 @@ import sys
 import tempfile
 import time
 
-from screen import cpu_seconds, memory_kib, start_display
+from screen import cpu_seconds, memory_kib, start_display, wait_until
 
 BUILD = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).parents[2] / "build")
 ROUNDS = int(sys.argv[2]) if len(sys.argv) > 2 else 9
 PAGES = int(sys.argv[3]) if len(sys.argv) > 3 else 57
-
-
-def wait_until(condition, timeout=30):
-    deadline = time.monotonic() + timeout
-    while not condition():
-        if time.monotonic() > deadline:
-            raise TimeoutError
-        time.sleep(0.01)
 
 
 def main():
