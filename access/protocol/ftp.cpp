@@ -25,7 +25,6 @@ namespace {
 enum Step : int { DONE = 0, TRANSIENT = -1, FAILED = -2 };
 
 constexpr size_t MOST_REPLY_LINE = 4096;
-constexpr size_t MOST_LISTING_LINE = 4096;
 constexpr size_t MOST_KEPT_CONNECTIONS = 4;
 constexpr int MOST_ACCEPT_TRIES = 30;
 constexpr kernel::Milliseconds ACCEPT_PAUSE{250};
@@ -176,65 +175,6 @@ bool matches(const SystemMatch& match, std::string_view system) {
     }
     return false;
 }
-
-// Reads a listing from the data connection, a line at a time; a carriage return ends a line as a line feed does.
-class ListingReader {
-public:
-    ListingReader(net::Socket& socket, const ListingFormat& format)
-        : socket_(socket), format_(format), now_(std::time(nullptr)) {}
-
-    // 1 with an entry, 0 at the end of the listing.
-    int HTFTP_readDirLine(HTDirEntry& entry) {
-        while (auto line = nextLine()) {
-            if (HTFTPParseLine(format_, *line, entry, now_)) return 1;
-            entry = {};
-        }
-        return 0;
-    }
-
-private:
-    std::optional<std::string> nextLine() {
-        std::string line;
-        for (;;) {
-            auto piece = rawLine();
-            if (!piece) return line.empty() ? std::nullopt : std::optional(line);
-            if (piece->empty()) continue;
-            line += *piece;
-            bool continues = format_.type == ServerType::Vms && kernel::isDigit(line.back());
-            if (!continues || line.size() >= MOST_LISTING_LINE) return line;
-        }
-    }
-
-    std::optional<std::string> rawLine() {
-        std::string line;
-        for (;;) {
-            if (unread_.empty() && !fill()) return line.empty() ? std::nullopt : std::optional(line);
-            size_t end = unread_.find_first_of("\r\n");
-            std::string_view piece = unread_.substr(0, end);
-            if (line.size() < MOST_LISTING_LINE) line += piece.substr(0, MOST_LISTING_LINE - line.size());
-            unread_.remove_prefix(piece.size());
-            if (end != std::string_view::npos) {
-                unread_.remove_prefix(1);
-                return line;
-            }
-        }
-    }
-
-    bool fill() {
-        if (ended_) return false;
-        auto count = HTReadSocket(socket_, buffer_);
-        ended_ = !count || *count == 0;
-        unread_ = {buffer_.data(), count.valueOr(0)};
-        return !unread_.empty();
-    }
-
-    net::Socket& socket_;
-    const ListingFormat& format_;
-    std::time_t now_;
-    std::array<char, HTInputSocket::BUFFER_SIZE> buffer_;
-    std::string_view unread_;
-    bool ended_ = false;
-};
 
 class FtpLoad {
 public:
@@ -713,10 +653,11 @@ int FtpLoad::changeInto(std::span<const std::string> parts, bool replacesWelcome
 int FtpLoad::listDirectory() {
     if (acceptDataConnection() != DONE) return FAILED;
     std::string path = HTUnEscape(HTParse(HTAnchor_address(request_.anchor), "", PARSE_PATH | PARSE_PUNCTUATION));
-    ListingReader reader(connection_->data->socket, connection_->listing);
+    SocketSource source(connection_->data->socket, CarriageReturn::EndsLine);
     int status = HTFTPBrowseDirectory(request_, path, connection_->listing, connection_->welcome,
-                                      [&reader](HTDirEntry& entry) { return reader.HTFTP_readDirLine(entry); });
-    return status == HT_LOADED ? DONE : FAILED;
+                                      listingReader(source, connection_->listing));
+    // A listing given up on leaves the server with data that nobody reads, and a reply that may never come.
+    return status == HT_LOADED && !source.lineTooLong ? DONE : FAILED;
 }
 
 int FtpLoad::HTFTP_get_dir(const std::vector<std::string>& path) {

@@ -33,6 +33,7 @@ constexpr size_t OTHER_ATTRIBUTE_COLUMN = 34;
 constexpr size_t OTHER_DIRECTORY_COLUMN = 29;
 constexpr uint64_t VMS_BLOCK = 512;
 constexpr int DOTS_SKIPPED = 2;
+constexpr size_t MOST_LISTING_LINE = 4096;
 constexpr int TWO_DIGIT_YEARS_FROM = 1900;
 constexpr int TM_YEAR_BASE = 1900;
 
@@ -581,6 +582,38 @@ void HTDirOutBottom(HTStructured& target, size_t count) {
     target.end_element(Element::PRE);
 }
 
+// A carriage return ends a line as a line feed does, so that a CR LF leaves an empty line behind, which is skipped.
+class ListingReader {
+public:
+    ListingReader(ByteSource& source, const ListingFormat& format)
+        : source_(source), format_(format), now_(std::time(nullptr)) {}
+
+    int operator()(HTDirEntry& entry) {
+        while (auto line = nextLine()) {
+            if (HTFTPParseLine(format_, *line, entry, now_)) return 1;
+            entry = {};
+        }
+        return source_.lineTooLong ? -MSG_LINE_TOO_LONG : 0;
+    }
+
+private:
+    std::optional<std::string> nextLine() {
+        std::string line;
+        while (auto piece = readLine(source_, MOST_LISTING_LINE)) {
+            if (piece->text.empty()) continue;
+            line += piece->text;
+            bool continues = format_.type == ServerType::Vms && kernel::isDigit(line.back());
+            if (!continues || line.size() >= MOST_LISTING_LINE) return line;
+        }
+        if (line.empty() || source_.lineTooLong) return std::nullopt;
+        return line;
+    }
+
+    ByteSource& source_;
+    ListingFormat format_;
+    std::time_t now_;
+};
+
 void HTDirOutPlain(HTStream& target, const DirTree& tree, size_t nameWidth) {
     for (auto* node = HTBTree_next(tree, nullptr); node; node = HTBTree_next(tree, node)) {
         const HTDirElement& element = node->object;
@@ -625,11 +658,16 @@ int HTFTPBrowseDirectory(HTRequest& request, std::string_view path, const Listin
         ++count;
         HTBTree_add(tree, std::move(element));
     }
-    if (status < 0) return status;
     nameWidth = std::clamp(nameWidth, NARROWEST_NAME, WIDEST_NAME);
     if (request.messageId != MSG_NONE) return HT_LOADED;
+    const int givenUpWith = status < 0 ? -status : MSG_NONE;
 
     if (request.outputFormat == WWW_SAVE) {
+        // A listing cut short is no file to keep, so nobody is asked where to put one.
+        if (givenUpWith != MSG_NONE) {
+            request.failWith(givenUpWith);
+            return HT_LOADED;
+        }
         StreamPtr target = saveTarget(request);
         if (!target) return HT_LOADED;
         HTDirOutPlain(*target, tree, nameWidth);
@@ -641,8 +679,17 @@ int HTFTPBrowseDirectory(HTRequest& request, std::string_view path, const Listin
     HTDirOutTop(*target, request, header, path, message, nameWidth);
     HTDirOutList(*target, tree, linkBase(path), path, nameWidth);
     HTDirOutBottom(*target, count);
+    // The page keeps what came before the line that the reader gave up on.
+    if (givenUpWith != MSG_NONE) {
+        target->sourceFailed(givenUpWith);
+        request.failWith(givenUpWith);
+    }
     target->free();
     return HT_LOADED;
+}
+
+HTDirLineReader listingReader(ByteSource& source, const ListingFormat& format) {
+    return ListingReader(source, format);
 }
 
 }  // namespace www

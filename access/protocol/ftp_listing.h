@@ -1,5 +1,6 @@
-// FTP directory listings: the lines that each kind of server sends, parsed into entries, sorted by name and written as
-// a page, or as plain lines when the listing is saved. It runs on the thread of the FTP load.
+// FTP directory listings: the lines that each kind of server sends, read from the data connection, parsed into entries,
+// sorted by name and written as a page, or as plain lines when the listing is saved. It runs on the thread of the FTP
+// load.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "access/core/request.h"
+#include "access/protocol/line_reader.h"
 
 namespace www {
 
@@ -84,11 +86,17 @@ std::time_t HTStrpTimeGeneric(std::string_view text);
 std::string HTDirSizeString(uint64_t size);
 std::string HTDirModeString(unsigned mode, unsigned listingMask);
 
-// Fills the entry and gives 1, gives 0 at the end of the listing, or a negative value when it fails.
+// Fills the entry and gives 1, or gives 0 at the end of the listing; a listing that had to be given up gives minus the
+// message id that says why.
 using HTDirLineReader = std::function<int(HTDirEntry& entry)>;
 
-// Reads the whole listing, then writes its page, with the server's message above it. Gives the load status.
+// Reads the whole listing, then writes its page, with the server's message above it. Gives the load status. A listing
+// given up on still shows what came before, and fails the load; as a file it is dropped.
 int HTFTPBrowseDirectory(HTRequest& request, std::string_view path, const ListingFormat& format,
                          std::string_view message, const HTDirLineReader& reader);
+
+// The entries of a listing that the source holds, a line at a time. Lines that parse into nothing are skipped. A line
+// longer than LONGEST_LINE makes the source give up, and the reader with it.
+HTDirLineReader listingReader(ByteSource& source, const ListingFormat& format);
 
 }  // namespace www

@@ -54,12 +54,16 @@ bool HTInputSocket_fill(HTInputSocket& in) {
 }
 
 int HTInputSocket_getCharacter(HTInputSocket& in) {
-    while (hasData(in)) {
-        unsigned char c = in.unread.front();
-        in.unread.remove_prefix(1);
-        if (c != '\r') return c;
-    }
-    return END_OF_DATA;
+    int c = HTInputSocket_getByte(in);
+    while (c == '\r') c = HTInputSocket_getByte(in);
+    return c;
+}
+
+int HTInputSocket_getByte(HTInputSocket& in) {
+    if (!hasData(in)) return END_OF_DATA;
+    unsigned char c = in.unread.front();
+    in.unread.remove_prefix(1);
+    return c;
 }
 
 std::string_view HTInputSocket_getBlock(HTInputSocket& in, size_t wanted) {

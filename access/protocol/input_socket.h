@@ -30,6 +30,8 @@ bool HTInputSocket_fill(HTInputSocket& in);
 inline constexpr int END_OF_DATA = -1;
 // 0 to 255, but never a carriage return.
 int HTInputSocket_getCharacter(HTInputSocket& in);
+// 0 to 255, a carriage return too.
+int HTInputSocket_getByte(HTInputSocket& in);
 // Nothing in the suite calls HTInputSocket_getBlock.
 // What is buffered, or else one read of at most that length. Empty at the end.
 std::string_view HTInputSocket_getBlock(HTInputSocket& in, size_t wanted);

@@ -2,6 +2,12 @@
 
 namespace www {
 
+int SocketSource::next() {
+    if (carriageReturn_ == CarriageReturn::Dropped) return HTInputSocket_getCharacter(in_);
+    int c = HTInputSocket_getByte(in_);
+    return c == '\r' ? '\n' : c;
+}
+
 int TextSource::next() {
     while (!text_.empty()) {
         unsigned char c = text_.front();

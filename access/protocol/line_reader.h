@@ -2,6 +2,7 @@
 // reader belongs to the thread of its load.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,15 +23,20 @@ public:
     bool lineTooLong = false;
 };
 
+// Most servers end their lines with CR LF or LF alone, but some end the lines of an FTP listing with CR alone.
+enum class CarriageReturn : uint8_t { Dropped, EndsLine };
+
 class SocketSource final : public ByteSource {
 public:
-    explicit SocketSource(net::Socket& socket) : in_(socket) {}
+    explicit SocketSource(net::Socket& socket, CarriageReturn carriageReturn = CarriageReturn::Dropped)
+        : in_(socket), carriageReturn_(carriageReturn) {}
 
-    int next() override { return HTInputSocket_getCharacter(in_); }
+    int next() override;
     bool hasBuffered() const override { return !in_.unread.empty(); }
 
 private:
     HTInputSocket in_;
+    CarriageReturn carriageReturn_;
 };
 
 class TextSource final : public ByteSource {

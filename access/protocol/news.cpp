@@ -36,11 +36,18 @@ struct NewsThreadState {
     net::Socket socket;
     std::unique_ptr<SocketSource> input;
     std::string replyLine;
+    // This load's reply held a line without end. The connection that it came on may be closed by now.
+    bool lineTooLong = false;
 
     void close() {
+        lineTooLong = lineTooLong || (input && input->lineTooLong);
         input.reset();
         socket.close();
     }
+
+    bool gaveUp() const { return lineTooLong || (input && input->lineTooLong); }
+    // What a reply that could not be read says: a line without end is the cause of whatever went wrong after it.
+    int readFailure() const { return gaveUp() ? MSG_LINE_TOO_LONG : MSG_NEWS_READ_FAILED; }
 };
 
 NewsThreadState& newsState() {
@@ -278,7 +285,7 @@ bool connect(HTRequest& request) {
     state.input = std::make_unique<SocketSource>(state.socket);
     if (!isPositive(HTNews_response({}, request))) {
         state.close();
-        request.messageId = MSG_NEWS_READ_FAILED;
+        request.messageId = state.readFailure();
         return false;
     }
     return true;
@@ -348,6 +355,12 @@ void HTNews_lostConnection(HTStream& target) {
     target.put_string(LOST_CONNECTION);
 }
 
+// A reply that a line without end cut short fails the load, besides saying so on the page.
+void endCutShort(HTRequest& request, HTStructured& target) {
+    if (newsState().gaveUp()) request.failWith(MSG_LINE_TOO_LONG);
+    HTNews_lostConnection(target);
+}
+
 void HTNews_readGroup(HTRequest& request, const Wanted& wanted, HTStructured& target) {
     GroupReader reader(request, wanted);
     if (auto none = reader.clip()) return target.put_string(*none);
@@ -375,7 +388,7 @@ void HTNews_readGroup(HTRequest& request, const Wanted& wanted, HTStructured& ta
         HTNews_putReference(target, text, summary.messageId);
     });
     target.end_element(Element::UL);
-    if (!whole) return HTNews_lostConnection(target);
+    if (!whole) return endCutShort(request, target);
     startElement(target, Element::HR);
     startElement(target, Element::P);
     if (chunk.last < group.last) {
@@ -453,7 +466,7 @@ int save(HTRequest& request, const Wanted& wanted) {
                                             : HTNews_copyRaw(*state.input, *target);
     if (!whole) {
         // A cut copy is worth nothing: the stream drops it.
-        int why = state.input && state.input->lineTooLong ? MSG_LINE_TOO_LONG : MSG_NEWS_READ_FAILED;
+        int why = state.readFailure();
         state.close();
         target->sourceFailed(why);
         target->free();
@@ -464,12 +477,6 @@ int save(HTRequest& request, const Wanted& wanted) {
            : wanted.kind == Kind::Group ? MSG_NEWS_SAVED_GROUP
                                         : MSG_NEWS_SAVED_ARTICLE);
     return HT_LOADED;
-}
-
-// A reply that a line without end cut short fails the load, besides saying so on the page.
-void endCutShort(HTRequest& request, HTStructured& target) {
-    if (newsState().input->lineTooLong) request.failWith(MSG_LINE_TOO_LONG);
-    HTNews_lostConnection(target);
 }
 
 void show(HTRequest& request, const Wanted& wanted, HTStructured& target, bool withHeader) {
@@ -581,6 +588,7 @@ bool HTNews_readNewsgroups(ByteSource& source, HTStructured& target) {
 
 int HTLoadNews(HTRequest& request) {
     NewsThreadState& state = newsState();
+    state.lineTooLong = false;
     bool withHeader = request.outputFormat != WWW_ANY;
     std::string host = HTGetNewsHost();
     if (!state.hasResolved || (!host.empty() && (host != state.host || !state.initialized))) {
@@ -608,7 +616,7 @@ int HTLoadNews(HTRequest& request) {
     if (!isPositive(HTNews_response(command, request))) {
         notices().StatusMessage(state.replyLine);
         state.close();
-        return fail(request, MSG_NEWS_READ_FAILED, HT_FAILED);
+        return fail(request, state.readFailure(), HT_FAILED);
     }
     if (saving) return save(request, *wanted);
     show(request, *wanted, *target, withHeader);

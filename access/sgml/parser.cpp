@@ -40,6 +40,12 @@ std::optional<int> findEntity(const SGMLDTD& dtd, std::string_view name) {
     return found - dtd.entities.begin();
 }
 
+// Whether some entity's name begins with the text.
+bool beginsEntity(const SGMLDTD& dtd, std::string_view start) {
+    auto found = std::ranges::lower_bound(dtd.entities, start, {}, &HTEntity::name);
+    return found != dtd.entities.end() && found->name.starts_with(start);
+}
+
 // The lowest eight bits of the number with which the text begins.
 std::optional<char> referencedCharacter(std::string_view text) {
     int base = skipPrefix(text, "x") || skipPrefix(text, "X") ? 16 : 10;
@@ -109,7 +115,7 @@ private:
             if (!run.empty()) target_->write(run);
         } else if (state_ == State::DoubleQuoted) {
             run = data.substr(0, data.find('"'));
-            HTChunkPuts(buffer_, run);
+            HTChunkPuts(buffer_, run.substr(0, LONGEST_LINE - std::min(buffer_.size, LONGEST_LINE)));
         }
         return run.size();
     }
@@ -139,7 +145,18 @@ private:
         buffer_.size = 0;
     }
 
-    void collect(char c) { HTChunkPutc(buffer_, c); }
+    // A name or value that runs on past what any server should send, such as the value of a quote that never closes, is
+    // cut there: no name is that long, and the rest of the value would only take memory.
+    void collect(char c) {
+        if (buffer_.size < LONGEST_LINE) HTChunkPutc(buffer_, c);
+    }
+
+    // What follows a '<' or '&' is handed on as text once it can no longer be markup, rather than kept until it ends.
+    void handOn(char first) {
+        target_->put_character(first);
+        target_->write(buffer_.text());
+        enter(State::Text);
+    }
 
     Content content() const { return open_.empty() ? Content::Mixed : dtd_.tag(open_.back()).content; }
 
@@ -157,18 +174,18 @@ private:
     void inLiteral(char c) {
         std::string_view name = dtd_.tag(element_).name;
         size_t position = buffer_.size;
-        collect(c);
+        HTChunkPutc(buffer_, c);
         bool fitsEndTag =
             position == 0 ? c == '/' : position <= name.size() && kernel::toUpper(c) == name[position - 1];
-        if (fitsEndTag || isWhite(c)) return;
+        // Blanks may go on for ever; past a line's worth of them this is no end tag.
+        if ((fitsEndTag || isWhite(c)) && buffer_.size <= LONGEST_LINE) return;
 
         if (c == '>' && position > name.size()) {
             end_element(element_);
+            enter(State::Text);
         } else {
-            target_->put_character('<');
-            target_->write(buffer_.text());
+            handOn('<');
         }
-        enter(State::Text);
     }
 
     void inTag(char c) {
@@ -226,14 +243,17 @@ private:
     }
 
     void inEntity(char c) {
-        if (kernel::isAlnum(c)) return collect(c);
+        if (kernel::isAlnum(c)) {
+            collect(c);
+            // A long word after an '&' is text like any other.
+            if (!beginsEntity(dtd_, buffer_.text())) handOn('&');
+            return;
+        }
         if (auto entity = findEntity(dtd_, buffer_.text())) {
             target_->put_entity(*entity);
             return endReference(c);
         }
-        target_->put_character('&');
-        target_->write(buffer_.text());
-        enter(State::Text);
+        handOn('&');
         inText(c);
     }
 

@@ -9,6 +9,7 @@
 #include "access/core/suffix.h"
 #include "access/protocol/challenge.h"
 #include "access/protocol/ftp.h"
+#include "access/protocol/ftp_listing.h"
 #include "access/protocol/gopher.h"
 #include "access/protocol/http.h"
 #include "access/protocol/local_file.h"
@@ -176,6 +177,28 @@ TEST(PictureSize, IsFoundWithTheLastByteOfTheHeaderAndNoSooner) {
     }
 }
 
+// Nothing piles up in the parser without end: what can no longer be markup goes on as text at once, and a value is kept
+// up to LONGEST_LINE characters.
+TEST(Sgml, KeepsNoMoreThanALineOfWhatHasNotEnded) {
+    const std::string word(LONGEST_LINE + 1, 'w');
+    const std::string blanks(LONGEST_LINE + 1, ' ');
+    const std::string kept = "<A HREF=" + word.substr(1) + ">";
+    const std::pair<std::string, std::string> cases[] = {
+        {"&" + word, "&" + word},          {"<xmp><" + blanks, "<XMP><" + blanks}, {"<a href=\"" + word + "\">", kept},
+        {"<a href='" + word + "'>", kept}, {"<a href=" + word + ">", kept},
+    };
+    for (const auto& [source, expected] : cases) {
+        for (size_t step : {size_t{1}, source.size()}) {
+            std::string events;
+            StreamPtr parser = SGML_begin(HTMLDocType, std::make_shared<MarkupRecorder>(events));
+            for (size_t at = 0; at < source.size(); at += step) parser->write(source.substr(at, step));
+            EXPECT_EQ(events.size(), expected.size()) << source.substr(0, 10) << " " << step;
+            EXPECT_TRUE(events == expected) << source.substr(0, 10) << " " << step;
+            parser->free();
+        }
+    }
+}
+
 // Each reader takes a line of LONGEST_LINE characters, whatever part of it it keeps, and gives up on a longer one.
 TEST(LineReaders, GiveUpOnALineWithoutEnd) {
     auto line = [](std::string_view start, size_t length) {
@@ -201,6 +224,12 @@ TEST(LineReaders, GiveUpOnALineWithoutEnd) {
         {[&](size_t n) { return line("Subject: ", n); }, [&](ByteSource& in) { HTNews_readArticle(in, target, true); }},
         {[&](size_t n) { return line("alt.x ", n); }, [&](ByteSource& in) { HTNews_readNewsgroups(in, target); }},
         {[&](size_t n) { return line("From: ", n); }, [&](ByteSource& in) { HTNews_readHead(in, summary); }},
+        {[&](size_t n) { return line("-rw-r--r--  1 o g 5 Jan 12  1994 ", n); },
+         [](ByteSource& in) {
+             auto read = listingReader(in, {ServerType::Unix, true, listing::EVERYTHING});
+             for (HTDirEntry entry; read(entry) > 0;) {
+             }
+         }},
     };
     for (const auto& [text, read] : cases) {
         for (size_t length : {LONGEST_LINE, LONGEST_LINE + 1}) {

@@ -427,11 +427,25 @@ TEST_F(FtpPage, CutsOwnerAndGroupToTheirColumns) {
         << page;
 }
 
-TEST_F(Ftp, GivesUpOnAReplyWithoutEnd) {
+// On the control connection and on the data connection of a listing.
+TEST_F(Ftp, GivesUpOnALineWithoutEnd) {
     std::string welcome;
     while (welcome.size() <= 2 * LONGEST_LINE) welcome += "220-Welcome\r\n";
-    ScriptedFtp server(UNIX_SERVER, "", welcome + "220 Ready\r\n");
-    EXPECT_EQ(load(at(server, "/")), MSG_LINE_TOO_LONG);
+    const std::string entry = "-rw-r--r--  1 o g 5 Jan 12  1994 ";
+    const std::string listing =
+        entry + "one\r" + entry + "two\r\n" + entry + std::string(LONGEST_LINE, 'x') + "\r\n" + entry + "after\r\n";
+    ScriptedFtp longReply(UNIX_SERVER, "", welcome + "220 Ready\r\n");
+    ScriptedFtp longListing(UNIX_SERVER, listing);
+    for (const ScriptedFtp* server : {&longReply, &longListing}) EXPECT_EQ(load(at(*server, "/")), MSG_LINE_TOO_LONG);
+    // The page keeps what was listed before the line; a file of it is not kept, nor asked for.
+    for (const char* name : {">one</A>", ">two</A>", "<HR>2 files</PRE>"}) {
+        EXPECT_TRUE(kernel::contains(page, name)) << name << "\n" << page.substr(0, 2000);
+    }
+    EXPECT_FALSE(kernel::contains(page, "after"));
+    fileNames = {support::scratchDirectory() + "/listing.txt"};
+    EXPECT_EQ(load(at(longListing, "/"), [](HTRequest& r) { r.outputFormat = WWW_SAVE; }), MSG_LINE_TOO_LONG);
+    EXPECT_FALSE(kernel::fileExists(support::scratchDirectory() + "/listing.txt"));
+    EXPECT_EQ(fileNames.size(), 1U);
 }
 
 TEST(FtpReplies, ReadCodesAndMessages) {

@@ -1,6 +1,7 @@
 """The access library's FTP, Gopher, news and WAIS clients against real servers on loopback, through the command that
 loads addresses the way a worker of the browser does. The news server's port is fixed, so it runs in a network of its
 own."""
+import contextlib
 import os
 import pathlib
 import re
@@ -311,27 +312,31 @@ def test_news_group_article_and_list(news_server):
 
 class ScriptedNews:
     """A news server on port 119 that reports one group as the test gives it and has a header for each article
-    asked for. It hangs up after more HEADs than one page may send."""
+    asked for, unless `replies` holds the reply to a command. It hangs up after more HEADs than one page may send, and
+    when the client does."""
 
     MOST_HEADS = 100
 
-    def __init__(self, group_reply):
-        self.group_reply, self.heads = group_reply, []
+    def __init__(self, group_reply, greeting=b"200 ready\r\n", replies=None):
+        self.group_reply, self.greeting, self.replies, self.heads = group_reply, greeting, replies or {}, []
         self.listener = socket.create_server(("127.0.0.1", 119))
         self.thread = threading.Thread(target=self.serve)
         self.thread.start()
 
     def serve(self):
         connection, _ = self.listener.accept()
-        with connection:
+        with connection, contextlib.suppress(OSError):
             lines = connection.makefile("rb")
-            connection.sendall(b"200 ready\r\n")
+            connection.sendall(self.greeting)
             while len(self.heads) < self.MOST_HEADS and (line := lines.readline()):
                 verb, _, argument = line.decode().strip().partition(" ")
-                if verb == "GROUP":
+                if verb == "HEAD":
+                    self.heads.append(int(argument))
+                if verb in self.replies:
+                    connection.sendall(self.replies[verb])
+                elif verb == "GROUP":
                     connection.sendall(f"{self.group_reply} {argument}\r\n".encode())
                 elif verb == "HEAD":
-                    self.heads.append(int(argument))
                     connection.sendall(f"221 {argument} <a{argument}@h>\r\nSubject: Number {argument}\r\n"
                                        f"From: w@h (Writer)\r\nMessage-ID: <a{argument}@h>\r\n.\r\n".encode())
                 else:
@@ -354,6 +359,28 @@ def test_news_group_at_the_ends_of_the_numbers_lists_one_chunk(private_network, 
     assert f"<TITLE>Newsgroup alt.test,  Articles {first}-2147483647</TITLE>" in page.text
     assert page.text.count("<LI>") == len(server.heads)
     assert "Later articles" not in page.text and "connection lost" not in page.text
+
+
+LINE_WITHOUT_END = b"x" * (MEBIBYTE + 1) + b"\r\n"
+
+
+# A line longer than any server should send is the cause, wherever in the conversation it comes.
+@pytest.mark.parametrize("address, greeting, replies", [
+    ("news:alt.test", b"200 " + LINE_WITHOUT_END, {}),
+    ("news:alt.test", b"200 ready\r\n", {"GROUP": b"211 " + LINE_WITHOUT_END}),
+    ("news:a@h", b"200 ready\r\n", {"ARTICLE": b"220 " + LINE_WITHOUT_END}),
+    ("news:*", b"200 ready\r\n", {"LIST": b"215 " + LINE_WITHOUT_END}),
+    ("news:alt.test", b"200 ready\r\n", {"HEAD": b"221 " + LINE_WITHOUT_END}),
+    ("news:alt.test", b"200 ready\r\n", {"HEAD": b"221 1 <a@h>\r\nSubject: " + LINE_WITHOUT_END + b".\r\n"}),
+], ids=["greeting", "group", "article", "list", "head", "header"])
+@pytest.mark.parametrize("output", ["present", "save"])
+def test_news_gives_up_on_a_line_without_end(private_network, tmp_path, address, greeting, replies, output):
+    server = ScriptedNews("211 3 1 3", greeting, replies)
+    saved = tmp_path / "saved"
+    [page] = fetch("--news", "127.0.0.1", "--output", output, "--file", str(saved), address)
+    server.close()
+    assert page.message == 2019
+    assert not saved.exists()
 
 
 def test_news_save_cut_short_leaves_no_file(private_network, tmp_path):

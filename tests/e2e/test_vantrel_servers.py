@@ -49,6 +49,51 @@ class OneReply:
                 pass
 
 
+class OneListing:
+    """An FTP server that lets one anonymous user in and lists its root with the bytes that `send` writes on the data
+    connection, until the client goes or `send` ends."""
+
+    ANSWERS = {b"USER": b"331 Password\r\n", b"PASS": b"230 In\r\n", b"SYST": b"215 UNIX Type: L8\r\n",
+               b"LIST": b"150 Here\r\n", b"QUIT": b"221 Bye\r\n"}
+
+    def __init__(self, send):
+        self.control = socket.create_server((LOOPBACK, 0))
+        self.data = socket.create_server((LOOPBACK, 0))
+        self.sent = 0
+        self.thread = threading.Thread(target=self.converse, args=(send,), daemon=True)
+        self.thread.start()
+
+    def url(self, path="/"):
+        return f"ftp://{LOOPBACK}:{self.control.getsockname()[1]}{path}"
+
+    def converse(self, send):
+        client, _ = self.control.accept()
+        with client, client.makefile("rb") as lines:
+            client.sendall(b"220 Ready\r\n")
+            for line in lines:
+                verb = line.split(maxsplit=1)[0].upper() if line.strip() else b""
+                if verb == b"PASV":
+                    port = self.data.getsockname()[1]
+                    client.sendall(b"227 Entering Passive Mode (127,0,0,1,%d,%d)\r\n" % (port // 256, port % 256))
+                    continue
+                client.sendall(self.ANSWERS.get(verb, b"200 OK\r\n"))
+                if verb == b"LIST":
+                    self.list(send)
+                    client.sendall(b"226 Done\r\n")
+                if verb == b"QUIT":
+                    break
+
+    def list(self, send):
+        transfer, _ = self.data.accept()
+        with transfer:
+            try:
+                for piece in send():
+                    transfer.sendall(piece)
+                    self.sent += len(piece)
+            except OSError:
+                pass
+
+
 def test_a_server_that_redirects_to_a_session_starts_nothing_and_is_named(nginx, vantrel, tmp_path):
     stub = tmp_path / "bin" / "ardwyn"
     stub.parent.mkdir()
@@ -65,15 +110,26 @@ def test_a_server_that_redirects_to_a_session_starts_nothing_and_is_named(nginx,
     assert " local FAIL " + site.url("/session") in vantrel.debug.read_text()
 
 
-def test_a_status_line_without_end_is_given_up_and_the_browser_lives_on(vantrel):
-    def endless():
-        yield b"HTTP/1.0 200 "
+def without_end(start):
+    """A line that begins with `start` and has no end in its first 100 MB."""
+    def send():
+        yield start
         block = b"x" * 65536
         for _ in range(100_000_000 // len(block)):
             yield block
+    return send
 
-    server = OneReply(endless)
-    vantrel.settings("")
+
+ENTRY = b"-rw-r--r--  1 o g 5 Jan 12  1994 "
+
+
+@pytest.mark.parametrize("peer, start, title", [
+    (OneReply, b"HTTP/1.0 200 ", None),
+    (OneListing, ENTRY + b"before\r\n" + ENTRY, "Index of /"),
+], ids=["status line", "listing line"])
+def test_a_line_without_end_is_given_up_and_the_browser_lives_on(vantrel, peer, start, title):
+    server = peer(without_end(start))
+    vantrel.settings("[network]\nEmail=me@home\n")
     vantrel.start(server.url())
     vantrel.answer_box("longer than any server should")
     server.thread.join(timeout=30)
@@ -81,8 +137,11 @@ def test_a_status_line_without_end_is_given_up_and_the_browser_lives_on(vantrel)
     peak = peak_kib(vantrel.process.pid)
     print(f"peak resident size {peak} KiB after {server.sent} bytes")
     assert peak < resident_limit_kib(100)
+    if title:
+        vantrel.window = vantrel.display.window("^Corvane Vantrel", timeout=20)
+        assert vantrel.title() == titled(title), "what came before the line is shown"
     assert vantrel.exit() == 0
-    assert "[network]" in vantrel.ini.read_text(), "the settings were written at exit"
+    assert "[screen]" in vantrel.ini.read_text(), "the settings were written at exit"
 
 
 def test_a_type_without_subtype_is_offered_for_saving(nginx, vantrel):
