@@ -473,10 +473,21 @@ bool HTFTPParseLine(const ListingFormat& format, std::string_view line, HTDirEnt
 
 namespace {
 
+// An entry as the page shows it. A listing holds every one of them until it ends, so the name and the columns share
+// one string.
 struct HTDirElement {
-    std::string name;
-    bool isDirectory = false;
-    std::string columns;
+    HTDirElement(std::string_view name, std::string_view columns, bool isDirectory)
+        : nameLength(static_cast<std::uint32_t>(name.size())), isDirectory(isDirectory) {
+        text.reserve(name.size() + columns.size());
+        text.append(name).append(columns);
+    }
+
+    std::string_view name() const { return std::string_view(text).substr(0, nameLength); }
+    std::string_view columns() const { return std::string_view(text).substr(nameLength); }
+
+    std::string text;
+    std::uint32_t nameLength;
+    bool isDirectory;
     const HTIcon* icon = nullptr;
     const SuffixLink* suffixLink = nullptr;
 };
@@ -484,7 +495,7 @@ struct HTDirElement {
 using DirTree = HTBTree<HTDirElement>;
 
 int HTDirCompareNameNoCase(const HTDirElement& added, const HTDirElement& listed) {
-    return HTStrCaseCmp(added.name, listed.name);
+    return HTStrCaseCmp(added.name(), listed.name());
 }
 
 std::string linkBase(std::string_view path) {
@@ -543,8 +554,9 @@ void HTDirOutTop(HTStructured& target, const HTRequest& request, std::string_vie
 // The name as the page shows it, no wider than the name column.
 std::string shownName(const HTDirElement& element, size_t nameWidth) {
     std::string_view ending = element.isDirectory ? "/" : "";
-    if (element.name.size() + ending.size() <= nameWidth) return element.name + std::string(ending);
-    return element.name.substr(0, nameWidth - 1 - ending.size()) + ">" + std::string(ending);
+    const std::string_view name = element.name();
+    if (name.size() + ending.size() <= nameWidth) return std::string(name).append(ending);
+    return std::string(name.substr(0, nameWidth - 1 - ending.size())).append(">").append(ending);
 }
 
 void HTDirOutList(HTStructured& target, const DirTree& tree, std::string_view base, std::string_view path,
@@ -555,16 +567,16 @@ void HTDirOutList(HTStructured& target, const DirTree& tree, std::string_view ba
             if (element.suffixLink) {
                 HTMLGen_anchor(target, std::nullopt,
                                element.suffixLink->address + HTEscape(path, EscapeMask::KeepPlusAndSlash) + "/" +
-                                   HTEscape(element.name, EscapeMask::KeepPlus));
+                                   HTEscape(element.name(), EscapeMask::KeepPlus));
             }
             putIcon(target, element.icon);
             if (element.suffixLink) target.end_element(Element::A);
         }
         std::string shown = shownName(element, nameWidth);
-        putLink(target, std::string(base) + HTEscape(element.name, EscapeMask::KeepPlus), shown);
-        if (!element.columns.empty()) {
+        putLink(target, std::string(base) + HTEscape(element.name(), EscapeMask::KeepPlus), shown);
+        if (!element.columns().empty()) {
             target.put_string(std::string(nameWidth - shown.size() + 1, ' '));
-            target.put_string(element.columns);
+            target.put_string(element.columns());
         }
         target.put_character('\n');
     }
@@ -617,10 +629,10 @@ private:
 void HTDirOutPlain(HTStream& target, const DirTree& tree, size_t nameWidth) {
     for (auto* node = HTBTree_next(tree, nullptr); node; node = HTBTree_next(tree, node)) {
         const HTDirElement& element = node->object;
-        std::string name = element.name;
+        std::string name(element.name());
         if (name.size() > nameWidth) name = name.substr(0, nameWidth - 1) + ">";
         name.resize(nameWidth, ' ');
-        if (!element.columns.empty()) name += " " + element.columns;
+        if (!element.columns().empty()) name.append(" ").append(element.columns());
         target.put_string(name + "\n");
     }
 }
@@ -648,13 +660,13 @@ int HTFTPBrowseDirectory(HTRequest& request, std::string_view path, const Listin
         }
         Atom encoding = nullptr;
         Atom type = HTFileFormat(read.name, &encoding);
-        HTDirElement element{.name = read.name, .isDirectory = (read.mode & mode::TYPE) == mode::DIRECTORY};
-        nameWidth = std::max(nameWidth, element.name.size() + (element.isDirectory ? 1 : 0));
+        const bool isDirectory = (read.mode & mode::TYPE) == mode::DIRECTORY;
+        HTDirElement element(read.name, columnText(read, format, isDirectory), isDirectory);
+        nameWidth = std::max(nameWidth, read.name.size() + (isDirectory ? 1 : 0));
         auto [icon, isNew] = icons.try_emplace({read.mode, type, encoding});
         if (isNew) icon->second = HTGetIcon(read.mode, type, encoding);
         element.icon = icon->second;
         element.suffixLink = HTGetHref(read.name);
-        element.columns = columnText(read, format, element.isDirectory);
         ++count;
         HTBTree_add(tree, std::move(element));
     }
