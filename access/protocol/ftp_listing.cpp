@@ -600,7 +600,8 @@ public:
     ListingReader(ByteSource& source, const ListingFormat& format)
         : source_(source), format_(format), now_(std::time(nullptr)) {}
 
-    int operator()(HTDirEntry& entry) {
+    // 1 with an entry, 0 at the end of the listing, minus the message id when it was given up on.
+    int HTFTP_readDirLine(HTDirEntry& entry) {
         while (auto line = nextLine()) {
             if (HTFTPParseLine(format_, *line, entry, now_)) return 1;
             entry = {};
@@ -701,7 +702,8 @@ int HTFTPBrowseDirectory(HTRequest& request, std::string_view path, const Listin
 }
 
 HTDirLineReader listingReader(ByteSource& source, const ListingFormat& format) {
-    return ListingReader(source, format);
+    return
+        [reader = ListingReader(source, format)](HTDirEntry& entry) mutable { return reader.HTFTP_readDirLine(entry); };
 }
 
 }  // namespace www
