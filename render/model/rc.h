@@ -116,7 +116,7 @@ private:
 class RC {
 public:
     RC() = default;
-    RC(RCKind kind, RCPayload payload = {}) : kind(kind) { setPayload(payload); }
+    explicit RC(RCKind kind, RCPayload payload = {}) : kind(kind) { setPayload(payload); }
 
     RCKind kind = RCKind::Empty;
     LoadState loadState = LoadState::NotExist;

@@ -337,9 +337,9 @@ TEST(Animation, EachFrameTakesThePageUpToItsPicture) {
     second.picture.size = {20, 20};
     int released = 0;
     first.cacheReference = CacheReference(&released, [](void* count) { ++*static_cast<int*>(count); });
-    RCArray rcs{{RCKind::AnimateStart},          {RCKind::Image, &first},  {RCKind::Text, TextBuf("between")},
-                {RCKind::Image, &broken},        {RCKind::Image, &second}, {RCKind::AnimateEnd},
-                {RCKind::Text, TextBuf("after")}};
+    RCArray rcs{RC(RCKind::AnimateStart),          RC(RCKind::Image, &first),  RC(RCKind::Text, TextBuf("between")),
+                RC(RCKind::Image, &broken),        RC(RCKind::Image, &second), RC(RCKind::AnimateEnd),
+                RC(RCKind::Text, TextBuf("after"))};
 
     EXPECT_EQ(CountAnimationImages(rcs, 1, rcs.size()), 2U);
     std::size_t position = 1;
