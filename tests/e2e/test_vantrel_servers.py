@@ -22,7 +22,26 @@ def bitmap(width, height, colour):
     return header + info + pixels
 
 
-class OneReply:
+class Pouring:
+    """A server of one client on a thread of its own (`converse`), which counts what it pours into a connection, piece
+    by piece as `send` gives them, until the client goes or `send` ends."""
+
+    sent = 0
+
+    def start(self, send):
+        self.thread = threading.Thread(target=self.converse, args=(send,), daemon=True)
+        self.thread.start()
+
+    def pour(self, connection, send):
+        try:
+            for piece in send():
+                connection.sendall(piece)
+                self.sent += len(piece)
+        except OSError:
+            pass
+
+
+class OneReply(Pouring):
     """Answers one connection with the bytes that `send` writes to it, until the client goes or `send` ends."""
 
     def __init__(self, send):
@@ -30,26 +49,19 @@ class OneReply:
         self.socket.bind((LOOPBACK, 0))
         self.socket.listen()
         self.port = self.socket.getsockname()[1]
-        self.sent = 0
-        self.thread = threading.Thread(target=self.answer, args=(send,), daemon=True)
-        self.thread.start()
+        self.start(send)
 
     def url(self, path="/"):
         return f"http://{LOOPBACK}:{self.port}{path}"
 
-    def answer(self, send):
+    def converse(self, send):
         client, _ = self.socket.accept()
         with client:
             client.recv(4096)
-            try:
-                for piece in send():
-                    client.sendall(piece)
-                    self.sent += len(piece)
-            except OSError:
-                pass
+            self.pour(client, send)
 
 
-class OneListing:
+class OneListing(Pouring):
     """An FTP server that lets one anonymous user in and lists its root with the bytes that `send` writes on the data
     connection, until the client goes or `send` ends."""
 
@@ -59,9 +71,7 @@ class OneListing:
     def __init__(self, send):
         self.control = socket.create_server((LOOPBACK, 0))
         self.data = socket.create_server((LOOPBACK, 0))
-        self.sent = 0
-        self.thread = threading.Thread(target=self.converse, args=(send,), daemon=True)
-        self.thread.start()
+        self.start(send)
 
     def url(self, path="/"):
         return f"ftp://{LOOPBACK}:{self.control.getsockname()[1]}{path}"
@@ -86,12 +96,7 @@ class OneListing:
     def list(self, send):
         transfer, _ = self.data.accept()
         with transfer:
-            try:
-                for piece in send():
-                    transfer.sendall(piece)
-                    self.sent += len(piece)
-            except OSError:
-                pass
+            self.pour(transfer, send)
 
 
 def test_a_server_that_redirects_to_a_session_starts_nothing_and_is_named(nginx, vantrel, tmp_path):
