@@ -102,6 +102,19 @@ class Vantrel:
         for name in names:
             self.display.xdotool("key", name)
 
+    def in_dialog(self, title, *steps, delay=12):
+        """Keys (a list) and texts (a string) in the dialog, once it is there and holds the focus. A character that the
+        keyboard map lacks is typed through a key that is mapped to it for the moment, so a text of such characters
+        wants a `delay` (in ms) long enough for the program to read the new map."""
+        dialog = self.display.window("^" + re.escape(title) + "$")
+        for step in steps:
+            self.display.focus(dialog)
+            if isinstance(step, str):
+                self.display.xdotool("type", "--delay", str(delay), step)
+            else:
+                self.display.xdotool("key", *step)
+        return dialog
+
     def click(self, point):
         self.display.xdotool("mousemove", *point)
         self.display.xdotool("click", "1")
@@ -504,9 +517,7 @@ def test_outside_viewers_and_the_source_editor_get_the_bytes(nginx, vantrel, tmp
     wait_until(lambda: copy.read_bytes() == page, "the raw page in the editor")
 
     vantrel.keys("ctrl+d")
-    vantrel.display.window("^Open document")
-    vantrel.display.xdotool("type", site.url("/doc.ps"))
-    vantrel.display.xdotool("key", "Return")
+    vantrel.in_dialog("Open Document (URL)", site.url("/doc.ps"), ["Return"])
     copy = wait_until(lambda: (tmp_path / "viewer.copy").exists() and (tmp_path / "viewer.copy"), "the viewer")
     wait_until(lambda: copy.read_bytes() == postscript, "the whole file in the viewer")
     handed = pathlib.Path((tmp_path / "viewer.name").read_text().strip())
@@ -751,9 +762,7 @@ def test_a_typed_address_reaches_the_file_as_the_bytes_of_a_link(vantrel, tmp_pa
     vantrel.start()
     vantrel.wait_for_title(PRODUCT)
     vantrel.keys("ctrl+d")
-    vantrel.display.window("^Open document")
-    vantrel.display.xdotool("type", f"file://{tmp_path}/café.html")
-    vantrel.display.xdotool("key", "Return")
+    vantrel.in_dialog("Open Document (URL)", f"file://{tmp_path}/café.html", ["Return"], delay=60)
     vantrel.wait_for_title(titled("Typed"))
     assert f"local GET file://{tmp_path}/caf\xe9.html".encode("latin-1") in vantrel.debug.read_bytes()
     assert vantrel.exit() == 0

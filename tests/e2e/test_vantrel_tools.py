@@ -28,18 +28,6 @@ def numbered_page(folder):
     return page
 
 
-def in_dialog(vantrel, title, *steps):
-    """Keys (a list) and texts (a string) in the dialog, once it is there and holds the focus."""
-    dialog = vantrel.display.window("^" + re.escape(title) + "$")
-    for step in steps:
-        vantrel.display.focus(dialog)
-        if isinstance(step, str):
-            vantrel.display.xdotool("type", step)
-        else:
-            vantrel.display.xdotool("key", *step)
-    return dialog
-
-
 def gone(vantrel, title):
     wait_until(lambda: vantrel.display.xdotool("search", "--onlyvisible", "--name", f"^{title}$").returncode != 0,
                f"the dialog {title} to close")
@@ -56,11 +44,11 @@ def dark_pels(vantrel):
 def print_to(vantrel, output, written=True):
     """The first Print of a run, which chooses the PDF queue and its file first."""
     vantrel.keys("F7")
-    in_dialog(vantrel, "Printer Setup", ["alt+j"])
-    in_dialog(vantrel, "Job Properties - PDF file", ["alt+i"], str(output), ["alt+o"])
+    vantrel.in_dialog("Printer Setup", ["alt+j"])
+    vantrel.in_dialog("Job Properties - PDF file", ["alt+i"], str(output), ["alt+o"])
     gone(vantrel, "Job Properties - PDF file")
-    in_dialog(vantrel, "Printer Setup", ["alt+o"])
-    in_dialog(vantrel, "Print", ["alt+o"])
+    vantrel.in_dialog("Printer Setup", ["alt+o"])
+    vantrel.in_dialog("Print", ["alt+o"])
     if written:
         wait_until(lambda: output.exists(), "the PDF")
 
@@ -164,7 +152,7 @@ def test_find_inverts_moves_on_wraps_and_says_what_it_cannot_find(browsers, tmp_
     plain = dark_pels(vantrel)
 
     vantrel.keys("ctrl+s")
-    in_dialog(vantrel, "Find in Document", "web", ["Return"])
+    vantrel.in_dialog("Find in Document", "web", ["Return"])
     gone(vantrel, "Find in Document")
     inverted = wait_until(lambda: (count := dark_pels(vantrel)) > plain + 1000 and count, "the heading inverted")
 
@@ -179,7 +167,7 @@ def test_find_inverts_moves_on_wraps_and_says_what_it_cannot_find(browsers, tmp_
     assert abs(counts[2] - inverted) < 300
 
     vantrel.keys("ctrl+s")
-    in_dialog(vantrel, "Find in Document", ["ctrl+a"], "zzz", ["Return"])
+    vantrel.in_dialog("Find in Document", ["ctrl+a"], "zzz", ["Return"])
     assert vantrel.answer_box("could not be found").split("\t")[1] == \
         "The search string 'zzz' could not be found in this document."
     assert vantrel.exit() == 0
@@ -196,18 +184,18 @@ def test_servers_dialog_writes_the_settings_and_the_next_load_uses_the_proxy(bro
     vantrel.wait_for_title(titled("A"))
 
     vantrel.keys("alt+c", "s")
-    in_dialog(vantrel, "Configure Servers", ["Tab", "Tab", "Tab", "Tab"], f"http://127.0.0.1:{proxy.port}/",
+    vantrel.in_dialog("Configure Servers", ["Tab", "Tab", "Tab", "Tab"], f"http://127.0.0.1:{proxy.port}/",
               ["alt+o"])
     gone(vantrel, "Configure Servers")
     # The settings are saved once the dialog has closed.
     wait_until(lambda: f"Proxy=http://127.0.0.1:{proxy.port}/" in vantrel.ini.read_text(), "the proxy in the settings")
     vantrel.keys("ctrl+d")
-    in_dialog(vantrel, "Open Document (URL)", ["ctrl+a"], site.url("/b.html"), ["Return"])
+    vantrel.in_dialog("Open Document (URL)", ["ctrl+a"], site.url("/b.html"), ["Return"])
     vantrel.wait_for_title(titled("B"))
     assert wait_until(lambda: "/b.html HTTP/1.0" in proxy.log.read_text(errors="replace"), "the proxy's log line")
 
     vantrel.keys("alt+c", "s")
-    in_dialog(vantrel, "Configure Servers", ["Tab", "Tab", "Tab", "Tab", "ctrl+a", "BackSpace", "alt+o"])
+    vantrel.in_dialog("Configure Servers", ["Tab", "Tab", "Tab", "Tab", "ctrl+a", "BackSpace", "alt+o"])
     gone(vantrel, "Configure Servers")
     wait_until(lambda: "Proxy=" not in vantrel.ini.read_text().replace("Proxy=\n", ""), "no proxy in the settings")
     log_size = len(proxy.log.read_text(errors="replace"))
@@ -218,7 +206,7 @@ def test_servers_dialog_writes_the_settings_and_the_next_load_uses_the_proxy(bro
 
     # Switching caching off holds though the dialog is cancelled, and the next save writes it.
     vantrel.keys("alt+c", "a")
-    in_dialog(vantrel, "Configure Caching", ["Tab", "Tab", "Tab", "space"], ["Escape"])
+    vantrel.in_dialog("Configure Caching", ["Tab", "Tab", "Tab", "space"], ["Escape"])
     gone(vantrel, "Configure Caching")
     assert "CacheOn=Yes" in vantrel.ini.read_text()
     assert vantrel.exit() == 0
