@@ -38,9 +38,16 @@ def cannot_run(reason):
     (pytest.fail if os.environ.get("CI") else pytest.skip)(reason)
 
 
+# What making networks and interfaces takes: root, or a user namespace of the user's own (tests/e2e/own_namespaces.sh
+# runs each file in one where the kernel allows it).
+CAP_NET_ADMIN, CAP_SYS_ADMIN = 12, 21
+
+
 def needs_root(what):
-    if os.geteuid() != 0:
-        cannot_run(f"{what} needs root")
+    with open("/proc/self/status") as status:
+        effective = int(next(line.split()[1] for line in status if line.startswith("CapEff:")), 16)
+    if not all(effective >> capability & 1 for capability in (CAP_NET_ADMIN, CAP_SYS_ADMIN)):
+        cannot_run(f"{what} needs root, or a user namespace that this kernel does not allow")
 
 
 def built(name):
