@@ -116,6 +116,7 @@ int Shell::run() {
     for (const MailcapLine& line : startup.extraViewers) {
         www::HTSetPresentation(www::HTConversions, line.mimeType, line.command, 1.0);
     }
+    RegisterExtMap(startup.extraSuffixes);
     navigator_ = std::make_unique<Navigator>(*this, startup.contents.quickList);
     quickListDialog_ = std::make_unique<QuickListDialog>(*navigator_);
     loader_ = std::make_unique<Loader>(*this, commandLine_.imageWorkerCount);
