@@ -239,6 +239,7 @@ ui::Reply Shell::MainWndProc(ui::Window window, ui::Message& message) {
         case render::DROPFILE: return openDroppedFile(message.get(render::DROPFILE));
         default:
             if (const auto reply = dragDrop_->DropMessage(window, message)) return *reply;
+            if (const auto reply = MainWindowHelp(message)) return *reply;
             return ui::defaultProc(window, message);
     }
 }
