@@ -397,22 +397,29 @@ void Shell::SaveDocumentAs() {
     const auto current = webMap.current();
     if (!current) return (void)WarningBoxById(MSG_NO_DOCUMENT);
     www::HTParentAnchor* parent = www::HTAnchor_parent(current->anchor);
+    const render::DocPtr doc = loader_->caches().cachedDoc(parent);
+    // A picture opened as the page itself is never cached as a document: it is the picture cache's own.
+    std::optional<std::pair<www::HTParentAnchor*, std::string>> picture;
+    if (!doc) {
+        picture.emplace(parent, current->address);
+    } else if (const auto images = render::fetchedImages(doc); doc->rcCount() == 1 && images.size() == 1) {
+        picture.emplace(images.front().anchor(), images.front().source());
+    }
     std::optional<std::string> source;
+    if (picture) {
+        source = loader_->caches().withNode(picture->first, [](ImageCacheNode* node) {
+            return node && !node->tempFile.empty() ? std::optional(node->tempFile) : std::nullopt;
+        });
+    }
     std::string pattern;
     MessageId title = MSG_TITLE_SAVE_DOCUMENT;
-    if (const render::DocPtr doc = loader_->caches().cachedDoc(parent)) {
-        const auto images = render::fetchedImages(doc);
-        if (doc->rcCount() == 1 && images.size() == 1) {
-            source = loader_->caches().withNode(images.front().anchor(), [](ImageCacheNode* node) {
-                return node && !node->tempFile.empty() ? std::optional(node->tempFile) : std::nullopt;
-            });
-            const std::string path = www::HTParse(images.front().source(), "", www::PARSE_PATH);
-            const auto dot = path.rfind('.');
-            pattern = dot == std::string::npos ? "*.*" : "*" + path.substr(dot, MAX_PATTERN_EXTENSION);
-            title = MSG_TITLE_SAVE_IMAGE;
-        } else {
-            source = loader_->caches().sourceFile(parent);
-        }
+    if (source) {
+        const std::string path = www::HTParse(picture->second, "", www::PARSE_PATH);
+        const auto dot = path.rfind('.');
+        pattern = dot == std::string::npos ? "*.*" : "*" + path.substr(dot, MAX_PATTERN_EXTENSION);
+        title = MSG_TITLE_SAVE_IMAGE;
+    } else if (doc && !picture) {
+        source = loader_->caches().sourceFile(parent);
     }
     if (!source) {
         loader_->reloadRequested = true;

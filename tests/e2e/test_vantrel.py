@@ -571,6 +571,20 @@ def test_save_as_copies_the_source_and_never_overwrites(nginx, vantrel, tmp_path
     assert vantrel.exit() == 0
 
 
+def test_save_as_copies_a_picture_shown_as_the_page_from_the_cache(nginx, vantrel, tmp_path):
+    site = nginx()
+    (site.root / "cat.gif").write_bytes(GIF)
+    vantrel.settings("")
+    vantrel.start(site.url("/cat.gif"))
+    vantrel.wait_for_title(titled(site.url("/cat.gif")))
+    vantrel.processes.stop(site.process)
+    target = tmp_path / "saved.gif"
+    vantrel.keys("F2")
+    answer_file_dialog(vantrel, "^Enter filename for saving this image$", target)
+    wait_until(lambda: target.exists() and target.read_bytes() == GIF, "the saved picture")
+    assert vantrel.exit() == 0
+
+
 def test_through_a_proxy_and_with_a_password(nginx, tinyproxy, vantrel):
     site = nginx(server='location /locked/ { auth_basic "Locked"; auth_basic_user_file htpasswd; }')
     (site.folder / "htpasswd").write_text("reader:{PLAIN}secret\n")
