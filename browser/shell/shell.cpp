@@ -468,16 +468,26 @@ void Shell::RestoreWindowPos() {
     frame_.setRect(ui::Rect::at({settings.xleft, settings.ybottom}, {settings.width, settings.height}));
 }
 
-// Full screen with the bars hidden, since window managers refuse a frame that is moved off the screen.
+// Full screen with the bars hidden, since window managers refuse a frame that is moved off the screen. Without a
+// window manager the state alone changes nothing, which shows once the user has read the box: the frame is then made
+// as large as the screen. Leaving the state passes through the full-screen size, which must not be taken for the place
+// to go back to.
 void Shell::togglePresentation() {
-    presentation_ = !presentation_;
-    SetMenuCheck(client_, IDM_PRESENTATION, presentation_);
-    if (presentation_) {
+    SetMenuCheck(client_, IDM_PRESENTATION, !presentation_);
+    if (!presentation_) {
+        presentation_ = true;
         frame_.setState(ui::FrameState::FullScreen);
         WarningBoxById(MSG_PRESENTATION_MODE);
+        const ui::Size screen = ui::systemMetrics().screen;
+        if (presentation_ && frame_.rect().size() != screen) {
+            frame_.move({0, 0});
+            frame_.resize(screen);
+            frame_.setState(ui::FrameState::FullScreen);
+        }
     } else {
         frame_.setState(ui::FrameState::Normal);
         RestoreWindowPos();
+        presentation_ = false;
     }
 }
 
