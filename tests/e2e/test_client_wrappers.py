@@ -38,7 +38,7 @@ def run_editor(machine, tmp_path, *files):
 @pytest.mark.parametrize("terminals, ran, code, box", [
     # The one terminal aborts at once: the editor never ran, and the user is told.
     ({"x-terminal-emulator": 'echo "No suitable files found!" >&2; exit 134\n'}, False, 1,
-     "-center The terminal program x-terminal-emulator could not start nano: it ended with 134.\n"),
+     "-center The terminal program x-terminal-emulator ended with 134\nbefore it could start nano.\n"),
     # The next terminal takes over from one that fails.
     ({"x-terminal-emulator": "exit 1\n", "xterm": 'shift; exec "$@"\n'}, True, 0, ""),
     # The editor itself ran and ended in failure: that is no failure to start.

@@ -101,7 +101,8 @@ run_in_terminal() {
             exit "$status"
         fi
         rm -f "$mark"
-        problem="The terminal program $terminal could not start $1: it ended with $status."
+        problem="The terminal program $terminal ended with $status
+before it could start $1."
     done
     fail "$problem"
 }
