@@ -21,11 +21,11 @@ ui::Window helpItem(ui::Id id) {
 TEST(HelpMenu, EveryItemShowsItsPanel) {
     ui::testing::start();
     ui::testing::User user;
-    const ui::Frame frame = ui::createFrame({.id = ID_MAIN_FRAME, .className = "Vantrel"},
-                                            [](ui::Window window, ui::Message& message) {
-                                                if (const auto reply = MainWindowHelp(message)) return *reply;
-                                                return ui::defaultProc(window, message);
-                                            });
+    const ui::Frame frame =
+        ui::createFrame({.id = ID_MAIN_FRAME, .className = "Vantrel"}, [](ui::Window window, ui::Message& message) {
+            if (const auto reply = MainWindowHelp(message)) return *reply;
+            return ui::defaultProc(window, message);
+        });
     InitHelp(frame);
     ASSERT_TRUE(user.boxes.empty()) << user.boxes.front().text;
 
