@@ -46,8 +46,8 @@ def proftpd_configuration(folder, root, port):
         warnings.simplefilter("ignore", DeprecationWarning)
         import crypt  # the one way to make the login file's hash with the standard library
 
-    user, group = os.getuid(), os.getgid()
         password = crypt.crypt("pw", crypt.mksalt(crypt.METHOD_SHA512))
+    user, group = os.getuid(), os.getgid()
     (folder / "passwd").write_text(f"u:{password}:{user}:{group}::{root}:/bin/sh\n")
     (folder / "group").write_text(f"users:x:{group}:\n")
     (folder / "passwd").chmod(0o600)
