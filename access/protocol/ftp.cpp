@@ -28,11 +28,11 @@ constexpr size_t MOST_REPLY_LINE = 4096;
 constexpr size_t MOST_KEPT_CONNECTIONS = 4;
 constexpr int MOST_ACCEPT_TRIES = 30;
 constexpr kernel::Milliseconds ACCEPT_PAUSE{250};
-constexpr kernel::Milliseconds TRANSFER_PAUSE{1000};
 constexpr kernel::Milliseconds TRANSFER_WAIT{10'000};
 constexpr kernel::Milliseconds POLL_INTERVAL{250};
 constexpr int CODES_PER_CLASS = 100;
 constexpr int BYTE = 256;
+constexpr int MOST_BYTE = BYTE - 1;
 constexpr size_t PASSIVE_NUMBERS = 6;
 constexpr size_t PORT_HIGH = 4;
 
@@ -86,6 +86,9 @@ struct HTFTPDataConnection {
     DataMode mode = DataMode::Passive;
     bool isDirectory = false;
     std::optional<std::string> transferType;
+    // A transfer command has been sent for it. Some servers drop a passive port once a command has been refused, so
+    // the next command gets a data connection of its own.
+    bool isUsed = false;
 };
 
 struct HTFTPConnection {
@@ -194,6 +197,10 @@ private:
     int askForLogin(bool& firstTry);
     void rememberLogin(bool succeeded);
     int HTFTP_get_data_con();
+    int openDataConnection();
+    // Sends RETR, LIST or NLST, on a fresh data connection when an earlier command had this one.
+    bool sendTransferCommand(std::string_view command, std::string_view argument = {});
+    std::optional<uint16_t> passivePort() const;
     // Also traces the guess.
     int HTFTP_get_server_type();
     int guessServerType();
@@ -239,11 +246,12 @@ bool FtpLoad::HTFTP_send_cmd(std::string_view command, std::string_view argument
 
 int FtpLoad::HTFTP_get_response() {
     if (!connection_ || !connection_->control || !connection_->input) return -1;
-    auto answer = HTFTP_readReply(*connection_->input);
+    bool endless = false;
+    auto answer = HTFTP_readReply(*connection_->input, endless);
     if (!answer) {
         // A halt ends the wait for a reply; the user should not read that the server refused.
         if (userHalt) setMessage(HTSocketErrorMessage(net::Error::Interrupted));
-        if (connection_->input->lineTooLong) setMessage(MSG_LINE_TOO_LONG);
+        if (connection_->input->lineTooLong) setMessage(endless ? MSG_FTP_ENDLESS_REPLY : MSG_LINE_TOO_LONG);
         return -1;
     }
     HTTrace(kernel::format("FTP Rx...... %s\n", answer->text));
@@ -451,35 +459,43 @@ int FtpLoad::get_listen_socket() {
 }
 
 int FtpLoad::HTFTP_get_data_con() {
-    HTFTPDataConnection& data = *connection_->data;
-    auto sendPort = [&] { return get_listen_socket() == 0 && HTFTP_send_cmd("PORT", portArgument_); };
-
-    bool sent = data.transferType ? HTFTP_send_cmd("TYPE", *data.transferType) : HTFTP_send_cmd("PASV");
-    if (!sent) return FAILED;
+    const HTFTPDataConnection& data = *connection_->data;
     if (data.transferType) {
+        if (!HTFTP_send_cmd("TYPE", *data.transferType)) return FAILED;
         int code = HTFTP_get_response();
         if (!isPositive(code)) return isTransient(code) ? TRANSIENT : FAILED;
-        if (!HTFTP_send_cmd("PASV")) return FAILED;
     }
+    return openDataConnection();
+}
 
+// The port of a 227 reply: the address's four numbers, then the port's high and low byte, each a byte.
+std::optional<uint16_t> FtpLoad::passivePort() const {
+    std::string_view text = connection_->reply.text;
+    text.remove_prefix(std::min(CODE_SIZE, text.size()));
+    text.remove_prefix(std::min(text.find_first_of("0123456789"), text.size()));
+    std::vector<std::string> numbers = kernel::split(text.substr(0, text.find_first_not_of("0123456789,")), ',');
+    std::array<int, PASSIVE_NUMBERS> values{};
+    for (size_t i = 0; i < values.size(); ++i) {
+        auto value = i < numbers.size() ? kernel::parseNumber<int>(numbers[i]) : std::nullopt;
+        if (!value || *value > MOST_BYTE) return std::nullopt;
+        values[i] = *value;
+    }
+    return static_cast<uint16_t>(values[PORT_HIGH] * BYTE + values[PORT_HIGH + 1]);
+}
+
+int FtpLoad::openDataConnection() {
+    HTFTPDataConnection& data = *connection_->data;
+    data.socket.close();
+    data.isUsed = false;
+    if (!HTFTP_send_cmd("PASV")) return FAILED;
     int code = HTFTP_get_response();
     bool passive = false;
     if (code == reply::PASSIVE) {
-        std::string_view text = connection_->reply.text;
-        text.remove_prefix(std::min(CODE_SIZE, text.size()));
-        text.remove_prefix(std::min(text.find_first_of("0123456789"), text.size()));
-        std::vector<std::string> numbers = kernel::split(text.substr(0, text.find_first_not_of("0123456789,")), ',');
-        // The address's four numbers, then the port's high and low byte.
-        std::array<int, PASSIVE_NUMBERS> values{};
-        for (size_t i = 0; i < values.size(); ++i) {
-            auto value = i < numbers.size() ? kernel::parseNumber<int>(numbers[i]) : std::nullopt;
-            if (!value) return FAILED;
-            values[i] = *value;
-        }
+        auto port = passivePort();
+        if (!port) return FAILED;
         // The server's own address is not taken: it could send the data connection anywhere.
-        uint16_t port = static_cast<uint16_t>(values[PORT_HIGH] * BYTE + values[PORT_HIGH + 1]);
         int before = request_.messageId;
-        passive = HTDoConnect({connection_->server.address, port}, data.socket) == 0;
+        passive = HTDoConnect({connection_->server.address, *port}, data.socket) == 0;
         if (!passive) request_.messageId = before;
     } else if (code == reply::NOT_LOGGED_IN) {
         return FAILED;
@@ -491,13 +507,23 @@ int FtpLoad::HTFTP_get_data_con() {
         return DONE;
     }
 
-    if (!sendPort()) return FAILED;
+    if (get_listen_socket() != 0 || !HTFTP_send_cmd("PORT", portArgument_)) return FAILED;
     code = HTFTP_get_response();
     if (isPositive(code)) {
         data.mode = DataMode::Listening;
         return DONE;
     }
     return isTransient(code) ? TRANSIENT : FAILED;
+}
+
+bool FtpLoad::sendTransferCommand(std::string_view command, std::string_view argument) {
+    HTFTPDataConnection& data = *connection_->data;
+    if (data.isUsed && openDataConnection() != DONE) {
+        failWith(MSG_FTP_NO_DATA_CONNECTION);
+        return false;
+    }
+    data.isUsed = true;
+    return HTFTP_send_cmd(command, argument);
 }
 
 int FtpLoad::HTFTP_switch_to_port() {
@@ -507,6 +533,7 @@ int FtpLoad::HTFTP_switch_to_port() {
     if (get_listen_socket() != 0 || !HTFTP_send_cmd("PORT", portArgument_)) return FAILED;
     if (!isPositive(HTFTP_get_response())) return FAILED;
     data.mode = DataMode::Listening;
+    data.isUsed = false;
     return DONE;
 }
 
@@ -531,7 +558,15 @@ std::optional<net::Socket> FtpLoad::HTDoAccept() {
         } else {
             setMessage(HTSocketErrorMessage(accepted.error()));
         }
-        kernel::sleep(ACCEPT_PAUSE);
+        // A halt is no time-out: the user should read why the load ended.
+        if (userHalt) {
+            setMessage(HTSocketErrorMessage(net::Error::Interrupted));
+            return std::nullopt;
+        }
+        if (auto waited = listening.wait(net::Readiness::Readable, ACCEPT_PAUSE); !waited) {
+            setMessage(HTSocketErrorMessage(waited.error()));
+            return std::nullopt;
+        }
     }
     setMessage(MSG_TIMED_OUT);
     return std::nullopt;
@@ -551,7 +586,6 @@ int FtpLoad::acceptDataConnection() {
 int FtpLoad::HTFTP_select() {
     HTFTPDataConnection& data = *connection_->data;
     if (!data.socket || !connection_->control) return -1;
-    kernel::sleep(TRANSFER_PAUSE);
     if (connection_->input->hasBuffered()) return 1;
     const std::array<const net::Socket*, 2> sockets = {&connection_->control, &data.socket};
     // Waited for in short steps, so that a halt need not sit out the whole wait.
@@ -656,6 +690,8 @@ int FtpLoad::listDirectory() {
     SocketSource source(connection_->data->socket, CarriageReturn::EndsLine);
     int status = HTFTPBrowseDirectory(request_, path, connection_->listing, connection_->welcome,
                                       listingReader(source, connection_->listing));
+    // Some servers send the listing's reply only once the client has closed the data connection.
+    connection_->data->socket.close();
     // A listing given up on leaves the server with data that nobody reads, and a reply that may never come.
     return status == HT_LOADED && !source.lineTooLong ? DONE : FAILED;
 }
@@ -676,7 +712,7 @@ int FtpLoad::HTFTP_get_dir(const std::vector<std::string>& path) {
 
     bool transferReplied = false;
     for (;;) {
-        if (!HTFTP_send_cmd(connection_->listing.useList ? "LIST" : "NLST")) return FAILED;
+        if (!sendTransferCommand(connection_->listing.useList ? "LIST" : "NLST")) return FAILED;
         int code = HTFTP_get_response();
         if (code == reply::OPENING_DATA) {
             // A server that neither answers nor sends within the wait is given up: the reply it owes may only come
@@ -709,7 +745,7 @@ int FtpLoad::HTFTP_get_file(std::vector<std::string> path) {
     std::string name = joined(path);
     bool stepByStep = false;
     bool transferReplied = false;
-    if (!HTFTP_send_cmd("RETR", name)) return FAILED;
+    if (!sendTransferCommand("RETR", name)) return FAILED;
     for (;;) {
         int code = HTFTP_get_response();
         if (code == reply::OPENING_DATA) {
@@ -719,7 +755,7 @@ int FtpLoad::HTFTP_get_file(std::vector<std::string> path) {
             code = HTFTP_get_response();
             transferReplied = true;
             if (code == reply::CANNOT_OPEN_DATA) {
-                if (HTFTP_switch_to_port() != DONE || !HTFTP_send_cmd("RETR", name)) return FAILED;
+                if (HTFTP_switch_to_port() != DONE || !sendTransferCommand("RETR", name)) return FAILED;
                 transferReplied = false;
                 continue;
             }
@@ -735,11 +771,13 @@ int FtpLoad::HTFTP_get_file(std::vector<std::string> path) {
         stepByStep = true;
         name = path.back();
         path.pop_back();
-        if (changeInto(path, false) != DONE || !HTFTP_send_cmd("RETR", name)) return FAILED;
+        if (changeInto(path, false) != DONE || !sendTransferCommand("RETR", name)) return FAILED;
     }
 
     if (acceptDataConnection() != DONE) return FAILED;
     if (HTParseSocket(data.format, data.socket, request_) != HT_LOADED) return FAILED;
+    // Some servers send the transfer's reply only once the client has closed the data connection.
+    data.socket.close();
     if (transferReplied) return DONE;
     int code = HTFTP_get_response();
     return isPositive(code) ? DONE : isTransient(code) ? TRANSIENT : FAILED;
@@ -880,7 +918,8 @@ std::optional<std::string> HTFTP_parseType(std::string_view path) {
     return argument;
 }
 
-std::optional<HTFTPReply> HTFTP_readReply(ByteSource& source) {
+std::optional<HTFTPReply> HTFTP_readReply(ByteSource& source, bool& endless) {
+    endless = false;
     auto first = readLine(source, MOST_REPLY_LINE);
     if (!first || !first->ended) return std::nullopt;
     std::string_view line = first->text;
@@ -900,6 +939,7 @@ std::optional<HTFTPReply> HTFTP_readReply(ByteSource& source) {
         // their line feeds may hold as much as one line.
         if (answer.text.size() + 1 > LONGEST_LINE) {
             source.lineTooLong = true;
+            endless = true;
             return std::nullopt;
         }
     }

@@ -2,12 +2,15 @@
 loads addresses the way a worker of the browser does. The news server's port is fixed, so it runs in a network of its
 own."""
 import contextlib
+import grp
 import os
 import pathlib
+import pwd
 import re
 import socket
 import subprocess
 import threading
+import warnings
 
 import pytest
 
@@ -112,6 +115,37 @@ def pyftpd(ftp_tree):
     thread.join()
 
 
+@pytest.fixture
+def proftpd(ftp_tree, tmp_path, processes):
+    """A proftpd that any user can run: its login "u" with the password "pw" comes from a file of its own, and it
+    neither changes its user nor its root, as its anonymous login would."""
+    binary = peer_program("proftpd")
+    folder = tmp_path / "proftpd"
+    folder.mkdir()
+    user, group = os.getuid(), os.getgid()
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", DeprecationWarning)
+        import crypt  # the one way to make the login file's hash with the standard library
+
+        password = crypt.crypt("pw", crypt.mksalt(crypt.METHOD_SHA512))
+    (folder / "passwd").write_text(f"u:{password}:{user}:{group}::{ftp_tree}:/bin/sh\n")
+    (folder / "passwd").chmod(0o600)
+    (folder / "group").write_text(f"users:x:{group}:\n")
+    port = free_port()
+    settings = [
+        "ServerType standalone", "DefaultAddress 127.0.0.1", f"Port {port}", "UseIPv6 off", "UseReverseDNS off",
+        f"User {pwd.getpwuid(user).pw_name}", f"Group {grp.getgrgid(group).gr_name}", f"PidFile {folder}/pid",
+        f"ScoreboardFile {folder}/scoreboard", "DelayTable none", "WtmpLog off", "TransferLog none",
+        f"SystemLog {folder}/system.log", "RequireValidShell off", "RootLogin on", f"AuthUserFile {folder}/passwd",
+        f"AuthGroupFile {folder}/group", "AuthOrder mod_auth_file.c", "<IfModule mod_ctrls.c>", "ControlsEngine off",
+        "</IfModule>",
+    ]
+    (folder / "proftpd.conf").write_text("\n".join(settings) + "\n")
+    process = processes.start([binary, "-n", "-q", "-c", folder / "proftpd.conf"], log="proftpd.log")
+    wait_for_port(port, process=process)
+    return f"u:pw@127.0.0.1:{port}"
+
+
 def entry_lines(page):
     return [line for line in page.text.splitlines() if "internal-gopher-" in line and "Parent" not in line]
 
@@ -171,6 +205,16 @@ def test_ftp_passive_through_a_socks_relay(private_network, danted, vsftpd, tmp_
     assert page.message == 0, page.text
     assert saved.read_bytes() == all_bytes()
     assert relay.log.read_text().count("tcp/connect [") == 2  # the control and the data connection
+
+
+def test_ftp_folder_links_of_a_server_that_drops_an_unused_passive_port(proftpd):
+    root, folder, inner = fetch(f"ftp://{proftpd}/", f"ftp://{proftpd}/pub", f"ftp://{proftpd}/pub/dir")
+    assert root.message == 0, root.text
+    assert "<A HREF=/pub>pub/</A>" in root.text
+    assert folder.message == 0, folder.text
+    assert "<A HREF=pub/dir>dir/</A>" in folder.text
+    assert inner.message == 0, inner.text
+    assert "<A HREF=dir/Alpha>Alpha</A>" in inner.text
 
 
 def test_ftp_logins(pyftpd):
