@@ -268,10 +268,12 @@ uint16_t portOf(const std::string& argument) {
     return static_cast<uint16_t>(std::stoi(numbers.at(4)) * 256 + std::stoi(numbers.at(5)));
 }
 
-TEST_F(Ftp, TakesActiveDataOnlyFromTheServer) {
-    std::string argument;
-    ScriptedFtp::Answers answers = with(UNIX_SERVER, {{"PASV", "502 No\r\n"}, {"LIST", "150 Here\r\n"}});
-    ScriptedServer control([&](Connection& client) {
+// A server that refuses PASV, and at LIST first connects to the client's port from a third address, then hands the
+// port to `serve`.
+ScriptedServer activeServer(const std::function<void(Connection& client, uint16_t port)>& serve) {
+    return ScriptedServer([serve](Connection& client) {
+        ScriptedFtp::Answers answers = with(UNIX_SERVER, {{"PASV", "502 No\r\n"}, {"LIST", "150 Here\r\n"}});
+        std::string argument;
         client.send("220 Ready\r\n");
         for (std::string line = client.readLine(); !line.empty(); line = client.readLine()) {
             std::string verb = line.substr(0, line.find(' '));
@@ -282,36 +284,26 @@ TEST_F(Ftp, TakesActiveDataOnlyFromTheServer) {
             stranger->bind({net::Address::fromOctets({127, 0, 0, 2}), 0});
             EXPECT_TRUE(stranger->connect({net::LOOPBACK, portOf(argument)}));
             stranger->sendAll("-rw-r--r--  1 o g 5 Jan 12  1994 evil\r\n");
-            auto data = net::Socket::tcp();
-            EXPECT_TRUE(data->connect({net::LOOPBACK, portOf(argument)}));
-            data->sendAll("-rw-r--r--  1 o g 5 Jan 12  1994 good\r\n");
-            data->close();
-            client.send("226 Done\r\n");
+            serve(client, portOf(argument));
         }
+    });
+}
+
+TEST_F(Ftp, TakesActiveDataOnlyFromTheServer) {
+    ScriptedServer control = activeServer([](Connection& client, uint16_t port) {
+        auto data = net::Socket::tcp();
+        EXPECT_TRUE(data->connect({net::LOOPBACK, port}));
+        data->sendAll("-rw-r--r--  1 o g 5 Jan 12  1994 good\r\n");
+        data->close();
+        client.send("226 Done\r\n");
     });
     EXPECT_EQ(load("ftp://" + control.authority() + "/"), MSG_NONE);
     EXPECT_TRUE(kernel::contains(page, ">good</A>")) << page;
     EXPECT_FALSE(kernel::contains(page, "evil"));
-}
 
-// Esc while only a stranger has connected.
-TEST_F(Ftp, SaysThatTheUserHaltedTheWaitForActiveData) {
-    std::string argument;
-    ScriptedFtp::Answers answers = with(UNIX_SERVER, {{"PASV", "502 No\r\n"}, {"LIST", "150 Here\r\n"}});
-    ScriptedServer control([&](Connection& client) {
-        client.send("220 Ready\r\n");
-        for (std::string line = client.readLine(); !line.empty(); line = client.readLine()) {
-            std::string verb = line.substr(0, line.find(' '));
-            if (verb == "PORT") argument = line.substr(5);
-            client.send(answers.contains(verb) ? answers[verb] : "200 OK\r\n");
-            if (verb != "LIST") continue;
-            auto stranger = net::Socket::tcp();
-            stranger->bind({net::Address::fromOctets({127, 0, 0, 2}), 0});
-            EXPECT_TRUE(stranger->connect({net::LOOPBACK, portOf(argument)}));
-            userHalt = true;
-        }
-    });
-    EXPECT_EQ(load("ftp://" + control.authority() + "/"), MSG_USER_HALT);
+    // Esc while only the stranger has connected.
+    ScriptedServer halted = activeServer([](Connection&, uint16_t) { userHalt = true; });
+    EXPECT_EQ(load("ftp://" + halted.authority() + "/"), MSG_USER_HALT);
 }
 
 // Like some stock servers, this one replies to a transfer only once the client has closed the data connection, and
