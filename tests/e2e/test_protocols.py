@@ -69,6 +69,8 @@ def ftp_tree(tmp_path):
     (listed / ("n" * 30)).write_bytes(b"")
     for name in ("x.zip", "x.gz"):
         (root / "pub" / name).write_bytes(all_bytes())
+    (root / "lead").mkdir()
+    (root / "lead" / " lead.txt").write_bytes(b"lead")
     return root
 
 
@@ -229,6 +231,17 @@ def test_ftp_folder_links_and_files_from_proftpd(proftpd, tmp_path, passive):
     assert file.message == 0, file.text
     assert saved.read_bytes() == all_bytes()
     assert ("PORT" in commands.read_text().split()) != passive
+
+
+def test_ftp_link_to_a_name_that_begins_with_a_blank(vsftpd, proftpd, tmp_path):
+    saved = tmp_path / "saved"
+    for server in (vsftpd(), proftpd()[0]):
+        listing, file = fetch("--email", "me@home", f"ftp://{server}/lead/", "--output", "save", "--file", str(saved),
+                              f"ftp://{server}/lead/%20lead.txt")
+        assert "<A HREF=./%20lead.txt>lead.txt</A>" in listing.text, listing.text
+        assert file.message == 0, file.text
+        assert saved.read_bytes() == b"lead"
+        saved.unlink()
 
 
 def test_ftp_logins(pyftpd):
