@@ -35,7 +35,7 @@ public:
         // What WM_INITDLG added, such as a notebook's pages, counts unless the procedure chose a size itself.
         if (!parent && widget()->size() == built) fitToContents();
         if (!parent && !widget()->testAttribute(Qt::WA_Moved))
-            handle.centreOn(owner.load().isVisible() ? owner.load() : Window());
+            handle.centreOn(owner().isVisible() ? owner() : Window());
     }
 
     Reply standardProc(Message& message) override {
@@ -190,7 +190,7 @@ private:
 std::shared_ptr<DialogView> makeDialog(Window parent, Window owner, const Item& table, WindowProc procedure,
                                        bool modal) {
     auto dialog = std::make_shared<DialogView>(parent, table, modal);
-    dialog->owner = owner;
+    dialog->setOwner(owner);
     dialog->build(table, std::move(procedure));
     return dialog;
 }
