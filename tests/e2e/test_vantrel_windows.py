@@ -48,3 +48,35 @@ def test_a_page_of_many_fields_is_left_and_exited_at_once(vantrel, tmp_path):
     vantrel.in_dialog(OPEN_DOCUMENT, ["Escape"])
     wait_until(lambda: not shown(vantrel, OPEN_DOCUMENT), "the dialog to close")
     assert vantrel.exit(timeout=15) == 0
+
+
+
+def first_print(vantrel):
+    vantrel.keys("F7")
+    vantrel.in_dialog("Printer Setup", ["alt+o"])
+
+
+# Each opens a window, and gives its title. The file dialog comes from the thread that loads, the print result box from
+# the one that prints, and the others from the main thread.
+OPENERS = {
+    "save-to-disk file dialog": lambda vantrel: "Filename to store .*",
+    "printer setup": lambda vantrel: vantrel.keys("F7") or "Printer Setup",
+    "print dialog": lambda vantrel: first_print(vantrel) or "Print",
+    "print result box": lambda vantrel: first_print(vantrel) or vantrel.in_dialog("Print", ["alt+o"]) and "PDF file",
+    "open document": lambda vantrel: vantrel.keys("ctrl+d") or re.escape(OPEN_DOCUMENT),
+}
+
+
+@pytest.mark.parametrize("window", OPENERS)
+def test_a_termination_signal_closes_the_browser_whatever_window_is_open(nginx, vantrel, window):
+    """The file dialog and the box waited for an answer that no one could give, with the frame hidden."""
+    site = nginx()
+    (site.root / "page.html").write_text("<title>Page</title><p>a page to save or print")
+    vantrel.settings("[options]\nSaveToDisk=Yes\n" if window == "save-to-disk file dialog" else "")
+    vantrel.start(site.url("/page.html"))
+    if window != "save-to-disk file dialog":
+        vantrel.wait_for_title(titled("Page"))
+    vantrel.display.window(f"^{OPENERS[window](vantrel)}$")
+    vantrel.process.send_signal(signal.SIGTERM)
+    assert vantrel.process.wait(10) == 0
+    assert vantrel.ini.read_text().startswith(SETTINGS_HEADER)

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "platform/kernel/exit_list.h"
 #include "platform/window/qt/control_view.h"
 #include "platform/window/qt/stand_in_user.h"
 #include "platform/window/system.h"
@@ -205,7 +206,8 @@ void handToStandInUser(DialogView& dialog) {
 
 std::optional<Reply> runModal(Window owner, const Item& table, WindowProc procedure, std::stop_token stop) {
     const auto dialog = makeDialog({}, owner, table, std::move(procedure), true);
-    const auto ended = [&] { return dialog->result || dialog->isDying(); };
+    // A dialog asked for once the program's close has begun is not shown.
+    const auto ended = [&] { return dialog->result || dialog->isDying() || kernel::closeRequested().stop_requested(); };
     if (!ended()) {
         // Modality cannot change while the window is shown, as its procedure may have it by now.
         dialog->widget()->hide();
