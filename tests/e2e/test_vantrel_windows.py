@@ -80,3 +80,66 @@ def test_a_termination_signal_closes_the_browser_whatever_window_is_open(nginx, 
     vantrel.process.send_signal(signal.SIGTERM)
     assert vantrel.process.wait(10) == 0
     assert vantrel.ini.read_text().startswith(SETTINGS_HEADER)
+
+
+def test_return_takes_the_queue_in_printer_setup_and_prints(vantrel, tmp_path):
+    """The queue list held the focus and kept Return from the default button, so that only Tab and Return passed."""
+    page = tmp_path / "page.html"
+    page.write_text("<title>Page</title><p>a page to print")
+    output = tmp_path / "printed.pdf"
+    vantrel.settings("")
+    vantrel.start(f"file://{page}")
+    vantrel.wait_for_title(titled("Page"))
+    vantrel.keys("F7")
+    vantrel.in_dialog("Printer Setup", ["alt+j"])
+    vantrel.in_dialog("Job Properties - PDF file", ["alt+i"], str(output), ["Return"])
+    wait_until(lambda: not shown(vantrel, "Job Properties - PDF file"), "Job Properties to close")
+    vantrel.in_dialog("Printer Setup", ["Return"])
+    vantrel.in_dialog("Print", ["Return"])
+    wait_until(output.exists, "the PDF")
+    assert vantrel.exit() == 0
+
+
+# Each dialog of the browser, the keys that open it, and what to type first where OK wants something.
+DIALOGS = [
+    ("Find in Document", ["ctrl+s"], "page"),
+    ("Open Document (URL)", ["ctrl+d"], None),
+    ("Printer Setup", ["F8"], None),
+    ("Product Information", ["ctrl+alt+a"], None),
+    ("Configure Servers", ["alt+c", "s"], None),
+    ("Configure Fonts", ["alt+c", "f"], None),
+    ("Configure Colors", ["alt+c", "c"], None),
+    ("Configure Viewers", ["alt+c", "v"], None),
+    ("Configure Caching", ["alt+c", "a"], None),
+]
+
+
+@pytest.mark.parametrize("title, keys, typed", DIALOGS, ids=[title for title, *_ in DIALOGS])
+def test_return_ends_each_dialog_with_its_default_button(vantrel, tmp_path, title, keys, typed):
+    page = tmp_path / "page.html"
+    page.write_text("<title>Page</title><p>a page to find a word on")
+    vantrel.settings("")
+    vantrel.start(f"file://{page}")
+    vantrel.wait_for_title(titled("Page"))
+    vantrel.keys(*keys)
+    vantrel.in_dialog(title, *([typed] if typed else []), ["Return"])
+    wait_until(lambda: not shown(vantrel, title), f"{title} to close")
+    assert vantrel.exit() == 0
+
+
+def test_return_in_the_quicklist_loads_the_chosen_document(vantrel, tmp_path):
+    """The QuickList stays open; its default button loads the entry of the list."""
+    page, other = tmp_path / "page.html", tmp_path / "other.html"
+    page.write_text("<title>Page</title><p>a page for the list")
+    other.write_text("<title>Other</title><p>another page")
+    vantrel.settings("")
+    vantrel.start(f"file://{page}")
+    vantrel.wait_for_title(titled("Page"))
+    vantrel.keys("ctrl+a")
+    vantrel.keys("ctrl+d")
+    vantrel.in_dialog("Open Document (URL)", f"file://{other}", ["Return"])
+    vantrel.wait_for_title(titled("Other"))
+    vantrel.keys("ctrl+q")
+    vantrel.in_dialog("QuickList", ["Return"])
+    vantrel.wait_for_title(titled("Page"))
+    assert vantrel.exit() == 0

@@ -138,14 +138,7 @@ private:
         }
     }
 
-    template <class Test>
-    QWidget* findControl(Test test) const {
-        for (Window child : handle.children()) {
-            QWidget* control = findAs<View>(child)->widget();
-            if (control->isEnabled() && control->isVisibleTo(widget()) && test(control)) return control;
-        }
-        return nullptr;
-    }
+    QWidget* findControl(const std::function<bool(QWidget*)>& test) const { return impl::findControl(handle, test); }
 
     void focusFirstControl() {
         QWidget* first = findControl([](QWidget* control) { return control->focusPolicy() & Qt::TabFocus; });
@@ -153,10 +146,7 @@ private:
     }
 
     bool pressDefaultButton() {
-        auto* button = static_cast<QPushButton*>(findControl([](QWidget* control) {
-            const auto* push = qobject_cast<QPushButton*>(control);
-            return push && push->isDefault();
-        }));
+        QPushButton* button = defaultButtonFor(handle);
         if (button) button->click();
         return button != nullptr;
     }
