@@ -50,7 +50,6 @@ def test_a_page_of_many_fields_is_left_and_exited_at_once(vantrel, tmp_path):
     assert vantrel.exit(timeout=15) == 0
 
 
-
 def first_print(vantrel):
     vantrel.keys("F7")
     vantrel.in_dialog("Printer Setup", ["alt+o"])
@@ -100,11 +99,10 @@ def test_return_takes_the_queue_in_printer_setup_and_prints(vantrel, tmp_path):
     assert vantrel.exit() == 0
 
 
-# Each dialog of the browser, the keys that open it, and what to type first where OK wants something.
+# The other dialogs of the browser, the keys that open them, and what to type first where OK wants something.
 DIALOGS = [
     ("Find in Document", ["ctrl+s"], "page"),
     ("Open Document (URL)", ["ctrl+d"], None),
-    ("Printer Setup", ["F8"], None),
     ("Product Information", ["ctrl+alt+a"], None),
     ("Configure Servers", ["alt+c", "s"], None),
     ("Configure Fonts", ["alt+c", "f"], None),
