@@ -249,10 +249,6 @@ std::stop_token closeRequested() {
     return exitList().closing.get_token();
 }
 
-void beginClose() {
-    exitList().closing.request_stop();
-}
-
 void removeHostIfAbandoned(const std::string& host) {
     auto& list = exitList();
     std::scoped_lock lock(list.filesMutex);

@@ -16,10 +16,9 @@ void addExitRoutine(std::function<void()> routine);
 // close as its user would, so that it ends through its own shutdown; a second one ends it at once as above.
 void closeOnTermination(std::function<void()> close);
 
-// Requested once the program's close begins: at the first SIGTERM, SIGINT or SIGHUP, before `close` is called, or by
-// beginClose. What waits for the user, as a modal window does, gives up at it, so that nothing holds the close back.
+// Requested once the program's close begins: at the first SIGTERM, SIGINT or SIGHUP, before `close` is called. What
+// waits for the user, as a modal window does, gives up at it, so that nothing holds the close back.
 std::stop_token closeRequested();
-void beginClose();
 
 // A file that is removed after the routines, unless it is let go first: a draft that nobody may take for a finished
 // file. A kill by SIGKILL leaves it to the next start (removeLeftovers).
