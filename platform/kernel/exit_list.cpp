@@ -105,6 +105,7 @@ struct ExitList {
     std::vector<std::string> files;
     Journal journal;
     std::function<void()> close;
+    std::stop_source closing;
     // The process whose signals a thread waits for; a child made by fork has no such thread yet.
     pid_t watched = 0;
 };
@@ -187,6 +188,7 @@ void endOnSignal() {
             close = std::exchange(exitList().close, {});
         }
         if (!close) break;
+        exitList().closing.request_stop();
         close();
     }
     runExitRoutines();
@@ -241,6 +243,10 @@ void closeOnTermination(std::function<void()> close) {
     }
     std::scoped_lock lock(list.filesMutex);
     list.close = std::move(close);
+}
+
+std::stop_token closeRequested() {
+    return exitList().closing.get_token();
 }
 
 void removeHostIfAbandoned(const std::string& host) {
