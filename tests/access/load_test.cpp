@@ -11,6 +11,7 @@
 #include "platform/kernel/sync.h"
 #include "platform/kernel/text.h"
 #include "tests/access/recorder.h"
+#include "tests/support/sanitizers.h"
 #include "tests/support/scratch_drive.h"
 #include "tests/support/scripted_server.h"
 
@@ -353,6 +354,7 @@ TEST_F(Load, PutsALocalFileWholeOrNotAtAll) {
     EXPECT_EQ(fileContent(name), "new");
     EXPECT_EQ(filesBeside(), 2U);
 
+    SKIP_FORKED_THREADS_UNDER_THREAD_CHECKER();
     // The draft must have reached the disk before the kill, or the test proves nothing.
     const std::string large(100'000, 'x');
     auto killDuringAPut = [&](int signal) {

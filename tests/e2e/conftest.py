@@ -59,10 +59,11 @@ def built(name):
     cannot_run(f"{name} is not built in {BUILD}")
 
 
-def sanitized():
-    """Whether the build folder's programs run under the sanitizers."""
+def sanitizers():
+    """The sanitizers that the build folder's programs run under, as -fsanitize= names them, or ""."""
     cache = BUILD / "CMakeCache.txt"
-    return cache.exists() and re.search(r"^SUITE_SANITIZERS:\w+=\S", cache.read_text(), re.M) is not None
+    found = re.search(r"^SUITE_SANITIZERS:\w+=(\S*)", cache.read_text(), re.M) if cache.exists() else None
+    return found[1] if found else ""
 
 
 def peak_kib(pid):
@@ -72,10 +73,11 @@ def peak_kib(pid):
 
 
 def resident_limit_kib(mib):
-    """A limit of resident memory for a program of this build. Under the sanitizers its shadow memory and the freed
-    blocks that they hold back for a while come on top of what the program itself keeps."""
-    SANITIZER_FACTOR = 3
-    return mib * 1024 * (SANITIZER_FACTOR if sanitized() else 1)
+    """A limit of resident memory for a program of this build. Under the sanitizers their shadow memory and the freed
+    blocks that they hold back for a while come on top of what the program itself keeps; the thread checker's shadow
+    is several times what the program touches."""
+    SANITIZER_FACTORS = {"": 1, "address,undefined": 3, "thread": 10}
+    return mib * 1024 * SANITIZER_FACTORS[sanitizers()]
 
 
 def unescape(text):

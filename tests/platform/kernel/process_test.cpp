@@ -14,6 +14,7 @@
 #include "platform/kernel/module.h"
 #include "platform/kernel/named_event.h"
 #include "platform/kernel/path.h"
+#include "tests/support/sanitizers.h"
 #include "tests/support/scratch_drive.h"
 
 namespace kernel {
@@ -51,6 +52,7 @@ TEST(Process, WhatCannotRunSaysWhy) {
 }
 
 TEST(ExitList, RunsNewestFirstOnASignalThenRemovesTheFiles) {
+    SKIP_FORKED_THREADS_UNDER_THREAD_CHECKER();
     support::putFile("C:\\draft", "");
     support::putFile("C:\\kept", "");
     auto endBySignal = [] {
@@ -77,6 +79,7 @@ TEST(ExitList, RunsNewestFirstOnASignalThenRemovesTheFiles) {
 // What a run killed outright leaves listed is removed at the next start; what a run that goes on lists, what was let go
 // and a file that has since taken a listed name stay.
 TEST(ExitList, TheNextStartRemovesWhatAKilledRunLeft) {
+    SKIP_FORKED_THREADS_UNDER_THREAD_CHECKER();
     support::putFile("C:\\mine", "");
     removeAtExit("C:\\mine");
     support::putFile("C:\\TMP\\running", "");
