@@ -50,8 +50,16 @@ std::optional<LinePiece> readLine(ByteSource& source, size_t limit) {
     return std::nullopt;
 }
 
+namespace {
+constexpr std::string_view LINE_BREAKS("\r\n\0", 3);
+}  // namespace
+
 std::string_view oneLine(std::string_view command) {
-    return command.substr(0, command.find_first_of(std::string_view("\r\n\0", 3)));
+    return command.substr(0, command.find_first_of(LINE_BREAKS));
+}
+
+bool breaksLine(std::string_view text) {
+    return text.find_first_of(LINE_BREAKS) != text.npos;
 }
 
 }  // namespace www

@@ -5,6 +5,7 @@
 #include "access/core/address.h"
 #include "access/core/notices.h"
 #include "access/core/strings.h"
+#include "access/protocol/line_reader.h"
 #include "access/stream/image.h"
 #include "platform/kernel/exit_list.h"
 #include "platform/kernel/system.h"
@@ -104,6 +105,10 @@ int HTLoad(HTRequest& request, std::string_view instead) try {
     }
     if (request.physical.empty()) {
         request.messageId = MSG_NO_ANCHOR;
+        return HT_FAILED;
+    }
+    if (protocol->sendsAddressInLines && breaksLine(HTUnEscape(request.physical))) {
+        request.messageId = MSG_LINE_BREAK_IN_ADDRESS;
         return HT_FAILED;
     }
     return protocol->load(request);

@@ -89,6 +89,12 @@ TEST_F(Load, TurnsEachReplyIntoAPageOrAMessage) {
         {"HTTP/1.0 302 Found\r\n\r\n", MSG_BAD_REDIRECTION, ""},
         {movedTo("/again"), MSG_TOO_MANY_REDIRECTIONS, ""},
         {movedTo("file:///etc/passwd"), MSG_REDIRECTED_TO_THIS_MACHINE, ""},
+        // Ports kept for other services; the default port of the scheme itself is no other service.
+        {movedTo("gopher://127.0.0.1:25/1x"), MSG_REDIRECTED_TO_OTHER_SERVICE, ""},
+        {movedTo("ftp://joe@127.0.0.1:110/"), MSG_REDIRECTED_TO_OTHER_SERVICE, ""},
+        {movedTo("HTTP://127.0.0.1:6000/"), MSG_REDIRECTED_TO_OTHER_SERVICE, ""},
+        {movedTo("http://127.0.0.1:119/"), MSG_REDIRECTED_TO_OTHER_SERVICE, ""},
+        {movedTo("news://127.0.0.1:119/g"), MSG_BAD_REDIRECTION, ""},
         // A type without a subtype is data of an unknown kind, which the user may save.
         {"HTTP/1.0 200 OK\r\nContent-Type: foo\r\n\r\nbody", MSG_SAVE_CANCELED, ""},
         {"HTTP/1.0 200 OK\r\nContent-Type: ;charset=x\r\n\r\nbody", MSG_SAVE_CANCELED, ""},
@@ -100,6 +106,32 @@ TEST_F(Load, TurnsEachReplyIntoAPageOrAMessage) {
         std::string_view lastLine = std::string_view(log).substr(log.rfind('\n', log.size() - 2) + 1);
         EXPECT_TRUE(contains(lastLine, message == MSG_NONE ? " local GET " : " local FAIL ")) << reply << log;
     }
+}
+
+TEST_F(Load, SendsNoAddressThatWouldBreakACommandsLine) {
+    // It answers at once, so that a client that waits for a greeting does not wait for ever.
+    ScriptedServer peer([](Connection& client) {
+        client.send("iText\t\terror.host\t1\r\n.\r\n");
+        client.readThrough("\r\n");
+    });
+    const std::string host = peer.authority();
+    const std::string addresses[] = {
+        "gopher://" + host + "/1HELO%20x%0D%0AMAIL",
+        // The selector's escapes read a byte that is no digit as 0.
+        "gopher://" + host + "/1x%hd",
+        "ftp://" + host + "/a%0D%0ADELE%20b",
+        "news:a%0D%0AQUIT@h",
+    };
+    ScriptedServer redirector = answering([&](const std::string& header) {
+        return movedTo(addresses[kernel::leadingInt(std::string_view(header).substr(header.find("/r") + 2))]);
+    });
+    for (size_t i = 0; i < std::size(addresses); ++i) {
+        EXPECT_EQ(load(addresses[i]), MSG_LINE_BREAK_IN_ADDRESS) << addresses[i];
+        EXPECT_EQ(load(at(redirector, "/r" + std::to_string(i))), MSG_LINE_BREAK_IN_ADDRESS) << addresses[i];
+    }
+    EXPECT_EQ(peer.received(), Texts{});
+    EXPECT_EQ(load("gopher://" + host + "/1menu"), MSG_NONE);
+    EXPECT_EQ(peer.received(), Texts{"menu\r\n"});
 }
 
 TEST_F(Load, FollowsTenRedirectionsAndNoMore) {
