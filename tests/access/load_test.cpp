@@ -98,6 +98,9 @@ TEST_F(Load, TurnsEachReplyIntoAPageOrAMessage) {
         // A type without a subtype is data of an unknown kind, which the user may save.
         {"HTTP/1.0 200 OK\r\nContent-Type: foo\r\n\r\nbody", MSG_SAVE_CANCELED, ""},
         {"HTTP/1.0 200 OK\r\nContent-Type: ;charset=x\r\n\r\nbody", MSG_SAVE_CANCELED, ""},
+        // A header that announces a header is data, not a second header.
+        {"HTTP/1.0 200 OK\r\nContent-Type: www/mime\r\n\r\nContent-Type: text/html\r\n\r\n<b>hi", MSG_SAVE_CANCELED,
+         ""},
     };
     for (const auto& [reply, message, ending] : cases) {
         ScriptedServer server = serving(reply);
@@ -131,7 +134,7 @@ TEST_F(Load, SendsNoAddressThatWouldBreakACommandsLine) {
     }
     EXPECT_EQ(peer.received(), Texts{});
     EXPECT_EQ(load("gopher://" + host + "/1menu"), MSG_NONE);
-    EXPECT_EQ(peer.received(), Texts{"menu\r\n"});
+    EXPECT_TRUE(support::eventually([&] { return peer.received() == Texts{"menu\r\n"}; })) << peer.received().size();
 }
 
 TEST_F(Load, FollowsTenRedirectionsAndNoMore) {
@@ -353,6 +356,11 @@ TEST_F(Load, SavesAWholeFileOrNone) {
     EXPECT_EQ(load(at(cutOff)), MSG_BROKEN_PIPE);
     EXPECT_FALSE(kernel::fileExists(name));
     EXPECT_EQ(kernel::findFiles(support::scratchDirectory() + "/*.*")->size(), 0U);
+    // A body of exactly its length is whole.
+    ScriptedServer exact = serving(ZIP_HEADER + "Content-Length: 3\r\n\r\nabc");
+    fileNames = {name};
+    EXPECT_EQ(load(at(exact)), MSG_NONE);
+    EXPECT_EQ(fileContent(name), "abc");
 
     EXPECT_EQ(load(at(whole)), MSG_SAVE_CANCELED);
     confirms = false;

@@ -268,9 +268,9 @@ TEST_F(Page, AFormSendsItsOwnFieldsOnly) {
     write(with(Form, form), with(Input, field({.name = "a", .value = "a b\x82\xC4"})),
           with(Input, field({.kind = FieldKind::CheckBox, .name = "c", .checked = true})),
           with(Input, field({.kind = FieldKind::Hidden, .name = "h", .pageValue = "\xE9"})), with(Input, go),
-          with(Select, field({.kind = FieldKind::Select, .name = "s"})), option({.value = "1"}), "x",
-          option({.value = "2", .selected = true}), "x", FormEnd, with(TextArea, field({.kind = FieldKind::MultiLine})),
-          "\nleft\nopen  ");
+          with(Select, field({.kind = FieldKind::Select, .name = "s"})), option({.value = "1", .selected = true}), "x",
+          option({.value = "2", .selected = true}), "x", option({.value = "3", .selected = true, .disabled = true}),
+          "x", FormEnd, with(TextArea, field({.kind = FieldKind::MultiLine})), "\nleft\nopen  ");
     EndDoc();
     const auto content = doc->lock();
     EXPECT_EQ(FormQueryString(fieldsOfForm(content->rcs, form), {go}), "a=a+b%E9%AD&c=on&h=%E9&go=Go&s=2");
