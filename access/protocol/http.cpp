@@ -23,7 +23,6 @@
 namespace www {
 namespace {
 
-constexpr int MOST_REDIRECTIONS = 10;
 constexpr int STATUS_UNAUTHORIZED = 401;
 constexpr int CODES_PER_CLASS = 100;
 
@@ -229,7 +228,9 @@ int readHeaderlessReply(HTRequest& request, HTInputSocket& in) {
     return readDocument(request, in, HTFileFormat(path, &request.encoding, &request.language));
 }
 
-int readReply(HTRequest& request, net::Socket& socket) {
+}  // namespace
+
+int HTTP_readReply(HTRequest& request, net::Socket& socket) {
     HTInputSocket in(socket);
     auto statusLine = HTInputSocket_getStatusLine(in);
     if (in.lineTooLong) return fail(request, MSG_LINE_TOO_LONG);
@@ -253,8 +254,6 @@ int readReply(HTRequest& request, net::Socket& socket) {
     return fail(request, MSG_STRANGE_REPLY);
 }
 
-}  // namespace
-
 int HTLoadHTTP(HTRequest& request) {
     if (!request.anchor) return fail(request, MSG_URL_WITHOUT_NAME, HT_NO_ADDRESS);
     if (request.physical.empty()) return fail(request, MSG_EMPTY_URL, HT_EMPTY_ADDRESS);
@@ -268,7 +267,7 @@ int HTLoadHTTP(HTRequest& request) {
     if (auto connected = HTConnect(*socket, *server); !connected) return failOnSocket(request, connected.error());
     if (auto sent = HTWriteSocket(*socket, text); !sent) return failOnSocket(request, sent.error());
     frontEnd().SetSlotWaiting(request.progressKey);
-    return readReply(request, *socket);
+    return HTTP_readReply(request, *socket);
 }
 
 }  // namespace www
