@@ -23,6 +23,12 @@ const HTProtocol* findProtocol(std::string_view access) {
     return found == HTProtocols.end() ? nullptr : *found;
 }
 
+// Whoever fetches it, a proxy too, an address that its protocol sends in lines of commands may not break them.
+bool breaksCommandLine(std::string_view address) {
+    const HTProtocol* own = findProtocol(HTParse(address, "file:", PARSE_ACCESS));
+    return own && own->sendsAddressInLines && breaksLine(HTUnEscape(address));
+}
+
 std::string throughGateway(std::string_view address) {
     std::string hostAndPath = HTParse(address, "", PARSE_HOST | PARSE_PATH | PARSE_PUNCTUATION);
     return HTParse(std::string_view(hostAndPath).substr(1), WAIS_GATEWAY, PARSE_ALL);
@@ -107,7 +113,7 @@ int HTLoad(HTRequest& request, std::string_view instead) try {
         request.messageId = MSG_NO_ANCHOR;
         return HT_FAILED;
     }
-    if (protocol->sendsAddressInLines && breaksLine(HTUnEscape(request.physical))) {
+    if (breaksCommandLine(instead.empty() ? HTAnchor_rawAddress(request.anchor) : std::string(instead))) {
         request.messageId = MSG_LINE_BREAK_IN_ADDRESS;
         return HT_FAILED;
     }

@@ -132,6 +132,10 @@ TEST_F(Load, SendsNoAddressThatWouldBreakACommandsLine) {
         EXPECT_EQ(load(addresses[i]), MSG_LINE_BREAK_IN_ADDRESS) << addresses[i];
         EXPECT_EQ(load(at(redirector, "/r" + std::to_string(i))), MSG_LINE_BREAK_IN_ADDRESS) << addresses[i];
     }
+    // Nor through a proxy, which would send the lines for us.
+    HTProxyAddress.set(at(peer));
+    EXPECT_EQ(load(addresses[0]), MSG_LINE_BREAK_IN_ADDRESS);
+    HTProxyAddress.set("");
     EXPECT_EQ(peer.received(), Texts{});
     EXPECT_EQ(load("gopher://" + host + "/1menu"), MSG_NONE);
     EXPECT_TRUE(support::eventually([&] { return peer.received() == Texts{"menu\r\n"}; })) << peer.received().size();
