@@ -129,6 +129,7 @@ constexpr Message MESSAGES[] = {
     {MSG_FTP_DIRECTORY_REFUSED, "FTP server wouldn't allow access of directory."},
     {MSG_FTP_CANNOT_CLOSE_DATA, "FTP server can't close data connection."},
     {MSG_FTP_CANNOT_LOGOUT, "FTP server can't logout user."},
+    {MSG_FTP_ENDLESS_REPLY, "The FTP server's reply never ended, so we've stopped reading it."},
     {MSG_VIEWER_NOT_FOUND,
      "Cannot find viewer %s. Please check the viewer configuration. Would you like to copy the file to your local "
      "disk?"},

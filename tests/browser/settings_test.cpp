@@ -7,6 +7,7 @@
 #include "platform/kernel/text.h"
 #include "platform/profile/profile.h"
 #include "render/device/font_choice.h"
+#include "tests/access/recorder.h"
 #include "tests/support/scratch_drive.h"
 
 namespace browser {
@@ -169,6 +170,19 @@ TEST(TypeFiles, ExtensionMapKeepsWithinItsLimits) {
     EXPECT_EQ(suffixes[0].mimeType, "image/jpeg");
     EXPECT_EQ(suffixes[0].extensions, (Texts{"jpg", "jpeg", "jpe"}));
     EXPECT_EQ(kernel::join(suffixes[1].extensions, ""), "abcdefghijklmnop");
+}
+
+using ExtensionMap = www::Recorder;
+
+TEST_F(ExtensionMap, GivesItsTypeToTheFilesThatALoadReads) {
+    support::putFile("C:\\extmap", "text/plain foo  bar\n");
+    RegisterExtMap(startWith("extmap=C:\\extmap\n").extraSuffixes);
+    for (const char* name : {"x.foo", "y.BAR"}) {
+        const std::string path = support::scratchDirectory() + "/" + name;
+        support::putFile(path, "<b>x");
+        EXPECT_EQ(load("file:///" + path), www::MSG_NONE);
+        EXPECT_EQ(page, "[1]file:///" + path + "[2][20]<b>x[21]");
+    }
 }
 
 TEST(CommandLine, TakesOptionsAndIgnoresOneThatLacksItsValue) {

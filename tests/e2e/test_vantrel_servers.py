@@ -1,5 +1,7 @@
 """The browser under Xvfb against servers that misbehave or that come as Debian ships them: what a server may not make
 the browser do, how much memory a reply without end may take, and the names that stock servers give to types."""
+import contextlib
+import re
 import socket
 import struct
 import threading
@@ -193,11 +195,18 @@ def test_esc_during_a_slow_status_line_abandons_the_load(vantrel):
     vantrel.window = vantrel.display.window("^Corvane Vantrel", timeout=20)
     wait_until(lambda: server.sent == 6, "the first bytes of the status line")
 
+    stopped = "abandoned|trouble loading"
+
     def halted():
-        vantrel.keys("Escape")
-        return any("abandoned" in line or "trouble loading" in line for line in vantrel.box_lines())
+        if not vantrel.popups():
+            vantrel.keys("Escape")
+        return any(re.search(stopped, line) for line in vantrel.box_lines())
 
     wait_until(halted, "the load to be abandoned")
+    # F3 pressed while the box is up would go to the box. The box is there unless an Escape that came after the halt,
+    # before the box showed, has closed it already.
+    with contextlib.suppress(TimeoutError):
+        vantrel.answer_box(stopped)
     release.set()
     assert "(untitled)" not in vantrel.title()
     assert vantrel.exit() == 0
