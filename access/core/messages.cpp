@@ -85,6 +85,12 @@ constexpr Message MESSAGES[] = {
     {MSG_REDIRECTED_TO_THIS_MACHINE,
      "The server tried to redirect us to a file or a program on your own machine; Vantrel opens those only from a "
      "link you follow."},
+    {MSG_REDIRECTED_TO_OTHER_SERVICE,
+     "The server tried to redirect us to a port kept for another kind of service, such as mail; Vantrel goes there "
+     "only from a link you follow."},
+    {MSG_LINE_BREAK_IN_ADDRESS,
+     "The URL holds a line break or a null character, which would send the server commands of its own; Vantrel has "
+     "not sent it."},
     {MSG_NO_DIRECTORY_BROWSING, "Directory browsing is not supported."},
     {MSG_NO_FILE_NAME, "Error: Can't find a suitable file name."},
     {MSG_CANNOT_OPEN_TEMPORARY, "Error: Can't open temporary file."},

@@ -163,10 +163,11 @@ TEST_F(Ftp, ComparesTheDirectoryAsTheServerNamesIt) {
                                         "RETR sub", "SYST", "CWD sub", "PASV", "LIST", "QUIT"}));
 }
 
-TEST_F(Ftp, SendsOneLineForEachCommand) {
+TEST_F(Ftp, SendsNoCommandThatAnAddressWouldBreak) {
     ScriptedFtp server(UNIX_SERVER);
-    load("ftp://x%0d%0aDELE%20y:p%0aw@" + server.authority() + "/a%0d%0aDELE%20b.txt;type=a%0d%0aNOOP");
-    EXPECT_EQ(server.commands(), (Texts{"USER x", "PASS p", "TYPE A", "PASV", "RETR a", "QUIT"}));
+    EXPECT_EQ(load("ftp://x%0d%0aDELE%20y:p%0aw@" + server.authority() + "/a%0d%0aDELE%20b.txt;type=a%0d%0aNOOP"),
+              MSG_LINE_BREAK_IN_ADDRESS);
+    EXPECT_EQ(server.commands(), Texts{});
 }
 
 TEST_F(Ftp, ChoosesTheTransferType) {

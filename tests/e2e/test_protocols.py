@@ -390,6 +390,7 @@ class ScriptedNews:
 
     def __init__(self, group_reply, greeting=b"200 ready\r\n", replies=None):
         self.group_reply, self.greeting, self.replies, self.heads = group_reply, greeting, replies or {}, []
+        self.commands = []
         self.listener = socket.create_server(("127.0.0.1", 119))
         self.thread = threading.Thread(target=self.serve)
         self.thread.start()
@@ -400,7 +401,8 @@ class ScriptedNews:
             lines = connection.makefile("rb")
             connection.sendall(self.greeting)
             while len(self.heads) < self.MOST_HEADS and (line := lines.readline()):
-                verb, _, argument = line.decode().strip().partition(" ")
+                self.commands.append(line.decode().strip())
+                verb, _, argument = self.commands[-1].partition(" ")
                 if verb == "HEAD":
                     self.heads.append(int(argument))
                 if verb in self.replies:
@@ -430,6 +432,36 @@ def test_news_group_at_the_ends_of_the_numbers_lists_one_chunk(private_network, 
     assert f"<TITLE>Newsgroup alt.test,  Articles {first}-2147483647</TITLE>" in page.text
     assert page.text.count("<LI>") == len(server.heads)
     assert "Later articles" not in page.text and "connection lost" not in page.text
+
+
+# As the stock server writes it: it folds the Injection-Info line that it adds to each article.
+FOLDED_ARTICLE = (b"220 0 <hash#1@example.org>\r\nPath: news.example.org!not-for-mail\r\nFrom: w@h (Writer)\r\n"
+                  b"Newsgroups: g\r\nSubject: Folded\r\nReferences: <r1@h>\r\n\t<r?2@h>\r\n"
+                  b"Message-ID: <hash#1@example.org>\r\nInjection-Info: news.example.org;\r\n"
+                  b"\tposting-host=\"h:127.0.0.1\"; logging-data=\"1\";\r\n"
+                  b"\tmail-complaints-to=\"usenet@news.example.org\"\r\nXref: news.example.org g:1\r\n\r\n"
+                  b"First line of the body\r\n.\r\n")
+
+
+def test_news_reads_folded_fields_and_opens_every_id_from_its_link(private_network):
+    server = ScriptedNews("211 1 1 1", replies={"ARTICLE": FOLDED_ARTICLE})
+    article, reference = fetch("--news", "127.0.0.1", "news:hash%231@example.org", "news:<r%3F2@h")
+    server.close()
+    assert server.commands == ["ARTICLE <hash#1@example.org>", "ARTICLE <r?2@h>"]
+    assert "<PRE>First line of the body\n</PRE>" in article.text
+    assert "posting-host" not in article.text and "Xref" not in article.text
+    assert "<A HREF=news:<r1@h><r1@h>\t</A>" in article.text and "<A HREF=news:<r%3F2@h><r?2@h></A>" in article.text
+    assert reference.message == 0
+
+
+def test_news_saves_a_group_with_its_heading_on_a_line_of_its_own(private_network, tmp_path):
+    server = ScriptedNews("211 2 1 2")
+    saved = tmp_path / "group"
+    [page] = fetch("--news", "127.0.0.1", "--output", "save", "--file", str(saved), "news:alt.test")
+    server.close()
+    assert page.message == 0
+    assert saved.read_text() == ("Newsgroup alt.test,  Articles 1-2\nAll available articles in alt.test\n"
+                                 "\"Number 1\" - Writer \n\"Number 2\" - Writer \n")
 
 
 LINE_WITHOUT_END = b"x" * (MEBIBYTE + 1) + b"\r\n"

@@ -117,6 +117,26 @@ def test_a_server_that_redirects_to_a_session_starts_nothing_and_is_named(nginx,
     assert " local FAIL " + site.url("/session") in vantrel.debug.read_text()
 
 
+@pytest.mark.parametrize("location, why", [
+    ("gopher://127.0.0.1:{port}/1HELO%20x%0D%0AMAIL", "holds a line break or a null character"),
+    ("ftp://127.0.0.1:{port}/a%0ADELE%20b", "holds a line break or a null character"),
+    ("gopher://127.0.0.1:25/1HELO", "a port kept for another kind of service"),
+])
+def test_a_server_cannot_make_the_browser_send_lines_to_another_service(nginx, vantrel, location, why):
+    with socket.socket() as listener:
+        listener.bind((LOOPBACK, 0))
+        listener.listen()
+        listener.setblocking(False)
+        site = nginx(server=f"location = /mail {{ return 302 {location.format(port=listener.getsockname()[1])}; }}")
+        vantrel.settings("")
+        vantrel.start(site.url("/mail"))
+        line = vantrel.answer_box(why)
+        assert "has been abandoned" in line
+        with pytest.raises(BlockingIOError):
+            listener.accept()
+    assert vantrel.exit() == 0
+
+
 def without_end(start):
     """A line that begins with `start` and has no end in its first 100 MB."""
     def send():
