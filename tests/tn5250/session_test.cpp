@@ -6,9 +6,11 @@
 #include "platform/kernel/format.h"
 #include "tests/support/hex.h"
 #include "tests/support/scratch_drive.h"
+#include "tests/support/scripted_server.h"
 #include "tests/tn5250/station.h"
 #include "tn5250/keys/normal_keys.h"
 #include "tn5250/setup/fatal_error.h"
+#include "tn5250/telnet/connection.h"
 #include "tn5250/telnet/telnet.h"
 #include "tn5250/telnet/trace.h"
 
@@ -456,6 +458,37 @@ TEST(Telnet, NegotiatesThenDeliversRecords) {
 
     Wire plain("6C 6F 67 69 6E");
     EXPECT_THROW(Telnet(plain).NegotiateTerminal(STANDARD_SIZE), FatalError);
+}
+
+// The retry loop's side, which counts its pauses and has the user give up at the first one.
+struct GivingUp : RetryControl {
+    bool PumpThreadMessages() override {
+        ++pauses;
+        return true;
+    }
+    void RequestErrorDialog(Direction) override {}
+    int pauses = 0;
+};
+
+// A receive or send that succeeds goes on at once; only a failed attempt pauses, and the user can end the loop there.
+TEST(Connection, OnlyAFailedAttemptPauses) {
+    support::ScriptedServer host([](support::Connection& station) {
+        station.send("screen");
+        station.readThrough("answer");
+        station.reset();
+    });
+    GivingUp control;
+    Trace trace;
+    Connection connection(control, trace);
+    connection.TelnetConnect("127.0.0.1", host.port());
+    Bytes received;
+    EXPECT_EQ(connection.receive(received), Received::Data);
+    Outbound answer;
+    answer.append(kernel::asBytes("answer"));
+    connection.TelnetSend(answer);
+    EXPECT_EQ(control.pauses, 0);
+    EXPECT_THROW(while (connection.receive(received) == Received::Data){}, ExitRequested);
+    EXPECT_EQ(control.pauses, 1);
 }
 
 }  // namespace
