@@ -196,6 +196,11 @@ TEST(Session, FieldRules) {
     EXPECT_EQ(reply("1D 40 00 24 00 04", {"UP", "x"}), "00 05");
     EXPECT_EQ(reply("1D 40 00 B1 40 24 00 06", {"123454", "ENTER"}), "");
     EXPECT_THAT(reply("1D 40 00 B1 A0 24 00 0B", {"79927398713", "ENTER"}), StartsWith("05 0A F1"));
+    // A highlighted numeric field owns the attribute in front of it: Right onto that attribute lands on its start.
+    EXPECT_THAT(reply("1D 40 00 24 00 04 1D 46 00 89 20 24 00 04", {"RIGHT", "RIGHT", "RIGHT", "RIGHT", "ENTER"}),
+                StartsWith("05 0F F1"));
+    // Insert Cursor sets the home, which the first input field no longer decides.
+    EXPECT_THAT(reply("1D 40 00 24 00 04 13 07 14", {"ENTER"}), StartsWith("07 14 F1"));
     const std::string continued = "1D 40 00 86 01 24 00 02 1D 40 00 86 02 24 00 02";
     EXPECT_THAT(reply(continued, {"1", "RIGHT", "RIGHT", "2", "ENTER"}), EndsWith("11 05 0A F1 40 F2"));
     EXPECT_THAT(reply(continued, {"123", "BACKTAB", "INSERT", "4", "ENTER"}), EndsWith("0A F4 F1 F2 F3"));
