@@ -285,7 +285,7 @@ void closeOnTermination(std::function<void()> close) {
     list.close = std::move(close);
 }
 
-std::string draftMark(pid_t owner) {
+std::string draftMark(int owner) {
     return "." + std::to_string(owner) + "-";
 }
 

@@ -2,8 +2,6 @@
 // otherwise be looked up ignoring case. Any thread may call.
 #pragma once
 
-#include <sys/types.h>
-
 #include <string>
 #include <string_view>
 
@@ -11,7 +9,7 @@ namespace kernel {
 
 // A draft is named ".NAME.PID-RANDOM.draft", so that its name alone tells whose it is.
 inline constexpr std::string_view DRAFT_ENDING = ".draft";
-std::string draftMark(pid_t owner);
+std::string draftMark(int owner);
 
 // Lists a draft before it is made: a kill between its making and its listing would leave a file that no journal
 // names. The next start removes such a file by its name alone, and only when the name carries the mark of the run.
