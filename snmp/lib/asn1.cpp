@@ -83,11 +83,11 @@ std::optional<std::size_t> readSubids(ByteReader in, std::span<std::uint32_t> de
     };
     if (in.atEnd()) return count;
 
-    // Below the last root arc the second arc is small; below it, it may take all of its 32 bits.
-    const auto combined = readSubid(in, LAST_ROOT_ARC * ARCS_PER_ROOT + LARGEST_SUBID);
+    // Under the first two roots the second arc is below 40; under the last one it may take all of its 32 bits.
+    const auto combined = readSubid(in, std::uint64_t{LAST_ROOT_ARC} * ARCS_PER_ROOT + LARGEST_SUBID);
     if (!combined) return std::nullopt;
     const auto first = static_cast<std::uint32_t>(std::min<std::uint64_t>(*combined / ARCS_PER_ROOT, LAST_ROOT_ARC));
-    const auto second = static_cast<std::uint32_t>(*combined - first * ARCS_PER_ROOT);
+    const auto second = static_cast<std::uint32_t>(*combined - std::uint64_t{first} * ARCS_PER_ROOT);
     const bool isLoneArc = in.atEnd() && second == 0;
     if (!store(first) || (!isLoneArc && !store(second))) return std::nullopt;
 
