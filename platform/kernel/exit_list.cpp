@@ -285,16 +285,6 @@ void closeOnTermination(std::function<void()> close) {
     list.close = std::move(close);
 }
 
-std::string draftMark(int owner) {
-    return "." + std::to_string(owner) + "-";
-}
-
-void announceHostDraft(const std::string& host) {
-    auto& list = exitList();
-    std::scoped_lock lock(list.filesMutex);
-    list.journal.announce(host);
-}
-
 void removeHostIfAbandoned(const std::string& host) {
     auto& list = exitList();
     std::scoped_lock lock(list.filesMutex);
@@ -314,6 +304,16 @@ void removeIfAbandoned(std::string_view path) {
 
 void keepAtExit(std::string_view path) {
     if (auto host = hostPath(path)) keepHostAtExit(*host);
+}
+
+std::string draftMark(int owner) {
+    return "." + std::to_string(owner) + "-";
+}
+
+void announceHostDraft(const std::string& host) {
+    auto& list = exitList();
+    std::scoped_lock lock(list.filesMutex);
+    list.journal.announce(host);
 }
 
 int removeLeftovers() {
