@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "browser/config/command_line.h"
 #include "browser/config/settings_file.h"
 #include "platform/kernel/file.h"
+#include "platform/kernel/path.h"
 #include "platform/kernel/system.h"
 #include "platform/kernel/text.h"
 #include "platform/profile/profile.h"
@@ -108,6 +111,12 @@ TEST(Settings, APageCannotAddLinesToTheFile) {
     EXPECT_EQ(startup.warnings, Texts{});
     EXPECT_EQ(programFor(startup.contents, "application/x-tar"), "");
     EXPECT_EQ(startup.contents.quickList.size(), 2u);
+}
+
+TEST(Settings, TheDrivesEtcFolderIsMadeAgainWhenItHasGone) {
+    std::filesystem::remove_all(*kernel::hostPath("C:\\TCPIP\\ETC"));
+    EXPECT_EQ(SaveSettings("", {}), std::nullopt);
+    EXPECT_TRUE(kernel::fileExists(INI));
 }
 
 TEST(Settings, AFailedSaveWarnsAndKeepsTheOldFile) {

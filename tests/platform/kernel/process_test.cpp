@@ -2,11 +2,13 @@
 
 #include <gmock/gmock.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <thread>
 
 #include "platform/kernel/exit_list.h"
 #include "platform/kernel/file.h"
@@ -114,6 +116,32 @@ TEST(ExitList, TheNextStartRemovesWhatAKilledRunLeft) {
     EXPECT_EQ(left, (std::vector<std::string>{"run", "www.gif", "www.jpg"}));
     EXPECT_TRUE(fileExists("C:\\mine"));
     EXPECT_EQ(findFiles("C:\\.leftovers\\*")->size(), 2u);
+}
+
+// A run that is killed while it replaces a file, wherever in the replacement the kill lands, leaves no draft that the
+// next start misses; it does not wait for the killed run to be reaped.
+TEST(ExitList, TheNextStartFindsADraftWheneverTheKillCame) {
+    constexpr int ROUNDS = 60;
+    constexpr auto LONGEST_WAIT = 1500us;
+    support::putFile("C:\\TMP\\settings.ini", "old");
+    int missed = 0;
+    for (int round = 0; round < ROUNDS; ++round) {
+        const pid_t writer = ::fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            for (;;) replaceFile("C:\\TMP\\settings.ini", "new");
+        }
+        std::this_thread::sleep_for(LONGEST_WAIT * round / ROUNDS);
+        ::kill(writer, SIGKILL);
+        siginfo_t ended;
+        ::waitid(P_PID, writer, &ended, WEXITED | WNOWAIT);
+        removeLeftovers();
+        ::waitpid(writer, nullptr, 0);
+        if (findFiles("C:\\TMP\\.settings.ini.*")->size() != 0) ++missed;
+        for (const FileInfo& draft : *findFiles("C:\\TMP\\.settings.ini.*")) removeFile("C:\\TMP\\" + draft.name);
+    }
+    EXPECT_EQ(missed, 0);
+    EXPECT_EQ(findFiles("C:\\.leftovers\\*")->size(), 0u);
 }
 
 TEST(NamedEvent, IsSeenByOthersAndVanishesWithItsOwner) {
