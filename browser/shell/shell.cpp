@@ -1,6 +1,8 @@
 #include "browser/shell/shell.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <tuple>
 
 #include "access/core/address.h"
@@ -92,6 +94,10 @@ int Shell::run() {
     www::setNotices(this);
     // The copies and drafts of a run that was killed.
     kernel::removeLeftovers();
+    // A termination that comes before the frame is there ends the boxes of the start-up, and the program then closes
+    // as Exit does once it can.
+    auto closedEarly = std::make_shared<std::atomic<bool>>(false);
+    kernel::closeOnTermination([closedEarly] { *closedEarly = true; });
     earlyPictures_ = kernel::Thread([](std::stop_token) { drawStartupPictures(); });
     const int logoTime =
         profile::Profile::user()
@@ -138,6 +144,7 @@ int Shell::run() {
     attachNotices(frame_, statusBar_.item(IDC_STATUS_TEXT));
     // A logout ends the program as Exit does, without the question.
     kernel::closeOnTermination([client = client_] { client.post(render::SHUTDOWN); });
+    if (*closedEarly) client_.post(render::SHUTDOWN);
     frame_.show();
     viewer_.setFocus();
     ui::runMessageLoop();

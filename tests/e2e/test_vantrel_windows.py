@@ -63,6 +63,8 @@ OPENERS = {
     "print dialog": lambda vantrel: first_print(vantrel) or "Print",
     "print result box": lambda vantrel: first_print(vantrel) or vantrel.in_dialog("Print", ["alt+o"]) and "PDF file",
     "open document": lambda vantrel: vantrel.keys("ctrl+d") or re.escape(OPEN_DOCUMENT),
+    # At the first start, before the frame is there.
+    "box of the first start": lambda vantrel: vantrel.wait_for_box("^Vantrel\tCould not open INI file") and "Vantrel",
 }
 
 
@@ -71,9 +73,10 @@ def test_a_termination_signal_closes_the_browser_whatever_window_is_open(nginx, 
     """The file dialog and the box waited for an answer that no one could give, with the frame hidden."""
     site = nginx()
     (site.root / "page.html").write_text("<title>Page</title><p>a page to save or print")
-    vantrel.settings("[options]\nSaveToDisk=Yes\n" if window == "save-to-disk file dialog" else "")
+    if window != "box of the first start":
+        vantrel.settings("[options]\nSaveToDisk=Yes\n" if window == "save-to-disk file dialog" else "")
     vantrel.start(site.url("/page.html"))
-    if window != "save-to-disk file dialog":
+    if window not in ("save-to-disk file dialog", "box of the first start"):
         vantrel.wait_for_title(titled("Page"))
     vantrel.display.window(f"^{OPENERS[window](vantrel)}$")
     vantrel.process.send_signal(signal.SIGTERM)
