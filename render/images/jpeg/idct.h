@@ -44,7 +44,10 @@ private:
     std::array<Entry, BLOCK_SIZE> entries_;
 };
 
-// Writes eight rows of eight samples, each row `stride` samples after the one before.
-void inverseTransform(const Block& block, Sample* samples, std::size_t stride);
+// Writes eight rows of eight samples, each row `stride` samples after the one before, and leaves the block zeroed
+// for the next one.
+void inverseTransform(Block& block, Sample* samples, std::size_t stride);
+// The same one line at a time, as inverseTransform gives it bit for bit.
+void inverseTransformLineByLine(Block& block, Sample* samples, std::size_t stride);
 
 }  // namespace images::jpeg
