@@ -5,9 +5,9 @@ with openbox.
     bench/browser/big_pictures.py [build folder]
 
 A large picture is a 2 MB RLE8 bitmap of 16000 x 16000 pels whose every row is filled (244 MiB of pels, near the
-page's 256 MiB). The pages hold one such picture, two, and twenty: two large ones and eighteen of the same size whose
-data fills 32 rows (half a MiB each). It prints, for each page, the peak resident size, the pictures refused for want
-of room and the seconds until the browser went quiet."""
+page's 256 MiB). The pages hold no picture, one such picture, two, and twenty: two large ones and eighteen of the same
+size whose data fills 32 rows (half a MiB each). It prints, for each page, the peak resident size, the pictures
+refused for want of room and the seconds until the browser went quiet."""
 import os
 import pathlib
 import struct
@@ -75,7 +75,7 @@ def main():
         folder = pathlib.Path(scratch)
         (folder / "large.bmp").write_bytes(rle8_bitmap(SIDE, SIDE))
         (folder / "small.bmp").write_bytes(rle8_bitmap(SIDE, SMALL_ROWS))
-        pages = {"one large picture": ["large.bmp?1"], "two large pictures": ["large.bmp?1", "large.bmp?2"],
+        pages = {"no picture": [], "one large picture": ["large.bmp?1"], "two large pictures": ["large.bmp?1", "large.bmp?2"],
                  "twenty pictures": ["large.bmp?1", "large.bmp?2"] + [f"small.bmp?{n}" for n in range(18)]}
         for number, (name, pictures) in enumerate(pages.items()):
             for picture in set(pictures):
