@@ -1,18 +1,17 @@
 #include "render/images/jpeg/colour.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <cstring>
 
 #include "render/images/image.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+// The vectors never cross a call that is not inlined, so their passing in registers does not matter.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace images::jpeg {
 namespace {
-
-constexpr int LEVEL_SHIFT = 128;
 
 // In 512ths.
 constexpr int CB_TO_BLUE = 887;
@@ -46,126 +45,103 @@ void convertColourTail(const Sample* luma, const Sample* cb, const Sample* cr, i
     }
 }
 
-#if defined(__SSE2__)
-
-// Sixteen pixels at a time, in 32-bit lanes as the scalar steps are, and limited to a byte by saturation, which
-// keeps every result of theirs.
+// Sixteen pixels at a time in the compiler's vector types, the even ones and the odd ones each in eight 32-bit
+// lanes, as the scalar steps compute.
 constexpr int LANES = 16;
+constexpr int HALF = LANES / 2;
+constexpr int SAMPLE_BITS = 16;
 
-struct ChromaTerms {
-    __m128i blue, green, red;
+using Wide = std::int32_t __attribute__((vector_size(HALF * sizeof(std::int32_t))));
+using Narrow = Sample __attribute__((vector_size(HALF * sizeof(Sample))));
+using Pairs = std::uint64_t __attribute__((vector_size(HALF * sizeof(std::uint64_t))));
+using UnsignedWide = std::uint32_t __attribute__((vector_size(HALF * sizeof(std::int32_t))));
+
+struct EvenAndOdd {
+    Wide even, odd;
 };
 
-// Four chroma pairs: each term is the product's sum shifted, exactly as one at a time.
-ChromaTerms chromaTerms(__m128i cbCr) {
-    const __m128i toBlue = _mm_set1_epi32(CB_TO_BLUE);
-    const __m128i toGreen = _mm_set1_epi32(CR_TO_GREEN << 16 | CB_TO_GREEN);
-    const __m128i toRed = _mm_set1_epi32(CR_TO_RED << 16);
-    return {_mm_srai_epi32(_mm_madd_epi16(cbCr, toBlue), COLOUR_SHIFT),
-            _mm_srai_epi32(_mm_madd_epi16(cbCr, toGreen), COLOUR_SHIFT),
-            _mm_srai_epi32(_mm_madd_epi16(cbCr, toRed), COLOUR_SHIFT)};
+// Sixteen samples, each pair of them one lane.
+[[gnu::always_inline]] inline EvenAndOdd loadPairs(const Sample* samples) {
+    Wide both;
+    std::memcpy(&both, samples, sizeof both);
+    return {(both << SAMPLE_BITS) >> SAMPLE_BITS, both >> SAMPLE_BITS};
 }
 
-// Eight values in two halves of four lanes.
-struct Halves {
-    __m128i low, high;
-};
-
-// Eight luma samples widened to 32 bits, with the level shift added.
-Halves shiftedLuma(const Sample* luma) {
-    const __m128i samples = _mm_loadu_si128(reinterpret_cast<const __m128i*>(luma));
-    const __m128i shift = _mm_set1_epi32(LEVEL_SHIFT);
-    return {_mm_add_epi32(_mm_srai_epi32(_mm_unpacklo_epi16(samples, samples), 16), shift),
-            _mm_add_epi32(_mm_srai_epi32(_mm_unpackhi_epi16(samples, samples), 16), shift)};
+// Eight samples, each for an even pixel and the odd one after it.
+[[gnu::always_inline]] inline Wide loadEight(const Sample* samples) {
+    Narrow narrow;
+    std::memcpy(&narrow, samples, sizeof narrow);
+    return __builtin_convertvector(narrow, Wide);
 }
 
-// Eight pixels of one channel: the luma with its chroma term added, or taken away.
-__m128i channel(const Halves& luma, __m128i lowTerms, __m128i highTerms, bool subtract) {
-    const __m128i low = subtract ? _mm_sub_epi32(luma.low, lowTerms) : _mm_add_epi32(luma.low, lowTerms);
-    const __m128i high = subtract ? _mm_sub_epi32(luma.high, highTerms) : _mm_add_epi32(luma.high, highTerms);
-    return _mm_packs_epi32(low, high);
+// Limited to a byte as toByte limits it: a comparison gives all ones where it holds.
+[[gnu::always_inline]] inline Wide toBytes(Wide centred) {
+    const Wide shifted = centred + LEVEL_SHIFT;
+    const Wide positive = shifted & ~(shifted >> (sizeof(std::int32_t) * CHAR_BIT - 1));
+    const Wide above = positive > FULL_LEVEL;
+    return (positive & ~above) | (FULL_LEVEL & above);
 }
 
-// Eight pixels whose chroma terms for pixels 0-3 and 4-7 are given.
-void eightPixels(const Sample* luma, const ChromaTerms& low, const ChromaTerms& high, __m128i& blue, __m128i& green,
-                 __m128i& red) {
-    const auto shifted = shiftedLuma(luma);
-    blue = channel(shifted, low.blue, high.blue, false);
-    green = channel(shifted, low.green, high.green, true);
-    red = channel(shifted, low.red, high.red, false);
+// Blue, green and red in the low three bytes of each lane.
+[[gnu::always_inline]] inline Wide pixels(Wide luma, Wide cb, Wide cr) {
+    const Wide blue = (cb * CB_TO_BLUE) >> COLOUR_SHIFT;
+    const Wide green = (cb * CB_TO_GREEN + cr * CR_TO_GREEN) >> COLOUR_SHIFT;
+    const Wide red = (cr * CR_TO_RED) >> COLOUR_SHIFT;
+    return toBytes(luma + blue) | toBytes(luma - green) << CHAR_BIT | toBytes(luma + red) << 2 * CHAR_BIT;
 }
 
-// Each term of four chroma samples for two pixels each: those of the first two samples, then of the last two.
-struct DoubledTerms {
-    ChromaTerms first, second;
-};
-
-DoubledTerms doubled(const ChromaTerms& terms) {
-    return {ChromaTerms{_mm_unpacklo_epi32(terms.blue, terms.blue), _mm_unpacklo_epi32(terms.green, terms.green),
-                        _mm_unpacklo_epi32(terms.red, terms.red)},
-            ChromaTerms{_mm_unpackhi_epi32(terms.blue, terms.blue), _mm_unpackhi_epi32(terms.green, terms.green),
-                        _mm_unpackhi_epi32(terms.red, terms.red)}};
+// Each pair of pixels goes out as six bytes and two more, which the pixels after them overwrite.
+[[gnu::always_inline]] inline void store(Wide even, Wide odd, std::uint8_t* out) {
+    const Pairs packed = __builtin_convertvector(reinterpret_cast<UnsignedWide>(even), Pairs) |
+                         __builtin_convertvector(reinterpret_cast<UnsignedWide>(odd), Pairs) << 3 * CHAR_BIT;
+    std::array<std::uint64_t, HALF> pairs;
+    std::memcpy(pairs.data(), &packed, sizeof packed);
+    for (int pair = 0; pair < HALF; ++pair)
+        std::memcpy(out + pair * 2 * TRUE_COLOUR_BYTES, &pairs[pair], sizeof pairs[0]);
 }
 
-// Four pixels of four bytes, blue, green, red and a spare, stored as twelve bytes and two more that the pixel after
-// them overwrites.
-void storeFour(__m128i pixels, std::uint8_t* out) {
-    const __m128i threeBytes = _mm_set1_epi64x(0x00FFFFFF);
-    const __m128i pairs =
-        _mm_or_si128(_mm_and_si128(pixels, threeBytes), _mm_andnot_si128(threeBytes, _mm_srli_epi64(pixels, CHAR_BIT)));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), pairs);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 2 * TRUE_COLOUR_BYTES), _mm_srli_si128(pairs, 8));
-}
-
-// Sixteen pixels of each channel, interleaved.
-void storeSixteen(__m128i blue, __m128i green, __m128i red, std::uint8_t* out) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i blueGreen[2] = {_mm_unpacklo_epi8(blue, green), _mm_unpackhi_epi8(blue, green)};
-    const __m128i redSpare[2] = {_mm_unpacklo_epi8(red, zero), _mm_unpackhi_epi8(red, zero)};
-    for (int half = 0; half < 2; ++half) {
-        storeFour(_mm_unpacklo_epi16(blueGreen[half], redSpare[half]), out);
-        storeFour(_mm_unpackhi_epi16(blueGreen[half], redSpare[half]), out + 4 * TRUE_COLOUR_BYTES);
-        out += LANES / 2 * TRUE_COLOUR_BYTES;
+[[gnu::always_inline]] inline void sixteenPixels(const Sample* luma, const Sample* cb, const Sample* cr, bool doubled,
+                                                 std::uint8_t* out) {
+    const EvenAndOdd y = loadPairs(luma);
+    if (doubled) {
+        const Wide blue = loadEight(cb), red = loadEight(cr);
+        return store(pixels(y.even, blue, red), pixels(y.odd, blue, red), out);
     }
+    const EvenAndOdd blue = loadPairs(cb), red = loadPairs(cr);
+    store(pixels(y.even, blue.even, red.even), pixels(y.odd, blue.odd, red.odd), out);
 }
 
-void sixteenPixels(const Sample* luma, const Sample* cb, const Sample* cr, int repeat, std::uint8_t* out) {
-    __m128i blue[2], green[2], red[2];
-    if (repeat == 1) {
-        for (int half = 0; half < 2; ++half) {
-            const __m128i cbs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cb + half * LANES / 2));
-            const __m128i crs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cr + half * LANES / 2));
-            eightPixels(luma + half * LANES / 2, chromaTerms(_mm_unpacklo_epi16(cbs, crs)),
-                        chromaTerms(_mm_unpackhi_epi16(cbs, crs)), blue[half], green[half], red[half]);
-        }
-    } else {
-        const __m128i cbs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cb));
-        const __m128i crs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cr));
-        const DoubledTerms low = doubled(chromaTerms(_mm_unpacklo_epi16(cbs, crs)));
-        const DoubledTerms high = doubled(chromaTerms(_mm_unpackhi_epi16(cbs, crs)));
-        eightPixels(luma, low.first, low.second, blue[0], green[0], red[0]);
-        eightPixels(luma + LANES / 2, high.first, high.second, blue[1], green[1], red[1]);
-    }
-    storeSixteen(_mm_packus_epi16(blue[0], blue[1]), _mm_packus_epi16(green[0], green[1]),
-                 _mm_packus_epi16(red[0], red[1]), out);
+// The last sixteen pixels or fewer take the scalar steps, since each store reaches two bytes beyond its pixels.
+[[gnu::always_inline]] inline int convertSideBySide(const Sample* luma, const Sample* cb, const Sample* cr, int repeat,
+                                                    int width, std::uint8_t* out) {
+    int x = 0;
+    if (repeat > 2) return x;
+    for (; x + LANES < width; x += LANES)
+        sixteenPixels(luma + x, cb + x / repeat, cr + x / repeat, repeat == 2, out + x * TRUE_COLOUR_BYTES);
+    return x;
 }
 
-#endif
+// Processors with wider vectors take more lanes in one instruction.
+[[gnu::target("avx2")]] int convertWide(const Sample* luma, const Sample* cb, const Sample* cr, int repeat, int width,
+                                        std::uint8_t* out) {
+    return convertSideBySide(luma, cb, cr, repeat, width, out);
+}
+
+int convertNarrow(const Sample* luma, const Sample* cb, const Sample* cr, int repeat, int width, std::uint8_t* out) {
+    return convertSideBySide(luma, cb, cr, repeat, width, out);
+}
+
+// Chosen before any constructor of the program may have asked the processor.
+const auto CONVERT = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? convertWide : convertNarrow;
+}();
 
 }  // namespace
 
 void convertColourRow(const Sample* luma, const Sample* cb, const Sample* cr, int repeat, int width,
                       std::uint8_t* out) {
-    int x = 0;
-#if defined(__SSE2__)
-    // Wider repeats than two take the scalar steps, as do the last sixteen pixels or fewer, since each store
-    // reaches two bytes beyond its pixels.
-    if (repeat <= 2) {
-        for (; x + LANES < width; x += LANES)
-            sixteenPixels(luma + x, cb + x / repeat, cr + x / repeat, repeat, out + x * TRUE_COLOUR_BYTES);
-    }
-#endif
-    convertColourTail(luma, cb, cr, repeat, x, width, out);
+    convertColourTail(luma, cb, cr, repeat, CONVERT(luma, cb, cr, repeat, width, out), width, out);
 }
 
 void convertColourRowOneAtATime(const Sample* luma, const Sample* cb, const Sample* cr, int repeat, int width,

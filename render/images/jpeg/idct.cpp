@@ -130,7 +130,11 @@ void transformNarrow(Block& block, Sample* samples, std::size_t stride) {
     transformSideBySide(block, samples, stride);
 }
 
-const auto TRANSFORM = __builtin_cpu_supports("avx2") ? transformWide : transformNarrow;
+// Chosen before any constructor of the program may have asked the processor.
+const auto TRANSFORM = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? transformWide : transformNarrow;
+}();
 
 }  // namespace
 

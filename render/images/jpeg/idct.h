@@ -16,6 +16,8 @@ using Fixed = std::uint32_t;
 
 // Centred on zero and not yet limited to a byte's range.
 using Sample = std::int16_t;
+// What a sample is centred by.
+inline constexpr int LEVEL_SHIFT = 128;
 
 // Prescaled coefficients, column after column, which lets the row pass treat all rows side by side.
 using Block = std::array<Fixed, BLOCK_SIZE>;

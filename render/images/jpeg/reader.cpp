@@ -27,7 +27,6 @@ constexpr std::uint8_t SAMPLING_2X2 = 0x22;
 
 enum ComponentIndex { Y, Cb, Cr };
 
-constexpr int LEVEL_SHIFT = 128;
 constexpr Sample BLACK_LUMA = -LEVEL_SHIFT;
 
 std::optional<Sampling> lumaSampling(const std::vector<FrameComponent>& components) {
