@@ -224,7 +224,7 @@ Picture ReadPicture(const std::string& fileName, RowClaim& claim) {
 Picture LoadImageBitmap(const std::string& fileName, PictureBudget& budget) {
     RowClaim claim(budget);
     while (true) {
-        const Picture picture = ReadPicture(fileName, claim);
+        Picture picture = ReadPicture(fileName, claim);
         if (!claim.gaveWay()) {
             if (picture) claim.keep();
             return picture;

@@ -52,23 +52,26 @@ TEST(Jpeg, TheVectorStepsGiveWhatTheScalarOnesGive) {
             jpeg::Block block, copy;
             for (jpeg::Fixed& coefficient : block) coefficient = anyOf(range) - range / 2;
             copy = block;
-            std::array<jpeg::Sample, 10 * jpeg::BLOCK_SIDE> vector{}, scalar{};
-            jpeg::inverseTransform(block, vector.data(), 10);
-            jpeg::inverseTransformLineByLine(copy, scalar.data(), 10);
+            // Rows of ten samples, wider than the block.
+            constexpr std::size_t STRIDE = 10;
+            std::array<jpeg::Sample, STRIDE * jpeg::BLOCK_SIDE> vector{}, scalar{};
+            jpeg::inverseTransform(block, vector.data(), STRIDE);
+            jpeg::inverseTransformLineByLine(copy, scalar.data(), STRIDE);
             ASSERT_EQ(vector, scalar) << range;
             EXPECT_EQ(block, jpeg::Block{});
         }
     }
     for (const std::uint32_t range : {600u, 0x10000u}) {
         for (const int repeat : {1, 2}) {
-            for (const int width : {1, 16, 17, 31, 32, 33, 100}) {
+            for (const std::size_t width : {1, 16, 17, 31, 32, 33, 100}) {
                 std::vector<jpeg::Sample> luma(width), cb(width), cr(width);
                 for (auto* samples : {&luma, &cb, &cr}) {
                     for (jpeg::Sample& sample : *samples) sample = static_cast<jpeg::Sample>(anyOf(range) - range / 2);
                 }
                 Bytes vector(width * TRUE_COLOUR_BYTES), scalar(vector.size());
-                jpeg::convertColourRow(luma.data(), cb.data(), cr.data(), repeat, width, vector.data());
-                jpeg::convertColourRowOneAtATime(luma.data(), cb.data(), cr.data(), repeat, width, scalar.data());
+                const int pixels = static_cast<int>(width);
+                jpeg::convertColourRow(luma.data(), cb.data(), cr.data(), repeat, pixels, vector.data());
+                jpeg::convertColourRowOneAtATime(luma.data(), cb.data(), cr.data(), repeat, pixels, scalar.data());
                 EXPECT_EQ(vector, scalar) << range << " " << repeat << " " << width;
             }
         }

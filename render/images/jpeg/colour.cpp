@@ -29,7 +29,7 @@ void convertColourTail(const Sample* luma, const Sample* cb, const Sample* cr, i
                        std::uint8_t* out) {
     cb += x / repeat;
     cr += x / repeat;
-    out += x * TRUE_COLOUR_BYTES;
+    out += static_cast<std::ptrdiff_t>(x) * TRUE_COLOUR_BYTES;
     while (x < width) {
         const int blue = (*cb * CB_TO_BLUE) >> COLOUR_SHIFT;
         const int green = (*cb * CB_TO_GREEN + *cr * CR_TO_GREEN) >> COLOUR_SHIFT;
@@ -96,7 +96,7 @@ struct EvenAndOdd {
                          __builtin_convertvector(reinterpret_cast<UnsignedWide>(odd), Pairs) << 3 * CHAR_BIT;
     std::array<std::uint64_t, HALF> pairs;
     std::memcpy(pairs.data(), &packed, sizeof packed);
-    for (int pair = 0; pair < HALF; ++pair)
+    for (std::ptrdiff_t pair = 0; pair < HALF; ++pair)
         std::memcpy(out + pair * 2 * TRUE_COLOUR_BYTES, &pairs[pair], sizeof pairs[0]);
 }
 
@@ -117,7 +117,8 @@ struct EvenAndOdd {
     int x = 0;
     if (repeat > 2) return x;
     for (; x + LANES < width; x += LANES)
-        sixteenPixels(luma + x, cb + x / repeat, cr + x / repeat, repeat == 2, out + x * TRUE_COLOUR_BYTES);
+        sixteenPixels(luma + x, cb + x / repeat, cr + x / repeat, repeat == 2,
+                      out + static_cast<std::ptrdiff_t>(x) * TRUE_COLOUR_BYTES);
     return x;
 }
 

@@ -106,9 +106,9 @@ using Line = std::array<Value, BLOCK_SIDE>;
 // The eight lines of each pass side by side. The results are the same as line by line, bit for bit.
 [[gnu::always_inline]] inline void transformSideBySide(Block& block, Sample* samples, std::size_t stride) {
     Line<Lanes> columns;
-    for (int i = 0; i < BLOCK_SIDE; ++i) std::memcpy(&columns[i], &block[i * BLOCK_SIDE], sizeof(Lanes));
+    for (std::size_t i = 0; i < BLOCK_SIDE; ++i) std::memcpy(&columns[i], &block[i * BLOCK_SIDE], sizeof(Lanes));
     const Lanes zero{};
-    for (int i = 0; i < BLOCK_SIDE; ++i) std::memcpy(&block[i * BLOCK_SIDE], &zero, sizeof(Lanes));
+    for (std::size_t i = 0; i < BLOCK_SIDE; ++i) std::memcpy(&block[i * BLOCK_SIDE], &zero, sizeof(Lanes));
     Line<Lanes> rows = transformLine(columns);
     for (Lanes& row : rows) row = shiftRight(row, ROW_PASS_SHIFT);
 
