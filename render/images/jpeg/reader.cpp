@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/kernel/fresh_memory.h"
 #include "render/images/formats.h"
 #include "render/images/jpeg/colour.h"
 #include "render/images/jpeg/markers.h"
@@ -188,6 +189,9 @@ ImageError jpeg_decode_scan(std::span<const std::uint8_t> scan, const Frame& fra
         const int rows = std::min(luma->down * BLOCK_SIDE, frame.height - done);
         for (int row = done; row < done + rows; ++row)
             if (!admitFromTop(header, row)) return ImageError::OutOfMemory;
+        // The rows of an MCU row lie together in the block, the lowest first.
+        kernel::prepareForWriting(
+            pixels.subspan((header.height - done - rows) * header.stride(), rows * header.stride()));
         const auto row = decoder.decodeMcuRow();
         if (row == ScanDecoder::Row::Failed) return ImageError::CannotRead;
         jpeg_output_rows(decoder.planes(), done, rows, header, pixels);
