@@ -1,8 +1,11 @@
 // Prints the processor time that decoding each named picture file takes, allocation included: the median of many runs.
+// With --once it decodes each file once and prints nothing, so that a whole run can be timed against another decoder.
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <ctime>
+#include <span>
+#include <string_view>
 
 #include "platform/kernel/file.h"
 #include "render/images/image_library.h"
@@ -37,11 +40,19 @@ bool measure(const char* name) {
     return true;
 }
 
+bool decodeOnce(const char* name) {
+    const auto content = kernel::readFile(name);
+    const auto format = image_guess_format(name);
+    return content && format && decode({kernel::asBytes(*content)}, *format);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (const char* name : std::span(argv + 1, argc - 1)) {
-        if (measure(name)) continue;
+    std::span<char*> names(argv + 1, argc - 1);
+    const bool once = !names.empty() && std::string_view(names.front()) == "--once";
+    for (const char* name : once ? names.subspan(1) : names) {
+        if (once ? decodeOnce(name) : measure(name)) continue;
         std::fprintf(stderr, "%s cannot be read\n", name);
         return 1;
     }

@@ -1,8 +1,11 @@
 #include "platform/graphics/bitmap.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <ranges>
+#include <tuple>
 
 #include "platform/graphics/device.h"
 #include "platform/kernel/path.h"
@@ -11,6 +14,7 @@ namespace gfx {
 namespace {
 
 constexpr int TRUE_COLOUR_BITS = 24;
+constexpr int BYTE_INDEX_BITS = 8;
 constexpr int DRAWN_SCALE = 4;
 constexpr QRgb OPAQUE = 0xFF000000;
 constexpr double WHOLE_IMAGE_BYTES = 64 << 20;
@@ -206,6 +210,49 @@ Bitmap Bitmap::fromBands(Size size, int bitsPerPel, std::span<const Colour> pale
     }
     Data::Partial partial{QSize(size.width, size.height), fill, std::move(*stored)};
     return Bitmap(std::make_shared<Data>(Data{std::move(image), bitsPerPel, std::move(partial)}));
+}
+
+Bitmap Bitmap::adoptBands(Size size, int bitsPerPel, std::span<const Colour> palette, std::span<std::uint8_t> rows,
+                          std::span<const RowBand> bands) {
+    const auto freeRows = [](void* memory) { std::free(memory); };
+    std::unique_ptr<std::uint8_t, decltype(freeRows)> owned(rows.data(), freeRows);
+    int storedRows = 0;
+    for (const RowBand& band : bands) storedRows += band.count;
+    if (!keepsAdoptedRows(bitsPerPel) || storedRows == 0 || size.width <= 0 || size.height <= 0) {
+        return fromBands(size, bitsPerPel, palette, rows, bands);
+    }
+    auto stored = storedBands(size, bands);
+    const size_t stride = strideOf(size.width, bitsPerPel);
+    if (!stored || rows.size() / stride < static_cast<size_t>(storedRows)) return {};
+
+    // The lowest band comes first and each is stored bottom-up, so that the whole run turned over is top-down.
+    std::vector<std::uint8_t> spare(stride);
+    for (int top = 0, bottom = storedRows - 1; top < bottom; ++top, --bottom) {
+        std::uint8_t* const upper = &rows[top * stride];
+        std::uint8_t* const lower = &rows[bottom * stride];
+        std::memcpy(spare.data(), upper, stride);
+        std::memcpy(upper, lower, stride);
+        std::memcpy(lower, spare.data(), stride);
+    }
+    QImage image(rows.data(), size.width, storedRows, static_cast<qsizetype>(stride), formatFor(bitsPerPel), freeRows,
+                 rows.data());
+    if (image.isNull()) return {};
+    std::ignore = owned.release();
+    image.setColorTable(colourTable(palette, bitsPerPel));
+    if (storedRows == size.height) return make(std::move(image), bitsPerPel);
+    Data::Partial partial{QSize(size.width, size.height), image.color(0), std::move(*stored)};
+    return Bitmap(std::make_shared<Data>(Data{std::move(image), bitsPerPel, std::move(partial)}));
+}
+
+bool Bitmap::keepsAdoptedRows(int bitsPerPel) {
+    return formatFor(bitsPerPel) == QImage::Format_Mono || bitsPerPel == BYTE_INDEX_BITS;
+}
+
+std::size_t Bitmap::costOf(int width, int rows, int bitsPerPel) {
+    const QImage::Format format = formatFor(bitsPerPel);
+    if (format == QImage::Format_Invalid || width <= 0 || rows <= 0) return 0;
+    const size_t depth = QImage::toPixelFormat(format).bitsPerPixel();
+    return (static_cast<size_t>(width) * depth + 31) / 32 * 4 * static_cast<size_t>(rows);
 }
 
 Bitmap Bitmap::fromArt(std::span<const std::string_view> rows, std::span<const Ink> moreInks) {

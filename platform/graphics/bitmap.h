@@ -43,6 +43,14 @@ public:
     // memory of the bands alone. Empty when the bands overlap, are out of order or lie outside the picture.
     static Bitmap fromBands(Size size, int bitsPerPel, std::span<const Colour> palette,
                             std::span<const std::uint8_t> rows, std::span<const RowBand> bands);
+    // The same, taking over rows that were allocated with std::malloc, which it frees. At 1 and 8 bits the bitmap
+    // keeps them where they are, turned top-down in place, so that the picture is never in memory twice; the other
+    // depths are copied and the rows are freed at once.
+    static Bitmap adoptBands(Size size, int bitsPerPel, std::span<const Colour> palette, std::span<std::uint8_t> rows,
+                             std::span<const RowBand> bands);
+    static bool keepsAdoptedRows(int bitsPerPel);
+    // What the pels of a bitmap of `rows` stored rows cost in memory, as byteCount() gives it.
+    static std::size_t costOf(int width, int rows, int bitsPerPel);
 
     // A picture written as text, top row first, one letter a pel. Letters without an ink are transparent. These inks
     // are built in:  # black   w white   - pale grey   + dark grey   y yellow   Y brown

@@ -32,6 +32,10 @@ constexpr std::size_t NEW_ENTRY_SIZE = 4;
 
 enum class Compression : std::uint32_t { None, Rle8, Rle4 };
 
+// The depths of RLE8 and RLE4 pixels; at the first a pixel is a byte.
+constexpr int RLE8_BITS = 8;
+constexpr int RLE4_BITS = 4;
+
 // What follows a count of 0 in run-length data; any other value is the length of a literal run.
 enum Escape : std::uint8_t { EndOfLine, EndOfBitmap, Delta };
 
@@ -151,20 +155,36 @@ public:
     }
 
 private:
-    void put(std::size_t ahead, std::uint8_t index) {
-        const std::size_t position = row_ * rowLength_ + column_ + ahead;
-        if (position >= pixels_.size() * perByte_) return;
-        const int row = static_cast<int>(position / rowLength_);
-        if (!written_.admit(row)) {
-            stopped_ = true;
-            return;
+    // Calls write(row, column, count) for each piece of `count` pixels from the current place, one piece a row,
+    // and stops at the end of the block or where the caller's limit says no.
+    void place(std::size_t count, const auto& write) {
+        const std::size_t end = pixels_.size() * perByte_;
+        std::size_t position = row_ * rowLength_ + column_;
+        while (count > 0 && position < end) {
+            const std::size_t row = position / rowLength_, column = position % rowLength_;
+            const std::size_t piece = std::min(count, rowLength_ - column);
+            if (!written_.admit(static_cast<int>(row))) {
+                stopped_ = true;
+                return;
+            }
+            write(row, column, piece);
+            written_.mark(static_cast<int>(row));
+            position += piece;
+            count -= piece;
         }
-        setPixel(pixels_, bits_, position, index);
-        written_.mark(row);
     }
 
     void repeat(std::size_t count, std::uint8_t value) {
-        for (std::size_t i = 0; i < count; ++i) put(i, pixelAt({&value, 1}, bits_, i % perByte_));
+        std::size_t done = 0;
+        place(count, [&](std::size_t row, std::size_t column, std::size_t piece) {
+            if (bits_ == RLE8_BITS) {
+                std::fill_n(&pixels_[row * rowLength_ + column], piece, value);
+            } else {
+                for (std::size_t i = 0; i < piece; ++i, ++done)
+                    setPixel(pixels_, bits_, row * rowLength_ + column + i,
+                             pixelAt({&value, 1}, bits_, done % perByte_));
+            }
+        });
         column_ += count;
     }
 
@@ -174,7 +194,16 @@ private:
         const auto literal = *in_.bytes(std::min(size, in_.remaining()));
         const std::size_t available = literal.size() * perByte_;
         const std::size_t stored = column_ % perByte_ == 0 ? available : std::min(count, available);
-        for (std::size_t i = 0; i < stored; ++i) put(i, pixelAt(literal, bits_, i));
+        std::size_t done = 0;
+        place(stored, [&](std::size_t row, std::size_t column, std::size_t piece) {
+            if (bits_ == RLE8_BITS) {
+                std::copy_n(&literal[done], piece, &pixels_[row * rowLength_ + column]);
+                done += piece;
+            } else {
+                for (std::size_t i = 0; i < piece; ++i, ++done)
+                    setPixel(pixels_, bits_, row * rowLength_ + column + i, pixelAt(literal, bits_, done));
+            }
+        });
         column_ += count;
         in_.skip(size % 2);
     }
@@ -255,8 +284,8 @@ ImageError bmp_read_data(const ImageFile& file, ImageHeader& header, PixelRows p
     ImageError error = ImageError::Ok;
     switch (state.compression) {
         case Compression::None: error = copyRows(data, header, pixels); break;
-        case Compression::Rle8: error = RunLengthDecoder(ByteReader(data), header, pixels, 8).decode(); break;
-        case Compression::Rle4: error = RunLengthDecoder(ByteReader(data), header, pixels, 4).decode(); break;
+        case Compression::Rle8: error = RunLengthDecoder(ByteReader(data), header, pixels, RLE8_BITS).decode(); break;
+        case Compression::Rle4: error = RunLengthDecoder(ByteReader(data), header, pixels, RLE4_BITS).decode(); break;
         default: return ImageError::BmpCompression;
     }
     if (failed(error)) return error;

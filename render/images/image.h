@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <tuple>
 #include <vector>
 
 namespace images {
@@ -154,6 +155,23 @@ public:
 
     PixelRows bytes() { return {bytes_.get(), bytes_ ? size_ : 0}; }
     std::span<const std::uint8_t> bytes() const { return {bytes_.get(), bytes_ ? size_ : 0}; }
+
+    // Keeps the first `size` bytes and gives the rest of the memory back.
+    void shrink(std::size_t size) {
+        if (size >= size_) return;
+        if (auto* kept = static_cast<std::uint8_t*>(std::realloc(bytes_.get(), std::max<std::size_t>(size, 1)))) {
+            std::ignore = bytes_.release();
+            bytes_.reset(kept);
+        }
+        size_ = size;
+    }
+    // The caller frees the memory with std::free.
+    PixelRows release() {
+        const PixelRows rows = bytes();
+        std::ignore = bytes_.release();
+        size_ = 0;
+        return rows;
+    }
 
 private:
     struct Free {

@@ -1,5 +1,7 @@
 #include "render/paint/picture_file.h"
 
+#include <cstring>
+
 #include "access/core/notices.h"
 #include "platform/kernel/file.h"
 #include "platform/kernel/format.h"
@@ -50,10 +52,6 @@ std::nullopt_t failure(std::string_view pattern, const auto&... arguments) {
     return std::nullopt;
 }
 
-std::nullopt_t noRoomFor(const std::string& name) {
-    return failure("The pictures of the page leave no room for %s", name);
-}
-
 Rgb pageBackground() {
     return rgbOf(colourOfIndex(frontEnd().displaySettings().colours.background));
 }
@@ -68,54 +66,60 @@ std::optional<ImageFormat> formatOf(const std::string& name, const ImageFile& fi
     return std::nullopt;
 }
 
-// The block of the whole picture goes, and with it the pages that the data never reached.
-bool keepWrittenRows(Image& image, PixelBlock block) {
-    image.bands = image.header.written.bands();
-    image.storedRows = 0;
-    for (const RowBand& band : image.bands) image.storedRows += band.count;
-    if (image.storedRows == image.header.height) {
-        image.pixels = std::move(block);
-        return true;
-    }
-    const std::size_t stride = image.header.stride();
-    auto kept = PixelBlock::allocate(std::max<std::size_t>(stride * image.storedRows, 1));
-    if (!kept) return false;
-    auto out = kept->bytes().begin();
-    for (const RowBand& band : image.bands)
-        out = std::ranges::copy(block.bytes().subspan(band.first * stride, band.count * stride), out).out;
-    image.pixels = std::move(*kept);
-    return true;
-}
-
-// The rows that a data reader writes are taken from the page's budget as it goes, until the picture is a bitmap.
-class RowReservation {
+// The rows that a data reader writes are held from the page's budget as they are written, and after them what each
+// later step needs, until the picture is a bitmap that the page keeps.
+class RowClaim {
 public:
-    explicit RowReservation(PictureBudget& budget) : budget_(budget) {}
-    RowReservation(const RowReservation&) = delete;
-    ~RowReservation() { budget_.giveBack(held_); }
+    explicit RowClaim(PictureBudget& budget) : claim_(budget) {}
 
     WrittenRows::Allowance allowance(std::size_t stride) {
-        return [this, stride] {
-            refused_ = !budget_.take(stride);
-            if (!refused_) held_ += stride;
-            return !refused_;
-        };
+        return [this, stride] { return hold(claim_.held() + stride); };
     }
-    bool refused() const { return refused_; }
-    // What was held for the rows goes back, and the bitmap's cost is taken in its place.
-    bool settle(std::size_t cost) {
-        if (!budget_.exchange(held_, cost)) return false;
-        held_ = 0;
-        return true;
+    // Holds `bytes` in all.
+    bool hold(std::size_t bytes) {
+        answer_ = claim_.hold(bytes);
+        if (answer_ == PictureBudget::Answer::GiveWay) wanted_ = bytes;
+        return answer_ == PictureBudget::Answer::Granted;
     }
+    std::size_t held() const { return claim_.held(); }
+    bool refused() const { return answer_ == PictureBudget::Answer::Refused; }
+    bool gaveWay() const { return answer_ == PictureBudget::Answer::GiveWay; }
+    // Waits with nothing held until the picture may be read again.
+    void giveWay() {
+        claim_.giveWay(wanted_);
+        answer_ = PictureBudget::Answer::Granted;
+    }
+    void keep() { claim_.keep(); }
 
 private:
-    PictureBudget& budget_;
-    std::size_t held_ = 0;
-    bool refused_ = false;
+    PictureBudget::Claim claim_;
+    PictureBudget::Answer answer_ = PictureBudget::Answer::Granted;
+    std::size_t wanted_ = 0;
 };
 
-std::optional<Image> ReadImageFile(const std::string& name, RowReservation& reservation) {
+// Logs why a step could not have the memory it needs, unless the picture gave way and is read again.
+std::nullopt_t noRoom(const RowClaim& claim, const std::string& name) {
+    if (claim.gaveWay()) return std::nullopt;
+    return failure("The pictures of the page leave no room for %s", name);
+}
+
+// The rows that the data did not reach go, moved down in place over the gaps between the bands.
+void keepWrittenRows(Image& image, RowClaim& claim) {
+    image.bands = image.header.written.bands();
+    image.storedRows = 0;
+    const std::size_t stride = image.header.stride();
+    const PixelRows block = image.pixels.bytes();
+    for (const RowBand& band : image.bands) {
+        if (band.first != image.storedRows) {
+            std::memmove(&block[image.storedRows * stride], &block[band.first * stride], band.count * stride);
+        }
+        image.storedRows += band.count;
+    }
+    image.pixels.shrink(stride * image.storedRows);
+    claim.hold(std::min(claim.held(), stride * image.storedRows));
+}
+
+std::optional<Image> ReadImageFile(const std::string& name, RowClaim& claim) {
     const auto content = kernel::readFile(name);
     if (!content) return failure("Can't open file: %s", name);
     const ImageFile file{.bytes = {reinterpret_cast<const std::uint8_t*>(content->data()), content->size()},
@@ -137,20 +141,24 @@ std::optional<Image> ReadImageFile(const std::string& name, RowReservation& rese
     }
     auto pixels = PixelBlock::allocate(image.header.blockSize());
     if (!pixels) return failure("Out of memory requesting %ld bytes", image.header.blockSize());
-    image.header.rowAllowance = reservation.allowance(image.header.stride());
+    image.header.rowAllowance = claim.allowance(image.header.stride());
     const ImageError error = image_read_data(file, *format, image.header, pixels->bytes());
-    if (error == ImageError::OutOfMemory && reservation.refused()) return noRoomFor(name);
+    if (error == ImageError::OutOfMemory && (claim.refused() || claim.gaveWay())) return noRoom(claim, name);
     if (failed("Can't read file data of %s: %s", error)) return std::nullopt;
-    if (!keepWrittenRows(image, std::move(*pixels))) return failure("Out of memory keeping the rows of %s", name);
+    image.pixels = std::move(*pixels);
+    keepWrittenRows(image, claim);
     return image;
 }
 
-bool ExpandTo24(Image& image) {
+// Both blocks are held while the colours are looked up.
+bool ExpandTo24(Image& image, RowClaim& claim) {
     ImageHeader& header = image.header;
     if (header.bitsPerPixel == TRUE_COLOUR_BITS) return true;
     if (!isAcceptableSize(TRUE_COLOUR_BITS, header.width, std::max(image.storedRows, 1))) return false;
     const auto stride = static_cast<std::size_t>(rowStride(TRUE_COLOUR_BITS, header.width));
-    auto expanded = PixelBlock::allocate(stride * std::max(image.storedRows, 1));
+    const std::size_t size = stride * std::max(image.storedRows, 1);
+    if (!claim.hold(claim.held() + size)) return false;
+    auto expanded = PixelBlock::allocate(size);
     if (!expanded) return false;
     for (int y = 0; y < image.storedRows; ++y) {
         const auto row = image.pixels.bytes().subspan(y * header.stride());
@@ -162,20 +170,32 @@ bool ExpandTo24(Image& image) {
     }
     image.pixels = std::move(*expanded);
     header.bitsPerPixel = TRUE_COLOUR_BITS;
+    claim.hold(size);
     return true;
 }
 
-void reduceForDisplay(Image& image, int displayBits) {
+// A picture for which there is no room to reduce it keeps its own colours.
+void reduceForDisplay(Image& image, int displayBits, RowClaim& claim) {
     const bool isVga = displayBits == VGA_BITS;
-    if (image.header.bitsPerPixel == 1 || !(isVga || displayBits == CUBE_BITS) || !ExpandTo24(image)) return;
+    if (image.header.bitsPerPixel == 1 || !(isVga || displayBits == CUBE_BITS) || !ExpandTo24(image, claim)) return;
     (isVga ? errdiff_vga_palette : errdiff_cube_palette)(image.palette);
     const auto reduce = isVga ? errdiff_to_vga : errdiff_to_cube;
-    if (reduce(image.storedHeader(), image.pixels.bytes(), image.pixels.bytes()))
-        image.header.bitsPerPixel = displayBits;
+    if (!reduce(image.storedHeader(), image.pixels.bytes(), image.pixels.bytes())) return;
+    image.header.bitsPerPixel = displayBits;
+    const std::size_t size = image.header.stride() * std::max(image.storedRows, 1);
+    image.pixels.shrink(size);
+    claim.hold(size);
 }
 
-Picture MakeBitmap(const Image& image) {
+// The bitmap takes over the pixel block; where it copies the rows, both are held while it does.
+Picture MakeBitmap(Image& image, RowClaim& claim, const std::string& name) {
     const int bits = image.header.bitsPerPixel;
+    const std::size_t cost = gfx::Bitmap::costOf(image.header.width, std::max(image.storedRows, 1), bits);
+    const bool inPlace = gfx::Bitmap::keepsAdoptedRows(bits) && image.storedRows > 0;
+    if (!claim.hold(inPlace ? std::max(cost, claim.held()) : claim.held() + cost)) {
+        noRoom(claim, name);
+        return {};
+    }
     std::vector<gfx::Colour> colours;
     for (const Rgb entry : std::span(image.palette).first(bits == TRUE_COLOUR_BITS ? 0 : 1 << bits)) {
         colours.push_back(colourOf(entry));
@@ -184,26 +204,33 @@ Picture MakeBitmap(const Image& image) {
     std::vector<gfx::RowBand> bands;
     bands.reserve(image.bands.size());
     for (const RowBand& band : image.bands) bands.push_back({band.first, band.count});
-    const gfx::Bitmap bitmap = gfx::Bitmap::fromBands(size, bits, colours, image.pixels.bytes(), bands);
-    if (!bitmap) return {};
+    const gfx::Bitmap bitmap = gfx::Bitmap::adoptBands(size, bits, colours, image.pixels.release(), bands);
+    if (!bitmap || !claim.hold(bitmap.byteCount())) return {};
     return bits == 1 ? Picture{bitmap, size, colours[0], colours[1]} : Picture{bitmap, size};
+}
+
+Picture ReadPicture(const std::string& fileName, RowClaim& claim) {
+    image_init();
+    auto image = ReadImageFile(fileName, claim);
+    image_term();
+    if (!image) return {};
+    reduceForDisplay(*image, gfx::screenCaps().bitsPerPel, claim);
+    if (claim.gaveWay()) return {};
+    return MakeBitmap(*image, claim, fileName);
 }
 
 }  // namespace
 
 Picture LoadImageBitmap(const std::string& fileName, PictureBudget& budget) {
-    RowReservation reservation(budget);
-    image_init();
-    auto image = ReadImageFile(fileName, reservation);
-    image_term();
-    if (!image) return {};
-    reduceForDisplay(*image, gfx::screenCaps().bitsPerPel);
-    Picture picture = MakeBitmap(*image);
-    if (picture && !reservation.settle(picture.bitmap.byteCount())) {
-        noRoomFor(fileName);
-        return {};
+    RowClaim claim(budget);
+    while (true) {
+        Picture picture = ReadPicture(fileName, claim);
+        if (!claim.gaveWay()) {
+            if (picture) claim.keep();
+            return picture;
+        }
+        claim.giveWay();
     }
-    return picture;
 }
 
 // Bitmaps never change and suit every device, so a copy can share the pixels.

@@ -10,6 +10,9 @@ JPEG_SIZE, GIF_SIZE, HUGE = (21844, 16384), (20000, 20000), 65535
 HUGE_COPIES = 6
 PAGE_TOP = 160  # below the bars and the heading, where the first picture begins
 QUIET_POLLS = 50  # a second
+# A filled picture of this side takes 244 MiB of the page's 256 MiB, so that two do not fit together.
+FILLED_SIDE = 16000
+FILLED_PEAK_LIMIT_MIB = 400
 
 
 def sub_blocks(data):
@@ -86,4 +89,46 @@ def test_pictures_that_claim_more_than_they_carry(nginx, vantrel):
     # The JPEG's data ends in its first row of blocks, and the rest of it is black.
     assert near(vantrel.pels()[(400, PAGE_TOP + 100)], "000000", 20)
     assert peak < resident_limit_kib(PEAK_LIMIT_MIB)
+    assert vantrel.exit() == 0
+
+
+
+def filled_rle8(side):
+    """An RLE8 bitmap whose every row is filled with runs of one colour, a colour a row."""
+    palette = b"".join(bytes([i, 255 - i, i * 7 % 256, 0]) for i in range(256))
+    counts = bytes(min(255, side - left) for left in range(0, side, 255))
+    row = bytearray(2 * len(counts))
+    row[0::2] = counts
+    data = bytearray()
+    for y in range(side):
+        row[1::2] = bytes([y % 256]) * len(counts)
+        data += row + b"\0\0"
+    data += b"\0\1"
+    info = struct.pack("<IiiHHIIiiII", 40, side, side, 1, 8, 1, len(data), 0, 0, 256, 0)
+    offset = 14 + len(info) + len(palette)
+    return b"BM" + struct.pack("<IHHI", offset + len(data), 0, 0, offset) + info + palette + bytes(data)
+
+
+def test_of_two_pictures_that_fit_the_budget_only_one_at_a_time_one_is_shown(nginx, vantrel):
+    site = nginx()
+    picture = filled_rle8(FILLED_SIDE)
+    for name in ("a.bmp", "b.bmp"):
+        (site.root / name).write_bytes(picture)
+    (site.root / "p.html").write_text('<title>Filled</title><h1>Filled</h1><img src="a.bmp" width=300 height=200>'
+                                      '<img src="b.bmp" width=300 height=200><p>The end.')
+
+    vantrel.settings("")
+    vantrel.start(site.url("/p.html"))
+    vantrel.wait_for_title(titled("Filled"))
+    wait_until(lambda: all(request_lines(site, f"/{name}") for name in ("a.bmp", "b.bmp")),
+               "the requests of both pictures", timeout=60)
+    wait_until(idle(vantrel.process.pid), "the browser to finish the pictures", timeout=120)
+    peak = peak_kib(vantrel.process.pid)
+    print(f"peak resident memory {peak // 1024} MiB")
+    assert vantrel.debug.read_text(errors="replace").count("leave no room for") == 1
+    # The picture that is shown is of many colours; the other is an empty frame on the grey page.
+    pels = vantrel.pels()
+    coloured = sum(1 for (x, y), found in pels.items() if y > PAGE_TOP and len({found[i:i + 2] for i in (0, 2, 4)}) == 3)
+    assert coloured > 300 * 200 // 2
+    assert peak < resident_limit_kib(FILLED_PEAK_LIMIT_MIB)
     assert vantrel.exit() == 0

@@ -31,9 +31,10 @@ TEST(ColourReduction, PaletteColoursStayAsTheyAre) {
     for (int index = 0; index < 16; ++index) EXPECT_EQ(errdiff_nearest_vga(palette[index]), index);
 }
 
-// The bottom row goes from left to right and the next one back.
+// The bottom row goes from left to right and the next one back; each palette has its own weights.
 TEST(ColourReduction, ErrorsTravelInASerpentine) {
     EXPECT_EQ(support::toHex(reduceFlat({0, 0, 70}, 3, 2, 4)), "40 40 00 00 04 00 00 00");
+    EXPECT_EQ(support::toHex(reduceFlat({30, 30, 100}, 3, 3, 8)), "25 25 05 00 01 25 25 00 25 06 21 00");
 }
 
 TEST(ColourReduction, TheCubeKeepsTheAverageColour) {

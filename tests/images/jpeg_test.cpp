@@ -1,5 +1,8 @@
 #include <algorithm>
+#include <random>
 
+#include "render/images/jpeg/colour.h"
+#include "render/images/jpeg/idct.h"
 #include "tests/images/pictures.h"
 
 namespace images {
@@ -38,6 +41,41 @@ TEST(Jpeg, StaysCloseToImageMagick) {
     };
     for (const auto& [arguments, tolerance] : cases)
         EXPECT_LE(differenceFromPeer(convert(arguments, "JPEG"), ImageFormat::Jpeg), tolerance) << arguments;
+}
+
+// Coefficients and samples of real pictures, and of any value that hostile data can make.
+TEST(Jpeg, TheVectorStepsGiveWhatTheScalarOnesGive) {
+    std::mt19937 random(1);
+    const auto anyOf = [&](std::uint32_t range) { return static_cast<std::uint32_t>(random()) % range; };
+    for (const std::uint32_t range : {4000u, 1u << 20, 0xFFFF'FFFFu}) {
+        for (int round = 0; round < 200; ++round) {
+            jpeg::Block block, copy;
+            for (jpeg::Fixed& coefficient : block) coefficient = anyOf(range) - range / 2;
+            copy = block;
+            // Rows of ten samples, wider than the block.
+            constexpr std::size_t STRIDE = 10;
+            std::array<jpeg::Sample, STRIDE * jpeg::BLOCK_SIDE> vector{}, scalar{};
+            jpeg::inverseTransform(block, vector.data(), STRIDE);
+            jpeg::inverseTransformLineByLine(copy, scalar.data(), STRIDE);
+            ASSERT_EQ(vector, scalar) << range;
+            EXPECT_EQ(block, jpeg::Block{});
+        }
+    }
+    for (const std::uint32_t range : {600u, 0x10000u}) {
+        for (const int repeat : {1, 2}) {
+            for (const std::size_t width : {1, 16, 17, 31, 32, 33, 100}) {
+                std::vector<jpeg::Sample> luma(width), cb(width), cr(width);
+                for (auto* samples : {&luma, &cb, &cr}) {
+                    for (jpeg::Sample& sample : *samples) sample = static_cast<jpeg::Sample>(anyOf(range) - range / 2);
+                }
+                Bytes vector(width * TRUE_COLOUR_BYTES), scalar(vector.size());
+                const int pixels = static_cast<int>(width);
+                jpeg::convertColourRow(luma.data(), cb.data(), cr.data(), repeat, pixels, vector.data());
+                jpeg::convertColourRowOneAtATime(luma.data(), cb.data(), cr.data(), repeat, pixels, scalar.data());
+                EXPECT_EQ(vector, scalar) << range << " " << repeat << " " << width;
+            }
+        }
+    }
 }
 
 TEST(Jpeg, UsesTheStandardTablesWhenTheFileHasNone) {

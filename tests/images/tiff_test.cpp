@@ -32,6 +32,8 @@ TEST(Tiff, AgreesWithImageMagick) {
         lzw + "-colors 200 -depth 8 -type Palette -define tiff:endian=msb",
         lzw + "-alpha Set",
         "-compress RLE -interlace Plane -define tiff:rows-per-strip=5",
+        // A grey ground, so that the coded data has runs.
+        "-background gray50 -extent 300x40 -compress RLE",
     };
     for (const auto& arguments : cases)
         EXPECT_EQ(differenceFromPeer(convert(NOISE + arguments, "TIFF"), ImageFormat::Tiff), 0) << arguments;

@@ -241,15 +241,25 @@ TEST_F(Page, NumberedItemsHangTheirContinuationLines) {
     EXPECT_EQ(layout.bandes[1].comps[0].x, 64 + 22);
 }
 
-TEST_F(Page, RulesAndFieldsHaveTheirSizes) {
+TEST_F(Page, RulesFieldsAndPicturesHaveTheirSizes) {
     FormField* entry = field({.columns = 20});
-    write(with(Rule, RuleInfo{.width = 50}), Rule, with(Input, entry));
+    InlineImage* unknown = &doc->storage().images.emplace_back();
+    InlineImage* known = &doc->storage().images.emplace_back(InlineImage{.size = {50, 20}});
+    LinkRef* link = &doc->storage().links.emplace_back();
+    link->setAddresses("x", 1);
+    write(with(Rule, RuleInfo{.width = 50}), Rule, with(Input, entry), Paragraph, with(Image, unknown),
+          with(Anchor, link), with(Image, known), AnchorEnd);
     EndDoc();
     layOut({640, 400});
     EXPECT_EQ(layout.bandes[0].comps[0].width, 296);
     EXPECT_EQ(layout.bandes[0].comps[0].x, 172);
     EXPECT_EQ(layout.bandes[1].comps[0].width, 254);
     EXPECT_EQ(entry->screenSize, (Size{252, 22}));
+    // A picture of unknown size takes a square of its own; one in a link has room for the link's frame.
+    const auto& pictures = layout.bandes.back().comps;
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures[0].width, 30);
+    EXPECT_EQ(pictures[1].width, 50 + 4);
 }
 
 TEST_F(Page, TextKeepsOutOfTheRightMarginButPreformattedTextDoesNot) {

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <latch>
+#include <optional>
 #include <set>
+#include <thread>
 
 #include "platform/kernel/process.h"
 #include "platform/kernel/text.h"
@@ -63,6 +66,82 @@ TEST(PictureFile, APictureCostsWhatItsDataCarriesWithinThePagesBudget) {
     EXPECT_FALSE(LoadImageBitmap(path, spent));
     EXPECT_TRUE(browser.logged.ends_with("The pictures of the page leave no room for " + path)) << browser.logged;
     EXPECT_EQ(spent.left(), picture.bitmap.byteCount() - 1);
+}
+
+// A claim that began first waits for the others to finish or give way; the others give way to it. Only what the page
+// keeps makes a picture fail.
+TEST(PictureBudget, APictureThatFitsBesideWhatThePageKeepsIsGranted) {
+    using enum PictureBudget::Answer;
+    PictureBudget budget(100);
+    std::optional<PictureBudget::Claim> first(budget);
+    PictureBudget::Claim second(budget);
+    ASSERT_EQ(first->take(50), Granted);
+    ASSERT_EQ(second.take(30), Granted);
+    EXPECT_EQ(second.take(30), GiveWay);
+    EXPECT_EQ(second.held(), 30u);
+
+    std::jthread reader([&] {
+        EXPECT_EQ(first->take(40), Granted);
+        first->keep();
+        first.reset();
+    });
+    second.giveWay(60);
+    reader.join();
+    EXPECT_EQ(budget.left(), 10u);
+    EXPECT_EQ(second.take(60), Refused);
+    EXPECT_EQ(second.take(10), Granted);
+    EXPECT_EQ(second.hold(4), Granted);
+    EXPECT_EQ(budget.left(), 6u);
+}
+
+// An RLE8 bitmap of `side` x `side` pels whose every row is filled with runs.
+std::string filledRle8(int side) {
+    constexpr int LONGEST_RUN = 255;
+    std::string data;
+    for (int row = 0; row < side; ++row) {
+        for (int left = side; left > 0; left -= std::min(left, LONGEST_RUN)) {
+            data += static_cast<char>(std::min(left, LONGEST_RUN));
+            data += static_cast<char>(1 + row % 2);
+        }
+        data += "\0\0"s;
+    }
+    data += "\0\1"s;
+    const auto u32 = [](std::uint32_t value) {
+        return std::string{char(value), char(value >> 8), char(value >> 16), char(value >> 24)};
+    };
+    const std::string palette = "\0\0\0\0\0\0\xFF\0\xFF\0\0\0"s;
+    const std::string info = u32(40) + u32(side) + u32(side) + "\x01\0\x08\0"s + u32(1) + u32(data.size()) + u32(0) +
+                             u32(0) + u32(3) + u32(0);
+    const std::size_t offset = 14 + info.size() + palette.size();
+    return "BM" + u32(offset + data.size()) + u32(0) + u32(offset) + info + palette + data;
+}
+
+// Two pictures read at once, of which each fits the budget alone and both do not: one is shown.
+TEST(PictureFile, OfPicturesThatFitOnlyOneAtATimeOneIsShown) {
+    RecordingFrontEnd browser;
+    constexpr int SIDE = 6000;
+    const std::string bitmap = filledRle8(SIDE);
+    std::vector<std::string> paths;
+    for (const char* name : {"/a.bmp", "/b.bmp"}) {
+        paths.push_back(support::scratchDirectory() + name);
+        support::putFile(paths.back(), bitmap);
+    }
+    PictureBudget budget(std::size_t{SIDE} * SIDE * 3 / 2);
+    Picture pictures[2];
+    std::latch ready(2);
+    {
+        std::jthread other([&] {
+            ready.arrive_and_wait();
+            pictures[1] = LoadImageBitmap(paths[1], budget);
+        });
+        ready.arrive_and_wait();
+        pictures[0] = LoadImageBitmap(paths[0], budget);
+    }
+    ASSERT_NE(bool(pictures[0]), bool(pictures[1])) << browser.logged;
+    const Picture& shown = pictures[0] ? pictures[0] : pictures[1];
+    EXPECT_EQ(shown.bitmap.pel({0, 0}), gfx::CLR_RED);
+    EXPECT_EQ(shown.bitmap.pel({SIDE - 1, 1}), gfx::CLR_BLUE);
+    EXPECT_EQ(budget.left(), std::size_t{SIDE} * SIDE / 2);
 }
 
 TEST(PictureFile, TheExtensionBeatsTheContent) {

@@ -16,6 +16,8 @@ using Fixed = std::uint32_t;
 
 // Centred on zero and not yet limited to a byte's range.
 using Sample = std::int16_t;
+// What a sample is centred by.
+inline constexpr int LEVEL_SHIFT = 128;
 
 // Prescaled coefficients, column after column, which lets the row pass treat all rows side by side.
 using Block = std::array<Fixed, BLOCK_SIZE>;
@@ -44,7 +46,10 @@ private:
     std::array<Entry, BLOCK_SIZE> entries_;
 };
 
-// Writes eight rows of eight samples, each row `stride` samples after the one before.
-void inverseTransform(const Block& block, Sample* samples, std::size_t stride);
+// Writes eight rows of eight samples, each row `stride` samples after the one before, and leaves the block zeroed
+// for the next one.
+void inverseTransform(Block& block, Sample* samples, std::size_t stride);
+// The same one line at a time, as inverseTransform gives it bit for bit.
+void inverseTransformLineByLine(Block& block, Sample* samples, std::size_t stride);
 
 }  // namespace images::jpeg

@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/kernel/fresh_memory.h"
 #include "render/images/formats.h"
+#include "render/images/jpeg/colour.h"
 #include "render/images/jpeg/markers.h"
 
 namespace images {
@@ -26,7 +28,6 @@ constexpr std::uint8_t SAMPLING_2X2 = 0x22;
 
 enum ComponentIndex { Y, Cb, Cr };
 
-constexpr int LEVEL_SHIFT = 128;
 constexpr Sample BLACK_LUMA = -LEVEL_SHIFT;
 
 std::optional<Sampling> lumaSampling(const std::vector<FrameComponent>& components) {
@@ -64,9 +65,9 @@ struct Plane {
     Fixed dcPrediction = 0;
 };
 
+// The block is zeroed beforehand.
 bool jpeg_decode_block(BitReader& reader, Plane& plane, Block& block) {
     const auto [quantisation, dc, ac] = plane.tables;
-    block.fill(0);
     plane.dcPrediction += dc->decode(reader).value;
     quantisation->place(block, 0, plane.dcPrediction);
 
@@ -123,53 +124,23 @@ private:
     bool decodeBlocks(Plane& plane, int mcu) {
         for (int down = 0; down < plane.sampling.down; ++down) {
             for (int across = 0; across < plane.sampling.across; ++across) {
-                Block block;
-                if (!jpeg_decode_block(reader_, plane, block)) return false;
+                if (!jpeg_decode_block(reader_, plane, block_)) return false;
                 const std::size_t blockColumn = static_cast<std::size_t>(mcu) * plane.sampling.across + across;
                 const std::size_t corner = (down * plane.stride + blockColumn) * BLOCK_SIDE;
-                inverseTransform(block, &plane.samples[corner], plane.stride);
+                inverseTransform(block_, &plane.samples[corner], plane.stride);
             }
         }
         return true;
     }
 
     BitReader reader_;
+    // Each transform leaves it zeroed for the next block.
+    Block block_{};
     std::vector<Plane> planes_;
     int mcusAcross_;
     unsigned restartInterval_;
     unsigned sinceRestart_ = 0;
 };
-
-std::uint8_t toByte(int centred) {
-    return std::clamp(centred + LEVEL_SHIFT, 0, FULL_LEVEL);
-}
-
-void convertGreyRow(const Sample* luma, int width, std::uint8_t* out) {
-    for (int x = 0; x < width; ++x) out = std::fill_n(out, TRUE_COLOUR_BYTES, toByte(luma[x]));
-}
-
-// In 512ths.
-constexpr int CB_TO_BLUE = 887;
-constexpr int CB_TO_GREEN = 173;
-constexpr int CR_TO_GREEN = 357;
-constexpr int CR_TO_RED = 702;
-constexpr int COLOUR_SHIFT = 9;
-
-// Each chroma sample is repeated for the pixels it covers.
-void convertColourRow(const Sample* luma, const Sample* cb, const Sample* cr, int repeat, int width,
-                      std::uint8_t* out) {
-    for (int x = 0; x < width; ++cb, ++cr) {
-        const int blue = (*cb * CB_TO_BLUE) >> COLOUR_SHIFT;
-        const int green = (*cb * CB_TO_GREEN + *cr * CR_TO_GREEN) >> COLOUR_SHIFT;
-        const int red = (*cr * CR_TO_RED) >> COLOUR_SHIFT;
-        for (const int end = std::min(x + repeat, width); x < end; ++x) {
-            const int y = luma[x];
-            *out++ = toByte(y + blue);
-            *out++ = toByte(y - green);
-            *out++ = toByte(y + red);
-        }
-    }
-}
 
 void jpeg_output_rows(const std::vector<Plane>& planes, int firstRow, int rows, ImageHeader& header, PixelRows pixels) {
     const Sampling luma = planes[Y].sampling;
@@ -218,6 +189,9 @@ ImageError jpeg_decode_scan(std::span<const std::uint8_t> scan, const Frame& fra
         const int rows = std::min(luma->down * BLOCK_SIDE, frame.height - done);
         for (int row = done; row < done + rows; ++row)
             if (!admitFromTop(header, row)) return ImageError::OutOfMemory;
+        // The rows of an MCU row lie together in the block, the lowest first.
+        kernel::prepareForWriting(
+            pixels.subspan((header.height - done - rows) * header.stride(), rows * header.stride()));
         const auto row = decoder.decodeMcuRow();
         if (row == ScanDecoder::Row::Failed) return ImageError::CannotRead;
         jpeg_output_rows(decoder.planes(), done, rows, header, pixels);

@@ -1,11 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/kernel/sync.h"
 #include "platform/window/clipboard.h"
 #include "platform/window/testing.h"
 
 namespace gfx {
 namespace {
+
+// Bitmap::adoptBands with a copy of the rows in memory of its own.
+Bitmap adopted(Size size, int bits, std::span<const Colour> palette, std::span<const std::uint8_t> rows,
+               std::span<const RowBand> bands) {
+    auto* memory = static_cast<std::uint8_t*>(std::malloc(std::max<std::size_t>(rows.size(), 1)));
+    std::ranges::copy(rows, memory);
+    return Bitmap::adoptBands(size, bits, palette, {memory, rows.size()}, bands);
+}
 
 TEST(Bitmaps, RowsOfEveryDepthRunFromTheBottomUp) {
     constexpr Colour PALETTE[] = {CLR_BLUE, CLR_RED};
@@ -19,6 +29,10 @@ TEST(Bitmaps, RowsOfEveryDepthRunFromTheBottomUp) {
         SCOPED_TRACE(bits);
         const Bitmap bitmap = Bitmap::fromRows({2, 2}, bits, PALETTE, rows);
         EXPECT_EQ(bitmap.rows(), rows);
+        const RowBand whole[] = {{0, 2}};
+        const Bitmap taken = adopted({2, 2}, bits, PALETTE, rows, whole);
+        EXPECT_EQ(taken.rows(), rows);
+        EXPECT_EQ(taken.byteCount(), Bitmap::costOf(2, 2, bits));
         EXPECT_FALSE(Bitmap::fromRows({2, 3}, bits, PALETTE, rows));
         auto ps = PresentationSpace::inMemory({4, 4});
         ps.drawBitmap(Rect{0, 0, 4, 4}, bitmap);
@@ -31,22 +45,26 @@ TEST(Bitmaps, RowsOfEveryDepthRunFromTheBottomUp) {
 TEST(Bitmaps, OnlyTheKnownBandsAreStoredAndTheRestIsFilled) {
     constexpr Colour PALETTE[] = {CLR_YELLOW, CLR_RED, CLR_GREEN, CLR_BLUE};
     const std::vector<std::uint8_t> rows = {1, 1, 0, 0, 3, 3, 0, 0, 2, 2, 0, 0};
-    const RowBand bands[] = {{0, 1}, {3, 2}};
-    const Bitmap bitmap = Bitmap::fromBands({2, 6}, 8, PALETTE, rows, bands);
-    ASSERT_TRUE(bitmap);
-    EXPECT_EQ(bitmap.size(), (Size{2, 6}));
-    EXPECT_EQ(bitmap.byteCount(), 3 * 4u);
-    const std::pair<int, Colour> downTheLeft[] = {{0, CLR_RED},  {1, CLR_YELLOW}, {2, CLR_YELLOW},
-                                                  {3, CLR_BLUE}, {4, CLR_GREEN},  {5, CLR_YELLOW}};
-    auto ps = PresentationSpace::inMemory({2, 6});
-    ps.drawBitmap(Point{0, 0}, bitmap);
-    for (const auto& [y, colour] : downTheLeft) {
-        EXPECT_EQ(bitmap.pel({0, y}), colour) << y;
-        EXPECT_EQ(ps.snapshot().pel({1, y}), colour) << y;
-        EXPECT_EQ(bitmap.stretched({4, 12}).pel({3, 2 * y + 1}), colour) << y;
+    const std::vector<RowBand> bands = {{0, 1}, {3, 2}};
+    const std::span<const Colour> palette = PALETTE;
+    for (const auto make : {&Bitmap::fromBands, &adopted}) {
+        const Bitmap bitmap = make({2, 6}, 8, palette, rows, bands);
+        ASSERT_TRUE(bitmap);
+        EXPECT_EQ(bitmap.size(), (Size{2, 6}));
+        EXPECT_EQ(bitmap.byteCount(), 3 * 4u);
+        const std::pair<int, Colour> downTheLeft[] = {{0, CLR_RED},  {1, CLR_YELLOW}, {2, CLR_YELLOW},
+                                                      {3, CLR_BLUE}, {4, CLR_GREEN},  {5, CLR_YELLOW}};
+        auto ps = PresentationSpace::inMemory({2, 6});
+        ps.drawBitmap(Point{0, 0}, bitmap);
+        for (const auto& [y, colour] : downTheLeft) {
+            EXPECT_EQ(bitmap.pel({0, y}), colour) << y;
+            EXPECT_EQ(ps.snapshot().pel({1, y}), colour) << y;
+            EXPECT_EQ(bitmap.stretched({4, 12}).pel({3, 2 * y + 1}), colour) << y;
+        }
+        EXPECT_EQ(bitmap.rows(),
+                  (std::vector<std::uint8_t>{1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 3, 0, 0, 2, 2, 0, 0, 0, 0, 0, 0}));
+        EXPECT_FALSE(make({2, 6}, 8, palette, rows, std::vector<RowBand>{{3, 2}, {0, 1}}));
     }
-    EXPECT_EQ(bitmap.rows(),
-              (std::vector<std::uint8_t>{1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 3, 0, 0, 2, 2, 0, 0, 0, 0, 0, 0}));
 
     // Where no row is known the picture is all fill; true colour fills with black.
     const std::vector<std::uint8_t> red = {0, 0, 255, 0, 0, 255, 0, 0};
