@@ -277,14 +277,8 @@ TEST_F(Unpacking, StopsAtAnEntryThatUnpacksToMoreThanItDeclares) {
     auto zip = kernel::Process::start("zip", {"-q", path, "big.txt", "after.txt"}, {.directory = source});
     ASSERT_TRUE(zip && zip->wait() == 0);
     std::string bytes = fileContent(path);
-    constexpr uint32_t DECLARED = 1000;
-    const auto declare = [&](size_t at) {
-        for (int n = 0; n < 4; ++n) bytes[at + n] = static_cast<char>(DECLARED >> (8 * n) & 0xFF);
-    };
-    constexpr size_t LOCAL_SIZE_AT = 22, CENTRAL_SIZE_AT = 24;
     ASSERT_EQ(bytes.substr(0, 4), "PK\x03\x04");
-    declare(LOCAL_SIZE_AT);
-    declare(bytes.find("PK\x01\x02") + CENTRAL_SIZE_AT);
+    support::declareFirstSize(bytes, 1000);
     putFile(path, bytes);
 
     EXPECT_EQ(Unzip(path), UNZIP_TOO_LARGE);
