@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # examples/snmp_agent.sh [PORT]: an SNMP agent to try snmp and grivolt on, without root. It runs snmpd of the test
-# peers (unpacked into build/peers, never installed) in the foreground on 127.0.0.1:PORT, 16100 by default, for the
-# read-only community "public", with its state in a folder of its own; Ctrl+C ends it. Then, in another terminal:
+# peers (unpacked into build/peers, never installed), not as a daemon, on 127.0.0.1:PORT, 16100 by default, for the
+# read-only community "public", with its state in a folder of its own; Ctrl+C ends it, and so does `kill PID`
+# (`kill $!` after `examples/snmp_agent.sh &`). Then, in another terminal:
 #     ./run snmp -c public -p 16100 walk system
 #     ./run grivolt -c public -p 16100 sys iftab
 set -euo pipefail
@@ -12,8 +13,17 @@ unpack_peers release
 port=${1:-16100}
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+# The server runs in the background while the script waits for it, so that a TERM or an INT ends both at once: bash
+# would hold a trap until a command in the foreground had ended, and the port would stay taken until then.
+stop() {
+    local running
+    running=$(jobs -p)
+    [[ -z $running ]] || kill $running 2>/dev/null || true
+    wait || true
+    exit "$1"
+}
+trap 'stop 130' INT
+trap 'stop 143' TERM
 cat > "$folder/snmpd.conf" <<END
 agentaddress udp:127.0.0.1:$port
 rocommunity public 127.0.0.1
@@ -23,4 +33,5 @@ sysServices 72
 END
 echo "snmpd answers on 127.0.0.1:$port; try: ./run snmp -c public -p $port walk system" >&2
 MIBS="" SNMP_PERSISTENT_DIR="$folder/state" "$(build_folder release)/peers/usr/sbin/snmpd" -f -Lo -I -smux -C \
-    -c "$folder/snmpd.conf"
+    -c "$folder/snmpd.conf" &
+wait "$!"
