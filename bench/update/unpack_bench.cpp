@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "platform/kernel/format.h"
+#include "platform/kernel/process.h"
 #include "platform/kernel/text.h"
 #include "platform/unzip/unzip.h"
 #include "platform/window/controls.h"
@@ -26,15 +27,29 @@ using Clock = std::chrono::steady_clock;
 constexpr int FOLDERS = 100;
 constexpr int DEFAULT_COUNTS[] = {2'500, 5'000, 10'000, 20'000};
 
+// The hand-made archive holds at most 65,535 entries; more come from the zip tool, over files made for it.
+constexpr int LARGEST_HAND_MADE = 65'535;
+
 std::string archiveOf(const fs::path& folder, int entries, bool inFolders) {
     std::vector<support::ZipEntry> files;
     files.reserve(entries);
     for (int n = 0; n < entries; ++n) {
-        const std::string name = kernel::format("file%05d.txt", n);
+        const std::string name = kernel::format("file%06d.txt", n);
         files.push_back({inFolders ? kernel::format("dir%03d/", n % FOLDERS) + name : name, "x"});
     }
     const fs::path path = folder / kernel::format("%d%s.zip", entries, inFolders ? "f" : "");
-    std::ofstream(path, std::ios::binary) << support::zipArchive(files);
+    if (entries <= LARGEST_HAND_MADE) {
+        std::ofstream(path, std::ios::binary) << support::zipArchive(files);
+        return path.string();
+    }
+    const fs::path source = folder / "source";
+    for (const auto& file : files) {
+        fs::create_directories((source / file.name).parent_path());
+        std::ofstream(source / file.name) << file.data;
+    }
+    auto zip = kernel::Process::start("zip", {"-qr", path.string(), "."}, {.directory = source.string()});
+    if (!zip || zip->wait() != 0) std::exit(1);
+    fs::remove_all(source);
     return path.string();
 }
 
