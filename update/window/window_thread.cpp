@@ -149,9 +149,7 @@ ui::Reply WindowSide::MainWindowProc(ui::Window window, ui::Message& message) {
             done();
             return 0;
         case UM_UNPACK_DIALOG: showUnpackDialog(message.get(UM_UNPACK_DIALOG)); return 0;
-        case UM_UNPACKED_FILE:
-            addUnpackedFile(std::move(message.get(UM_UNPACKED_FILE)));
-            return 0;
+        case UM_UNPACKED_FILE: addUnpackedFile(std::move(message.get(UM_UNPACKED_FILE))); return 0;
         default: return ui::defaultProc(window, message);
     }
 }
