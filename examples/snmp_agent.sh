@@ -13,17 +13,8 @@ unpack_peers release
 port=${1:-16100}
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
-# The server runs in the background while the script waits for it, so that a TERM or an INT ends both at once: bash
-# would hold a trap until a command in the foreground had ended, and the port would stay taken until then.
-stop() {
-    local running
-    running=$(jobs -p)
-    [[ -z $running ]] || kill $running 2>/dev/null || true
-    wait || true
-    exit "$1"
-}
-trap 'stop 130' INT
-trap 'stop 143' TERM
+trap 'exit 130' INT
+trap 'exit 143' TERM
 cat > "$folder/snmpd.conf" <<END
 agentaddress udp:127.0.0.1:$port
 rocommunity public 127.0.0.1
@@ -32,6 +23,5 @@ sysLocation this machine
 sysServices 72
 END
 echo "snmpd answers on 127.0.0.1:$port; try: ./run snmp -c public -p $port walk system" >&2
-MIBS="" SNMP_PERSISTENT_DIR="$folder/state" "$(build_folder release)/peers/usr/sbin/snmpd" -f -Lo -I -smux -C \
-    -c "$folder/snmpd.conf" &
-wait "$!"
+MIBS="" SNMP_PERSISTENT_DIR="$folder/state" serve "$(build_folder release)/peers/usr/sbin/snmpd" -f -Lo -I -smux -C \
+    -c "$folder/snmpd.conf"

@@ -14,17 +14,8 @@ unpack_peers release
 port=${1:-7077}
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
-# The server runs in the background while the script waits for it, so that a TERM or an INT ends both at once: bash
-# would hold a trap until a command in the foreground had ended, and the port would stay taken until then.
-stop() {
-    local running
-    running=$(jobs -p)
-    [[ -z $running ]] || kill $running 2>/dev/null || true
-    wait || true
-    exit "$1"
-}
-trap 'stop 130' INT
-trap 'stop 143' TERM
+trap 'exit 130' INT
+trap 'exit 143' TERM
 mkdir -p "$folder/files/pk" "$folder/package"
 printf 'An example package of the update server.\r\n' > "$folder/package/readme.txt"
 printf 'echo "The example package is in $TARGET_PATH"\r\nexit 0\r\n' > "$folder/package/UPDINST.CMD"
@@ -34,5 +25,4 @@ printf '5Example package [size %d]\t/example.zip\n0About these updates\t/about.t
 printf 'The suite'"'"'s example update server.\n' > "$folder/files/about.txt"
 echo "The update server answers on 127.0.0.1:$port; try: ./run update -h 127.0.0.1 -p $port -s /pk -t ~/tcpip" >&2
 gophernicus="$(build_folder release)/peers/usr/sbin/gophernicus -h 127.0.0.1 -p $port -r $folder/files -nv -ns -nm -nr -nf"
-socat "TCP-LISTEN:$port,bind=127.0.0.1,reuseaddr,fork" "EXEC:$gophernicus" &
-wait "$!"
+serve socat "TCP-LISTEN:$port,bind=127.0.0.1,reuseaddr,fork" "EXEC:$gophernicus"
