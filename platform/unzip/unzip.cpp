@@ -80,21 +80,27 @@ bool isDamage(int error) {
            error == ZIP_ER_EOF;
 }
 
-// Why libzip would not open an archive. A file that starts as an archive but has no directory has lost its end.
+bool startsAsArchive(const std::string& path) {
+    std::array<char, LOCAL_HEADER_SIGNATURE.size()> start{};
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) return false;
+    const bool read = ::read(file, start.data(), start.size()) == static_cast<ssize_t>(start.size());
+    ::close(file);
+    return read && std::string_view(start.data(), start.size()) == LOCAL_HEADER_SIGNATURE;
+}
+
+// Why libzip would not open an archive. One that starts as an archive but has no directory has lost its end.
 std::string openFailure(const std::string& path, std::string_view spelled, int error) {
-    if (error == ZIP_ER_NOENT) return kernel::format("The archive \"%s\" does not exist.", spelled);
-    if (error == ZIP_ER_NOZIP || error == ZIP_ER_INCONS) {
-        std::array<char, LOCAL_HEADER_SIGNATURE.size()> start{};
-        const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        const bool startsAsArchive = file >= 0 && ::read(file, start.data(), start.size()) == ssize_t(start.size()) &&
-                                     std::string_view(start.data(), start.size()) == LOCAL_HEADER_SIGNATURE;
-        if (file >= 0) ::close(file);
-        if (startsAsArchive && error == ZIP_ER_NOZIP)
-            return kernel::format("The archive \"%s\" is cut short: its directory is missing.", spelled);
-        if (startsAsArchive)
+    switch (error) {
+        case ZIP_ER_NOENT: return kernel::format("The archive \"%s\" does not exist.", spelled);
+        case ZIP_ER_NOZIP:
+            if (startsAsArchive(path))
+                return kernel::format("The archive \"%s\" is cut short: its directory is missing.", spelled);
+            return kernel::format("\"%s\" is not a zip archive.", spelled);
+        case ZIP_ER_INCONS:
             return kernel::format("The archive \"%s\" is damaged: its directory does not agree with its entries.",
                                   spelled);
-        return kernel::format("\"%s\" is not a zip archive.", spelled);
+        default: break;
     }
     return kernel::format("The archive \"%s\" cannot be read.", spelled);
 }
