@@ -20,11 +20,16 @@ namespace www {
 namespace {
 
 constexpr HTProtocol PROTOCOLS[] = {
-    {"http", HTLoadHTTP},         {"file", HTLoadFile, HTFileSaveStream},
-    {"telnet", HTLoadTelnet},     {"tn3270", HTLoadTelnet},
-    {"rlogin", HTLoadTelnet},     {"mailto", HTLoadMailto},
-    {"newspost", HTLoadNewsPost}, {"gopher", HTLoadGopher},
-    {"ftp", HTLoadFTP},           {"news", HTLoadNews},
+    {"http", HTLoadHTTP},
+    {"file", HTLoadFile, HTFileSaveStream},
+    {"telnet", HTLoadTelnet},
+    {"tn3270", HTLoadTelnet},
+    {"rlogin", HTLoadTelnet},
+    {"mailto", HTLoadMailto},
+    {"newspost", HTLoadNewsPost},
+    {.access = "gopher", .load = HTLoadGopher, .sendsAddressInLines = true},
+    {.access = "ftp", .load = HTLoadFTP, .sendsAddressInLines = true},
+    {.access = "news", .load = HTLoadNews, .sendsAddressInLines = true},
 };
 
 StreamPtr presentHtml(HTRequest& request, std::string_view, Atom input, Atom output, StreamPtr sink) {

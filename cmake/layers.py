@@ -10,7 +10,13 @@ import sys
 from pathlib import Path, PurePosixPath
 
 TABLE = "cmake/layers.txt"
-INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
+# A directive as the preprocessor reads it once lines are spliced and comments are gone; `%:` is the digraph of `#`.
+INCLUDE = re.compile(r'^\s*(?:#|%:)\s*include(?:_next)?\s*(?:<([^>\n]+)>|"([^"\n]+)")')
+# Every ending under which C and C++ sources and headers are written.
+SUFFIXES = (".cpp", ".cc", ".cxx", ".c++", ".cp", ".C", ".c", ".h", ".hpp", ".hh", ".hxx", ".h++", ".H", ".ipp",
+            ".inl", ".tcc", ".tpp")
+SOURCE_SUFFIXES = (".cpp", ".cc", ".cxx", ".c++", ".cp", ".C", ".c")
+RAW_STRING = re.compile(r'(?:u8|[uUL])?R"([^()\\\s]{0,16})\(')
 
 # The headers of the C++ standard library, the C library's among them in their C++ names.
 STANDARD = set("""
@@ -23,6 +29,76 @@ STANDARD = set("""
     syncstream system_error thread tuple type_traits typeindex typeinfo unordered_map unordered_set utility valarray
     variant vector version
 """.split())
+
+
+def spliced(text):
+    """The text with every backslash-newline taken out, and for each character left the line it stood on."""
+    chars, lines, number, i = [], [], 1, 0
+    while i < len(text):
+        if text.startswith("\\\n", i):
+            i, number = i + 2, number + 1
+            continue
+        chars.append(text[i])
+        lines.append(number)
+        number += text[i] == "\n"
+        i += 1
+    return "".join(chars), lines
+
+
+def logical_lines(source):
+    """The lines of a source as the preprocessor sees them, each with the number of the line on which it begins: a
+    backslash at a line's end joins the next line to it, and each comment becomes one blank. Literals are kept whole,
+    so that a comment's marks inside a string, or a directive inside a raw string, count for nothing."""
+    text, where = spliced(source)
+    size = len(text)
+    lines, current, start, i = [], [], 0, 0
+    in_number = False  # a digit separator ' is no character literal
+
+    def follows_name():
+        return current and (current[-1].isalnum() or current[-1] == "_")
+
+    while i < size:
+        c = text[i]
+        if c == "\n":
+            lines.append((where[start], "".join(current)))
+            current, i, start, in_number = [], i + 1, i + 1, False
+            continue
+        if text.startswith("//", i):
+            end = text.find("\n", i)
+            i = size if end < 0 else end
+            current.append(" ")
+            continue
+        if text.startswith("/*", i):
+            end = text.find("*/", i + 2)
+            end = size if end < 0 else end + 2
+            current.append(" ")
+            # A comment over several lines leaves the directive on the line where it began.
+            i, in_number = end, False
+            continue
+        raw = RAW_STRING.match(text, i) if c in "uULR" and not follows_name() else None
+        if raw:
+            end = text.find(")" + raw.group(1) + '"', raw.end())
+            end = size if end < 0 else end + len(raw.group(1)) + 2
+            current.append(text[i:end].replace("\n", " "))
+            i, in_number = end, False
+            continue
+        if c == '"' or (c == "'" and not in_number):
+            j = i + 1
+            while j < size and text[j] not in (c, "\n"):
+                j += 2 if text[j] == "\\" else 1
+            j = min(j + 1, size) if j < size and text[j] == c else j
+            current.append(text[i:j])
+            i, in_number = j, False
+            continue
+        if c.isdigit() and not follows_name():
+            in_number = True
+        elif not (c.isalnum() or c in "_.'"):
+            in_number = False
+        current.append(c)
+        i += 1
+    if current:
+        lines.append((where[start], "".join(current)))
+    return lines
 
 
 def under(path, folder):
@@ -124,9 +200,10 @@ def owner(path, table, graph):
     header of none is compiled into each file that includes it, and is checked for each of their targets."""
     if path in graph.sources:
         return graph.sources[path]
-    stem = str(PurePosixPath(path).with_suffix(".cpp"))
-    if stem in graph.sources:
-        return graph.sources[stem]
+    for suffix in SOURCE_SUFFIXES:
+        stem = str(PurePosixPath(path).with_suffix(suffix))
+        if stem in graph.sources:
+            return graph.sources[stem]
     folders = [folder for folder in table.owners if under(path, folder)]
     return table.owners[max(folders, key=len)] if folders else None
 
@@ -154,10 +231,11 @@ class Check:
     def read(self, path):
         if path not in self.includes:
             found = []
-            for number, line in enumerate((self.root / path).read_text(errors="replace").splitlines(), 1):
+            for number, line in logical_lines((self.root / path).read_text(errors="replace")):
                 match = INCLUDE.match(line)
                 if match:
-                    found.append((number, *match.groups()))
+                    angled, quoted = match.groups()
+                    found.append((number, "<" if angled else '"', angled or quoted))
             self.includes[path] = found
         return self.includes[path]
 
@@ -168,11 +246,12 @@ class Check:
         if layer is None:
             self.errors.append(f"{path}: no line of {TABLE} holds this folder")
             return
-        host_allowed = under(path, "platform") and (path.endswith(".cpp") or table.is_private(path))
+        host_allowed = under(path, "platform") and (path.endswith(SOURCE_SUFFIXES) or table.is_private(path))
         loose = under(path, "tests") or under(path, "bench")
         for number, kind, header in self.read(path):
             where = f"{path}:{number}"
-            if kind == "<":
+            # A header of the tree is the project's, whichever brackets name it.
+            if kind == "<" and header not in self.files:
                 if header not in STANDARD and not host_allowed and not loose:
                     self.report(path, header, f"{where}: <{header}> is no header of the C++ standard library, and "
                                               f"only the platform's .cpp files and private headers include the host's")
@@ -192,7 +271,7 @@ class Check:
         self.seen.add((path, target))
         reach = self.graph.reach(target) | {target}
         for number, kind, header in self.read(path):
-            if kind == "<" or header not in self.files:
+            if header not in self.files:
                 continue
             theirs = owner(header, self.table, self.graph)
             if theirs is None:
@@ -215,15 +294,16 @@ def main():
     root = Path(sys.argv[2] if len(sys.argv) == 3 else Path(__file__).parent.parent).resolve()
     table = Table((root / TABLE).read_text())
     graph = Graph((Path(sys.argv[1]) / "layers/targets.txt").read_text(), str(root))
-    files = subprocess.run(["git", "-C", str(root), "ls-files", "-co", "--exclude-standard", "*.cpp", "*.h"],
-                           capture_output=True, text=True, check=True).stdout.split()
+    files = subprocess.run(["git", "-C", str(root), "ls-files", "-co", "--exclude-standard",
+                            *(f"*{suffix}" for suffix in SUFFIXES)], capture_output=True, text=True,
+                           check=True).stdout.split()
     check = Check(table, graph, root, [f for f in files if (root / f).exists()])
     for path in sorted(check.files):
         check.arrows(path)
         target = owner(path, table, graph)
         if target:
             check.links(path, target, None)
-        elif path.endswith(".cpp"):
+        elif path.endswith(SOURCE_SUFFIXES):
             check.errors.append(f"{path}: no target compiles this file")
     for folder, path, number in table.known:
         if number not in check.used:

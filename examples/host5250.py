@@ -2,7 +2,7 @@
 """A small 5250 host on loopback: a sign-on screen, a greeting, a text editor and a wide screen. It prints what the
 terminal sends.
 
-Usage: host5250.py [port], then: tn5250 127.0.0.1 -p 5250 (add -wide for the screen of F6)
+Usage: host5250.py [port], then: tn5250 127.0.0.1 -p 5250
 """
 import socket
 import sys

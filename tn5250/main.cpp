@@ -117,7 +117,7 @@ private:
                                     [this] { EndOfRecord(*session_->lock()); }};
         for (Received pass; (pass = telnet_.TelnetReceiveLoop(handler)) != Received::Closed;) {
             if (pass == Received::Data) RefreshDisplay(*session_->lock());
-            kernel::sleep(RECEIVE_INTERVAL);
+            connection_.AwaitData(RECEIVE_INTERVAL);
         }
         EndCommThread();
     }

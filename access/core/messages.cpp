@@ -85,6 +85,12 @@ constexpr Message MESSAGES[] = {
     {MSG_REDIRECTED_TO_THIS_MACHINE,
      "The server tried to redirect us to a file or a program on your own machine; Vantrel opens those only from a "
      "link you follow."},
+    {MSG_REDIRECTED_TO_OTHER_SERVICE,
+     "The server tried to redirect us to a port kept for another kind of service, such as mail; Vantrel goes there "
+     "only from a link you follow."},
+    {MSG_LINE_BREAK_IN_ADDRESS,
+     "The URL holds a line break or a null character, which would send the server commands of its own; Vantrel has "
+     "not sent it."},
     {MSG_NO_DIRECTORY_BROWSING, "Directory browsing is not supported."},
     {MSG_NO_FILE_NAME, "Error: Can't find a suitable file name."},
     {MSG_CANNOT_OPEN_TEMPORARY, "Error: Can't open temporary file."},
@@ -123,6 +129,7 @@ constexpr Message MESSAGES[] = {
     {MSG_FTP_DIRECTORY_REFUSED, "FTP server wouldn't allow access of directory."},
     {MSG_FTP_CANNOT_CLOSE_DATA, "FTP server can't close data connection."},
     {MSG_FTP_CANNOT_LOGOUT, "FTP server can't logout user."},
+    {MSG_FTP_ENDLESS_REPLY, "The FTP server's reply never ended, so we've stopped reading it."},
     {MSG_VIEWER_NOT_FOUND,
      "Cannot find viewer %s. Please check the viewer configuration. Would you like to copy the file to your local "
      "disk?"},

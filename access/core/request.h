@@ -45,7 +45,8 @@ struct HTRequest {
 
     // What it reads afterwards.
     int messageId = MSG_NONE;
-    std::string localFile;  // the temporary copy of the source, which the front end deletes
+    std::string messageDetail;  // said after the message's text, such as the folder that could not be made
+    std::string localFile;      // the temporary copy of the source, which the front end deletes
     HTParentAnchor* anchor = nullptr;
     HTChildAnchor* childAnchor = nullptr;
 
@@ -62,6 +63,11 @@ struct HTRequest {
     // Keeps an earlier message, which is nearer to the cause.
     void failWith(int id) {
         if (messageId == MSG_NONE) messageId = id;
+    }
+    // The message's text, with its detail.
+    std::string messageWords() const {
+        std::string words(messageText(messageId));
+        return messageDetail.empty() ? words : words + " " + messageDetail;
     }
 };
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <deque>
 #include <memory>
+#include <variant>
 #include <vector>
 
 #include "access/core/address.h"
@@ -21,18 +22,18 @@
 namespace www {
 namespace {
 
-// The results of the steps of a load.
-enum Step : int { DONE = 0, TRANSIENT = -1, FAILED = -2 };
+// How a step of a load went. A transient failure (a 4xx reply) of a file lets the load try the name as a directory.
+enum class Outcome : int8_t { Done, Transient, Failed };
 
 constexpr size_t MOST_REPLY_LINE = 4096;
 constexpr size_t MOST_KEPT_CONNECTIONS = 4;
 constexpr int MOST_ACCEPT_TRIES = 30;
 constexpr kernel::Milliseconds ACCEPT_PAUSE{250};
-constexpr kernel::Milliseconds TRANSFER_PAUSE{1000};
 constexpr kernel::Milliseconds TRANSFER_WAIT{10'000};
 constexpr kernel::Milliseconds POLL_INTERVAL{250};
 constexpr int CODES_PER_CLASS = 100;
 constexpr int BYTE = 256;
+constexpr int MOST_BYTE = BYTE - 1;
 constexpr size_t PASSIVE_NUMBERS = 6;
 constexpr size_t PORT_HIGH = 4;
 
@@ -44,16 +45,15 @@ constexpr int CANNOT_OPEN_DATA = 425;
 constexpr int NOT_LOGGED_IN = 530;
 }  // namespace reply
 
-// The steps of a login; the results of a load's steps are zero or negative.
-namespace login_step {
-constexpr int SEND_USER = 1;
-constexpr int USER_REPLY = 2;
-constexpr int PASS_REPLY = 3;
-constexpr int ASK_BOTH = 4;
-constexpr int SEND_PASS = 5;
-constexpr int SEND_ACCT = 6;
-constexpr int ACCT_REPLY = 7;
-}  // namespace login_step
+// The steps of a login, each of which leads to the next or ends the login.
+enum class LoginStep : int8_t { SendUser, UserReply, PassReply, AskBoth, SendPass, SendAcct, AcctReply };
+using LoginNext = std::variant<LoginStep, Outcome>;
+
+// The states of a connection's load. A kept connection waits in DataConnection for the next load.
+enum class LoadState : int8_t { Idle, Login, DataConnection, Transfer, Close, Kept, Abort };
+
+// Which connection has something to read after a transfer command.
+enum class Ready : int8_t { Control, Data, Failed };
 
 constexpr std::string_view ANONYMOUS = "anonymous";
 
@@ -77,6 +77,13 @@ bool isIntermediate(int code) {
 bool isTransient(int code) {
     return replyClass(code) == TRANSIENT_CLASS;
 }
+// A reply that is not positive.
+Outcome failureOf(int code) {
+    return isTransient(code) ? Outcome::Transient : Outcome::Failed;
+}
+Outcome outcomeOf(int code) {
+    return isPositive(code) ? Outcome::Done : failureOf(code);
+}
 
 enum class DataMode { Passive, Listening, Accepted };
 
@@ -86,6 +93,9 @@ struct HTFTPDataConnection {
     DataMode mode = DataMode::Passive;
     bool isDirectory = false;
     std::optional<std::string> transferType;
+    // A transfer command has been sent for it. Some servers drop a passive port once a command has been refused, so
+    // the next command gets a data connection of its own.
+    bool isUsed = false;
 };
 
 struct HTFTPConnection {
@@ -98,7 +108,7 @@ struct HTFTPConnection {
     HTFTPReply reply;
     ListingFormat listing;
     bool typeUnsure = true;
-    int loadState = 0;
+    LoadState loadState = LoadState::Idle;
     std::optional<HTFTPDataConnection> data;
 };
 
@@ -183,31 +193,43 @@ public:
     int run();
 
 private:
-    // The steps of the load, each giving DONE, TRANSIENT or FAILED unless it says otherwise.
+    // The state that follows; nothing once the load has ended.
+    std::optional<LoadState> advance(LoadState state);
+    // The states of the load, each giving the next.
+    LoadState logIn();
+    LoadState openData();
+    LoadState transfer();
+    LoadState close();
+
     ConnectionPtr HTFTP_init_con();
     bool chooseLogin(HTFTPConnection& connection, const HTFTPLogin& given, bool hasUser);
-    int HTDoConnect(net::Endpoint server, net::Socket& socket);
-    int HTFTP_login();
-    // The login's steps give the next one, or DONE, TRANSIENT or FAILED.
-    int loginStep(int state, bool& firstTry);
-    int readLoginReply(int state, bool firstTry);
-    int askForLogin(bool& firstTry);
+    // False with a message when no connection was made.
+    bool HTDoConnect(net::Endpoint server, net::Socket& socket);
+    Outcome HTFTP_login();
+    LoginNext loginStep(LoginStep step, bool& firstTry);
+    LoginNext readLoginReply(LoginStep step, bool firstTry);
+    LoginNext askForLogin(bool& firstTry);
     void rememberLogin(bool succeeded);
-    int HTFTP_get_data_con();
+    Outcome HTFTP_get_data_con();
+    Outcome openDataConnection();
+    // Sends RETR, LIST or NLST, on a fresh data connection when an earlier command had this one.
+    bool sendTransferCommand(std::string_view command, std::string_view argument = {});
+    std::optional<uint16_t> passivePort() const;
     // Also traces the guess.
-    int HTFTP_get_server_type();
-    int guessServerType();
+    Outcome HTFTP_get_server_type();
+    Outcome guessServerType();
     std::optional<std::vector<std::string>> HTFTP_cd();
-    int HTFTP_get_dir(const std::vector<std::string>& path);
-    int HTFTP_get_file(std::vector<std::string> path);
-    int HTFTP_logout();
-    int changeInto(std::span<const std::string> parts, bool replacesWelcome);
-    int listDirectory();
-    int HTFTP_switch_to_port();
-    int get_listen_socket();
+    Outcome HTFTP_get_dir(const std::vector<std::string>& path);
+    Outcome HTFTP_get_file(std::vector<std::string> path);
+    Outcome HTFTP_logout();
+    Outcome changeInto(std::span<const std::string> parts, bool replacesWelcome);
+    Outcome listDirectory();
+    Outcome HTFTP_switch_to_port();
+    // Makes the listening socket of the data connection and the PORT argument that names it.
+    bool get_listen_socket();
     std::optional<net::Socket> HTDoAccept();
-    int acceptDataConnection();
-    int HTFTP_select();
+    Outcome acceptDataConnection();
+    Ready HTFTP_select();
 
     bool HTFTP_send_cmd(std::string_view command, std::string_view argument = {});
     // The reply code, or -1.
@@ -239,11 +261,12 @@ bool FtpLoad::HTFTP_send_cmd(std::string_view command, std::string_view argument
 
 int FtpLoad::HTFTP_get_response() {
     if (!connection_ || !connection_->control || !connection_->input) return -1;
-    auto answer = HTFTP_readReply(*connection_->input);
+    bool endless = false;
+    auto answer = HTFTP_readReply(*connection_->input, endless);
     if (!answer) {
         // A halt ends the wait for a reply; the user should not read that the server refused.
         if (userHalt) setMessage(HTSocketErrorMessage(net::Error::Interrupted));
-        if (connection_->input->lineTooLong) setMessage(MSG_LINE_TOO_LONG);
+        if (connection_->input->lineTooLong) setMessage(endless ? MSG_FTP_ENDLESS_REPLY : MSG_LINE_TOO_LONG);
         return -1;
     }
     HTTrace(kernel::format("FTP Rx...... %s\n", answer->text));
@@ -256,19 +279,19 @@ void FtpLoad::HTFTP_addWelcome() {
     if (!text.empty()) connection_->welcome += "\n" + text;
 }
 
-int FtpLoad::HTDoConnect(net::Endpoint server, net::Socket& socket) {
+bool FtpLoad::HTDoConnect(net::Endpoint server, net::Socket& socket) {
     auto made = HTSocket();
     if (!made) {
         setMessage(HTSocketErrorMessage(made.error()));
-        return -1;
+        return false;
     }
     frontEnd().SetSlotConnecting(request_.progressKey);
     if (auto connected = HTConnect(*made, server); !connected) {
         setMessage(HTSocketErrorMessage(connected.error()));
-        return -1;
+        return false;
     }
     socket = std::move(*made);
-    return 0;
+    return true;
 }
 
 bool FtpLoad::chooseLogin(HTFTPConnection& connection, const HTFTPLogin& given, bool hasUser) {
@@ -344,77 +367,78 @@ ConnectionPtr FtpLoad::HTFTP_init_con() {
     connection->server = *server;
     connection->data = std::move(data);
     if (!chooseLogin(*connection, given, hasUser)) return nullptr;
-    if (HTDoConnect(*server, connection->control) < 0) return nullptr;
+    if (!HTDoConnect(*server, connection->control)) return nullptr;
     connection->input = std::make_unique<SocketSource>(connection->control);
     return connection;
 }
 
-int FtpLoad::HTFTP_login() {
-    if (!isPositive(HTFTP_get_response())) return FAILED;
+Outcome FtpLoad::HTFTP_login() {
+    if (!isPositive(HTFTP_get_response())) return Outcome::Failed;
     HTFTP_addWelcome();
     bool firstTry = true;
-    int state = login_step::SEND_USER;
-    while (state > 0) state = loginStep(state, firstTry);
-    rememberLogin(state == DONE);
-    return state;
+    LoginNext next = LoginStep::SendUser;
+    while (const LoginStep* step = std::get_if<LoginStep>(&next)) next = loginStep(*step, firstTry);
+    const Outcome outcome = std::get<Outcome>(next);
+    rememberLogin(outcome == Outcome::Done);
+    return outcome;
 }
 
-int FtpLoad::loginStep(int state, bool& firstTry) {
+LoginNext FtpLoad::loginStep(LoginStep step, bool& firstTry) {
     HTFTPLogin& login = connection_->login;
-    switch (state) {
-        case login_step::SEND_USER:
-            if (!login.user) return login_step::ASK_BOTH;
-            return HTFTP_send_cmd("USER", *login.user) ? login_step::USER_REPLY : FAILED;
-        case login_step::USER_REPLY:
-        case login_step::PASS_REPLY: return readLoginReply(state, firstTry);
-        case login_step::SEND_PASS:
+    switch (step) {
+        case LoginStep::SendUser:
+            if (!login.user) return LoginStep::AskBoth;
+            return HTFTP_send_cmd("USER", *login.user) ? LoginNext(LoginStep::UserReply) : Outcome::Failed;
+        case LoginStep::UserReply:
+        case LoginStep::PassReply: return readLoginReply(step, firstTry);
+        case LoginStep::SendPass:
             if (!login.password) {
                 login.password = HTPromptPassword(
                     kernel::format("Enter password for user %s@%s: ", *login.user, login.host), *login.user);
             }
-            if (!login.password) return FAILED;
-            return HTFTP_send_cmd("PASS", *login.password) ? login_step::PASS_REPLY : FAILED;
-        case login_step::SEND_ACCT: {
+            if (!login.password) return Outcome::Failed;
+            return HTFTP_send_cmd("PASS", *login.password) ? LoginNext(LoginStep::PassReply) : Outcome::Failed;
+        case LoginStep::SendAcct: {
             std::string account =
                 HTPrompt(kernel::format("Enter account for user: %s@%s", login.host, login.user.value_or("")), "");
-            return HTFTP_send_cmd("ACCT", account) ? login_step::ACCT_REPLY : FAILED;
+            return HTFTP_send_cmd("ACCT", account) ? LoginNext(LoginStep::AcctReply) : Outcome::Failed;
         }
-        case login_step::ACCT_REPLY: {
+        case LoginStep::AcctReply: {
             int code = HTFTP_get_response();
             if (isPositive(code)) HTFTP_addWelcome();
-            return isPositive(code) ? DONE : isTransient(code) ? TRANSIENT : FAILED;
+            return outcomeOf(code);
         }
-        case login_step::ASK_BOTH: return askForLogin(firstTry);
+        case LoginStep::AskBoth: return askForLogin(firstTry);
     }
-    return FAILED;
+    return Outcome::Failed;
 }
 
-int FtpLoad::readLoginReply(int state, bool firstTry) {
+LoginNext FtpLoad::readLoginReply(LoginStep step, bool firstTry) {
     const HTFTPLogin& login = connection_->login;
     int code = HTFTP_get_response();
     if (isPositive(code)) {
         HTFTP_addWelcome();
-        return DONE;
+        return Outcome::Done;
     }
     if (isIntermediate(code)) {
         HTFTP_addWelcome();
-        return state == login_step::USER_REPLY ? login_step::SEND_PASS : login_step::SEND_ACCT;
+        return step == LoginStep::UserReply ? LoginStep::SendPass : LoginStep::SendAcct;
     }
     // A named user who is refused once may give another name.
-    if (code == reply::NOT_LOGGED_IN && firstTry && login.user != ANONYMOUS) return login_step::ASK_BOTH;
-    return isTransient(code) ? TRANSIENT : FAILED;
+    if (code == reply::NOT_LOGGED_IN && firstTry && login.user != ANONYMOUS) return LoginStep::AskBoth;
+    return failureOf(code);
 }
 
-int FtpLoad::askForLogin(bool& firstTry) {
+LoginNext FtpLoad::askForLogin(bool& firstTry) {
     HTFTPLogin& login = connection_->login;
     login.user.reset();
     login.password.reset();
     auto answer = HTPromptUsernameAndPassword("Enter username and password for " + login.host, {});
     firstTry = false;
-    if (!answer || answer->user.empty() || answer->password.empty()) return FAILED;
+    if (!answer || answer->user.empty() || answer->password.empty()) return Outcome::Failed;
     login.user = answer->user;
     login.password = answer->password;
-    return HTFTP_send_cmd("USER", *login.user) ? login_step::USER_REPLY : FAILED;
+    return HTFTP_send_cmd("USER", *login.user) ? LoginNext(LoginStep::UserReply) : Outcome::Failed;
 }
 
 // Only a login that worked keeps its user and password for the next load.
@@ -432,82 +456,99 @@ void FtpLoad::rememberLogin(bool succeeded) {
     }
 }
 
-int FtpLoad::get_listen_socket() {
+bool FtpLoad::get_listen_socket() {
     HTFTPDataConnection& data = *connection_->data;
     data.socket.close();
     auto made = HTSocket();
-    if (!made) return HTTCP_status(made.error());
+    if (!made) return false;
     auto local = connection_->control.localEndpoint();
-    if (!local) return HTTCP_status(local.error());
-    if (auto bound = made->bind({local->address, 0}); !bound) return HTTCP_status(bound.error());
+    if (!local || !made->bind({local->address, 0})) return false;
     auto listening = made->localEndpoint();
-    if (!listening) return HTTCP_status(listening.error());
-    if (auto listened = made->listen(1); !listened) return HTTCP_status(listened.error());
+    if (!listening || !made->listen(1)) return false;
     auto octets = listening->address.octets();
     portArgument_ = kernel::format("%d,%d,%d,%d,%d,%d", octets[0], octets[1], octets[2], octets[3],
                                    listening->port / BYTE, listening->port % BYTE);
     data.socket = std::move(*made);
-    return 0;
+    return true;
 }
 
-int FtpLoad::HTFTP_get_data_con() {
-    HTFTPDataConnection& data = *connection_->data;
-    auto sendPort = [&] { return get_listen_socket() == 0 && HTFTP_send_cmd("PORT", portArgument_); };
-
-    bool sent = data.transferType ? HTFTP_send_cmd("TYPE", *data.transferType) : HTFTP_send_cmd("PASV");
-    if (!sent) return FAILED;
+Outcome FtpLoad::HTFTP_get_data_con() {
+    const HTFTPDataConnection& data = *connection_->data;
     if (data.transferType) {
+        if (!HTFTP_send_cmd("TYPE", *data.transferType)) return Outcome::Failed;
         int code = HTFTP_get_response();
-        if (!isPositive(code)) return isTransient(code) ? TRANSIENT : FAILED;
-        if (!HTFTP_send_cmd("PASV")) return FAILED;
+        if (!isPositive(code)) return failureOf(code);
     }
+    return openDataConnection();
+}
 
+// The port of a 227 reply: the address's four numbers, then the port's high and low byte, each a byte.
+std::optional<uint16_t> FtpLoad::passivePort() const {
+    std::string_view text = connection_->reply.text;
+    text.remove_prefix(std::min(CODE_SIZE, text.size()));
+    text.remove_prefix(std::min(text.find_first_of("0123456789"), text.size()));
+    std::vector<std::string> numbers = kernel::split(text.substr(0, text.find_first_not_of("0123456789,")), ',');
+    std::array<int, PASSIVE_NUMBERS> values{};
+    for (size_t i = 0; i < values.size(); ++i) {
+        auto value = i < numbers.size() ? kernel::parseNumber<int>(numbers[i]) : std::nullopt;
+        if (!value || *value > MOST_BYTE) return std::nullopt;
+        values[i] = *value;
+    }
+    return static_cast<uint16_t>(values[PORT_HIGH] * BYTE + values[PORT_HIGH + 1]);
+}
+
+Outcome FtpLoad::openDataConnection() {
+    HTFTPDataConnection& data = *connection_->data;
+    data.socket.close();
+    data.isUsed = false;
+    if (!HTFTP_send_cmd("PASV")) return Outcome::Failed;
     int code = HTFTP_get_response();
     bool passive = false;
     if (code == reply::PASSIVE) {
-        std::string_view text = connection_->reply.text;
-        text.remove_prefix(std::min(CODE_SIZE, text.size()));
-        text.remove_prefix(std::min(text.find_first_of("0123456789"), text.size()));
-        std::vector<std::string> numbers = kernel::split(text.substr(0, text.find_first_not_of("0123456789,")), ',');
-        // The address's four numbers, then the port's high and low byte.
-        std::array<int, PASSIVE_NUMBERS> values{};
-        for (size_t i = 0; i < values.size(); ++i) {
-            auto value = i < numbers.size() ? kernel::parseNumber<int>(numbers[i]) : std::nullopt;
-            if (!value) return FAILED;
-            values[i] = *value;
-        }
+        auto port = passivePort();
+        if (!port) return Outcome::Failed;
         // The server's own address is not taken: it could send the data connection anywhere.
-        uint16_t port = static_cast<uint16_t>(values[PORT_HIGH] * BYTE + values[PORT_HIGH + 1]);
         int before = request_.messageId;
-        passive = HTDoConnect({connection_->server.address, port}, data.socket) == 0;
+        passive = HTDoConnect({connection_->server.address, *port}, data.socket);
         if (!passive) request_.messageId = before;
     } else if (code == reply::NOT_LOGGED_IN) {
-        return FAILED;
+        return Outcome::Failed;
     } else if (isTransient(code)) {
-        return TRANSIENT;
+        return Outcome::Transient;
     }
     if (passive) {
         data.mode = DataMode::Passive;
-        return DONE;
+        return Outcome::Done;
     }
 
-    if (!sendPort()) return FAILED;
+    if (!get_listen_socket() || !HTFTP_send_cmd("PORT", portArgument_)) return Outcome::Failed;
     code = HTFTP_get_response();
     if (isPositive(code)) {
         data.mode = DataMode::Listening;
-        return DONE;
+        return Outcome::Done;
     }
-    return isTransient(code) ? TRANSIENT : FAILED;
+    return failureOf(code);
 }
 
-int FtpLoad::HTFTP_switch_to_port() {
+bool FtpLoad::sendTransferCommand(std::string_view command, std::string_view argument) {
     HTFTPDataConnection& data = *connection_->data;
-    if (data.mode != DataMode::Passive) return FAILED;
+    if (data.isUsed && openDataConnection() != Outcome::Done) {
+        failWith(MSG_FTP_NO_DATA_CONNECTION);
+        return false;
+    }
+    data.isUsed = true;
+    return HTFTP_send_cmd(command, argument);
+}
+
+Outcome FtpLoad::HTFTP_switch_to_port() {
+    HTFTPDataConnection& data = *connection_->data;
+    if (data.mode != DataMode::Passive) return Outcome::Failed;
     data.socket.close();
-    if (get_listen_socket() != 0 || !HTFTP_send_cmd("PORT", portArgument_)) return FAILED;
-    if (!isPositive(HTFTP_get_response())) return FAILED;
+    if (!get_listen_socket() || !HTFTP_send_cmd("PORT", portArgument_)) return Outcome::Failed;
+    if (!isPositive(HTFTP_get_response())) return Outcome::Failed;
     data.mode = DataMode::Listening;
-    return DONE;
+    data.isUsed = false;
+    return Outcome::Done;
 }
 
 std::optional<net::Socket> FtpLoad::HTDoAccept() {
@@ -531,60 +572,68 @@ std::optional<net::Socket> FtpLoad::HTDoAccept() {
         } else {
             setMessage(HTSocketErrorMessage(accepted.error()));
         }
-        kernel::sleep(ACCEPT_PAUSE);
+        // A halt is no time-out: the user should read why the load ended.
+        if (userHalt) {
+            setMessage(HTSocketErrorMessage(net::Error::Interrupted));
+            return std::nullopt;
+        }
+        if (auto waited = listening.wait(net::Readiness::Readable, ACCEPT_PAUSE); !waited) {
+            setMessage(HTSocketErrorMessage(waited.error()));
+            return std::nullopt;
+        }
     }
     setMessage(MSG_TIMED_OUT);
     return std::nullopt;
 }
 
-int FtpLoad::acceptDataConnection() {
+Outcome FtpLoad::acceptDataConnection() {
     HTFTPDataConnection& data = *connection_->data;
-    if (data.mode != DataMode::Listening) return DONE;
+    if (data.mode != DataMode::Listening) return Outcome::Done;
     auto accepted = HTDoAccept();
-    if (!accepted) return FAILED;
+    if (!accepted) return Outcome::Failed;
     data.socket = std::move(*accepted);
     data.mode = DataMode::Accepted;
-    return DONE;
+    return Outcome::Done;
 }
 
-// 1 when the control connection has something to read, 0 when only the data connection has, -1 otherwise.
-int FtpLoad::HTFTP_select() {
+// The control connection when it has something to read, else the data connection; Failed after an error, a halt or
+// the wait.
+Ready FtpLoad::HTFTP_select() {
     HTFTPDataConnection& data = *connection_->data;
-    if (!data.socket || !connection_->control) return -1;
-    kernel::sleep(TRANSFER_PAUSE);
-    if (connection_->input->hasBuffered()) return 1;
+    if (!data.socket || !connection_->control) return Ready::Failed;
+    if (connection_->input->hasBuffered()) return Ready::Control;
     const std::array<const net::Socket*, 2> sockets = {&connection_->control, &data.socket};
     // Waited for in short steps, so that a halt need not sit out the whole wait.
     for (auto waited = kernel::Milliseconds(0); waited < TRANSFER_WAIT; waited += POLL_INTERVAL) {
         auto ready = net::select(sockets, net::Readiness::Readable, POLL_INTERVAL);
         if (!ready) {
             setMessage(HTSocketErrorMessage(ready.error()));
-            return -1;
+            return Ready::Failed;
         }
-        if (!ready->empty()) return ready->front() == 0 ? 1 : 0;
+        if (!ready->empty()) return ready->front() == 0 ? Ready::Control : Ready::Data;
         if (userHalt) {
             setMessage(HTSocketErrorMessage(net::Error::Interrupted));
-            return -1;
+            return Ready::Failed;
         }
     }
     setMessage(MSG_FTP_PERMANENT_ERROR);
-    return -1;
+    return Ready::Failed;
 }
 
-int FtpLoad::HTFTP_get_server_type() {
-    const int result = guessServerType();
-    if (result != DONE) return result;
+Outcome FtpLoad::HTFTP_get_server_type() {
+    const Outcome outcome = guessServerType();
+    if (outcome != Outcome::Done) return outcome;
     if (auto name = nameOf(connection_->listing.type)) {
         const char* guess = connection_->typeUnsure ? "FTP......... This might be a %s server\n"
                                                     : "FTP......... We are talking to a %s server\n";
         HTTrace(kernel::format(guess, *name));
     }
-    return DONE;
+    return Outcome::Done;
 }
 
-int FtpLoad::guessServerType() {
+Outcome FtpLoad::guessServerType() {
     HTFTPConnection& connection = *connection_;
-    if (!HTFTP_send_cmd("SYST")) return FAILED;
+    if (!HTFTP_send_cmd("SYST")) return Outcome::Failed;
     if (isPositive(HTFTP_get_response())) {
         std::string_view system = connection.reply.text;
         system = system.substr(0, system.find('\n'));
@@ -596,18 +645,18 @@ int FtpLoad::guessServerType() {
             if (match->useList) connection.listing.useList = *match->useList;
             connection.listing.mask = match->mask;
             if (match->isCertain) connection.typeUnsure = false;
-            if (!connection.typeUnsure) return DONE;
+            if (!connection.typeUnsure) return Outcome::Done;
         }
     }
 
-    if (!HTFTP_send_cmd("PWD")) return FAILED;
-    if (!isPositive(HTFTP_get_response())) return FAILED;
+    if (!HTFTP_send_cmd("PWD")) return Outcome::Failed;
+    if (!isPositive(HTFTP_get_response())) return Outcome::Failed;
     std::string_view text = connection.reply.text;
     size_t open = text.find('"');
     size_t close = open == text.npos ? open : text.find('"', open + 1);
     if (close == text.npos) {
         connection.listing.type = ServerType::Generic;
-        return DONE;
+        return Outcome::Done;
     }
     std::string_view path = text.substr(open + 1, close - open - 1);
     if (connection.listing.type == ServerType::Tcpc) {
@@ -621,7 +670,7 @@ int FtpLoad::guessServerType() {
     } else {
         connection.listing.type = ServerType::Generic;
     }
-    return DONE;
+    return Outcome::Done;
 }
 
 std::optional<std::vector<std::string>> FtpLoad::HTFTP_cd() {
@@ -639,195 +688,207 @@ std::optional<std::vector<std::string>> FtpLoad::HTFTP_cd() {
     return std::vector<std::string>(target.begin() + static_cast<ptrdiff_t>(common), target.end());
 }
 
-int FtpLoad::changeInto(std::span<const std::string> parts, bool replacesWelcome) {
+Outcome FtpLoad::changeInto(std::span<const std::string> parts, bool replacesWelcome) {
     for (const std::string& part : parts) {
-        if (!HTFTP_send_cmd("CWD", part)) return FAILED;
+        if (!HTFTP_send_cmd("CWD", part)) return Outcome::Failed;
         int code = HTFTP_get_response();
-        if (!isPositive(code)) return isTransient(code) ? TRANSIENT : FAILED;
+        if (!isPositive(code)) return failureOf(code);
         connection_->location.push_back(part);
         if (replacesWelcome) connection_->welcome = HTFTP_welcomeMessage(connection_->reply.text);
     }
-    return DONE;
+    return Outcome::Done;
 }
 
-int FtpLoad::listDirectory() {
-    if (acceptDataConnection() != DONE) return FAILED;
+Outcome FtpLoad::listDirectory() {
+    if (acceptDataConnection() != Outcome::Done) return Outcome::Failed;
     std::string path = HTUnEscape(HTParse(HTAnchor_address(request_.anchor), "", PARSE_PATH | PARSE_PUNCTUATION));
     SocketSource source(connection_->data->socket, CarriageReturn::EndsLine);
     int status = HTFTPBrowseDirectory(request_, path, connection_->listing, connection_->welcome,
                                       listingReader(source, connection_->listing));
+    // Some servers send the listing's reply only once the client has closed the data connection.
+    connection_->data->socket.close();
     // A listing given up on leaves the server with data that nobody reads, and a reply that may never come.
-    return status == HT_LOADED && !source.lineTooLong ? DONE : FAILED;
+    return status == HT_LOADED && !source.lineTooLong ? Outcome::Done : Outcome::Failed;
 }
 
-int FtpLoad::HTFTP_get_dir(const std::vector<std::string>& path) {
+Outcome FtpLoad::HTFTP_get_dir(const std::vector<std::string>& path) {
     if (!path.empty()) {
-        if (!HTFTP_send_cmd("CWD", joined(path))) return FAILED;
+        if (!HTFTP_send_cmd("CWD", joined(path))) return Outcome::Failed;
         int code = HTFTP_get_response();
         if (isPositive(code)) {
             connection_->location.insert(connection_->location.end(), path.begin(), path.end());
             connection_->welcome = HTFTP_welcomeMessage(connection_->reply.text);
         } else if (isTransient(code)) {
-            return TRANSIENT;
-        } else if (int stepped = changeInto(path, true); stepped != DONE) {
+            return Outcome::Transient;
+        } else if (Outcome stepped = changeInto(path, true); stepped != Outcome::Done) {
             return stepped;
         }
     }
 
     bool transferReplied = false;
     for (;;) {
-        if (!HTFTP_send_cmd(connection_->listing.useList ? "LIST" : "NLST")) return FAILED;
+        if (!sendTransferCommand(connection_->listing.useList ? "LIST" : "NLST")) return Outcome::Failed;
         int code = HTFTP_get_response();
         if (code == reply::OPENING_DATA) {
             // A server that neither answers nor sends within the wait is given up: the reply it owes may only come
             // after data that nobody reads.
-            int ready = HTFTP_select();
-            if (ready < 0) return FAILED;
-            if (ready == 1) {
+            const Ready ready = HTFTP_select();
+            if (ready == Ready::Failed) return Outcome::Failed;
+            if (ready == Ready::Control) {
                 code = HTFTP_get_response();
                 transferReplied = true;
                 if (code == reply::CANNOT_OPEN_DATA) {
-                    if (HTFTP_switch_to_port() != DONE) return FAILED;
+                    if (HTFTP_switch_to_port() != Outcome::Done) return Outcome::Failed;
                     transferReplied = false;
                     continue;
                 }
-                if (!isPositive(code)) return isTransient(code) ? TRANSIENT : FAILED;
+                if (!isPositive(code)) return failureOf(code);
             }
         } else if (code != reply::DATA_ALREADY_OPEN) {
-            return isTransient(code) ? TRANSIENT : FAILED;
+            return failureOf(code);
         }
         break;
     }
-    if (listDirectory() != DONE) return FAILED;
-    if (transferReplied) return DONE;
-    int code = HTFTP_get_response();
-    return isPositive(code) ? DONE : isTransient(code) ? TRANSIENT : FAILED;
+    if (listDirectory() != Outcome::Done) return Outcome::Failed;
+    if (transferReplied) return Outcome::Done;
+    return outcomeOf(HTFTP_get_response());
 }
 
-int FtpLoad::HTFTP_get_file(std::vector<std::string> path) {
+Outcome FtpLoad::HTFTP_get_file(std::vector<std::string> path) {
     HTFTPDataConnection& data = *connection_->data;
     std::string name = joined(path);
     bool stepByStep = false;
     bool transferReplied = false;
-    if (!HTFTP_send_cmd("RETR", name)) return FAILED;
+    if (!sendTransferCommand("RETR", name)) return Outcome::Failed;
     for (;;) {
         int code = HTFTP_get_response();
         if (code == reply::OPENING_DATA) {
-            int ready = HTFTP_select();
-            if (ready < 0) return FAILED;
-            if (ready == 0) break;
+            const Ready ready = HTFTP_select();
+            if (ready == Ready::Failed) return Outcome::Failed;
+            if (ready == Ready::Data) break;
             code = HTFTP_get_response();
             transferReplied = true;
             if (code == reply::CANNOT_OPEN_DATA) {
-                if (HTFTP_switch_to_port() != DONE || !HTFTP_send_cmd("RETR", name)) return FAILED;
+                if (HTFTP_switch_to_port() != Outcome::Done || !sendTransferCommand("RETR", name)) {
+                    return Outcome::Failed;
+                }
                 transferReplied = false;
                 continue;
             }
             if (isPositive(code)) break;
-            return isTransient(code) ? TRANSIENT : FAILED;
+            return failureOf(code);
         }
         if (code == reply::DATA_ALREADY_OPEN) break;
-        if (isTransient(code)) return TRANSIENT;
+        if (isTransient(code)) return Outcome::Transient;
         if (stepByStep || path.size() < 2) {
             data.isDirectory = true;
-            return TRANSIENT;
+            return Outcome::Transient;
         }
         stepByStep = true;
         name = path.back();
         path.pop_back();
-        if (changeInto(path, false) != DONE || !HTFTP_send_cmd("RETR", name)) return FAILED;
+        if (changeInto(path, false) != Outcome::Done || !sendTransferCommand("RETR", name)) return Outcome::Failed;
     }
 
-    if (acceptDataConnection() != DONE) return FAILED;
-    if (HTParseSocket(data.format, data.socket, request_) != HT_LOADED) return FAILED;
-    if (transferReplied) return DONE;
-    int code = HTFTP_get_response();
-    return isPositive(code) ? DONE : isTransient(code) ? TRANSIENT : FAILED;
+    if (acceptDataConnection() != Outcome::Done) return Outcome::Failed;
+    if (HTParseSocket(data.format, data.socket, request_) != HT_LOADED) return Outcome::Failed;
+    // Some servers send the transfer's reply only once the client has closed the data connection.
+    data.socket.close();
+    if (transferReplied) return Outcome::Done;
+    return outcomeOf(HTFTP_get_response());
 }
 
-int FtpLoad::HTFTP_logout() {
-    if (!HTFTP_send_cmd("QUIT")) return FAILED;
-    int code = HTFTP_get_response();
-    return isPositive(code) ? DONE : isTransient(code) ? TRANSIENT : FAILED;
+Outcome FtpLoad::HTFTP_logout() {
+    if (!HTFTP_send_cmd("QUIT")) return Outcome::Failed;
+    return outcomeOf(HTFTP_get_response());
+}
+
+std::optional<LoadState> FtpLoad::advance(LoadState state) {
+    switch (state) {
+        case LoadState::Login: return logIn();
+        case LoadState::DataConnection: return openData();
+        case LoadState::Transfer: return transfer();
+        case LoadState::Close: return close();
+        case LoadState::Idle:
+        case LoadState::Kept:
+        case LoadState::Abort: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+LoadState FtpLoad::logIn() {
+    if (HTFTP_login() == Outcome::Done) return LoadState::DataConnection;
+    failWith(MSG_FTP_LOGIN_FAILED);
+    return LoadState::Abort;
+}
+
+LoadState FtpLoad::openData() {
+    if (HTFTP_get_data_con() == Outcome::Done) return LoadState::Transfer;
+    failWith(MSG_FTP_NO_DATA_CONNECTION);
+    return LoadState::Abort;
+}
+
+// A name that cannot be retrieved gets a second attempt as a directory.
+LoadState FtpLoad::transfer() {
+    constexpr int ATTEMPTS = 2;
+    HTFTPConnection& connection = *connection_;
+    Outcome outcome = Outcome::Transient;
+    for (int attempt = 0; attempt < ATTEMPTS && outcome == Outcome::Transient; ++attempt) {
+        auto path = HTFTP_cd();
+        if (!path) {
+            failWith(MSG_FTP_CANNOT_CHANGE_DIRECTORY);
+            outcome = Outcome::Failed;
+            break;
+        }
+        if (!connection.data->isDirectory) {
+            outcome = HTFTP_get_file(*path);
+            continue;
+        }
+        if (connection.listing.type == ServerType::Unknown && HTFTP_get_server_type() != Outcome::Done) {
+            failWith(MSG_FTP_INVALID_RESPONSE);
+            outcome = Outcome::Failed;
+            break;
+        }
+        outcome = HTFTP_get_dir(*path);
+    }
+    switch (outcome) {
+        case Outcome::Done: return LoadState::Close;
+        case Outcome::Transient: failWith(MSG_FTP_DIRECTORY_REFUSED); break;
+        case Outcome::Failed: failWith(MSG_FTP_FILE_REFUSED); break;
+    }
+    return LoadState::Abort;
+}
+
+LoadState FtpLoad::close() {
+    connection_->data.reset();
+    if (ftpState().sessionMode) return LoadState::Kept;
+    if (HTFTP_logout() == Outcome::Done) return LoadState::Idle;
+    failWith(MSG_FTP_CANNOT_LOGOUT);
+    return LoadState::Abort;
 }
 
 int FtpLoad::run() {
-    FtpThreadState& state = ftpState();
     connection_ = HTFTP_init_con();
     if (!connection_) {
         failWith(MSG_FTP_NO_CONTROL_CONNECTION);
         return HT_FAILED;
     }
-    HTFTPConnection& connection = *connection_;
-    if (connection.loadState == 0) connection.loadState = 1;
-
-    enum LoadState { LOGIN = 1, DATA_CONNECTION = 2, TRANSFER = 3, CLOSE = 5, ABORT = -2 };
-    while (connection.loadState != 0 && connection.loadState != ABORT) {
-        switch (connection.loadState) {
-            case LOGIN:
-                if (HTFTP_login() == DONE) {
-                    connection.loadState = DATA_CONNECTION;
-                } else {
-                    failWith(MSG_FTP_LOGIN_FAILED);
-                    connection.loadState = ABORT;
-                }
-                break;
-            case DATA_CONNECTION:
-                if (HTFTP_get_data_con() == DONE) {
-                    connection.loadState = TRANSFER;
-                } else {
-                    failWith(MSG_FTP_NO_DATA_CONNECTION);
-                    connection.loadState = ABORT;
-                }
-                break;
-            case TRANSFER: {
-                int result = TRANSIENT;
-                for (int attempt = 0; attempt < 2 && result == TRANSIENT; ++attempt) {
-                    auto path = HTFTP_cd();
-                    if (!path) {
-                        failWith(MSG_FTP_CANNOT_CHANGE_DIRECTORY);
-                        result = FAILED;
-                        break;
-                    }
-                    if (!connection.data->isDirectory) {
-                        result = HTFTP_get_file(*path);
-                        continue;
-                    }
-                    if (connection.listing.type == ServerType::Unknown && HTFTP_get_server_type() != DONE) {
-                        failWith(MSG_FTP_INVALID_RESPONSE);
-                        result = FAILED;
-                        break;
-                    }
-                    result = HTFTP_get_dir(*path);
-                }
-                if (result == FAILED) failWith(MSG_FTP_FILE_REFUSED);
-                if (result == TRANSIENT) failWith(MSG_FTP_DIRECTORY_REFUSED);
-                connection.loadState = result == DONE ? CLOSE : ABORT;
-                break;
-            }
-            case CLOSE:
-                connection.data.reset();
-                if (state.sessionMode) {
-                    connection.loadState = DATA_CONNECTION;
-                    while (state.sessions.size() >= MOST_KEPT_CONNECTIONS) state.sessions.pop_back();
-                    state.sessions.push_front(std::move(connection_));
-                    return HT_LOADED;
-                }
-                if (HTFTP_logout() == DONE) {
-                    connection.loadState = 0;
-                } else {
-                    failWith(MSG_FTP_CANNOT_LOGOUT);
-                    connection.loadState = ABORT;
-                }
-                break;
-        }
+    LoadState& state = connection_->loadState;
+    if (state == LoadState::Idle) state = LoadState::Login;
+    while (auto next = advance(state)) state = *next;
+    if (state == LoadState::Kept) {
+        // The next load of the session starts with its data connection.
+        state = LoadState::DataConnection;
+        FtpThreadState& thread = ftpState();
+        while (thread.sessions.size() >= MOST_KEPT_CONNECTIONS) thread.sessions.pop_back();
+        thread.sessions.push_front(std::move(connection_));
+        return HT_LOADED;
     }
-    if (connection.loadState == ABORT) {
+    if (state == LoadState::Abort) {
         failWith(MSG_FTP_PERMANENT_ERROR);
         return HT_FAILED;
     }
-    if (request_.messageId != MSG_NONE) return HT_FAILED;
-    return HT_LOADED;
+    return request_.messageId == MSG_NONE ? HT_LOADED : HT_FAILED;
 }
 
 }  // namespace
@@ -880,7 +941,8 @@ std::optional<std::string> HTFTP_parseType(std::string_view path) {
     return argument;
 }
 
-std::optional<HTFTPReply> HTFTP_readReply(ByteSource& source) {
+std::optional<HTFTPReply> HTFTP_readReply(ByteSource& source, bool& endless) {
+    endless = false;
     auto first = readLine(source, MOST_REPLY_LINE);
     if (!first || !first->ended) return std::nullopt;
     std::string_view line = first->text;
@@ -900,6 +962,7 @@ std::optional<HTFTPReply> HTFTP_readReply(ByteSource& source) {
         // their line feeds may hold as much as one line.
         if (answer.text.size() + 1 > LONGEST_LINE) {
             source.lineTooLong = true;
+            endless = true;
             return std::nullopt;
         }
     }

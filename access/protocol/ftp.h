@@ -42,8 +42,13 @@ struct HTFTPReply {
     std::string text;  // its lines, joined by line feeds
 };
 
-// Nothing when the reply has no code or the data ends before the reply does.
-std::optional<HTFTPReply> HTFTP_readReply(ByteSource& source);
+// Nothing when the reply has no code or the data ends before the reply does. `endless` tells that the lines of a reply
+// went on past LONGEST_LINE together, none of them too long.
+std::optional<HTFTPReply> HTFTP_readReply(ByteSource& source, bool& endless);
+inline std::optional<HTFTPReply> HTFTP_readReply(ByteSource& source) {
+    bool endless = false;
+    return HTFTP_readReply(source, endless);
+}
 // The text of a multi-line reply without its codes; empty for any other reply.
 std::string HTFTP_welcomeMessage(std::string_view reply);
 

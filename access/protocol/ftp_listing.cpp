@@ -359,10 +359,13 @@ bool HTFTPParseUnixLine(std::string_view line, HTDirEntry& entry, std::time_t no
     entry.date = HTStrpTime(rest.substr(0, UNIX_DATE_LENGTH), now);
     if (entry.date == 0) return false;
     rest.remove_prefix(UNIX_DATE_LENGTH);
-    fields.skipBlanks();
+    // One blank follows the date; any more belong to the name, which the page shows without them.
+    if (rest.starts_with(' ')) rest.remove_prefix(1);
     std::string_view name = rest;
     if ((entry.mode & mode::TYPE) == mode::LINK) name = name.substr(0, name.find(" -> "));
     entry.name = name;
+    entry.shownFrom = std::min(name.find_first_not_of(' '), name.size());
+    if (entry.shownFrom == name.size()) entry.shownFrom = 0;
     return true;
 }
 
@@ -476,17 +479,22 @@ namespace {
 // An entry as the page shows it. A listing holds every one of them until it ends, so the name and the columns share
 // one string.
 struct HTDirElement {
-    HTDirElement(std::string_view name, std::string_view columns, bool isDirectory)
-        : nameLength(static_cast<std::uint32_t>(name.size())), isDirectory(isDirectory) {
-        text.reserve(name.size() + columns.size());
-        text.append(name).append(columns);
+    HTDirElement(const HTDirEntry& entry, std::string_view columns, bool isDirectory)
+        : nameLength(static_cast<std::uint32_t>(entry.name.size())),
+          shownFrom(entry.shownFrom <= UINT16_MAX ? static_cast<std::uint16_t>(entry.shownFrom) : 0),
+          isDirectory(isDirectory) {
+        text.reserve(entry.name.size() + columns.size());
+        text.append(entry.name).append(columns);
     }
 
+    // The name that links lead to; the page shows it from its first character that is not a blank.
     std::string_view name() const { return std::string_view(text).substr(0, nameLength); }
+    std::string_view shown() const { return name().substr(shownFrom); }
     std::string_view columns() const { return std::string_view(text).substr(nameLength); }
 
     std::string text;
     std::uint32_t nameLength;
+    std::uint16_t shownFrom;
     bool isDirectory;
     const HTIcon* icon = nullptr;
     const SuffixLink* suffixLink = nullptr;
@@ -495,7 +503,7 @@ struct HTDirElement {
 using DirTree = HTBTree<HTDirElement>;
 
 int HTDirCompareNameNoCase(const HTDirElement& added, const HTDirElement& listed) {
-    return HTStrCaseCmp(added.name(), listed.name());
+    return HTStrCaseCmp(added.shown(), listed.shown());
 }
 
 std::string linkBase(std::string_view path) {
@@ -554,7 +562,7 @@ void HTDirOutTop(HTStructured& target, const HTRequest& request, std::string_vie
 // The name as the page shows it, no wider than the name column.
 std::string shownName(const HTDirElement& element, size_t nameWidth) {
     std::string_view ending = element.isDirectory ? "/" : "";
-    const std::string_view name = element.name();
+    const std::string_view name = element.shown();
     if (name.size() + ending.size() <= nameWidth) return std::string(name).append(ending);
     return std::string(name.substr(0, nameWidth - 1 - ending.size())).append(">").append(ending);
 }
@@ -630,7 +638,7 @@ private:
 void HTDirOutPlain(HTStream& target, const DirTree& tree, size_t nameWidth) {
     for (auto* node = HTBTree_next(tree, nullptr); node; node = HTBTree_next(tree, node)) {
         const HTDirElement& element = node->object;
-        std::string name(element.name());
+        std::string name(element.shown());
         if (name.size() > nameWidth) name = name.substr(0, nameWidth - 1) + ">";
         name.resize(nameWidth, ' ');
         if (!element.columns().empty()) name.append(" ").append(element.columns());
@@ -662,8 +670,8 @@ int HTFTPBrowseDirectory(HTRequest& request, std::string_view path, const Listin
         Atom encoding = nullptr;
         Atom type = HTFileFormat(read.name, &encoding);
         const bool isDirectory = (read.mode & mode::TYPE) == mode::DIRECTORY;
-        HTDirElement element(read.name, columnText(read, format, isDirectory), isDirectory);
-        nameWidth = std::max(nameWidth, read.name.size() + (isDirectory ? 1 : 0));
+        HTDirElement element(read, columnText(read, format, isDirectory), isDirectory);
+        nameWidth = std::max(nameWidth, element.shown().size() + (isDirectory ? 1 : 0));
         auto [icon, isNew] = icons.try_emplace({read.mode, type, encoding});
         if (isNew) icon->second = HTGetIcon(read.mode, type, encoding);
         element.icon = icon->second;

@@ -59,8 +59,9 @@ inline constexpr unsigned LINK = 0xA000;
 }  // namespace mode
 
 struct HTDirEntry {
-    std::string name;
-    unsigned mode = 0;  // in the UNIX manner
+    std::string name;      // whole, as the server names the file
+    size_t shownFrom = 0;  // the blanks that the name begins with, which the page leaves out
+    unsigned mode = 0;     // in the UNIX manner
     int links = 0;
     std::optional<std::string> owner;
     std::optional<std::string> group;

@@ -8,6 +8,7 @@
 #include "access/core/strings.h"
 #include "access/core/suffix.h"
 #include "access/protocol/copy.h"
+#include "access/protocol/line_reader.h"
 #include "access/protocol/load.h"
 #include "access/protocol/page.h"
 #include "access/protocol/tcp.h"
@@ -413,7 +414,9 @@ int HTLoadGopher(HTRequest& request) {
     } else {
         command = HTGopher_selector(selector);
     }
-    command = std::string(oneLine(command)) + std::string(CRLF);
+    // The selector's own escapes read a byte that is no digit as 0, so they may make a line break of their own.
+    if (breaksLine(command)) return fail(request, MSG_LINE_BREAK_IN_ADDRESS, HT_FAILED);
+    command += CRLF;
 
     auto socket = HTSocket();
     if (!socket) return fail(request, HTSocketErrorMessage(socket.error()), HTTCP_status(socket.error()));

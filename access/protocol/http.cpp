@@ -9,8 +9,11 @@
 #include "access/core/suffix.h"
 #include "access/protocol/authorization.h"
 #include "access/protocol/copy.h"
+#include "access/protocol/ftp.h"
+#include "access/protocol/gopher.h"
 #include "access/protocol/input_socket.h"
 #include "access/protocol/load.h"
+#include "access/protocol/news.h"
 #include "access/protocol/tcp.h"
 #include "access/stream/format.h"
 #include "access/stream/mime.h"
@@ -20,7 +23,6 @@
 namespace www {
 namespace {
 
-constexpr int MOST_REDIRECTIONS = 10;
 constexpr int STATUS_UNAUTHORIZED = 401;
 constexpr int CODES_PER_CLASS = 100;
 
@@ -125,8 +127,45 @@ bool isLocalAccess(std::string_view address) {
                                [&](std::string_view local) { return HTStrCaseCmp(access, local) == 0; });
 }
 
+// The ports that browsers keep for other services (mail, news, names, X and the like). A server could make the browser
+// send lines of its choosing there, so a redirection goes to one only when it is the default port of its own scheme.
+constexpr uint16_t RESTRICTED_PORTS[] = {
+    1,    7,    9,    11,   13,   15,   17,   19,   20,   21,   22,   23,   25,   37,    42,   43,   53,
+    69,   77,   79,   87,   95,   101,  102,  103,  104,  109,  110,  111,  113,  115,   117,  119,  123,
+    135,  137,  139,  143,  161,  179,  389,  427,  465,  512,  513,  514,  515,  526,   530,  531,  532,
+    540,  548,  554,  556,  563,  587,  601,  636,  989,  990,  993,  995,  1719, 1720,  1723, 2049, 3659,
+    4045, 4190, 5060, 5061, 6000, 6566, 6665, 6666, 6667, 6668, 6669, 6679, 6697, 10080,
+};
+
+struct DefaultPort {
+    std::string_view access;
+    uint16_t port;
+};
+
+constexpr DefaultPort DEFAULT_PORTS[] = {
+    {"http", HTTP_PORT}, {"gopher", GOPHER_PORT}, {"ftp", FTP_PORT}, {"news", NEWS_PORT}};
+
+// The port that the address names; none when it names none, or none that is a number.
+std::optional<uint16_t> namedPort(std::string_view address) {
+    std::string host = HTParse(address, "", PARSE_HOST);
+    std::string_view port = std::string_view(host).substr(host.rfind('@') + 1);
+    size_t colon = port.find(':');
+    if (colon == port.npos) return std::nullopt;
+    return kernel::parseNumber<uint16_t>(port.substr(colon + 1));
+}
+
+bool isOtherService(std::string_view address) {
+    auto port = namedPort(address);
+    if (!port || std::ranges::find(RESTRICTED_PORTS, *port) == std::end(RESTRICTED_PORTS)) return false;
+    std::string access = HTParse(address, "", PARSE_ACCESS);
+    return std::ranges::none_of(DEFAULT_PORTS, [&](const DefaultPort& scheme) {
+        return HTStrCaseCmp(access, scheme.access) == 0 && scheme.port == *port;
+    });
+}
+
 // What a later step of a chain of redirections refused keeps its own message.
-constexpr MessageId REFUSALS[] = {MSG_TOO_MANY_REDIRECTIONS, MSG_REDIRECTED_TO_THIS_MACHINE, MSG_LINE_TOO_LONG};
+constexpr MessageId REFUSALS[] = {MSG_TOO_MANY_REDIRECTIONS, MSG_REDIRECTED_TO_THIS_MACHINE,
+                                  MSG_REDIRECTED_TO_OTHER_SERVICE, MSG_LINE_BREAK_IN_ADDRESS, MSG_LINE_TOO_LONG};
 
 bool HTTP_loadRedirected(HTAnchor& target, HTRequest& request) {
     ++request.redirections;
@@ -142,6 +181,7 @@ int followRedirection(HTRequest& request, HTInputSocket& in) {
     if (in.lineTooLong) return fail(request, MSG_LINE_TOO_LONG);
     if (!address) return failFollowUp(request, MSG_BAD_REDIRECTION);
     if (isLocalAccess(*address)) return fail(request, MSG_REDIRECTED_TO_THIS_MACHINE);
+    if (isOtherService(*address)) return fail(request, MSG_REDIRECTED_TO_OTHER_SERVICE);
     if (request.redirections >= MOST_REDIRECTIONS) return fail(request, MSG_TOO_MANY_REDIRECTIONS);
     if (HTTP_loadRedirected(*HTAnchor_findAddress(*address), request)) return HT_LOADED;
     if (std::ranges::find(REFUSALS, request.messageId) != std::end(REFUSALS)) return HT_FAILED;
@@ -188,7 +228,9 @@ int readHeaderlessReply(HTRequest& request, HTInputSocket& in) {
     return readDocument(request, in, HTFileFormat(path, &request.encoding, &request.language));
 }
 
-int readReply(HTRequest& request, net::Socket& socket) {
+}  // namespace
+
+int HTTP_readReply(HTRequest& request, net::Socket& socket) {
     HTInputSocket in(socket);
     auto statusLine = HTInputSocket_getStatusLine(in);
     if (in.lineTooLong) return fail(request, MSG_LINE_TOO_LONG);
@@ -212,8 +254,6 @@ int readReply(HTRequest& request, net::Socket& socket) {
     return fail(request, MSG_STRANGE_REPLY);
 }
 
-}  // namespace
-
 int HTLoadHTTP(HTRequest& request) {
     if (!request.anchor) return fail(request, MSG_URL_WITHOUT_NAME, HT_NO_ADDRESS);
     if (request.physical.empty()) return fail(request, MSG_EMPTY_URL, HT_EMPTY_ADDRESS);
@@ -227,7 +267,7 @@ int HTLoadHTTP(HTRequest& request) {
     if (auto connected = HTConnect(*socket, *server); !connected) return failOnSocket(request, connected.error());
     if (auto sent = HTWriteSocket(*socket, text); !sent) return failOnSocket(request, sent.error());
     frontEnd().SetSlotWaiting(request.progressKey);
-    return readReply(request, *socket);
+    return HTTP_readReply(request, *socket);
 }
 
 }  // namespace www

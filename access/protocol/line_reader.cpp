@@ -1,6 +1,12 @@
 #include "access/protocol/line_reader.h"
 
 namespace www {
+namespace {
+
+// The bytes that end a line of a command.
+constexpr std::string_view LINE_BREAKS("\r\n\0", 3);
+
+}  // namespace
 
 int SocketSource::next() {
     if (carriageReturn_ == CarriageReturn::Dropped) return HTInputSocket_getCharacter(in_);
@@ -51,7 +57,11 @@ std::optional<LinePiece> readLine(ByteSource& source, size_t limit) {
 }
 
 std::string_view oneLine(std::string_view command) {
-    return command.substr(0, command.find_first_of(std::string_view("\r\n\0", 3)));
+    return command.substr(0, command.find_first_of(LINE_BREAKS));
+}
+
+bool breaksLine(std::string_view text) {
+    return text.find_first_of(LINE_BREAKS) != text.npos;
 }
 
 }  // namespace www

@@ -63,5 +63,7 @@ std::optional<LinePiece> readLine(ByteSource& source, size_t limit);
 
 // Cuts a command at its first CR, LF or NUL, so that no address can add lines of its own.
 std::string_view oneLine(std::string_view command);
+// True when the text holds a CR, LF or NUL, which would end a command that holds it and begin others.
+bool breaksLine(std::string_view text);
 
 }  // namespace www

@@ -5,6 +5,7 @@
 #include "access/core/address.h"
 #include "access/core/notices.h"
 #include "access/core/strings.h"
+#include "access/protocol/line_reader.h"
 #include "access/stream/image.h"
 #include "platform/kernel/exit_list.h"
 #include "platform/kernel/system.h"
@@ -20,6 +21,12 @@ HTList<const HTProtocol*> HTProtocols;
 const HTProtocol* findProtocol(std::string_view access) {
     auto found = std::ranges::find(HTProtocols, access, &HTProtocol::access);
     return found == HTProtocols.end() ? nullptr : *found;
+}
+
+// Whoever fetches it, a proxy too, an address that its protocol sends in lines of commands may not break them.
+bool breaksCommandLine(std::string_view address) {
+    const HTProtocol* own = findProtocol(HTParse(address, "file:", PARSE_ACCESS));
+    return own && own->sendsAddressInLines && breaksLine(HTUnEscape(address));
 }
 
 std::string throughGateway(std::string_view address) {
@@ -104,6 +111,10 @@ int HTLoad(HTRequest& request, std::string_view instead) try {
     }
     if (request.physical.empty()) {
         request.messageId = MSG_NO_ANCHOR;
+        return HT_FAILED;
+    }
+    if (breaksCommandLine(instead.empty() ? HTAnchor_rawAddress(request.anchor) : std::string(instead))) {
+        request.messageId = MSG_LINE_BREAK_IN_ADDRESS;
         return HT_FAILED;
     }
     return protocol->load(request);

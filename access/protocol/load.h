@@ -48,6 +48,9 @@ struct HTProtocol {
     std::string_view access;
     int (*load)(HTRequest& request);
     StreamPtr (*saveStream)(HTRequest& request) = nullptr;
+    // The protocol sends parts of the address, unescaped, as lines of commands: an address whose unescaped text holds
+    // a line break is refused before anything is sent, whoever gave it.
+    bool sendsAddressInLines = false;
 };
 
 // Before the first load. The record must last.

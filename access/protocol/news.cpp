@@ -108,6 +108,50 @@ bool endsBody(std::string_view line) {
     return line.starts_with('.') && (line.size() == 1 || static_cast<unsigned char>(line[1]) < ' ');
 }
 
+// Calls `put` with each line of a reply body, without the dot that guards it, and whether a line feed ended it; false
+// when the connection was lost.
+template <class Put>
+bool forEachBodyLine(BodyLines& lines, Put put) {
+    while (auto line = lines.next()) {
+        if (line->atStart && endsBody(line->text)) return true;
+        std::string_view text = line->text;
+        if (line->atStart && text.starts_with('.')) text.remove_prefix(1);
+        put(text, line->ended);
+    }
+    return false;
+}
+
+// The fields of an article's header, as news and mail write them: a line that begins with a blank or a TAB goes on
+// with the field above it.
+class HeaderFields {
+public:
+    explicit HeaderFields(BodyLines& lines) : lines_(lines) {}
+
+    // The next field with its continuation lines, or the empty line that ends the header; nothing when the article
+    // or the data has ended, which `articleEnded` tells apart.
+    std::optional<std::string> next() {
+        std::optional<std::string> field = pending_ ? std::exchange(pending_, std::nullopt) : lines_.nextWhole();
+        if (!field) return std::nullopt;
+        if (endsBody(*field)) {
+            articleEnded = true;
+            return std::nullopt;
+        }
+        if (field->empty()) return field;
+        while ((pending_ = lines_.nextWhole()) && isContinuation(*pending_)) {
+            field->append(pending_->substr(0, MOST_HEADER_LINE - std::min(field->size(), MOST_HEADER_LINE)));
+        }
+        return field;
+    }
+
+    bool articleEnded = false;
+
+private:
+    static bool isContinuation(std::string_view line) { return line.starts_with(' ') || line.starts_with('\t'); }
+
+    BodyLines& lines_;
+    std::optional<std::string> pending_;
+};
+
 bool HTNews_matchHeader(std::string_view line, std::string_view keyword) {
     return line.size() >= keyword.size() && kernel::toUpper(line.substr(0, keyword.size())) == keyword;
 }
@@ -123,20 +167,37 @@ std::string_view afterColon(std::string_view line) {
     return from(line, line.find(':') + 1);
 }
 
+// A message id may hold any of these, which an address would take for its own punctuation: a link holds them escaped,
+// and the load unescapes them before they are sent.
+constexpr std::string_view PUNCTUATION = "%#?:";
+
+std::string escapedReference(std::string_view reference) {
+    std::string escaped;
+    for (char c : reference) {
+        escaped += kernel::contains(PUNCTUATION, c) ? HTEscape({&c, 1}, EscapeMask::Strict) : std::string(1, c);
+    }
+    return escaped;
+}
+
 void HTNews_putReference(HTStructured& target, std::string_view text, std::string_view reference) {
     size_t end = 0;
     while (end < reference.size() && !isWhite(reference[end]) && reference[end] != '>' && reference[end] != ',') {
         ++end;
     }
-    putLink(target, "news:" + std::string(reference.substr(0, end)), text);
+    putLink(target, "news:" + escapedReference(reference.substr(0, end)), text);
+}
+
+bool endsWord(char c) {
+    return isWhite(c) || c == ',';
 }
 
 void HTNews_putReferenceList(HTStructured& target, std::string_view value) {
     for (;;) {
         while (!value.empty() && value.front() != '\0' && isWhite(value.front())) value.remove_prefix(1);
         if (value.empty() || value.front() == '\0') return;
-        size_t end = value.find_first_of(" ,");
-        std::string_view word = value.substr(0, end == value.npos ? value.size() : end + 1);
+        // A word takes the blank or comma that ends it.
+        size_t end = std::ranges::find_if(value, endsWord) - value.begin();
+        std::string_view word = value.substr(0, std::min(end + 1, value.size()));
         value.remove_prefix(word.size());
         HTNews_putReference(target, word, word);
         startElement(target, Element::BR);
@@ -156,7 +217,7 @@ void putBodyLine(HTStructured& target, std::string_view line) {
             continue;
         }
         target.put_string(line.substr(0, open));
-        putLink(target, id, "<" + std::string(id) + ">");
+        putLink(target, escapedReference(id), "<" + std::string(id) + ">");
         line.remove_prefix(close + 1);
     }
     target.put_string(line);
@@ -172,12 +233,12 @@ std::optional<bool> readHeader(BodyLines& lines, HTStructured& target) {
     std::optional<std::string> newsgroups;
     std::optional<std::string> references;
     startElement(target, Element::ADDRESS);
+    HeaderFields fields(lines);
     for (;;) {
-        auto line = lines.nextWhole();
-        if (!line) return std::nullopt;
-        if (endsBody(*line)) return false;
+        auto line = fields.next();
+        if (!line) return fields.articleEnded ? std::optional(false) : std::nullopt;
         if (line->starts_with('.')) continue;
-        if (line->empty() || static_cast<unsigned char>(line->front()) < ' ') break;
+        if (line->empty()) break;
 
         if (HTNews_matchHeader(*line, SUBJECT)) {
             target.end_element(Element::ADDRESS);
@@ -411,6 +472,7 @@ bool HTNews_readGroupRaw(HTRequest& request, const Wanted& wanted, HTStream& tar
         kernel::format("Newsgroup %s,  Articles %d-%d", wanted.group, reader.chunk().first, reader.chunk().last));
     target.put_string(reader.introduction());
     target.put_string(wanted.group);
+    target.put_character('\n');
     return reader.forEachArticle([&](const ArticleSummary& summary) {
         target.put_string(kernel::format("\"%s\" - %s \n", summary.subject, summary.author));
     });
@@ -419,18 +481,15 @@ bool HTNews_readGroupRaw(HTRequest& request, const Wanted& wanted, HTStream& tar
 // Copies the reply body as it came, without the dots that guard its lines; false when the connection was lost.
 bool HTNews_copyRaw(ByteSource& source, HTStream& target) {
     BodyLines lines(source);
-    while (auto line = lines.next()) {
-        if (line->atStart && endsBody(line->text)) return true;
-        std::string_view text = line->text;
-        if (line->atStart && text.starts_with('.')) text.remove_prefix(1);
+    return forEachBodyLine(lines, [&](std::string_view text, bool ended) {
         target.put_string(text);
-        if (line->ended) target.put_character('\n');
-    }
-    return false;
+        if (ended) target.put_character('\n');
+    });
 }
 
 std::optional<Wanted> classify(std::string_view address) {
-    std::string_view reference = address;
+    const std::string unescaped = HTUnEscape(address);
+    std::string_view reference = unescaped;
     if (kernel::startsWithIgnoreCase(reference, "news:")) reference.remove_prefix(5);
     if (reference.empty()) return std::nullopt;
     if (kernel::contains(reference, '@')) return Wanted{Kind::Article, std::string(reference)};
@@ -525,8 +584,8 @@ std::string HTNews_authorName(std::string_view from) {
 
 bool HTNews_readHead(ByteSource& source, ArticleSummary& summary) {
     BodyLines lines(source);
-    while (auto line = lines.nextWhole()) {
-        if (endsBody(*line)) return true;
+    HeaderFields fields(lines);
+    while (auto line = fields.next()) {
         if (HTNews_matchHeader(*line, SUBJECT)) {
             summary.subject = from(*line, SUBJECT.size() + 1);
         } else if (HTNews_matchHeader(*line, "FROM:")) {
@@ -536,7 +595,7 @@ bool HTNews_readHead(ByteSource& source, ArticleSummary& summary) {
             summary.messageId = id.size() >= 2 ? id.substr(1, id.size() - 2) : "";
         }
     }
-    return false;
+    return fields.articleEnded;
 }
 
 bool HTNews_readArticle(ByteSource& source, HTStructured& target, bool withHeader) {
@@ -547,18 +606,12 @@ bool HTNews_readArticle(ByteSource& source, HTStructured& target, bool withHeade
         if (!*header) return true;
     }
     startElement(target, Element::PRE);
-    while (auto line = lines.next()) {
-        std::string_view text = line->text;
-        if (line->atStart && endsBody(text)) {
-            target.end_element(Element::PRE);
-            return true;
-        }
-        if (line->atStart && text.starts_with('.')) text.remove_prefix(1);
+    bool whole = forEachBodyLine(lines, [&](std::string_view text, bool ended) {
         putBodyLine(target, text);
-        if (line->ended) target.put_character('\n');
-    }
+        if (ended) target.put_character('\n');
+    });
     target.end_element(Element::PRE);
-    return false;
+    return whole;
 }
 
 bool HTNews_readNewsgroups(ByteSource& source, HTStructured& target) {

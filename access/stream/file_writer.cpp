@@ -141,7 +141,7 @@ private:
 };
 
 StreamPtr failWithoutFile(HTRequest& request, kernel::Error error, MessageId whenNoNameIsFree) {
-    request.messageId = error == kernel::Error::FileExists ? whenNoNameIsFree : MSG_CANNOT_OPEN_TEMPORARY;
+    HTTempFileFailed(request, error, whenNoNameIsFree);
     return nullptr;
 }
 

@@ -86,7 +86,7 @@ private:
 StreamPtr HTPMImage(HTRequest& request, Atom input, Atom output) {
     auto file = HTTempFileName(HTFileSuffix(input));
     if (!file) {
-        request.messageId = MSG_CANNOT_OPEN_TEMPORARY;
+        HTTempFileFailed(request, file.error());
         return nullptr;
     }
     return std::make_shared<ImageStream>(request, input, output, std::move(*file));

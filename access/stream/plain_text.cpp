@@ -59,7 +59,7 @@ private:
 StreamPtr HTPlainPresent(HTRequest& request, std::string_view, Atom input, Atom, StreamPtr) {
     auto file = HTTempFileName(HTFileSuffix(input));
     if (!file) {
-        request.messageId = MSG_CANNOT_OPEN_TEMPORARY;
+        HTTempFileFailed(request, file.error());
         return nullptr;
     }
     request.localFile = file->path();

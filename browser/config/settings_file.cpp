@@ -2,6 +2,7 @@
 
 #include "browser/messages.h"
 #include "platform/kernel/file.h"
+#include "platform/kernel/path.h"
 #include "render/device/font_choice.h"
 
 namespace browser {
@@ -51,6 +52,8 @@ StartupSettings ReadSettings(std::string_view path, ScreenSize screen) {
 
 std::optional<std::string> SaveSettings(std::string_view path, const IniContents& contents) {
     const std::string file = settingsFilePath(path);
+    // The drive's ETC folder is made again when it has gone; a file that the user named is not given a folder.
+    if (path.empty()) (void)kernel::makeDirectories(kernel::directoryOf(file));
     if (kernel::replaceFile(file, WriteIniFile(contents))) return std::nullopt;
     return formatMessage(MSG_INI_NOT_WRITTEN, file);
 }

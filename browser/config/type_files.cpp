@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "access/core/suffix.h"
 #include "platform/kernel/text.h"
 
 namespace browser {
@@ -9,6 +10,8 @@ namespace {
 
 constexpr std::size_t MAX_EXTENSIONS = 16;
 constexpr std::size_t MAX_EXTENSION_LENGTH = 30;
+constexpr std::string_view EXTENSION_ENCODING = "binary";
+constexpr float EXTENSION_QUALITY = 1.0F;
 
 }  // namespace
 
@@ -60,6 +63,14 @@ std::vector<ExtMapLine> ReadExtMap(std::string_view text) {
         if (auto entry = ParseExtMapLine(*line)) entries.push_back(std::move(*entry));
     }
     return entries;
+}
+
+void RegisterExtMap(std::span<const ExtMapLine> lines) {
+    for (const ExtMapLine& line : lines) {
+        for (const std::string& extension : line.extensions) {
+            www::HTSetSuffixType("." + extension, line.mimeType, EXTENSION_ENCODING, EXTENSION_QUALITY);
+        }
+    }
 }
 
 }  // namespace browser

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,5 +29,8 @@ std::optional<ExtMapLine> ParseExtMapLine(std::string_view line);
 // A type that the table has changes its row. Returns the lines for all other types.
 std::vector<MailcapLine> ReadMailcap(std::string_view text, ViewerTable& viewerTable);
 std::vector<ExtMapLine> ReadExtMap(std::string_view text);
+// Local, FTP and Gopher documents whose names end in one of a line's extensions get that line's type. Main thread,
+// before the first load.
+void RegisterExtMap(std::span<const ExtMapLine> lines);
 
 }  // namespace browser

@@ -178,11 +178,17 @@ void DestroyHelp() {
 }
 
 void HelpMenu(ui::Id item) {
+    if (item == IDM_GETTING_STARTED) return ShowHelpPanel(PANEL_GETTING_STARTED);
     if (instance && showMenuTopic(item) != help::Error::None) WarningBoxById(MSG_NO_HELP);
 }
 
 void ShowHelpPanel(help::Panel panel) {
     if (instance && instance->showPanel(panel) != help::Error::None) WarningBoxById(MSG_NO_HELP_FOR_ITEM);
+}
+
+std::optional<ui::Reply> MainWindowHelp(const ui::Message& message) {
+    if (message.id == help::HM_QUERY_KEYS_HELP) return PANEL_KEYS;
+    return std::nullopt;
 }
 
 }  // namespace browser

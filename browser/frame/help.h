@@ -1,6 +1,8 @@
 // The browser's online help. Main thread.
 #pragma once
 
+#include <optional>
+
 #include "platform/help/help.h"
 
 namespace browser {
@@ -19,5 +21,7 @@ void DestroyHelp();
 
 void HelpMenu(ui::Id item);
 void ShowHelpPanel(help::Panel panel);
+// What the main window answers to the help manager's questions; nothing for every other message.
+std::optional<ui::Reply> MainWindowHelp(const ui::Message& message);
 
 }  // namespace browser

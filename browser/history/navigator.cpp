@@ -3,6 +3,7 @@
 #include "access/core/notices.h"
 #include "browser/messages.h"
 #include "platform/kernel/file.h"
+#include "platform/kernel/path.h"
 
 namespace browser {
 namespace {
@@ -49,7 +50,8 @@ void Navigator::WebMapForward() {
 void Navigator::ShowWebMap() {
     if (webMap_.isPageShown()) {
         WebMapBackward();
-    } else if (kernel::replaceFile(pagePath_, webMap_.pageText(quickListHead), /*secret=*/true)) {
+    } else if (kernel::makeDirectories(kernel::directoryOf(pagePath_)) &&
+               kernel::replaceFile(pagePath_, webMap_.pageText(quickListHead), /*secret=*/true)) {
         host_.loadMapPage(webMap_.page());
     } else {
         www::notices().WarningBox(LoadMessage(MSG_MAP_NOT_CREATED));

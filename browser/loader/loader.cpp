@@ -50,7 +50,8 @@ void removeTemporary(const std::string& path) {
 }
 
 std::string failureText(const www::HTRequest& request) {
-    return std::string(www::messageText(request.messageId != www::MSG_NONE ? request.messageId : www::MSG_USER_HALT));
+    return request.messageId != www::MSG_NONE ? request.messageWords()
+                                              : std::string(www::messageText(www::MSG_USER_HALT));
 }
 
 void apply(const ImageOutcome& outcome, const ImageRC& rc, Caches& caches) {
@@ -511,7 +512,7 @@ void Loader::LoadSource(www::HTAnchor* anchor) {
     // Exactly one box, whatever the halt has left.
     const int id = request->messageId;
     if (www::userHalt && id != www::MSG_NONE && id != www::MSG_USER_HALT) {
-        WarningBox(formatMessage(MSG_ABANDONED, www::messageText(id), address));
+        WarningBox(formatMessage(MSG_ABANDONED, failureText(*request), address));
     } else if (www::userHalt) {
         StatusMessageById(MSG_USER_HALT);
         WarningBox(formatMessage(MSG_TROUBLE_LOADING, www::messageText(www::MSG_USER_HALT), address));

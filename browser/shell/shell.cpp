@@ -116,6 +116,7 @@ int Shell::run() {
     for (const MailcapLine& line : startup.extraViewers) {
         www::HTSetPresentation(www::HTConversions, line.mimeType, line.command, 1.0);
     }
+    RegisterExtMap(startup.extraSuffixes);
     navigator_ = std::make_unique<Navigator>(*this, startup.contents.quickList);
     quickListDialog_ = std::make_unique<QuickListDialog>(*navigator_);
     loader_ = std::make_unique<Loader>(*this, commandLine_.imageWorkerCount);
@@ -238,6 +239,7 @@ ui::Reply Shell::MainWndProc(ui::Window window, ui::Message& message) {
         case render::DROPFILE: return openDroppedFile(message.get(render::DROPFILE));
         default:
             if (const auto reply = dragDrop_->DropMessage(window, message)) return *reply;
+            if (const auto reply = MainWindowHelp(message)) return *reply;
             return ui::defaultProc(window, message);
     }
 }
@@ -395,22 +397,29 @@ void Shell::SaveDocumentAs() {
     const auto current = webMap.current();
     if (!current) return (void)WarningBoxById(MSG_NO_DOCUMENT);
     www::HTParentAnchor* parent = www::HTAnchor_parent(current->anchor);
+    const render::DocPtr doc = loader_->caches().cachedDoc(parent);
+    // A picture opened as the page itself is never cached as a document: it is the picture cache's own.
+    std::optional<std::pair<www::HTParentAnchor*, std::string>> picture;
+    if (!doc) {
+        picture.emplace(parent, current->address);
+    } else if (const auto images = render::fetchedImages(doc); doc->rcCount() == 1 && images.size() == 1) {
+        picture.emplace(images.front().anchor(), images.front().source());
+    }
     std::optional<std::string> source;
+    if (picture) {
+        source = loader_->caches().withNode(picture->first, [](ImageCacheNode* node) {
+            return node && !node->tempFile.empty() ? std::optional(node->tempFile) : std::nullopt;
+        });
+    }
     std::string pattern;
     MessageId title = MSG_TITLE_SAVE_DOCUMENT;
-    if (const render::DocPtr doc = loader_->caches().cachedDoc(parent)) {
-        const auto images = render::fetchedImages(doc);
-        if (doc->rcCount() == 1 && images.size() == 1) {
-            source = loader_->caches().withNode(images.front().anchor(), [](ImageCacheNode* node) {
-                return node && !node->tempFile.empty() ? std::optional(node->tempFile) : std::nullopt;
-            });
-            const std::string path = www::HTParse(images.front().source(), "", www::PARSE_PATH);
-            const auto dot = path.rfind('.');
-            pattern = dot == std::string::npos ? "*.*" : "*" + path.substr(dot, MAX_PATTERN_EXTENSION);
-            title = MSG_TITLE_SAVE_IMAGE;
-        } else {
-            source = loader_->caches().sourceFile(parent);
-        }
+    if (source) {
+        const std::string path = www::HTParse(picture->second, "", www::PARSE_PATH);
+        const auto dot = path.rfind('.');
+        pattern = dot == std::string::npos ? "*.*" : "*" + path.substr(dot, MAX_PATTERN_EXTENSION);
+        title = MSG_TITLE_SAVE_IMAGE;
+    } else if (doc && !picture) {
+        source = loader_->caches().sourceFile(parent);
     }
     if (!source) {
         loader_->reloadRequested = true;
@@ -459,16 +468,26 @@ void Shell::RestoreWindowPos() {
     frame_.setRect(ui::Rect::at({settings.xleft, settings.ybottom}, {settings.width, settings.height}));
 }
 
-// Full screen with the bars hidden, since window managers refuse a frame that is moved off the screen.
+// Full screen with the bars hidden, since window managers refuse a frame that is moved off the screen. Without a
+// window manager the state alone changes nothing, which shows once the user has read the box: the frame is then made
+// as large as the screen. Leaving the state passes through the full-screen size, which must not be taken for the place
+// to go back to.
 void Shell::togglePresentation() {
-    presentation_ = !presentation_;
-    SetMenuCheck(client_, IDM_PRESENTATION, presentation_);
-    if (presentation_) {
+    SetMenuCheck(client_, IDM_PRESENTATION, !presentation_);
+    if (!presentation_) {
+        presentation_ = true;
         frame_.setState(ui::FrameState::FullScreen);
         WarningBoxById(MSG_PRESENTATION_MODE);
+        const ui::Size screen = ui::systemMetrics().screen;
+        if (presentation_ && frame_.rect().size() != screen) {
+            frame_.move({0, 0});
+            frame_.resize(screen);
+            frame_.setState(ui::FrameState::FullScreen);
+        }
     } else {
         frame_.setState(ui::FrameState::Normal);
         RestoreWindowPos();
+        presentation_ = false;
     }
 }
 

@@ -25,6 +25,7 @@ constexpr auto AUTO_START_GAP = 1s;
 constexpr auto SLIP_END_WAIT = 10ms;
 constexpr auto SLIP_COLLECT_WAIT = 5s;
 constexpr size_t LOG_SEPARATOR_LENGTH = 63;
+constexpr std::string_view DISCONNECTED = "Disconnected.";
 // Code page 850's horizontal line.
 constexpr char HORIZONTAL_LINE = '\xC4';
 // What the account library is told the resolver file is rewritten for.
@@ -41,6 +42,10 @@ constexpr std::string_view LOST_CARRIER_QUESTION =
 
 bool isLineEnd(char c) {
     return c == '\r' || c == '\n';
+}
+
+bool isFailure(StatusCode code) {
+    return code >= StatusCode::LoginFailed && code <= StatusCode::AddressFailed;
 }
 
 }  // namespace
@@ -155,6 +160,7 @@ void Session::TraceDialHeader() {
 
 void Session::SetStatus(StatusCode code, std::optional<std::string_view> text) {
     if (text) TraceDetail("%s", std::string(*text));
+    if (text && isFailure(code)) *failure_.lock() = *text;
     if (code != StatusCode::Idle && code != status_ && front_.hasLoginDialog()) {
         status_ = code;
         statusStored_ = true;
@@ -176,6 +182,7 @@ bool Session::startDial() {
         meter->connectedSeconds = 0;
     }
     helpers_.lock()->ending = false;
+    failure_.lock()->clear();
     std::erase_if(retired_, [](const kernel::Thread& thread) { return !thread.isRunning(); });
     retire(dialThread_);
     dialRunning_ = true;
@@ -519,7 +526,10 @@ void Session::HangUp() {
     endSlip();
     (void)CloseCommPort();
     TraceLine("<disconnected>");
-    SetStatus(StatusCode::Idle, "Disconnected.");
+    SetStatus(StatusCode::Idle, DISCONNECTED);
+    if (const std::string failure = failure_.copy(); !failure.empty()) {
+        front_.showStatusText(kernel::format("%s %s", failure, DISCONNECTED));
+    }
     if (connected && account::IsLoggingEnabled()) logDisconnection(errors);
     status_ = StatusCode::Idle;
     if (registrationMode_) {

@@ -391,6 +391,8 @@ private:
     Guarded<Login> login_;
     Guarded<Meter> meter_;
     Guarded<Helpers> helpers_;
+    // Why this dial failed, which the status line keeps after the hang-up until the next dial.
+    Guarded<std::string> failure_;
 };
 
 }  // namespace dialer

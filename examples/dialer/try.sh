@@ -21,6 +21,10 @@ as_root sh -c 'settings=$1/TCPIP/ETC/zorvat.ini; [ -s "$settings" ] || printf "%
     > "$settings"' settings "$drive"
 
 sudo=; [ "$(id -u)" = 0 ] || sudo=sudo
+if [ -n "$sudo" ] && ! command -v sudo >/dev/null; then
+    echo "try.sh: the pseudo-terminal and the SLIP link need root: run this as root, or with sudo installed" >&2
+    exit 1
+fi
 line=$(mktemp)
 $sudo "$root/examples/dialer/modem_gateway.py" > "$line" &
 gateway=$!

@@ -32,6 +32,11 @@ constexpr mode_t OWNER_ONLY_DIRECTORY = 0700;
 constexpr mode_t OWNER_ONLY_FILE = 0600;
 constexpr char LISTED = '+';
 constexpr char LET_GO = '-';
+constexpr char ANNOUNCED = '?';
+// Enough of /proc/PID/stat for the state that follows the name, which the host cuts at 15 characters.
+constexpr size_t PROCESS_STATUS_SIZE = 64;
+constexpr char ZOMBIE = 'Z';
+constexpr char DEAD = 'X';
 
 // A file as it was when it was listed: another one that takes its name later is no leftover.
 struct Identity {
@@ -46,13 +51,22 @@ std::optional<Identity> identityOf(const std::string& host) {
     return Identity{status.st_dev, status.st_ino};
 }
 
-// "C:\.leftovers\PROGRAM.PID", with a line "+ DEVICE INODE PATH" for each file listed and "- PATH" for each let go.
-// It exists while it lists a file, and stays only when the run ends without removing them.
+bool isDraftOf(const std::string& host, pid_t owner) {
+    const std::string_view name = std::string_view(host).substr(host.rfind('/') + 1);
+    return name.starts_with('.') && name.ends_with(DRAFT_ENDING) &&
+           name.find(draftMark(owner)) != std::string_view::npos;
+}
+
+// "C:\.leftovers\PROGRAM.PID", with a line "+ DEVICE INODE PATH" for each file listed, "? PATH" for each draft about
+// to be made and "- PATH" for each let go. It exists while it lists a file, and stays only when the run ends without
+// removing them.
 struct Journal {
     pid_t owner = 0;
     std::string path;
     int handle = -1;
     std::vector<std::string> listed;
+    // Drafts listed by name only, while they are being made.
+    std::vector<std::string> announced;
 
     // One write, so that a kill leaves whole lines.
     void write(const std::string& line) const {
@@ -65,6 +79,7 @@ struct Journal {
             owner = ::getpid();
             handle = -1;
             listed.clear();
+            announced.clear();
         }
         if (handle >= 0) return true;
         // A program that has not used its drive yet does not lay it out for this.
@@ -77,17 +92,30 @@ struct Journal {
         return handle >= 0;
     }
 
+    bool isListed(const std::string& host) const {
+        return owner == ::getpid() && std::ranges::find(listed, host) != listed.end();
+    }
+
+    void announce(const std::string& host) {
+        if (isListed(host) || !open()) return;
+        listed.push_back(host);
+        announced.push_back(host);
+        write(std::string(1, ANNOUNCED) + ' ' + host + '\n');
+    }
+
+    // A draft that was announced is listed again, now with its identity.
     void list(const std::string& host) {
-        if (owner == ::getpid() && std::ranges::find(listed, host) != listed.end()) return;
+        if (isListed(host) && std::erase(announced, host) == 0) return;
         const auto identity = identityOf(host);
         if (!identity || !open()) return;
-        listed.push_back(host);
+        if (!isListed(host)) listed.push_back(host);
         write(std::string(1, LISTED) + ' ' + std::to_string(identity->device) + ' ' + std::to_string(identity->inode) +
               ' ' + host + '\n');
     }
 
     void letGo(const std::string& host) {
         if (owner != ::getpid() || std::erase(listed, host) == 0) return;
+        std::erase(announced, host);
         if (!listed.empty()) return write(std::string(1, LET_GO) + ' ' + host + '\n');
         ::close(std::exchange(handle, -1));
         ::unlink(path.c_str());
@@ -105,6 +133,7 @@ struct ExitList {
     std::vector<std::string> files;
     Journal journal;
     std::function<void()> close;
+    std::stop_source closing;
     // The process whose signals a thread waits for; a child made by fork has no such thread yet.
     pid_t watched = 0;
 };
@@ -131,13 +160,25 @@ void runExitRoutines() {
     std::fflush(nullptr);
 }
 
+// A process that has ended but not yet been waited for is no run that goes on.
 bool isRunning(pid_t process) {
-    return ::kill(process, 0) == 0 || errno == EPERM;
+    if (::kill(process, 0) != 0 && errno != EPERM) return false;
+    FILE* file = std::fopen(("/proc/" + std::to_string(process) + "/stat").c_str(), "re");
+    if (!file) return true;
+    // "PID (NAME) STATE ...", where the name may hold blanks and parentheses.
+    char status[PROCESS_STATUS_SIZE];
+    const size_t length = std::fread(status, 1, sizeof status, file);
+    std::fclose(file);
+    const std::string_view text(status, length);
+    const size_t nameEnd = text.rfind(')');
+    if (nameEnd == std::string_view::npos || nameEnd + 2 >= text.size()) return true;
+    const char state = text[nameEnd + 2];
+    return state != ZOMBIE && state != DEAD;
 }
 
-// The files that a journal still lists, by their paths.
-std::map<std::string, Identity> stillListed(const std::string& journal) {
-    std::map<std::string, Identity> files;
+// The files that a journal still lists, by their paths; a draft that was being made has no identity yet.
+std::map<std::string, std::optional<Identity>> stillListed(const std::string& journal) {
+    std::map<std::string, std::optional<Identity>> files;
     FILE* file = std::fopen(journal.c_str(), "re");
     if (!file) return files;
     char* line = nullptr;
@@ -156,6 +197,8 @@ std::map<std::string, Identity> stillListed(const std::string& journal) {
             parsed = std::from_chars(parsed.ptr + 1, end, identity.inode);
             if (parsed.ec != std::errc{} || parsed.ptr == end || *parsed.ptr != ' ') continue;
             files[std::string(parsed.ptr + 1, end)] = identity;
+        } else if (kind == ANNOUNCED) {
+            files.emplace(std::string(text), std::nullopt);
         } else if (kind == LET_GO) {
             files.erase(std::string(text));
         }
@@ -187,6 +230,7 @@ void endOnSignal() {
             close = std::exchange(exitList().close, {});
         }
         if (!close) break;
+        exitList().closing.request_stop();
         close();
     }
     runExitRoutines();
@@ -243,6 +287,10 @@ void closeOnTermination(std::function<void()> close) {
     list.close = std::move(close);
 }
 
+std::stop_token closeRequested() {
+    return exitList().closing.get_token();
+}
+
 void removeHostIfAbandoned(const std::string& host) {
     auto& list = exitList();
     std::scoped_lock lock(list.filesMutex);
@@ -264,6 +312,16 @@ void keepAtExit(std::string_view path) {
     if (auto host = hostPath(path)) keepHostAtExit(*host);
 }
 
+std::string draftMark(int owner) {
+    return "." + std::to_string(owner) + "-";
+}
+
+void announceHostDraft(const std::string& host) {
+    auto& list = exitList();
+    std::scoped_lock lock(list.filesMutex);
+    list.journal.announce(host);
+}
+
 int removeLeftovers() {
     if (!existingBootDrive()) return 0;
     auto directory = hostPath(JOURNAL_DIRECTORY);
@@ -271,7 +329,7 @@ int removeLeftovers() {
     DIR* folder = ::opendir(directory->c_str());
     if (!folder) return 0;
     const std::string prefix = std::string(program_invocation_short_name) + ".";
-    std::vector<std::string> abandoned;
+    std::vector<std::pair<std::string, pid_t>> abandoned;
     while (const dirent* entry = ::readdir(folder)) {
         const std::string_view name = entry->d_name;
         if (!name.starts_with(prefix)) continue;
@@ -279,14 +337,16 @@ int removeLeftovers() {
         pid_t owner = 0;
         const auto parsed = std::from_chars(number.data(), number.data() + number.size(), owner);
         if (parsed.ec != std::errc{} || parsed.ptr != number.data() + number.size() || owner <= 0) continue;
-        if (owner != ::getpid() && !isRunning(owner)) abandoned.push_back(*directory + "/" + std::string(name));
+        if (owner != ::getpid() && !isRunning(owner))
+            abandoned.emplace_back(*directory + "/" + std::string(name), owner);
     }
     ::closedir(folder);
 
     int removed = 0;
-    for (const std::string& journal : abandoned) {
+    for (const auto& [journal, owner] : abandoned) {
         for (const auto& [file, identity] : stillListed(journal)) {
-            if (identityOf(file) == identity && ::unlink(file.c_str()) == 0) ++removed;
+            const bool leftover = identity ? identityOf(file) == identity : identityOf(file) && isDraftOf(file, owner);
+            if (leftover && ::unlink(file.c_str()) == 0) ++removed;
         }
         ::unlink(journal.c_str());
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <stop_token>
 #include <string_view>
 
 namespace kernel {
@@ -14,6 +15,10 @@ void addExitRoutine(std::function<void()> routine);
 // Has the first SIGTERM, SIGINT or SIGHUP call `close` on the thread that waits for signals, which asks the program to
 // close as its user would, so that it ends through its own shutdown; a second one ends it at once as above.
 void closeOnTermination(std::function<void()> close);
+
+// Requested once the program's close begins: at the first SIGTERM, SIGINT or SIGHUP, before `close` is called. What
+// waits for the user, as a modal window does, gives up at it, so that nothing holds the close back.
+std::stop_token closeRequested();
 
 // A file that is removed after the routines, unless it is let go first: a draft that nobody may take for a finished
 // file. A kill by SIGKILL leaves it to the next start (removeLeftovers).

@@ -107,11 +107,24 @@ Status renameHost(const std::string& from, const std::string& to, IfExists ifExi
 
 // Long enough for the mark of a draft, within the host's limit of a name.
 constexpr size_t LONGEST_DRAFTED_NAME = 200;
-constexpr std::string_view DRAFT_ENDING = ".draft";
 
 std::string draftBeside(const std::string& directory, std::string_view name) {
-    return joinPath(directory, ".") + std::string(name.substr(0, LONGEST_DRAFTED_NAME)) + "." +
-           std::to_string(::getpid()) + "-" + randomName() + std::string(DRAFT_ENDING);
+    return joinPath(directory, ".") + std::string(name.substr(0, LONGEST_DRAFTED_NAME)) + draftMark(::getpid()) +
+           randomName() + std::string(DRAFT_ENDING);
+}
+
+// Makes the draft exclusively, listed in the journal before it exists.
+Handle openDraft(const std::string& host, int flags, mode_t mode) {
+    announceHostDraft(host);
+    Handle handle(::open(host.c_str(), flags | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+    const int error = errno;
+    if (handle) {
+        removeHostIfAbandoned(host);
+    } else {
+        keepHostAtExit(host);
+    }
+    errno = error;
+    return handle;
 }
 
 // Has `fill` write a draft beside the file, which then takes the file's place. A symbolic link keeps pointing at it.
@@ -126,9 +139,8 @@ Status writeWhole(std::string_view path, mode_t mode, IfExists ifExists,
     std::string target = old ? fs::canonical(*host, ignored).native() : *host;
 
     std::string draft = draftBeside(parentOf(target), fs::path(target).filename().native());
-    Handle handle(::open(draft.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+    Handle handle = openDraft(draft, O_WRONLY, mode);
     if (!handle) return failureAt(draft);
-    removeHostIfAbandoned(draft);
     if (old) ::fchmod(handle.get(), old->st_mode & (mode == OWNER_ONLY ? OWNER_ONLY : ALLPERMS));
     Status status = fill(handle);
     if (status && ::close(handle.release()) != 0) status = errorFromHost(errno);
@@ -190,12 +202,11 @@ Result<File> File::createDraft(std::string_view target) {
         std::string path = draftBeside(directory, fileName(target));
         auto draftHost = hostPath(path);
         if (!draftHost) return draftHost.error();
-        Handle handle(::open(draftHost->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode));
+        Handle handle = openDraft(*draftHost, O_RDWR | O_NOCTTY, mode);
         if (!handle && errno == EEXIST) continue;
         if (!handle) return failureAt(*draftHost);
         // The user's mask does not take bits from a file that already had them.
         if (old) ::fchmod(handle.get(), mode);
-        removeHostIfAbandoned(*draftHost);
         return File(std::move(handle), std::move(path));
     }
 }

@@ -5,6 +5,7 @@
 
 #include "platform/kernel/file.h"
 #include "platform/kernel/format.h"
+#include "platform/kernel/path.h"
 #include "platform/kernel/text.h"
 
 namespace profile {
@@ -72,6 +73,8 @@ Entries load(const std::string& path) {
 }
 
 kernel::Status change(const std::string& path, const std::function<void(Entries&)>& edit) {
+    // A folder of the drive that has gone, such as ETC, is made again as a new drive has it.
+    (void)kernel::makeDirectories(kernel::directoryOf(path));
     auto lock = kernel::lockDirectoryOf(path);
     if (!lock) return lock.error();
     auto content = kernel::readFile(path);

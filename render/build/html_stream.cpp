@@ -131,7 +131,7 @@ www::StreamPtr HTML_present(www::HTRequest& request, www::Atom input, www::Atom 
     if (!target) return nullptr;
     auto copy = www::HTTempFileName(www::HTFileSuffix(input));
     if (!copy) {
-        request.messageId = www::MSG_CANNOT_OPEN_TEMPORARY;
+        www::HTTempFileFailed(request, copy.error());
         return nullptr;
     }
     request.localFile = copy->path();

@@ -1,7 +1,7 @@
 #include "render/forms/submission.h"
 
+#include "access/core/address.h"
 #include "platform/kernel/code_page.h"
-#include "platform/kernel/format.h"
 #include "platform/kernel/text.h"
 #include "render/build/collect.h"
 
@@ -30,18 +30,9 @@ std::optional<std::string> selectValue(const FormField& field) {
 
 }  // namespace
 
+// A '%' is escaped too, so every "%20" of the escaped text stands for a blank.
 std::string EncodeURL(std::string_view text) {
-    std::string encoded;
-    for (const char character : text) {
-        if (character == ' ') {
-            encoded += '+';
-        } else if (kernel::isAlnum(character) || kernel::contains("*-.@_", character)) {
-            encoded += character;
-        } else {
-            encoded += kernel::format("%%%02X", static_cast<unsigned char>(character));
-        }
-    }
-    return encoded;
+    return kernel::replaceAll(www::HTEscape(text, www::EscapeMask::Strict), "%20", "+");
 }
 
 std::string EncodePair(std::string_view name, std::string_view value) {

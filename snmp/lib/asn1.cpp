@@ -12,6 +12,9 @@ constexpr Tag HIGH_TAG_NUMBER = 0x1F;
 constexpr std::uint8_t LONG_FORM = 0x80;
 constexpr std::uint8_t SIGN_BIT = 0x80;
 constexpr unsigned OCTET_BITS = 8;
+constexpr std::uint8_t ALL_ONES = 0xFF;
+constexpr std::size_t WIDEST_NUMBER = sizeof(std::uint32_t);
+constexpr std::uint64_t LARGEST_SUBID = UINT32_MAX;
 
 // A sub-identifier is written in groups of seven bits.
 constexpr unsigned GROUP_BITS = 7;
@@ -33,16 +36,39 @@ std::uint32_t shiftIn(std::uint32_t value, kernel::ByteSpan octets) {
     return value;
 }
 
+// The octets of a number without the leading ones that only repeat its sign, so that a number that fits 32 bits has
+// at most four left. An unsigned number has a sign too: a leading zero keeps the high bit of the next octet its own.
+kernel::ByteSpan significantOctets(kernel::ByteSpan octets, bool isSigned) {
+    while (octets.size() > 1) {
+        const bool nextIsNegative = octets[1] & SIGN_BIT;
+        const bool repeatsSign =
+            octets[0] == 0 ? !isSigned || !nextIsNegative : isSigned && octets[0] == ALL_ONES && nextIsNegative;
+        if (!repeatsSign) break;
+        octets = octets.subspan(1);
+    }
+    return octets;
+}
+
+// A number wider than its 32 bits is no value of its type, and is refused.
+std::optional<std::uint32_t> readNumber(kernel::ByteSpan contents, bool isSigned) {
+    const kernel::ByteSpan octets = significantOctets(contents, isSigned);
+    if (octets.size() > WIDEST_NUMBER) return std::nullopt;
+    const bool negative = isSigned && !octets.empty() && (octets.front() & SIGN_BIT);
+    return shiftIn(negative ? ~0U : 0U, octets);
+}
+
 std::optional<Tagged<kernel::ByteSpan>> readElement(ByteReader& in) {
     const auto element = asn_decode_header(in);
     if (element) in.skip(element->value.size());
     return element;
 }
 
-std::optional<std::uint32_t> readSubid(ByteReader& in) {
-    std::uint32_t value = 0;
+// A sub-identifier larger than `largest` is refused, not cut.
+std::optional<std::uint64_t> readSubid(ByteReader& in, std::uint64_t largest = LARGEST_SUBID) {
+    std::uint64_t value = 0;
     while (const auto group = in.u8()) {
         value = value << GROUP_BITS | (*group & GROUP_MASK);
+        if (value > largest) return std::nullopt;
         if (!(*group & MORE_GROUPS)) return value;
     }
     return std::nullopt;
@@ -57,16 +83,17 @@ std::optional<std::size_t> readSubids(ByteReader in, std::span<std::uint32_t> de
     };
     if (in.atEnd()) return count;
 
-    const auto combined = readSubid(in);
+    // Under the first two roots the second arc is below 40; under the last one it may take all of its 32 bits.
+    const auto combined = readSubid(in, std::uint64_t{LAST_ROOT_ARC} * ARCS_PER_ROOT + LARGEST_SUBID);
     if (!combined) return std::nullopt;
-    const std::uint32_t first = std::min(*combined / ARCS_PER_ROOT, LAST_ROOT_ARC);
-    const std::uint32_t second = *combined - first * ARCS_PER_ROOT;
+    const auto first = static_cast<std::uint32_t>(std::min<std::uint64_t>(*combined / ARCS_PER_ROOT, LAST_ROOT_ARC));
+    const auto second = static_cast<std::uint32_t>(*combined - std::uint64_t{first} * ARCS_PER_ROOT);
     const bool isLoneArc = in.atEnd() && second == 0;
     if (!store(first) || (!isLoneArc && !store(second))) return std::nullopt;
 
     while (!in.atEnd()) {
         const auto subid = readSubid(in);
-        if (!subid || !store(*subid)) return std::nullopt;
+        if (!subid || !store(static_cast<std::uint32_t>(*subid))) return std::nullopt;
     }
     return count;
 }
@@ -124,7 +151,9 @@ std::optional<Length> asn_readlen(kernel::ByteSpan lengthOctets) {
     if (*first < LONG_FORM) return Length{*first, 1};
     const auto digits = in.bytes(*first - LONG_FORM);
     if (!digits) return std::nullopt;
-    return Length{shiftIn(0, *digits), in.position()};
+    const auto length = readNumber(*digits, false);
+    if (!length) return std::nullopt;
+    return Length{*length, in.position()};
 }
 
 std::optional<std::uint32_t> asn_decode_length(ByteReader& in) {
@@ -151,15 +180,17 @@ std::optional<Tag> asn_decode_NULL(ByteReader& in) {
 std::optional<Tagged<std::int32_t>> asn_decode_int(ByteReader& in) {
     const auto element = readElement(in);
     if (!element) return std::nullopt;
-    const kernel::ByteSpan contents = element->value;
-    const bool negative = !contents.empty() && (contents.front() & SIGN_BIT);
-    return Tagged<std::int32_t>{element->tag, static_cast<std::int32_t>(shiftIn(negative ? ~0U : 0U, contents))};
+    const auto number = readNumber(element->value, true);
+    if (!number) return std::nullopt;
+    return Tagged<std::int32_t>{element->tag, static_cast<std::int32_t>(*number)};
 }
 
 std::optional<Tagged<std::uint32_t>> asn_decode_u_int(ByteReader& in) {
     const auto element = readElement(in);
     if (!element) return std::nullopt;
-    return Tagged<std::uint32_t>{element->tag, shiftIn(0, element->value)};
+    const auto number = readNumber(element->value, false);
+    if (!number) return std::nullopt;
+    return Tagged<std::uint32_t>{element->tag, *number};
 }
 
 std::optional<Tagged<std::size_t>> asn_decode_string(ByteReader& in, std::span<std::uint8_t> destination) {

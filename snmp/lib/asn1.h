@@ -29,7 +29,7 @@ struct Length {
     std::size_t octets;
 };
 
-// Both refuse the indefinite form.
+// Both refuse the indefinite form, and a length that does not fit 32 bits.
 std::optional<Length> asn_readlen(kernel::ByteSpan lengthOctets);
 std::optional<std::uint32_t> asn_decode_length(kernel::ByteReader& in);
 
@@ -38,11 +38,11 @@ std::optional<Tagged<kernel::ByteSpan>> asn_decode_header(kernel::ByteReader& in
 
 std::optional<Tag> asn_decode_NULL(kernel::ByteReader& in);
 
-// Longer numbers keep their low 32 bits.
+// A number that does not fit 32 bits is refused; octets that only repeat the sign do not count.
 std::optional<Tagged<std::int32_t>> asn_decode_int(kernel::ByteReader& in);
 std::optional<Tagged<std::uint32_t>> asn_decode_u_int(kernel::ByteReader& in);
 
-// Both give the number of units stored in the destination.
+// Both give the number of units stored in the destination. A sub-identifier must fit 32 bits.
 std::optional<Tagged<std::size_t>> asn_decode_string(kernel::ByteReader& in, std::span<std::uint8_t> destination);
 std::optional<Tagged<std::size_t>> asn_decode_oid(kernel::ByteReader& in, std::span<std::uint32_t> destination);
 

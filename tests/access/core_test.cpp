@@ -53,7 +53,9 @@ TEST(Address, IsSimplifiedRelatedAndEscaped) {
     }
     EXPECT_EQ(HTRelative("http://h/a/b", "http://h/c/d"), "../a/b");
     EXPECT_EQ(HTRelative("http://h/a", "http://k/a"), "//h/a");
-    EXPECT_EQ(HTEscape("a b/\xE9", EscapeMask::KeepPlus), "a%20b%2F%E9");
+    EXPECT_EQ(HTEscape("a b+/\xE9", EscapeMask::KeepPlus), "a%20b+%2F%E9");
+    EXPECT_EQ(HTEscape("a+/", EscapeMask::Strict), "a%2B%2F");
+    EXPECT_EQ(HTEscape("a+/", EscapeMask::KeepPlusAndSlash), "a+/");
     EXPECT_EQ(HTUnEscape("%41%62c%"), "Abc%");
     EXPECT_EQ(HTLocalName("file:///c:/a%20b.htm"), "c:/a b.htm");
 }

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+
+#include <array>
 #include <atomic>
 #include <map>
+#include <thread>
 
 #include "access/core/address.h"
 #include "access/core/alerts.h"
@@ -58,10 +62,24 @@ private:
             auto found = answers_.find(line);
             if (found == answers_.end()) found = answers_.find(verb);
             std::string answer = found == answers_.end() ? "200 OK\r\n" : found->second;
-            std::string port = kernel::format("%d,%d", dataPort() / 256, dataPort() % 256);
-            client.send(kernel::replaceAll(kernel::replaceAll(answer, "{data}", "127,0,0,1,{port}"), "{port}", port));
+            client.send(withDataPort(answer));
             if (verb == "QUIT") break;
         }
+    }
+
+    // {data} is the passive reply's six numbers, {port} their last two, {high} and {low} each of those; {high+256},
+    // {high-1} and {low+256} are numbers that fold or add up to the same port.
+    std::string withDataPort(std::string answer) const {
+        const int high = dataPort() / 256;
+        const int low = dataPort() % 256;
+        const std::pair<std::string, int> bytes[] = {{"{high}", high},
+                                                     {"{low}", low},
+                                                     {"{high+256}", high + 256},
+                                                     {"{high-1}", high - 1},
+                                                     {"{low+256}", low + 256}};
+        answer = kernel::replaceAll(kernel::replaceAll(answer, "{data}", "127,0,0,1,{port}"), "{port}", "{high},{low}");
+        for (const auto& [name, value] : bytes) answer = kernel::replaceAll(answer, name, std::to_string(value));
+        return answer;
     }
 
     Answers answers_;
@@ -132,22 +150,24 @@ TEST_F(Ftp, TracesTheGuessOfTheServerType) {
 TEST_F(Ftp, TriesANameAsAFileThenAsADirectory) {
     ScriptedFtp server(with(UNIX_SERVER, {{"RETR pub/dir", "550 No\r\n"}, {"RETR dir", "550 No\r\n"}}));
     EXPECT_EQ(load(at(server, "/pub/dir")), MSG_NONE);
-    EXPECT_EQ(server.commands(), (Texts{"USER anonymous", "PASS me@home", "PASV", "RETR pub/dir", "CWD pub", "RETR dir",
-                                        "SYST", "CWD dir", "LIST", "QUIT"}));
+    // Each transfer command after a refused one has a data connection of its own.
+    EXPECT_EQ(server.commands(), (Texts{"USER anonymous", "PASS me@home", "PASV", "RETR pub/dir", "CWD pub", "PASV",
+                                        "RETR dir", "SYST", "CWD dir", "PASV", "LIST", "QUIT"}));
     EXPECT_TRUE(kernel::contains(page, "<A HREF=dir/..>Parent directory</A>")) << page;
 }
 
 TEST_F(Ftp, ComparesTheDirectoryAsTheServerNamesIt) {
     ScriptedFtp server(with(UNIX_SERVER, {{"RETR a~b/sub", "550 No\r\n"}, {"RETR sub", "550 No\r\n"}}));
     EXPECT_EQ(load(at(server, "/a~b/sub")), MSG_NONE);
-    EXPECT_EQ(server.commands(), (Texts{"USER anonymous", "PASS me@home", "PASV", "RETR a~b/sub", "CWD a~b", "RETR sub",
-                                        "SYST", "CWD sub", "LIST", "QUIT"}));
+    EXPECT_EQ(server.commands(), (Texts{"USER anonymous", "PASS me@home", "PASV", "RETR a~b/sub", "CWD a~b", "PASV",
+                                        "RETR sub", "SYST", "CWD sub", "PASV", "LIST", "QUIT"}));
 }
 
-TEST_F(Ftp, SendsOneLineForEachCommand) {
+TEST_F(Ftp, SendsNoCommandThatAnAddressWouldBreak) {
     ScriptedFtp server(UNIX_SERVER);
-    load("ftp://x%0d%0aDELE%20y:p%0aw@" + server.authority() + "/a%0d%0aDELE%20b.txt;type=a%0d%0aNOOP");
-    EXPECT_EQ(server.commands(), (Texts{"USER x", "PASS p", "TYPE A", "PASV", "RETR a", "QUIT"}));
+    EXPECT_EQ(load("ftp://x%0d%0aDELE%20y:p%0aw@" + server.authority() + "/a%0d%0aDELE%20b.txt;type=a%0d%0aNOOP"),
+              MSG_LINE_BREAK_IN_ADDRESS);
+    EXPECT_EQ(server.commands(), Texts{});
 }
 
 TEST_F(Ftp, ChoosesTheTransferType) {
@@ -233,16 +253,28 @@ TEST_F(Ftp, ConnectsOnlyToTheServerForData) {
     EXPECT_EQ(load(at(server, "/")), MSG_NONE);
 }
 
+// Each reply would fold into the server's data port.
+TEST_F(Ftp, RefusesAPassiveReplyWhoseNumbersAreNoBytes) {
+    for (const char* numbers :
+         {"127,0,0,1,{high+256},{low}", "127,0,0,1,{high-1},{low+256}", "383,0,0,1,{high},{low}"}) {
+        std::string reply = kernel::format("227 Entering Passive Mode (%s)\r\n", numbers);
+        ScriptedFtp server(with(UNIX_SERVER, {{"PASV", reply}, {"PORT", "500 No\r\n"}}));
+        EXPECT_EQ(load(at(server, "/")), MSG_FTP_NO_DATA_CONNECTION) << numbers;
+    }
+}
+
 // Gives the port of a PORT argument.
 uint16_t portOf(const std::string& argument) {
     Texts numbers = kernel::split(argument, ',');
     return static_cast<uint16_t>(std::stoi(numbers.at(4)) * 256 + std::stoi(numbers.at(5)));
 }
 
-TEST_F(Ftp, TakesActiveDataOnlyFromTheServer) {
-    std::string argument;
-    ScriptedFtp::Answers answers = with(UNIX_SERVER, {{"PASV", "502 No\r\n"}, {"LIST", "150 Here\r\n"}});
-    ScriptedServer control([&](Connection& client) {
+// A server that refuses PASV, and at LIST first connects to the client's port from a third address, then hands the
+// port to `serve`.
+ScriptedServer activeServer(const std::function<void(Connection& client, uint16_t port)>& serve) {
+    return ScriptedServer([serve](Connection& client) {
+        ScriptedFtp::Answers answers = with(UNIX_SERVER, {{"PASV", "502 No\r\n"}, {"LIST", "150 Here\r\n"}});
+        std::string argument;
         client.send("220 Ready\r\n");
         for (std::string line = client.readLine(); !line.empty(); line = client.readLine()) {
             std::string verb = line.substr(0, line.find(' '));
@@ -253,16 +285,69 @@ TEST_F(Ftp, TakesActiveDataOnlyFromTheServer) {
             stranger->bind({net::Address::fromOctets({127, 0, 0, 2}), 0});
             EXPECT_TRUE(stranger->connect({net::LOOPBACK, portOf(argument)}));
             stranger->sendAll("-rw-r--r--  1 o g 5 Jan 12  1994 evil\r\n");
-            auto data = net::Socket::tcp();
-            EXPECT_TRUE(data->connect({net::LOOPBACK, portOf(argument)}));
-            data->sendAll("-rw-r--r--  1 o g 5 Jan 12  1994 good\r\n");
-            data->close();
-            client.send("226 Done\r\n");
+            serve(client, portOf(argument));
         }
+    });
+}
+
+TEST_F(Ftp, TakesActiveDataOnlyFromTheServer) {
+    ScriptedServer control = activeServer([](Connection& client, uint16_t port) {
+        auto data = net::Socket::tcp();
+        EXPECT_TRUE(data->connect({net::LOOPBACK, port}));
+        data->sendAll("-rw-r--r--  1 o g 5 Jan 12  1994 good\r\n");
+        data->close();
+        client.send("226 Done\r\n");
     });
     EXPECT_EQ(load("ftp://" + control.authority() + "/"), MSG_NONE);
     EXPECT_TRUE(kernel::contains(page, ">good</A>")) << page;
     EXPECT_FALSE(kernel::contains(page, "evil"));
+
+    // Esc while only the stranger has connected.
+    ScriptedServer halted = activeServer([](Connection&, uint16_t) { userHalt = true; });
+    EXPECT_EQ(load("ftp://" + halted.authority() + "/"), MSG_USER_HALT);
+}
+
+// Like some stock servers, this one replies to a transfer only once the client has closed the data connection, and
+// gives up on a client that keeps it open.
+TEST_F(Ftp, ClosesTheDataConnectionBeforeItWaitsForTheReply) {
+    constexpr kernel::Milliseconds LINGER{3000};
+    for (const char* path : {"/", "/a.txt"}) {
+        auto listener = net::Socket::tcp();
+        ASSERT_TRUE(listener && listener->bind({net::LOOPBACK, 0}) && listener->listen());
+        listener->setNonBlocking();
+        const uint16_t port = (*listener->localEndpoint()).port;
+        kernel::Event closed;
+        std::jthread data([&] {
+            auto isReady = [&](const net::Socket& socket) {
+                auto ready = socket.wait(net::Readiness::Readable, LINGER);
+                return ready && *ready;
+            };
+            if (!isReady(*listener)) return;
+            auto client = listener->accept();
+            if (!client) return;
+            (void)client->sendAll("-rw-r--r--  1 o g 5 Jan 12  1994 a\r\n");
+            ::shutdown(client->handle().get(), SHUT_WR);
+            std::array<char, 16> rest{};
+            if (!isReady(*client)) return;
+            if (auto got = client->receive(rest); got && *got == 0) closed.post();
+        });
+        ScriptedServer control([&](Connection& client) {
+            client.send("220 Ready\r\n");
+            for (std::string line = client.readLine(); !line.empty(); line = client.readLine()) {
+                std::string verb = line.substr(0, line.find(' '));
+                if (verb == "PASV") {
+                    client.send(
+                        kernel::format("227 Entering Passive Mode (127,0,0,1,%d,%d)\r\n", port / 256, port % 256));
+                } else if (verb == "LIST" || verb == "RETR") {
+                    client.send("150 Here\r\n");
+                    client.send(closed.wait(LINGER) ? "226 Done\r\n" : "426 The data connection was left open\r\n");
+                } else {
+                    client.send(UNIX_SERVER.contains(verb) ? UNIX_SERVER.at(verb) : "200 OK\r\n");
+                }
+            }
+        });
+        EXPECT_EQ(load("ftp://" + control.authority() + path), MSG_NONE) << path;
+    }
 }
 
 TEST_F(Ftp, FailsRatherThanWaitForDataThatNeverComes) {
@@ -296,6 +381,7 @@ TEST(FtpListing, ParsesTheLinesOfEachServerType) {
         {ServerType::Unix, "-rw-r--r--   1 owner    group        1234 Jan 12 12:34 a name", true, "a name", 0x81A4,
          1234},
         {ServerType::Unix, "-rw-r--r--  1 owner  1234 Jan 12 12:34 name", true, "name", 0x81A4, 1234},
+        {ServerType::Unix, "-rw-r--r--  1 o g 5 Jan 12 12:34  lead.txt", true, " lead.txt", 0x81A4, 5},
         {ServerType::Unix, "-rw-r--r--  1 owner 100 1234 Jan 12 12:34 name", true, "name", 0x81A4, 1234},
         {ServerType::Unix, "lrwxrwxrwx  1 o g 7 Jan 12 12:34 name -> target", true, "name", 0xA1FF, 7},
         {ServerType::Unix, "drwsr-sr-t  2 o g 4096 Jan 12  1994 d", true, "d", 0x4FFD & ~0x12, 4096},
@@ -418,6 +504,15 @@ TEST_F(FtpPage, LeadsToTheParentOfANameThatNeedsEscaping) {
     }
 }
 
+TEST_F(FtpPage, LinksANameThatBeginsWithABlankWhole) {
+    const ListingFormat unix{ServerType::Unix, true, listing::EVERYTHING};
+    EXPECT_EQ(
+        browse("ftp://h/", unix, {"-rw-r--r-- 1 o g 5 Jan 12  1994   lead.txt", "-rw-r--r-- 1 o g 5 Jan 12  1994 b"}),
+        HT_LOADED);
+    EXPECT_TRUE(kernel::contains(page, "<A HREF=/%20%20lead.txt>lead.txt</A>        ")) << page;
+    EXPECT_LT(page.find("b</A>"), page.find("lead.txt</A>"));
+}
+
 TEST_F(FtpPage, CutsOwnerAndGroupToTheirColumns) {
     const ListingFormat unix{ServerType::Unix, true, listing::EVERYTHING};
     EXPECT_EQ(browse("ftp://h/pub", unix, {"-rw-r--r-- 12 averyverylongowner grp 5 Jan 12  1994 a"}), HT_LOADED);
@@ -434,9 +529,12 @@ TEST_F(Ftp, GivesUpOnALineWithoutEnd) {
     const std::string entry = "-rw-r--r--  1 o g 5 Jan 12  1994 ";
     const std::string listing =
         entry + "one\r" + entry + "two\r\n" + entry + std::string(LONGEST_LINE, 'x') + "\r\n" + entry + "after\r\n";
-    ScriptedFtp longReply(UNIX_SERVER, "", welcome + "220 Ready\r\n");
+    ScriptedFtp endlessReply(UNIX_SERVER, "", welcome + "220 Ready\r\n");
+    ScriptedFtp longReply(UNIX_SERVER, "", "220 " + std::string(LONGEST_LINE, 'x') + "\r\n");
     ScriptedFtp longListing(UNIX_SERVER, listing);
-    for (const ScriptedFtp* server : {&longReply, &longListing}) EXPECT_EQ(load(at(*server, "/")), MSG_LINE_TOO_LONG);
+    const std::pair<const ScriptedFtp*, int> cases[] = {
+        {&endlessReply, MSG_FTP_ENDLESS_REPLY}, {&longReply, MSG_LINE_TOO_LONG}, {&longListing, MSG_LINE_TOO_LONG}};
+    for (const auto& [server, message] : cases) EXPECT_EQ(load(at(*server, "/")), message) << message;
     // The page keeps what was listed before the line; a file of it is not kept, nor asked for.
     for (const char* name : {">one</A>", ">two</A>", "<HR>2 files</PRE>"}) {
         EXPECT_TRUE(kernel::contains(page, name)) << name << "\n" << page.substr(0, 2000);

@@ -38,22 +38,19 @@ void saving(HTRequest& request) {
     request.outputFormat = WWW_SAVE;
 }
 
-TEST_F(Gopher, SendsOneLineWhateverTheAddressHolds) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"", "\r\n"},
-        {"/", "\r\n"},
-        {"/0a%20b", "a b\r\n"},
-        {"/0a%0d%0aQUIT", "a\r\n"},
-        {"/0a%00b", "a\r\n"},
-        {"/7sel?a+b", "sel\ta b\r\n"},
-        {"/7sel?a%0aQUIT", "sel\ta\r\n"},
-        {"/2?name%3Dsmith+x", "query name=smith x\r\n"},
-        {"/0x%4", "x\r\n"},
+// A selector or query that holds a line break once unescaped is sent nowhere.
+TEST_F(Gopher, SendsOneLineOrNothing) {
+    const std::pair<std::string, Texts> cases[] = {
+        {"", {"\r\n"}},           {"/", {"\r\n"}},
+        {"/0a%20b", {"a b\r\n"}}, {"/0a%0d%0aQUIT", {}},
+        {"/0a%00b", {}},          {"/7sel?a+b", {"sel\ta b\r\n"}},
+        {"/7sel?a%0aQUIT", {}},   {"/2?name%3Dsmith+x", {"query name=smith x\r\n"}},
+        {"/2?a%0d", {}},          {"/0x%4", {"x\r\n"}},
     };
     for (const auto& [path, sent] : cases) {
         ScriptedServer server = replying(".\r\n");
         load(at(server, path));
-        EXPECT_EQ(server.received(), Texts{sent}) << path;
+        EXPECT_EQ(server.received(), sent) << path;
     }
 }
 

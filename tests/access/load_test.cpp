@@ -11,6 +11,7 @@
 #include "platform/kernel/sync.h"
 #include "platform/kernel/text.h"
 #include "tests/access/recorder.h"
+#include "tests/support/sanitizers.h"
 #include "tests/support/scratch_drive.h"
 #include "tests/support/scripted_server.h"
 
@@ -89,9 +90,18 @@ TEST_F(Load, TurnsEachReplyIntoAPageOrAMessage) {
         {"HTTP/1.0 302 Found\r\n\r\n", MSG_BAD_REDIRECTION, ""},
         {movedTo("/again"), MSG_TOO_MANY_REDIRECTIONS, ""},
         {movedTo("file:///etc/passwd"), MSG_REDIRECTED_TO_THIS_MACHINE, ""},
+        // Ports kept for other services; the default port of the scheme itself is no other service.
+        {movedTo("gopher://127.0.0.1:25/1x"), MSG_REDIRECTED_TO_OTHER_SERVICE, ""},
+        {movedTo("ftp://joe@127.0.0.1:110/"), MSG_REDIRECTED_TO_OTHER_SERVICE, ""},
+        {movedTo("HTTP://127.0.0.1:6000/"), MSG_REDIRECTED_TO_OTHER_SERVICE, ""},
+        {movedTo("http://127.0.0.1:119/"), MSG_REDIRECTED_TO_OTHER_SERVICE, ""},
+        {movedTo("news://127.0.0.1:119/g"), MSG_BAD_REDIRECTION, ""},
         // A type without a subtype is data of an unknown kind, which the user may save.
         {"HTTP/1.0 200 OK\r\nContent-Type: foo\r\n\r\nbody", MSG_SAVE_CANCELED, ""},
         {"HTTP/1.0 200 OK\r\nContent-Type: ;charset=x\r\n\r\nbody", MSG_SAVE_CANCELED, ""},
+        // A header that announces a header is data, not a second header.
+        {"HTTP/1.0 200 OK\r\nContent-Type: www/mime\r\n\r\nContent-Type: text/html\r\n\r\n<b>hi", MSG_SAVE_CANCELED,
+         ""},
     };
     for (const auto& [reply, message, ending] : cases) {
         ScriptedServer server = serving(reply);
@@ -100,6 +110,36 @@ TEST_F(Load, TurnsEachReplyIntoAPageOrAMessage) {
         std::string_view lastLine = std::string_view(log).substr(log.rfind('\n', log.size() - 2) + 1);
         EXPECT_TRUE(contains(lastLine, message == MSG_NONE ? " local GET " : " local FAIL ")) << reply << log;
     }
+}
+
+TEST_F(Load, SendsNoAddressThatWouldBreakACommandsLine) {
+    // It answers at once, so that a client that waits for a greeting does not wait for ever.
+    ScriptedServer peer([](Connection& client) {
+        client.send("iText\t\terror.host\t1\r\n.\r\n");
+        client.readThrough("\r\n");
+    });
+    const std::string host = peer.authority();
+    const std::string addresses[] = {
+        "gopher://" + host + "/1HELO%20x%0D%0AMAIL",
+        // The selector's escapes read a byte that is no digit as 0.
+        "gopher://" + host + "/1x%hd",
+        "ftp://" + host + "/a%0D%0ADELE%20b",
+        "news:a%0D%0AQUIT@h",
+    };
+    ScriptedServer redirector = answering([&](const std::string& header) {
+        return movedTo(addresses[kernel::leadingInt(std::string_view(header).substr(header.find("/r") + 2))]);
+    });
+    for (size_t i = 0; i < std::size(addresses); ++i) {
+        EXPECT_EQ(load(addresses[i]), MSG_LINE_BREAK_IN_ADDRESS) << addresses[i];
+        EXPECT_EQ(load(at(redirector, "/r" + std::to_string(i))), MSG_LINE_BREAK_IN_ADDRESS) << addresses[i];
+    }
+    // Nor through a proxy, which would send the lines for us.
+    HTProxyAddress.set(at(peer));
+    EXPECT_EQ(load(addresses[0]), MSG_LINE_BREAK_IN_ADDRESS);
+    HTProxyAddress.set("");
+    EXPECT_EQ(peer.received(), Texts{});
+    EXPECT_EQ(load("gopher://" + host + "/1menu"), MSG_NONE);
+    EXPECT_TRUE(support::eventually([&] { return peer.received() == Texts{"menu\r\n"}; })) << peer.received().size();
 }
 
 TEST_F(Load, FollowsTenRedirectionsAndNoMore) {
@@ -321,6 +361,11 @@ TEST_F(Load, SavesAWholeFileOrNone) {
     EXPECT_EQ(load(at(cutOff)), MSG_BROKEN_PIPE);
     EXPECT_FALSE(kernel::fileExists(name));
     EXPECT_EQ(kernel::findFiles(support::scratchDirectory() + "/*.*")->size(), 0U);
+    // A body of exactly its length is whole.
+    ScriptedServer exact = serving(ZIP_HEADER + "Content-Length: 3\r\n\r\nabc");
+    fileNames = {name};
+    EXPECT_EQ(load(at(exact)), MSG_NONE);
+    EXPECT_EQ(fileContent(name), "abc");
 
     EXPECT_EQ(load(at(whole)), MSG_SAVE_CANCELED);
     confirms = false;
@@ -353,6 +398,7 @@ TEST_F(Load, PutsALocalFileWholeOrNotAtAll) {
     EXPECT_EQ(fileContent(name), "new");
     EXPECT_EQ(filesBeside(), 2U);
 
+    SKIP_FORKED_THREADS_UNDER_THREAD_CHECKER();
     // The draft must have reached the disk before the kill, or the test proves nothing.
     const std::string large(100'000, 'x');
     auto killDuringAPut = [&](int signal) {

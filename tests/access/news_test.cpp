@@ -26,10 +26,20 @@ TEST(NewsArticle, TurnsTheHeaderIntoAHeadingAndLinks) {
               "<PRE>Body\n.x\nsee <A HREF=id@h><id@h></A>, <no> and a@b\n</PRE>");
 }
 
-TEST(NewsArticle, EndsTheHeaderAtAnIndentedLine) {
-    EXPECT_EQ(article("Subject: s\r\n\tcontinued\r\nFrom: late\r\n\r\nbody\r\n.\r\n"),
-              "<ADDRESS></ADDRESS><TITLE>s</TITLE><H1> s</H1><ADDRESS></ADDRESS><HR>\n\n\n"
-              "<PRE>From: late\n\nbody\n</PRE>");
+// Every news server folds long fields, as the one that adds Injection-Info does.
+TEST(NewsArticle, ReadsAFoldedFieldAsOne) {
+    EXPECT_EQ(article("Subject: a long\r\n subject\r\nReferences: <r1@x>\r\n\t<r#2@x>\r\n <r%3@x>\r\n"
+                      "Injection-Info: news.example.org; posting-host=\"h:127.0.0.1\";\r\n\tlogging-data=\"1\";\r\n"
+                      "Xref: news.example.org g:1\r\n\x01odd: x\r\nFrom: late\r\n\r\nbody\r\n.\r\n"),
+              "<ADDRESS></ADDRESS><TITLE>a long subject</TITLE><H1> a long subject</H1><ADDRESS>"
+              "<A HREF=mailto:late>Reply to  late</A><BR></ADDRESS><HR><DL><DT>References:<DD>"
+              "<A HREF=news:<r1@x><r1@x>\t</A><BR><A HREF=news:<r%232@x><r#2@x> </A><BR>"
+              "<A HREF=news:<r%253@x><r%3@x></A><BR></DL>\n\n\n<PRE>body\n</PRE>");
+}
+
+TEST(NewsArticle, EscapesAnAddressInAnIdOfTheBody) {
+    EXPECT_EQ(article("see <a#1@h> <b?c:d%e@h>\r\n.\r\n", false),
+              "<PRE>see <A HREF=a%231@h><a#1@h></A> <A HREF=b%3Fc%3Ad%25e@h><b?c:d%e@h></A>\n</PRE>");
 }
 
 TEST(NewsArticle, TakesDotsOnlyAtTheStartOfALine) {
@@ -54,6 +64,7 @@ TEST(NewsHead, FindsSubjectAuthorAndMessageId) {
         {"Subject: S\r\nFrom: x@y (The Name)\r\nMessage-ID: <a@b>\r\n.\r\n", "S", "The Name", "a@b"},
         {"From: The Name <x@y>\r\nMessage-ID:\r\n.\r\n", "", "The Name", ""},
         {"subject:\r\nmessage-id: <>\r\n.\r\n", "", "", ""},
+        {"Subject: long\r\n\tfolded\r\nMessage-ID:\r\n <a#b@c>\r\n.\r\n", "long\tfolded", "", "a#b@c"},
     };
     for (const auto& [reply, subject, author, id] : cases) {
         TextSource source(reply);

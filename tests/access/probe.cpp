@@ -114,7 +114,8 @@ void load(Probe& probe, std::string_view address, Order& order) {
     }
     if (!probe.page.empty()) say("page", probe.page);
     if (!order.request.localFile.empty()) say("local", order.request.localFile);
-    say("message", kernel::format("%d %s", order.request.messageId, loaded ? "loaded" : "failed"));
+    say("message", kernel::format("%d %s%s", order.request.messageId, loaded ? "loaded" : "failed",
+                                  order.request.messageDetail.empty() ? "" : " " + order.request.messageDetail));
 }
 
 Atom outputFormat(std::string_view name) {

@@ -135,13 +135,22 @@ TEST_F(Navigation, ThePageEscapesAndMarksButTheSnapshotDoesNotMark) {
 }
 
 TEST_F(Navigation, UnwritableFilesWarnAndLoadNothing) {
-    kernel::setEnvironment("TMP", "C:\\none");
+    // A file stands where the folders would be made.
+    support::putFile("C:\\none", "");
+    kernel::setEnvironment("TMP", "C:\\none\\tmp");
     Navigator homeless(host, {});
     homeless.ShowWebMap();
     homeless.SaveWebMapSnapshot("C:\\none\\m.htm");
     EXPECT_EQ(host.warnings, (Texts{"Failed to create Map file - unable to display Map",
                                     "The file 'C:\\none\\m.htm' could not be opened to write the WebMap"}));
     EXPECT_EQ(host.loads, Texts{});
+
+    // A temporary folder that has gone is made again.
+    kernel::setEnvironment("TMP", "C:\\gone");
+    Navigator moved(host, {});
+    moved.ShowWebMap();
+    EXPECT_EQ(host.warnings.size(), 2u);
+    EXPECT_EQ(host.loads.size(), 1u);
 }
 
 TEST_F(Navigation, SavedFavouritesAreListedOnceAndStartBranches) {

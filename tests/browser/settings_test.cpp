@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "browser/config/command_line.h"
 #include "browser/config/settings_file.h"
 #include "platform/kernel/file.h"
+#include "platform/kernel/path.h"
 #include "platform/kernel/system.h"
 #include "platform/kernel/text.h"
 #include "platform/profile/profile.h"
 #include "render/device/font_choice.h"
+#include "tests/access/recorder.h"
 #include "tests/support/scratch_drive.h"
 
 namespace browser {
@@ -109,6 +113,12 @@ TEST(Settings, APageCannotAddLinesToTheFile) {
     EXPECT_EQ(startup.contents.quickList.size(), 2u);
 }
 
+TEST(Settings, TheDrivesEtcFolderIsMadeAgainWhenItHasGone) {
+    std::filesystem::remove_all(*kernel::hostPath("C:\\TCPIP\\ETC"));
+    EXPECT_EQ(SaveSettings("", {}), std::nullopt);
+    EXPECT_TRUE(kernel::fileExists(INI));
+}
+
 TEST(Settings, AFailedSaveWarnsAndKeepsTheOldFile) {
     support::putFile(INI, "width=600\n");
     ASSERT_TRUE(kernel::setReadOnly(INI, true));
@@ -169,6 +179,19 @@ TEST(TypeFiles, ExtensionMapKeepsWithinItsLimits) {
     EXPECT_EQ(suffixes[0].mimeType, "image/jpeg");
     EXPECT_EQ(suffixes[0].extensions, (Texts{"jpg", "jpeg", "jpe"}));
     EXPECT_EQ(kernel::join(suffixes[1].extensions, ""), "abcdefghijklmnop");
+}
+
+using ExtensionMap = www::Recorder;
+
+TEST_F(ExtensionMap, GivesItsTypeToTheFilesThatALoadReads) {
+    support::putFile("C:\\extmap", "text/plain foo  bar\n");
+    RegisterExtMap(startWith("extmap=C:\\extmap\n").extraSuffixes);
+    for (const char* name : {"x.foo", "y.BAR"}) {
+        const std::string path = support::scratchDirectory() + "/" + name;
+        support::putFile(path, "<b>x");
+        EXPECT_EQ(load("file:///" + path), www::MSG_NONE);
+        EXPECT_EQ(page, "[1]file:///" + path + "[2][20]<b>x[21]");
+    }
 }
 
 TEST(CommandLine, TakesOptionsAndIgnoresOneThatLacksItsValue) {

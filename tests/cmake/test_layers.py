@@ -26,7 +26,7 @@ TARGETS = [
     ("kernel", "platform/kernel", "file.cpp", "", ""),
     ("kernel_static", "platform/kernel", "file.cpp", "", ""),
     ("window", "platform/window", "window.cpp", "kernel Qt6::Widgets", "kernel"),
-    ("access", "access", "load.cpp", STATIC, STATIC),
+    ("access", "access", "load.cpp more.cc", STATIC, STATIC),
     ("images", "render/images", "gif.cpp", STATIC, STATIC),
     ("render_page", "render", "doc.cpp layout/lines.cpp", "access images", "access images"),
     ("snmp_base", "snmp", "asn1.cpp old.cpp", "kernel", "kernel"),
@@ -42,6 +42,7 @@ FILES = {
     "platform/window/window.cpp": '#include "platform/window/keys.h"\n',
     "access/load.h": "",
     "access/load.cpp": '#include "access/load.h"\n',
+    "access/more.cc": "",
     "render/images/gif.h": "",
     "render/images/gif.cpp": "",
     "render/doc.h": "",
@@ -87,6 +88,11 @@ ALLOWED = [
     ("platform/kernel/file.cpp", "#include <unistd.h>"),
     ("platform/window/qt/view.h", "#include <QWidget>"),
     ("platform/window/window.cpp", '#include "platform/window/qt/view.h"'),
+    # What the preprocessor never sees as a directive.
+    ("access/load.cpp", '// #include "render/doc.h"'),
+    ("access/load.cpp", '/* #include "render/doc.h"\n#include "render/doc.h" */'),
+    ("access/load.cpp", 'auto text = R"(\n#include "render/doc.h"\n)";'),
+    ("access/load.cpp", 'int x; /* a comment\nover two lines */ #include "render/doc.h"'),
 ]
 
 
@@ -118,6 +124,15 @@ REFUSED = [
     (("access/load.cpp", '#include "platform/window/qt/view.h"'), "access/load.cpp:1: \"platform/window/qt/view.h\" "
                                                                     "is private to the platform"),
     (("snmp/asn1.cpp", '#include "snmp/missing.h"'), "snmp/asn1.cpp:1: \"snmp/missing.h\" is no file of the tree"),
+    # Every way of writing an include that the compiler takes.
+    (("platform/kernel/file.cpp", "#include <access/load.h>"), "platform/kernel/file.cpp:1: platform -> access"),
+    (("access/load.cpp", '#include /* why */ "render/doc.h"'), "access/load.cpp:1: access -> render is no arrow"),
+    (("access/load.cpp", '#include \\\n"render/doc.h"'), "access/load.cpp:1: access -> render is no arrow"),
+    (("access/load.cpp", '# \\\ninclu\\\nde "render/doc.h"'), "access/load.cpp:1: access -> render is no arrow"),
+    (("access/load.cpp", '%:include "render/doc.h"'), "access/load.cpp:1: access -> render is no arrow"),
+    (("access/load.cpp", '/* a comment\nover two lines */ #include "render/doc.h"'),
+     "access/load.cpp:1: access -> render is no arrow"),
+    (("access/more.cc", '#include "render/doc.h"'), "access/more.cc:1: access -> render is no arrow"),
 ]
 
 

@@ -128,6 +128,9 @@ TEST_F(Engine, AnImproperLocalAddressFailsTheLogin) {
     connect();
     EXPECT_EQ(logIn("pw"), -1);
     EXPECT_EQ(front.statuses.back(), "Login failed, improper local IP address.");
+    // The hang-up that follows keeps the cause in sight.
+    session.HangUp();
+    EXPECT_EQ(front.statuses.back(), "Login failed, improper local IP address. Disconnected.");
 }
 
 TEST_F(Engine, AHangUpTracesTheEndOfTheReadThreadOnce) {
@@ -136,6 +139,7 @@ TEST_F(Engine, AHangUpTracesTheEndOfTheReadThreadOnce) {
     session.HangUp();
     const auto lines = front.traceLines();
     EXPECT_EQ(std::ranges::count(lines, "[Read thread ended]"), 1);
+    EXPECT_EQ(front.statuses.back(), "Disconnected.");
 }
 
 TEST_F(Engine, BusyAndNoCarrierEndADialAtOnce) {

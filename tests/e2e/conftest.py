@@ -38,9 +38,16 @@ def cannot_run(reason):
     (pytest.fail if os.environ.get("CI") else pytest.skip)(reason)
 
 
+# What making networks and interfaces takes: root, or a user namespace of the user's own (tests/e2e/own_namespaces.sh
+# runs each file in one where the kernel allows it).
+CAP_NET_ADMIN, CAP_SYS_ADMIN = 12, 21
+
+
 def needs_root(what):
-    if os.geteuid() != 0:
-        cannot_run(f"{what} needs root")
+    with open("/proc/self/status") as status:
+        effective = int(next(line.split()[1] for line in status if line.startswith("CapEff:")), 16)
+    if not all(effective >> capability & 1 for capability in (CAP_NET_ADMIN, CAP_SYS_ADMIN)):
+        cannot_run(f"{what} needs root, or a user namespace that this kernel does not allow")
 
 
 def built(name):
@@ -52,10 +59,11 @@ def built(name):
     cannot_run(f"{name} is not built in {BUILD}")
 
 
-def sanitized():
-    """Whether the build folder's programs run under the sanitizers."""
+def sanitizers():
+    """The sanitizers that the build folder's programs run under, as -fsanitize= names them, or ""."""
     cache = BUILD / "CMakeCache.txt"
-    return cache.exists() and re.search(r"^SUITE_SANITIZERS:\w+=\S", cache.read_text(), re.M) is not None
+    found = re.search(r"^SUITE_SANITIZERS:\w+=(\S*)", cache.read_text(), re.M) if cache.exists() else None
+    return found[1] if found else ""
 
 
 def peak_kib(pid):
@@ -65,10 +73,11 @@ def peak_kib(pid):
 
 
 def resident_limit_kib(mib):
-    """A limit of resident memory for a program of this build. Under the sanitizers its shadow memory and the freed
-    blocks that they hold back for a while come on top of what the program itself keeps."""
-    SANITIZER_FACTOR = 3
-    return mib * 1024 * (SANITIZER_FACTOR if sanitized() else 1)
+    """A limit of resident memory for a program of this build. Under the sanitizers their shadow memory and the freed
+    blocks that they hold back for a while come on top of what the program itself keeps; the thread checker's shadow
+    is several times what the program touches."""
+    SANITIZER_FACTORS = {"": 1, "address,undefined": 3, "thread": 10}
+    return mib * 1024 * SANITIZER_FACTORS[sanitizers()]
 
 
 def unescape(text):
@@ -559,10 +568,9 @@ def in_home_network():
     return (here.st_dev, here.st_ino) == (home.st_dev, home.st_ino)
 
 
-@pytest.fixture
-def display(processes, tmp_path):
-    """Xvfb on a display that no one uses, with openbox as window manager."""
-    for tool in ("Xvfb", "openbox", "xdotool", "xprop"):
+def start_xvfb(processes, tools=()):
+    """Xvfb on a display that no one uses."""
+    for tool in ("Xvfb", "xdotool", "xprop", *tools):
         if not shutil.which(tool):
             cannot_run(f"{tool} is missing: see packages.txt")
     read, write = os.pipe()
@@ -578,7 +586,19 @@ def display(processes, tmp_path):
         number = announced.readline().strip()
     if not number:
         raise RuntimeError(f"Xvfb exited with {server.wait()}")
-    screen = Display(int(number), processes)
+    return Display(int(number), processes)
+
+
+@pytest.fixture
+def bare_display(processes):
+    """A display that no window manager manages."""
+    return start_xvfb(processes)
+
+
+@pytest.fixture
+def display(processes, tmp_path):
+    """Xvfb on a display that no one uses, with openbox as window manager."""
+    screen = start_xvfb(processes, ("openbox",))
     # Openbox keeps a log in the user's cache folder.
     manager = processes.start(["openbox", "--sm-disable"], log="openbox.out",
                               env=screen.environment | {"XDG_CACHE_HOME": str(tmp_path / "openbox-cache")})

@@ -2,6 +2,7 @@
 import base64
 import contextlib
 import os
+import shutil
 import socket
 import stat
 import sys
@@ -103,6 +104,20 @@ def test_pages_text_and_error_bodies_from_nginx(nginx, probe):
     assert page == utf == b"<TITLE>T</TITLE><P>one {amp} <A HREF=b.html>two</A>"
     assert text.endswith(b"[20]a[-102]\x82[21]")
     assert b"404 Not Found" in missing
+
+
+def test_a_missing_temporary_folder_is_made_and_one_that_cannot_be_is_named(nginx, probe):
+    server = nginx()
+    (server.root / "text.txt").write_bytes(b"hello")
+    assert probe(server.url("/text.txt"), TMP="C:\\TMP").messages() == [0]
+    shutil.rmtree(probe.folder / "c" / "TMP")
+    assert probe(server.url("/text.txt"), TMP="C:\\TMP").messages() == [0]
+    assert (probe.folder / "c" / "TMP").is_dir()
+
+    blocked = probe.folder / "a-file" / "tmp"
+    blocked.parent.write_text("")
+    outcome = probe(server.url("/text.txt"), TMP=str(blocked))
+    assert outcome.all("message") == [f"2103 failed The folder {blocked} is missing and cannot be made."]
 
 
 def test_view_source_hands_over_the_bytes_in_a_htm_file(nginx, probe):

@@ -7,7 +7,7 @@ import signal
 import subprocess
 
 import pytest
-from conftest import built, cannot_run, needs_root, peer_program, wait_until
+from conftest import built, cannot_run, peer_program, wait_until
 
 SOURCE = pathlib.Path(__file__).parents[2]
 PEER = SOURCE / "examples" / "dialer" / "modem_gateway.py"
@@ -107,7 +107,9 @@ class Call:
 
 @pytest.fixture
 def call(tmp_path, display, processes):
-    needs_root("the SLIP interface")
+    # The kernel's SLIP line discipline asks for root outside any namespace, so a user namespace does not do here.
+    if os.geteuid() != 0:
+        cannot_run("the SLIP interface needs root")
     if not PEER.exists():
         cannot_run("the scripted gateway is missing")
     return lambda **options: Call(tmp_path, display, processes, **options)

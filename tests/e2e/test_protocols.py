@@ -2,12 +2,15 @@
 loads addresses the way a worker of the browser does. The news server's port is fixed, so it runs in a network of its
 own."""
 import contextlib
+import grp
 import os
 import pathlib
+import pwd
 import re
 import socket
 import subprocess
 import threading
+import warnings
 
 import pytest
 
@@ -66,6 +69,8 @@ def ftp_tree(tmp_path):
     (listed / ("n" * 30)).write_bytes(b"")
     for name in ("x.zip", "x.gz"):
         (root / "pub" / name).write_bytes(all_bytes())
+    (root / "lead").mkdir()
+    (root / "lead" / " lead.txt").write_bytes(b"lead")
     return root
 
 
@@ -110,6 +115,42 @@ def pyftpd(ftp_tree):
     yield "127.0.0.1:%d" % server.socket.getsockname()[1]
     server.close_all()
     thread.join()
+
+
+@pytest.fixture
+def proftpd(ftp_tree, tmp_path, processes):
+    """A proftpd that any user can run: its login "u" with the password "pw" comes from a file of its own, and it
+    neither changes its user nor its root, as its anonymous login would."""
+    binary = peer_program("proftpd")
+    user, group = os.getuid(), os.getgid()
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", DeprecationWarning)
+        import crypt  # the one way to make the login file's hash with the standard library
+
+        password = crypt.crypt("pw", crypt.mksalt(crypt.METHOD_SHA512))
+
+    def start(*extra):
+        port = free_port()
+        folder = tmp_path / f"proftpd-{port}"
+        folder.mkdir()
+        (folder / "passwd").write_text(f"u:{password}:{user}:{group}::{ftp_tree}:/bin/sh\n")
+        (folder / "passwd").chmod(0o600)
+        (folder / "group").write_text(f"users:x:{group}:\n")
+        settings = [
+            "ServerType standalone", "DefaultAddress 127.0.0.1", f"Port {port}", "UseIPv6 off", "UseReverseDNS off",
+            f"User {pwd.getpwuid(user).pw_name}", f"Group {grp.getgrgid(group).gr_name}", f"PidFile {folder}/pid",
+            f"ScoreboardFile {folder}/scoreboard", "DelayTable none", "WtmpLog off", "TransferLog none",
+            f"SystemLog {folder}/system.log", "RequireValidShell off", "RootLogin on", f"AuthUserFile {folder}/passwd",
+            f"AuthGroupFile {folder}/group", "AuthOrder mod_auth_file.c", "<IfModule mod_ctrls.c>",
+            "ControlsEngine off", "</IfModule>", 'LogFormat commands "%m"', f"ExtendedLog {folder}/commands.log ALL commands",
+            *extra,
+        ]
+        (folder / "proftpd.conf").write_text("\n".join(settings) + "\n")
+        process = processes.start([binary, "-n", "-q", "-c", folder / "proftpd.conf"], log=f"proftpd-{port}.log")
+        wait_for_port(port, process=process)
+        return f"u:pw@127.0.0.1:{port}", folder / "commands.log"
+
+    return start
 
 
 def entry_lines(page):
@@ -171,6 +212,36 @@ def test_ftp_passive_through_a_socks_relay(private_network, danted, vsftpd, tmp_
     assert page.message == 0, page.text
     assert saved.read_bytes() == all_bytes()
     assert relay.log.read_text().count("tcp/connect [") == 2  # the control and the data connection
+
+
+# proftpd drops a passive port once a command on it was refused, and replies to a transfer only once the client has
+# closed the data connection (or after a linger of ten seconds).
+@pytest.mark.parametrize("passive", [True, False])
+def test_ftp_folder_links_and_files_from_proftpd(proftpd, tmp_path, passive):
+    server, commands = proftpd() if passive else proftpd("<Limit EPSV PASV>", "DenyAll", "</Limit>")
+    saved = tmp_path / "saved"
+    root, folder, inner, file = fetch(f"ftp://{server}/", f"ftp://{server}/pub", f"ftp://{server}/pub/dir", "--output",
+                                      "save", "--file", str(saved), f"ftp://{server}/pub/x.zip")
+    assert root.message == 0, root.text
+    assert "<A HREF=/pub>pub/</A>" in root.text
+    assert folder.message == 0, folder.text
+    assert "<A HREF=pub/dir>dir/</A>" in folder.text
+    assert inner.message == 0, inner.text
+    assert "<A HREF=dir/Alpha>Alpha</A>" in inner.text
+    assert file.message == 0, file.text
+    assert saved.read_bytes() == all_bytes()
+    assert ("PORT" in commands.read_text().split()) != passive
+
+
+def test_ftp_link_to_a_name_that_begins_with_a_blank(vsftpd, proftpd, tmp_path):
+    saved = tmp_path / "saved"
+    for server in (vsftpd(), proftpd()[0]):
+        listing, file = fetch("--email", "me@home", f"ftp://{server}/lead/", "--output", "save", "--file", str(saved),
+                              f"ftp://{server}/lead/%20lead.txt")
+        assert "<A HREF=./%20lead.txt>lead.txt</A>" in listing.text, listing.text
+        assert file.message == 0, file.text
+        assert saved.read_bytes() == b"lead"
+        saved.unlink()
 
 
 def test_ftp_logins(pyftpd):
@@ -319,6 +390,7 @@ class ScriptedNews:
 
     def __init__(self, group_reply, greeting=b"200 ready\r\n", replies=None):
         self.group_reply, self.greeting, self.replies, self.heads = group_reply, greeting, replies or {}, []
+        self.commands = []
         self.listener = socket.create_server(("127.0.0.1", 119))
         self.thread = threading.Thread(target=self.serve)
         self.thread.start()
@@ -329,7 +401,8 @@ class ScriptedNews:
             lines = connection.makefile("rb")
             connection.sendall(self.greeting)
             while len(self.heads) < self.MOST_HEADS and (line := lines.readline()):
-                verb, _, argument = line.decode().strip().partition(" ")
+                self.commands.append(line.decode().strip())
+                verb, _, argument = self.commands[-1].partition(" ")
                 if verb == "HEAD":
                     self.heads.append(int(argument))
                 if verb in self.replies:
@@ -359,6 +432,36 @@ def test_news_group_at_the_ends_of_the_numbers_lists_one_chunk(private_network, 
     assert f"<TITLE>Newsgroup alt.test,  Articles {first}-2147483647</TITLE>" in page.text
     assert page.text.count("<LI>") == len(server.heads)
     assert "Later articles" not in page.text and "connection lost" not in page.text
+
+
+# As the stock server writes it: it folds the Injection-Info line that it adds to each article.
+FOLDED_ARTICLE = (b"220 0 <hash#1@example.org>\r\nPath: news.example.org!not-for-mail\r\nFrom: w@h (Writer)\r\n"
+                  b"Newsgroups: g\r\nSubject: Folded\r\nReferences: <r1@h>\r\n\t<r?2@h>\r\n"
+                  b"Message-ID: <hash#1@example.org>\r\nInjection-Info: news.example.org;\r\n"
+                  b"\tposting-host=\"h:127.0.0.1\"; logging-data=\"1\";\r\n"
+                  b"\tmail-complaints-to=\"usenet@news.example.org\"\r\nXref: news.example.org g:1\r\n\r\n"
+                  b"First line of the body\r\n.\r\n")
+
+
+def test_news_reads_folded_fields_and_opens_every_id_from_its_link(private_network):
+    server = ScriptedNews("211 1 1 1", replies={"ARTICLE": FOLDED_ARTICLE})
+    article, reference = fetch("--news", "127.0.0.1", "news:hash%231@example.org", "news:<r%3F2@h")
+    server.close()
+    assert server.commands == ["ARTICLE <hash#1@example.org>", "ARTICLE <r?2@h>"]
+    assert "<PRE>First line of the body\n</PRE>" in article.text
+    assert "posting-host" not in article.text and "Xref" not in article.text
+    assert "<A HREF=news:<r1@h><r1@h>\t</A>" in article.text and "<A HREF=news:<r%3F2@h><r?2@h></A>" in article.text
+    assert reference.message == 0
+
+
+def test_news_saves_a_group_with_its_heading_on_a_line_of_its_own(private_network, tmp_path):
+    server = ScriptedNews("211 2 1 2")
+    saved = tmp_path / "group"
+    [page] = fetch("--news", "127.0.0.1", "--output", "save", "--file", str(saved), "news:alt.test")
+    server.close()
+    assert page.message == 0
+    assert saved.read_text() == ("Newsgroup alt.test,  Articles 1-2\nAll available articles in alt.test\n"
+                                 "\"Number 1\" - Writer \n\"Number 2\" - Writer \n")
 
 
 LINE_WITHOUT_END = b"x" * (MEBIBYTE + 1) + b"\r\n"

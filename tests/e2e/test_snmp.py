@@ -284,6 +284,38 @@ def test_other_hosts_are_ignored_and_an_empty_datagram_is_undecodable(agent, too
     assert tools.finish() == (1, "rc=-12 (SNMP_RC_DECODE_ERROR) from snmp_process_message\n")
 
 
+def wide(tag, number):
+    """A number in the fewest octets that hold it with its sign."""
+    return element(tag, number.to_bytes(number.bit_length() // 8 + 1, "big"))
+
+
+# Parts of an answer to a get of sysServices.0, each wider than its type; the low 32 bits would pass.
+WIDER_THAN_THEIR_TYPE = {
+    "version": {"version": wide(0x02, 2**40)},
+    "request id": {"request_id": 2**40},
+    "error status": {"status": wide(0x02, 2**32)},
+    "error index": {"index": wide(0x02, 2**32 + 1)},
+    "INTEGER": {"value": wide(0x02, 2**64)},
+    "Counter": {"value": wide(0x41, 2**32 + 7)},
+    "Gauge": {"value": wide(0x42, 2**33)},
+    "TimeTicks": {"value": wide(0x43, 2**32)},
+    "OID arc": {"value": element(0x06, bytes.fromhex("2B A0 80 80 80 05"))},
+}
+
+
+@pytest.mark.parametrize("part", WIDER_THAN_THEIR_TYPE)
+def test_a_number_wider_than_its_type_is_a_decoding_error(agent, tools, part):
+    tools.start("snmp get sysServices.0")
+    request = agent.receive()
+    parts = {"version": integer(0), "status": integer(0), "index": integer(0), "value": integer(72), "request_id": 0}
+    parts |= WIDER_THAN_THEIR_TYPE[part]
+    binding = element(0x30, element(0x06, bytes([0x2B, *SYSTEM[2:], 7, 0])), parts["value"])
+    pdu = element(RESPONSE, wide(0x02, request.id + parts["request_id"]), parts["status"], parts["index"],
+                  element(0x30, binding))
+    agent.send(element(0x30, parts["version"], element(0x04, b"tamrix"), pdu))
+    assert tools.finish() == (1, "rc=-12 (SNMP_RC_DECODE_ERROR) from snmp_process_message\n")
+
+
 @pytest.mark.parametrize("option, sent", [("", b"secret"), ("-c given", b"given")])
 def test_the_community_is_a_setting_and_is_not_shown(agent, tools, option, sent):
     tools.start(f"snmp -d {option} get sysDescr.0", SNMP_COMMUNITY="secret")

@@ -1,6 +1,7 @@
 """A whole tn5250 session under Xvfb against the example host: sign on, read the screen that follows, sign off."""
 import pathlib
 import select
+import signal
 import socket
 import struct
 import subprocess
@@ -99,10 +100,12 @@ def test_at_scale_two_the_cells_let_the_whole_screen_fit(display, processes, tmp
 
 class ResettingHost:
     """Asks for one option, and once the answer has come and `go_on` is set, for two more, and resets the connection at
-    once: the emulator's answers then fail, again and again, while the connection is still being made."""
+    once: the emulator's answers then fail, again and again, while the connection is still being made. The emulator is
+    held still meanwhile, so that the reset has come before it answers, however soon it would."""
 
     def __init__(self):
         self.go_on = threading.Event()
+        self.terminal = None
         self.listener = socket.create_server(("127.0.0.1", 0))
         self.port = self.listener.getsockname()[1]
         threading.Thread(target=self.serve, daemon=True).start()
@@ -113,9 +116,14 @@ class ResettingHost:
             client.sendall(bytes.fromhex("FFFD18"))  # DO terminal type
             client.recv(3)
             self.go_on.wait(60)
-            client.sendall(bytes.fromhex("FFFD19 FFFD00"))  # DO end of record, DO binary
-            client.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
-            client.close()
+            self.terminal.send_signal(signal.SIGSTOP)
+            try:
+                client.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+                client.sendall(bytes.fromhex("FFFD19 FFFD00"))  # DO end of record, DO binary
+                client.close()
+                time.sleep(0.1)
+            finally:
+                self.terminal.send_signal(signal.SIGCONT)
 
 
 WAITING = "^TN5250: Message$"
@@ -133,8 +141,8 @@ def test_the_wait_box_leaves_the_transmission_error_to_be_answered(display, proc
         host.go_on.set()
     environment = {**display.environment, "PELORIN_ROOT": str(tmp_path / "c")}
     started = time.monotonic()
-    terminal = processes.start([built("tn5250"), "127.0.0.1", "-p", host.port], env=environment, cwd=tmp_path,
-                               log="tn5250.out")
+    terminal = host.terminal = processes.start([built("tn5250"), "127.0.0.1", "-p", host.port], env=environment,
+                                               cwd=tmp_path, log="tn5250.out")
     if wait_box_first:
         display.window(WAITING)
         host.go_on.set()

@@ -13,7 +13,7 @@ import time
 
 import pytest
 
-from conftest import act_until, built, wait_until
+from conftest import act_until, built, steady, wait_until
 
 PRODUCT = "Corvane Vantrel "
 BACKGROUND, LINK, VISITED = "CCCCCC", "0000FF", "8024AA"
@@ -121,9 +121,14 @@ class Vantrel:
 
     def origin(self):
         """Where the frame's own area begins on the screen, below the window manager's title."""
+        return self.place()[:2]
+
+    def place(self):
+        """The frame's own area on the screen: left, top, width and height."""
         info = subprocess.run(["xwininfo", "-id", self.window], env=self.display.environment, capture_output=True,
                               text=True, check=True).stdout
-        return tuple(int(re.search(rf"Absolute upper-left {axis}:\s+(-?\d+)", info)[1]) for axis in "XY")
+        fields = ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")
+        return tuple(int(re.search(rf"{field}:\s+(-?\d+)", info)[1]) for field in fields)
 
     def pels(self, width=900, height=700):
         """The colours of the screen, as {(x, y): "RRGGBB"}, from the top left corner."""
@@ -571,6 +576,20 @@ def test_save_as_copies_the_source_and_never_overwrites(nginx, vantrel, tmp_path
     assert vantrel.exit() == 0
 
 
+def test_save_as_copies_a_picture_shown_as_the_page_from_the_cache(nginx, vantrel, tmp_path):
+    site = nginx()
+    (site.root / "cat.gif").write_bytes(GIF)
+    vantrel.settings("")
+    vantrel.start(site.url("/cat.gif"))
+    vantrel.wait_for_title(titled(site.url("/cat.gif")))
+    vantrel.processes.stop(site.process)
+    target = tmp_path / "saved.gif"
+    vantrel.keys("F2")
+    answer_file_dialog(vantrel, "^Enter filename for saving this image$", target)
+    wait_until(lambda: target.exists() and target.read_bytes() == GIF, "the saved picture")
+    assert vantrel.exit() == 0
+
+
 def test_through_a_proxy_and_with_a_password(nginx, tinyproxy, vantrel):
     site = nginx(server='location /locked/ { auth_basic "Locked"; auth_basic_user_file htpasswd; }')
     (site.folder / "htpasswd").write_text("reader:{PLAIN}secret\n")
@@ -618,6 +637,26 @@ def test_presentation_mode_and_an_unreachable_home_leave_the_browser_running(van
     vantrel.answer_box("'http://127.0.0.1:9/' has been abandoned")
     assert vantrel.process.poll() is None
     assert vantrel.exit() == 0
+
+
+@pytest.mark.parametrize("screen", ["display", "bare_display"])
+def test_presentation_mode_fills_the_screen_and_gives_the_frame_its_place_back(processes, request, tmp_path, screen):
+    vantrel = Vantrel(processes, request.getfixturevalue(screen), tmp_path)
+    page = tmp_path / "p.html"
+    page.write_text("<title>P</title><p>text")
+    vantrel.settings("[screen]\nxleft=21\nybottom=64\nwidth=860\nheight=960\n")
+    vantrel.start(f"file://{page}")
+    vantrel.wait_for_title(titled("P"))
+    placed = steady(vantrel.place, "the frame's place")
+    assert placed[2:] == (860, 960)
+
+    vantrel.keys("ctrl+p")
+    vantrel.answer_box("now in Presentation mode")
+    wait_until(lambda: vantrel.place() == (0, 0, 1280, 1024), "the frame to fill the screen")
+    vantrel.keys("ctrl+p")
+    wait_until(lambda: steady(vantrel.place, "the frame's place") == placed, "the frame back in its place")
+    assert vantrel.exit() == 0
+    assert "\nxleft=21\n" in vantrel.ini.read_text() and "\nwidth=860\nheight=960\n" in vantrel.ini.read_text()
 
 
 TOUR = pathlib.Path(__file__).parents[2] / "share" / "tour"

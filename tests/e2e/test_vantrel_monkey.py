@@ -33,7 +33,8 @@ FD_SLACK = 8
 SETTLE = 0.15
 THREAD_CHECKED = "tsan" in os.environ.get("SUITE_BUILD", "")
 # The thread checker leaves the accesses that Qt's libraries make unchecked: see the file.
-THREAD_CHECKER_OPTIONS = f"exitcode=0 suppressions={pathlib.Path(__file__).with_name('thread_checker.supp')}"
+SUPPRESSIONS = pathlib.Path(__file__).parents[1] / "support/thread_checker.supp"
+THREAD_CHECKER_OPTIONS = f"exitcode=0 suppressions={SUPPRESSIONS}"
 # Under the thread checker the program runs several times slower.
 PATIENCE = 3 if THREAD_CHECKED else 1
 # Qt's libraries are not built for the thread checker, which therefore sees no order between their threads.

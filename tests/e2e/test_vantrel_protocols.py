@@ -7,7 +7,7 @@ import types
 import pytest
 
 from conftest import act_until, wait_until, wait_until_read
-from test_protocols import ScriptedNews, ftp_tree, gopher, news_server, vsftpd  # noqa: F401  (fixtures)
+from test_protocols import FOLDED_ARTICLE, ScriptedNews, ftp_tree, gopher, news_server, vsftpd  # noqa: F401  (fixtures)
 from test_vantrel import LINK, near, titled, vantrel  # noqa: F401  (fixture)
 
 
@@ -74,6 +74,20 @@ def test_a_newsgroup_lists_its_newest_articles(news_server, vantrel):  # noqa: F
     first, last = map(int, title.rsplit(" ", 1)[1].split("-"))
     assert last - first == 19
     assert vantrel.exit() == 0
+
+
+def test_an_article_with_folded_fields_links_each_reference_and_opens_it(private_network, vantrel):
+    server = ScriptedNews("211 1 1 1", replies={"ARTICLE": FOLDED_ARTICLE})
+    vantrel.settings("[network]\nNews=127.0.0.1\n")
+    vantrel.start("news:hash%231@example.org")
+    title_holds(vantrel, "Folded")
+    # Reply to, the group, then the two references, the second folded onto a line of its own.
+    found = wait_until(lambda: (found := links(vantrel)) and len(found) == 4 and found, "four lines of links")
+    vantrel.click(found[3])
+    wait_until(lambda: server.commands[-1:] == ["ARTICLE <r?2@h>"], "the second reference asked for")
+    assert vantrel.exit() == 0
+    server.close()
+    assert server.commands == ["ARTICLE <hash#1@example.org>", "ARTICLE <r?2@h>"]
 
 
 @pytest.fixture

@@ -1,5 +1,7 @@
 """The browser under Xvfb against servers that misbehave or that come as Debian ships them: what a server may not make
 the browser do, how much memory a reply without end may take, and the names that stock servers give to types."""
+import contextlib
+import re
 import socket
 import struct
 import threading
@@ -115,6 +117,26 @@ def test_a_server_that_redirects_to_a_session_starts_nothing_and_is_named(nginx,
     assert " local FAIL " + site.url("/session") in vantrel.debug.read_text()
 
 
+@pytest.mark.parametrize("location, why", [
+    ("gopher://127.0.0.1:{port}/1HELO%20x%0D%0AMAIL", "holds a line break or a null character"),
+    ("ftp://127.0.0.1:{port}/a%0ADELE%20b", "holds a line break or a null character"),
+    ("gopher://127.0.0.1:25/1HELO", "a port kept for another kind of service"),
+])
+def test_a_server_cannot_make_the_browser_send_lines_to_another_service(nginx, vantrel, location, why):
+    with socket.socket() as listener:
+        listener.bind((LOOPBACK, 0))
+        listener.listen()
+        listener.setblocking(False)
+        site = nginx(server=f"location = /mail {{ return 302 {location.format(port=listener.getsockname()[1])}; }}")
+        vantrel.settings("")
+        vantrel.start(site.url("/mail"))
+        line = vantrel.answer_box(why)
+        assert "has been abandoned" in line
+        with pytest.raises(BlockingIOError):
+            listener.accept()
+    assert vantrel.exit() == 0
+
+
 def without_end(start):
     """A line that begins with `start` and has no end in its first 100 MB."""
     def send():
@@ -173,11 +195,18 @@ def test_esc_during_a_slow_status_line_abandons_the_load(vantrel):
     vantrel.window = vantrel.display.window("^Corvane Vantrel", timeout=20)
     wait_until(lambda: server.sent == 6, "the first bytes of the status line")
 
+    stopped = "abandoned|trouble loading"
+
     def halted():
-        vantrel.keys("Escape")
-        return any("abandoned" in line or "trouble loading" in line for line in vantrel.box_lines())
+        if not vantrel.popups():
+            vantrel.keys("Escape")
+        return any(re.search(stopped, line) for line in vantrel.box_lines())
 
     wait_until(halted, "the load to be abandoned")
+    # F3 pressed while the box is up would go to the box. The box is there unless an Escape that came after the halt,
+    # before the box showed, has closed it already.
+    with contextlib.suppress(TimeoutError):
+        vantrel.answer_box(stopped)
     release.set()
     assert "(untitled)" not in vantrel.title()
     assert vantrel.exit() == 0

@@ -265,15 +265,15 @@ TEST_F(Page, TextKeepsOutOfTheRightMarginButPreformattedTextDoesNot) {
 TEST_F(Page, AFormSendsItsOwnFieldsOnly) {
     const FormInfo* form = &doc->storage().forms.emplace_back();
     FormField* go = field({.kind = FieldKind::Submit, .name = "go", .pageValue = "Go"});
-    write(with(Form, form), with(Input, field({.name = "a", .value = "a b\x82\xC4"})),
+    write(with(Form, form), with(Input, field({.name = "a", .value = "a b%20\x82\xC4"})),
           with(Input, field({.kind = FieldKind::CheckBox, .name = "c", .checked = true})),
           with(Input, field({.kind = FieldKind::Hidden, .name = "h", .pageValue = "\xE9"})), with(Input, go),
-          with(Select, field({.kind = FieldKind::Select, .name = "s"})), option({.value = "1"}), "x",
-          option({.value = "2", .selected = true}), "x", FormEnd, with(TextArea, field({.kind = FieldKind::MultiLine})),
-          "\nleft\nopen  ");
+          with(Select, field({.kind = FieldKind::Select, .name = "s"})), option({.value = "1", .selected = true}), "x",
+          option({.value = "2", .selected = true}), "x", option({.value = "3", .selected = true, .disabled = true}),
+          "x", FormEnd, with(TextArea, field({.kind = FieldKind::MultiLine})), "\nleft\nopen  ");
     EndDoc();
     const auto content = doc->lock();
-    EXPECT_EQ(FormQueryString(fieldsOfForm(content->rcs, form), {go}), "a=a+b%E9%AD&c=on&h=%E9&go=Go&s=2");
+    EXPECT_EQ(FormQueryString(fieldsOfForm(content->rcs, form), {go}), "a=a+b%2520%E9%AD&c=on&h=%E9&go=Go&s=2");
     EXPECT_EQ(FormQueryString(fieldsOfForm(content->rcs, nullptr), {}), "left%0D%0Aopen");
 }
 

@@ -57,8 +57,24 @@ TEST(Asn1, NumbersTakeTheFewestOctets) {
 
 TEST(Asn1, OddNumbersAreTolerated) {
     EXPECT_EQ(read(asn_decode_int, "02 00").value().value, 0);
-    EXPECT_EQ(read(asn_decode_int, "02 05 01 00 00 00 05").value().value, 5);
     EXPECT_EQ(read(asn_decode_int, "02 85 00 00 00 00 01 07").value().value, 7);
+    // Octets that only repeat the sign.
+    EXPECT_EQ(read(asn_decode_int, "02 06 ff ff 80 00 00 00").value().value, INT32_MIN);
+    EXPECT_EQ(read(asn_decode_int, "02 05 00 7f ff ff ff").value().value, INT32_MAX);
+    EXPECT_EQ(read(asn_decode_u_int, "41 05 00 ff ff ff ff").value().value, ~0U);
+    EXPECT_EQ(read(asn_decode_u_int, "43 06 00 00 80 00 00 01").value().value, 0x80000001U);
+}
+
+// The low 32 bits of a wider number would pass for a value of the type.
+TEST(Asn1, NumbersWiderThanTheirTypeAreRefused) {
+    for (const char* hex : {"02 09 01 00 00 00 00 00 00 00 00", "02 05 01 00 00 00 05", "02 06 01 00 00 00 00 00",
+                            "02 05 00 80 00 00 00", "02 05 ff 7f ff ff ff"}) {
+        EXPECT_FALSE(read(asn_decode_int, hex)) << hex;
+    }
+    for (const char* hex : {"43 05 01 00 00 00 00", "41 06 00 01 00 00 00 07", "42 05 ff ff ff ff ff"}) {
+        EXPECT_FALSE(read(asn_decode_u_int, hex)) << hex;
+    }
+    EXPECT_FALSE(read(asn_decode_int, "02 85 01 00 00 00 01 07")) << "a length of 2^32 + 1";
 }
 
 TEST(Asn1, BrokenHeadersAreRefused) {
@@ -89,6 +105,10 @@ TEST(Asn1, ObjectIdentifiers) {
     }
     EXPECT_FALSE(readOid("06 02 2b 06", 2));
     EXPECT_FALSE(readOid("06 02 2b 81 00")) << "the last sub-identifier runs past the contents";
+    EXPECT_EQ(readOid("06 05 90 80 80 80 4f"), (Subids{2, ~0U})) << "the second arc below 2 takes all 32 bits";
+    for (const char* hex : {"06 06 2b a0 80 80 80 05", "06 06 2b 90 80 80 80 00", "06 05 90 80 80 80 50"}) {
+        EXPECT_FALSE(readOid(hex)) << hex << ": a sub-identifier wider than 32 bits";
+    }
 }
 
 }  // namespace

@@ -41,6 +41,8 @@ TEST(Orders, WriteUpToTheirLimitsAndNoFurther) {
         // A header needs one to seven bytes.
         {.orders = "01 00", .sense = "10 05 01 21"},
         {.orders = "01 01 00 11 02 02 C1", .row2 = "A"},
+        {.orders = "01 07 00 00 00 00 00 00 00 11 02 02 C1", .row2 = "A"},
+        {.orders = "01 08 00 00 00 00 00 00 00 00 11 02 02 C1", .sense = "10 05 01 21"},
         // Erase to address: its length counts itself, so length 1 has no attribute type, and the byte after it is
         // data again; length 2 with type 0xFF erases through the target.
         {.orders = "11 02 02 C1 C2 C3 11 02 02 03 02 03 01 D1", .row2 = "JBC"},

@@ -6,9 +6,11 @@
 #include "platform/kernel/format.h"
 #include "tests/support/hex.h"
 #include "tests/support/scratch_drive.h"
+#include "tests/support/scripted_server.h"
 #include "tests/tn5250/station.h"
 #include "tn5250/keys/normal_keys.h"
 #include "tn5250/setup/fatal_error.h"
+#include "tn5250/telnet/connection.h"
 #include "tn5250/telnet/telnet.h"
 #include "tn5250/telnet/trace.h"
 
@@ -194,6 +196,11 @@ TEST(Session, FieldRules) {
     EXPECT_EQ(reply("1D 40 00 24 00 04", {"UP", "x"}), "00 05");
     EXPECT_EQ(reply("1D 40 00 B1 40 24 00 06", {"123454", "ENTER"}), "");
     EXPECT_THAT(reply("1D 40 00 B1 A0 24 00 0B", {"79927398713", "ENTER"}), StartsWith("05 0A F1"));
+    // A highlighted numeric field owns the attribute in front of it: Right onto that attribute lands on its start.
+    EXPECT_THAT(reply("1D 40 00 24 00 04 1D 46 00 89 20 24 00 04", {"RIGHT", "RIGHT", "RIGHT", "RIGHT", "ENTER"}),
+                StartsWith("05 0F F1"));
+    // Insert Cursor sets the home, which the first input field no longer decides.
+    EXPECT_THAT(reply("1D 40 00 24 00 04 13 07 14", {"ENTER"}), StartsWith("07 14 F1"));
     const std::string continued = "1D 40 00 86 01 24 00 02 1D 40 00 86 02 24 00 02";
     EXPECT_THAT(reply(continued, {"1", "RIGHT", "RIGHT", "2", "ENTER"}), EndsWith("11 05 0A F1 40 F2"));
     EXPECT_THAT(reply(continued, {"123", "BACKTAB", "INSERT", "4", "ENTER"}), EndsWith("0A F4 F1 F2 F3"));
@@ -456,6 +463,37 @@ TEST(Telnet, NegotiatesThenDeliversRecords) {
 
     Wire plain("6C 6F 67 69 6E");
     EXPECT_THROW(Telnet(plain).NegotiateTerminal(STANDARD_SIZE), FatalError);
+}
+
+// The retry loop's side, which counts its pauses and has the user give up at the first one.
+struct GivingUp : RetryControl {
+    bool PumpThreadMessages() override {
+        ++pauses;
+        return true;
+    }
+    void RequestErrorDialog(Direction) override {}
+    int pauses = 0;
+};
+
+// A receive or send that succeeds goes on at once; only a failed attempt pauses, and the user can end the loop there.
+TEST(Connection, OnlyAFailedAttemptPauses) {
+    support::ScriptedServer host([](support::Connection& station) {
+        station.send("screen");
+        station.readThrough("answer");
+        station.reset();
+    });
+    GivingUp control;
+    Trace trace;
+    Connection connection(control, trace);
+    connection.TelnetConnect("127.0.0.1", host.port());
+    Bytes received;
+    EXPECT_EQ(connection.receive(received), Received::Data);
+    Outbound answer;
+    answer.append(kernel::asBytes("answer"));
+    connection.TelnetSend(answer);
+    EXPECT_EQ(control.pauses, 0);
+    EXPECT_THROW(while (connection.receive(received) == Received::Data){}, ExitRequested);
+    EXPECT_EQ(control.pauses, 1);
 }
 
 }  // namespace

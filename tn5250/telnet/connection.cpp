@@ -1,5 +1,6 @@
 #include "tn5250/telnet/connection.h"
 
+#include "platform/kernel/sync.h"
 #include "platform/net/resolver.h"
 #include "tn5250/setup/fatal_error.h"
 
@@ -65,6 +66,11 @@ net::Result<size_t> Connection::callWhenReady(net::Readiness readiness, bool wai
     }
 }
 
+void Connection::AwaitData(kernel::Milliseconds longest) {
+    // A socket that cannot be waited on is left to the next receive, which reports it.
+    if (!socket_.wait(net::Readiness::Readable, longest)) kernel::sleep(longest);
+}
+
 net::Result<size_t> Connection::receiveOnce(kernel::Bytes& buffer) {
     std::array<char, TELNET_BUFFER_SIZE> piece;
     const auto count = callWhenReady(net::Readiness::Readable, blocking_, [&] { return socket_.receive(piece); });
@@ -76,13 +82,15 @@ net::Result<size_t> Connection::sendOnce(std::string_view data) {
     return callWhenReady(net::Readiness::Writable, true, [&] { return socket_.send(data); });
 }
 
+// Only a failed attempt pauses before the next one: a success goes on at once, and holds neither the communications
+// thread nor the window's thread that sent a key.
 void Connection::countAttempt(int& attempts, Direction direction, bool failed) {
-    const bool exitRequested = control_.PumpThreadMessages();
+    const bool exitRequested = failed && control_.PumpThreadMessages();
     if (++attempts > QUIET_ATTEMPTS) {
         control_.RequestErrorDialog(direction);
         attempts = 0;
     }
-    if (failed && exitRequested) throw ExitRequested{};
+    if (exitRequested) throw ExitRequested{};
 }
 
 Received Connection::receive(kernel::Bytes& buffer) {

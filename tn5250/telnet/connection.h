@@ -41,6 +41,8 @@ public:
     Received receive(kernel::Bytes& buffer) override;
     void TelnetSend(const Outbound& data) override;
     void stopBlocking() override { blocking_ = false; }
+    // Waits for at most `longest` until the host has sent something, so that a receive pass can follow at once.
+    void AwaitData(kernel::Milliseconds longest);
 
 private:
     [[nodiscard]] std::unique_lock<std::mutex> LockSocket() { return std::unique_lock(socketMutex_); }

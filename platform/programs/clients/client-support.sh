@@ -87,9 +87,22 @@ choose_3270_model() {
     model=$kind-$number
 }
 
+# A terminal that ends in failure before the command has removed the mark has not started it, and the next one is
+# tried. One that hands the command to a terminal server ends at once, and in success.
 run_in_terminal() {
+    problem="No terminal program was found. Please install one, such as xterm."
     for terminal in x-terminal-emulator xterm konsole; do
-        if have "$terminal"; then exec "$terminal" -e "$@"; fi
+        have "$terminal" || continue
+        mark=$(mktemp) || fail "No temporary file could be made to start $1 in a terminal."
+        status=0
+        "$terminal" -e sh -c 'rm -f "$0"; exec "$@"' "$mark" "$@" || status=$?
+        if [ "$status" -eq 0 ] || [ ! -e "$mark" ]; then
+            rm -f "$mark"
+            exit "$status"
+        fi
+        rm -f "$mark"
+        problem="The terminal program $terminal ended with $status
+before it could start $1."
     done
-    fail "No terminal program was found. Please install one, such as xterm."
+    fail "$problem"
 }

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "platform/kernel/exit_list.h"
 #include "platform/kernel/file.h"
 #include "platform/kernel/path.h"
 #include "platform/kernel/system.h"
@@ -128,6 +129,7 @@ std::optional<std::string> showFileDialog(Window owner, const FileRequest& reque
         standInUser->fileRequests.push_back(request);
         return takeFront(standInUser->files);
     }
+    if (kernel::closeRequested().stop_requested()) return std::nullopt;
     // The owner may be destroyed, and the dialog with it, while the loop runs.
     const QPointer dialog = new QFileDialog(topWidgetOf(owner), gfx::toQt(request.title));
     const bool saves = request.mode == FileRequest::Mode::Save;
@@ -157,13 +159,19 @@ Answer messageBox(Window owner, const Box& box, std::stop_token stop) {
         // Each box as one line "CAPTION<tab>TEXT", for tests that cannot read the screen; a failure must not matter.
         static_cast<void>(kernel::appendFile(*log, box.caption + '\t' + box.text + '\n'));
     }
-    return onToolkit([owner, box, stop] { return std::optional(showBox(owner, box, stop)); }, stop)
+    // The box ends when the program's close begins, and the asking thread returns then even if the toolkit thread
+    // cannot close it yet.
+    const EitherStop stopOrClose(stop, kernel::closeRequested());
+    return onToolkit([owner, box, stop = stopOrClose.token()] { return std::optional(showBox(owner, box, stop)); },
+                     stopOrClose.token())
         .value_or(answersOf(box.buttons).back());
 }
 
 std::optional<std::string> fileDialog(Window owner, const FileRequest& request) {
     ensureToolkit();
-    return onToolkit([&] { return showFileDialog(owner, request); });
+    // The dialog ends when the program's close begins, and the asking thread returns then even if the toolkit thread
+    // cannot close it yet.
+    return onToolkit([owner, request] { return showFileDialog(owner, request); }, kernel::closeRequested());
 }
 
 }  // namespace ui

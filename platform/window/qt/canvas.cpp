@@ -73,7 +73,7 @@ private:
 
 void Canvas::create(WindowProc procedure, Qt::WindowFlags type) {
     const auto above = findAs<View>(parent);
-    auto* widget = above ? new Widget(*this, nullptr, {}) : new Widget(*this, topWidgetOf(owner), type);
+    auto* widget = above ? new Widget(*this, nullptr, {}) : new Widget(*this, topWidgetOf(owner()), type);
     if (above) {
         widget->resize(0, 0);
         above->adopt(widget);

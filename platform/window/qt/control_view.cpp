@@ -97,6 +97,28 @@ std::shared_ptr<View> buildControl(Window parent, QWidget& container, const Item
     return view;
 }
 
+QWidget* findControl(Window window, const std::function<bool(QWidget*)>& test) {
+    const auto above = findAs<View>(window);
+    if (!above) return nullptr;
+    for (Window child : window.children()) {
+        const auto view = findAs<View>(child);
+        QWidget* control = view ? view->widget() : nullptr;
+        if (control && control->isEnabled() && control->isVisibleTo(above->widget()) && test(control)) return control;
+    }
+    return nullptr;
+}
+
+QPushButton* defaultButtonFor(Window dialog) {
+    for (; dialog; dialog = dialog.parent()) {
+        if (QWidget* button = findControl(dialog, [](QWidget* control) {
+                const auto* push = qobject_cast<QPushButton*>(control);
+                return push && push->isDefault();
+            }))
+            return static_cast<QPushButton*>(button);
+    }
+    return nullptr;
+}
+
 }  // namespace impl
 
 Window createControl(Window parent, const Item& control, const Rect& rect) {

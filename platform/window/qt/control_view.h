@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QKeyEvent>
+#include <QPushButton>
 
 #include "platform/window/controls.h"
 #include "platform/window/qt/view.h"
@@ -90,5 +91,9 @@ std::shared_ptr<View> buildControl(Window parent, QWidget& container, const Item
 // Fills a dialog's widget from its table.
 void buildDialog(Canvas& dialog, const Item& table);
 bool isNotebook(Window window);
+// The first of the window's controls that is shown, enabled and passes the test, or null.
+QWidget* findControl(Window window, const std::function<bool(QWidget*)>& test);
+// The button that Enter presses in a dialog: its own, or that of the dialog that embeds it.
+QPushButton* defaultButtonFor(Window dialog);
 
 }  // namespace ui::impl

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "platform/kernel/exit_list.h"
 #include "platform/window/qt/control_view.h"
 #include "platform/window/qt/stand_in_user.h"
 #include "platform/window/system.h"
@@ -35,7 +36,7 @@ public:
         // What WM_INITDLG added, such as a notebook's pages, counts unless the procedure chose a size itself.
         if (!parent && widget()->size() == built) fitToContents();
         if (!parent && !widget()->testAttribute(Qt::WA_Moved))
-            handle.centreOn(owner.load().isVisible() ? owner.load() : Window());
+            handle.centreOn(owner().isVisible() ? owner() : Window());
     }
 
     Reply standardProc(Message& message) override {
@@ -137,14 +138,7 @@ private:
         }
     }
 
-    template <class Test>
-    QWidget* findControl(Test test) const {
-        for (Window child : handle.children()) {
-            QWidget* control = findAs<View>(child)->widget();
-            if (control->isEnabled() && control->isVisibleTo(widget()) && test(control)) return control;
-        }
-        return nullptr;
-    }
+    QWidget* findControl(const std::function<bool(QWidget*)>& test) const { return impl::findControl(handle, test); }
 
     void focusFirstControl() {
         QWidget* first = findControl([](QWidget* control) { return control->focusPolicy() & Qt::TabFocus; });
@@ -152,10 +146,7 @@ private:
     }
 
     bool pressDefaultButton() {
-        auto* button = static_cast<QPushButton*>(findControl([](QWidget* control) {
-            const auto* push = qobject_cast<QPushButton*>(control);
-            return push && push->isDefault();
-        }));
+        QPushButton* button = defaultButtonFor(handle);
         if (button) button->click();
         return button != nullptr;
     }
@@ -190,7 +181,7 @@ private:
 std::shared_ptr<DialogView> makeDialog(Window parent, Window owner, const Item& table, WindowProc procedure,
                                        bool modal) {
     auto dialog = std::make_shared<DialogView>(parent, table, modal);
-    dialog->owner = owner;
+    dialog->setOwner(owner);
     dialog->build(table, std::move(procedure));
     return dialog;
 }
@@ -205,7 +196,8 @@ void handToStandInUser(DialogView& dialog) {
 
 std::optional<Reply> runModal(Window owner, const Item& table, WindowProc procedure, std::stop_token stop) {
     const auto dialog = makeDialog({}, owner, table, std::move(procedure), true);
-    const auto ended = [&] { return dialog->result || dialog->isDying(); };
+    // A dialog asked for once the program's close has begun is not shown.
+    const auto ended = [&] { return dialog->result || dialog->isDying() || kernel::closeRequested().stop_requested(); };
     if (!ended()) {
         // Modality cannot change while the window is shown, as its procedure may have it by now.
         dialog->widget()->hide();

@@ -235,8 +235,10 @@ public:
     }
 
 private:
+    // Enter presses the dialog's default button, as it does from any control that has no use for it; only a list in a
+    // dialog without one tells its owner.
     bool enter(const Key&) override {
-        if (!inDialog || selections().empty()) return false;
+        if (!inDialog || selections().empty() || defaultButtonFor(parent)) return false;
         notify(LN_ENTER);
         return true;
     }

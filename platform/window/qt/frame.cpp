@@ -31,7 +31,7 @@ int thicknessOf(Window scrollBar) {
 }  // namespace
 
 FrameView::FrameView(const FrameSpec& definition) : Canvas(definition.parent, definition.id, Style::None) {
-    owner = definition.owner;
+    setOwner(definition.owner);
     for (const Accelerator& accelerator : definition.accelerators) {
         accelerators_.emplace_back(QKeySequence(QString::fromLatin1(accelerator.keys))[0], accelerator.command);
     }

@@ -107,7 +107,7 @@ using namespace impl;
 Menu createPopupMenu(Window owner, Id id, const MenuTable& items) {
     return Menu(query<View>(owner, [&](View& view) {
         const auto menu = std::make_shared<MenuView>(Window(), id, owner);
-        menu->owner = owner;
+        menu->setOwner(owner);
         menu->attach(new QMenu(view.widget()), defaultProc);
         menu->watch(*menu->widget(), id);
         for (const MenuItem& item : items) menu->append(*menu->widget(), item);
@@ -158,7 +158,7 @@ void Menu::popUp(Point at, Id under) const {
         auto* menu = qobject_cast<QMenu*>(view.widget());
         if (!menu) return;
         QAction* action = under != 0 ? view.find(under) : nullptr;
-        menu->popup(gfx::flipped(view.owner.load().toScreen(at), desktop().height()), action);
+        menu->popup(gfx::flipped(view.owner().toScreen(at), desktop().height()), action);
     });
 }
 

@@ -13,6 +13,8 @@ struct Registry {
     std::mutex mutex;
     std::map<Reply, NodePtr> nodes;
     std::map<Reply, std::set<Reply>> children;
+    // By owner: a window that goes takes these along, and a page may hold tens of thousands of windows.
+    std::map<Reply, std::set<Reply>> owned;
 };
 
 // Never destroyed: the process may end while other threads still post.
@@ -36,6 +38,24 @@ std::vector<Window> windowsWhere(Test test) {
     return found;
 }
 
+std::vector<Window> windowsIn(const std::map<Reply, std::set<Reply>>& sets, Window key) {
+    const std::lock_guard lock(registry().mutex);
+    const auto found = sets.find(key.handle());
+    if (found == sets.end()) return {};
+    return std::vector<Window>(found->second.begin(), found->second.end());
+}
+
+void forget(std::map<Reply, std::set<Reply>>& sets, Reply key, Reply window) {
+    const auto found = sets.find(key);
+    if (found == sets.end()) return;
+    found->second.erase(window);
+    if (found->second.empty()) sets.erase(found);
+}
+
+std::vector<Window> ownedBy(Window owner) {
+    return windowsIn(registry().owned, owner);
+}
+
 thread_local int procedureDepth = 0;
 
 // Runs `work` on the window's own thread, if the window still exists by then.
@@ -56,10 +76,7 @@ NodePtr findNode(Window window) {
 }
 
 std::vector<Window> childrenOf(Window parent) {
-    const std::lock_guard lock(registry().mutex);
-    const auto found = registry().children.find(parent.handle());
-    if (found == registry().children.end()) return {};
-    return std::vector<Window>(found->second.begin(), found->second.end());
+    return windowsIn(registry().children, parent);
 }
 
 std::vector<Window> allWindows() {
@@ -78,6 +95,15 @@ void Node::enrol(WindowProc procedure) {
     const std::lock_guard lock(registry().mutex);
     registry().nodes[handle.handle()] = shared_from_this();
     if (parent) registry().children[parent.handle()].insert(handle.handle());
+    if (const Window owner = owner_.load()) registry().owned[owner.handle()].insert(handle.handle());
+}
+
+void Node::setOwner(Window owner) {
+    const std::lock_guard lock(registry().mutex);
+    const Window previous = owner_.exchange(owner);
+    if (previous == owner || !registry().nodes.contains(handle.handle())) return;
+    if (previous) forget(registry().owned, previous.handle(), handle.handle());
+    if (owner) registry().owned[owner.handle()].insert(handle.handle());
 }
 
 WindowProc Node::replaceProcedure(WindowProc procedure) {
@@ -109,15 +135,15 @@ void Node::destroy() {
     if (std::exchange(dying_, true)) return;
     const NodePtr self = shared_from_this();
     dispatch(WM_DESTROY);
-    for (Window owned : windowsWhere([&](const Node& node) { return node.owner.load() == handle; })) owned.destroy();
+    for (Window owned : ownedBy(handle)) owned.destroy();
     for (Window child : childrenOf(handle)) child.destroy();
     {
         const std::lock_guard lock(registry().mutex);
         registry().nodes.erase(handle.handle());
         registry().children.erase(handle.handle());
-        if (auto siblings = registry().children.find(parent.handle()); siblings != registry().children.end()) {
-            siblings->second.erase(handle.handle());
-        }
+        registry().owned.erase(handle.handle());
+        forget(registry().children, parent.handle(), handle.handle());
+        if (const Window owner = owner_.load()) forget(registry().owned, owner.handle(), handle.handle());
     }
     stopTimers(handle);
     release();
@@ -143,7 +169,7 @@ Reply Node::passKeyOn(Message& message) {
 Reply Node::passHelpOn(Message& message) {
     HelpRequest& request = message.get(WM_HELP);
     if (!request.window) request.window = handle;
-    if (!helpHandler) return (parent ? parent : owner.load()).send(message);
+    if (!helpHandler) return (parent ? parent : owner()).send(message);
     const auto handler = helpHandler;
     handler(request);
     return true;
@@ -218,11 +244,11 @@ Window Window::parent() const {
 
 Window Window::owner() const {
     const NodePtr node = findNode(*this);
-    return node ? node->owner.load() : Window();
+    return node ? node->owner() : Window();
 }
 
 void Window::setOwner(Window owner) const {
-    if (const NodePtr node = findNode(*this)) node->owner = owner;
+    if (const NodePtr node = findNode(*this)) node->setOwner(owner);
 }
 
 Window Window::item(Id id) const {

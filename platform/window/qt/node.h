@@ -29,7 +29,9 @@ public:
     const Id id;
     const std::string className;
     const std::shared_ptr<Queue> queue = Queue::current();
-    std::atomic<Window> owner{};
+    Window owner() const { return owner_.load(); }
+    // Any thread. Before enrol() too.
+    void setOwner(Window owner);
     std::shared_ptr<void> data;
     std::function<void(const HelpRequest&)> helpHandler;
 
@@ -41,6 +43,7 @@ private:
     Reply passKeyOn(Message& message);
     Reply passHelpOn(Message& message);
 
+    std::atomic<Window> owner_{};
     std::shared_ptr<const WindowProc> procedure_;
     bool keyInHand_ = false;
     bool dying_ = false;

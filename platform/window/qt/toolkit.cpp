@@ -172,9 +172,14 @@ void onToolkitSoon(std::function<void()> work, Coalescing key) {
     queue->callLater(std::move(work), key);
 }
 
-void runLoopUntil(const std::function<bool()>& done, std::stop_token stop) {
-    const std::stop_callback onStop(stop, [queue = Queue::current()] { queue->callLater([] {}); });
-    const auto ended = [&] { return done() || Queue::current()->quitting || stop.stop_requested(); };
+void runLoopUntil(const std::function<bool()>& done, std::stop_token stop, Loop kind) {
+    const auto wake = [queue = Queue::current()] { queue->callLater([] {}); };
+    const std::stop_callback onStop(stop, wake);
+    const std::stop_token closing = kind == Loop::Modal ? kernel::closeRequested() : std::stop_token();
+    const std::stop_callback onClose(closing, wake);
+    const auto ended = [&] {
+        return done() || Queue::current()->quitting || stop.stop_requested() || closing.stop_requested();
+    };
     // A loop that starts while a window is being mapped serves the calls all the same.
     const QScopedValueRollback holding(shared().toolkit->holdingCalls, false);
     releaseHeldCalls();
@@ -264,7 +269,7 @@ void terminate() {
 
 void runMessageLoop() {
     Queue& queue = *Queue::current();
-    if (isToolkitThread()) runLoopUntil([] { return false; });
+    if (isToolkitThread()) runLoopUntil([] { return false; }, {}, Loop::Main);
     while (!queue.quitting) {
         queue.waitForMessage();
         queue.dispatchWaiting();

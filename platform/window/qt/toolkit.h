@@ -1,6 +1,8 @@
 // The toolkit thread: getting work onto it, and running its loops.
 #pragma once
 
+#include <stop_token>
+
 #include "platform/window/qt/node.h"
 
 class QWindow;
@@ -71,9 +73,28 @@ Result query(Window window, Work work, std::type_identity_t<Result> fallback = {
     return fallback;
 }
 
-// On the toolkit thread: dispatches input and messages until `done` holds, WM_QUIT comes or a stop is requested.
+// On the toolkit thread: dispatches input and messages until `done` holds, WM_QUIT comes or a stop is requested. A
+// modal loop, which waits for the user, also ends when the program's close begins (kernel::closeRequested).
 // Whoever makes `done` true outside a message calls wakeLoop.
-void runLoopUntil(const std::function<bool()>& done, std::stop_token stop = {});
+enum class Loop { Modal, Main };
+void runLoopUntil(const std::function<bool()>& done, std::stop_token stop = {}, Loop kind = Loop::Modal);
+
+// A stop request that comes with either of two, such as the caller's and the program's close.
+class EitherStop {
+public:
+    EitherStop(const std::stop_token& first, const std::stop_token& second)
+        : first_(first, Request{source_}), second_(second, Request{source_}) {}
+    std::stop_token token() const { return source_.get_token(); }
+
+private:
+    struct Request {
+        std::stop_source source;
+        void operator()() const { source.request_stop(); }
+    };
+    std::stop_source source_;
+    std::stop_callback<Request> first_;
+    std::stop_callback<Request> second_;
+};
 void wakeLoop();
 
 // After a modal window has been shown: waits, for a while at most, until it is on the screen, and serves the calls of

@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "access/core/front_end.h"
 #include "access/core/request.h"
 #include "access/library.h"
 #include "access/protocol/challenge.h"
@@ -39,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Pages pages;
     [[maybe_unused]] static const bool STARTED = (HTLibInit(), true);
     if (size == 0) return 0;
+    // A cancelled question halts its load, as the user's Stop does; the front end clears that before the next one.
+    userHalt = false;
     const size_t piece = data[0] % 64 + 1;
     std::string_view input = kernel::asText({data + 1, size - 1});
     HTRequest request;

@@ -2,11 +2,13 @@
 
 #include <gmock/gmock.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <thread>
 
 #include "platform/kernel/exit_list.h"
 #include "platform/kernel/file.h"
@@ -14,6 +16,7 @@
 #include "platform/kernel/module.h"
 #include "platform/kernel/named_event.h"
 #include "platform/kernel/path.h"
+#include "tests/support/sanitizers.h"
 #include "tests/support/scratch_drive.h"
 
 namespace kernel {
@@ -51,6 +54,7 @@ TEST(Process, WhatCannotRunSaysWhy) {
 }
 
 TEST(ExitList, RunsNewestFirstOnASignalThenRemovesTheFiles) {
+    SKIP_FORKED_THREADS_UNDER_THREAD_CHECKER();
     support::putFile("C:\\draft", "");
     support::putFile("C:\\kept", "");
     auto endBySignal = [] {
@@ -77,6 +81,7 @@ TEST(ExitList, RunsNewestFirstOnASignalThenRemovesTheFiles) {
 // What a run killed outright leaves listed is removed at the next start; what a run that goes on lists, what was let go
 // and a file that has since taken a listed name stay.
 TEST(ExitList, TheNextStartRemovesWhatAKilledRunLeft) {
+    SKIP_FORKED_THREADS_UNDER_THREAD_CHECKER();
     support::putFile("C:\\mine", "");
     removeAtExit("C:\\mine");
     support::putFile("C:\\TMP\\running", "");
@@ -111,6 +116,32 @@ TEST(ExitList, TheNextStartRemovesWhatAKilledRunLeft) {
     EXPECT_EQ(left, (std::vector<std::string>{"run", "www.gif", "www.jpg"}));
     EXPECT_TRUE(fileExists("C:\\mine"));
     EXPECT_EQ(findFiles("C:\\.leftovers\\*")->size(), 2u);
+}
+
+// A run that is killed while it replaces a file, wherever in the replacement the kill lands, leaves no draft that the
+// next start misses; it does not wait for the killed run to be reaped.
+TEST(ExitList, TheNextStartFindsADraftWheneverTheKillCame) {
+    constexpr int ROUNDS = 60;
+    constexpr auto LONGEST_WAIT = 1500us;
+    support::putFile("C:\\TMP\\settings.ini", "old");
+    int missed = 0;
+    for (int round = 0; round < ROUNDS; ++round) {
+        const pid_t writer = ::fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            for (;;) replaceFile("C:\\TMP\\settings.ini", "new");
+        }
+        std::this_thread::sleep_for(LONGEST_WAIT * round / ROUNDS);
+        ::kill(writer, SIGKILL);
+        siginfo_t ended;
+        ::waitid(P_PID, writer, &ended, WEXITED | WNOWAIT);
+        removeLeftovers();
+        ::waitpid(writer, nullptr, 0);
+        if (findFiles("C:\\TMP\\.settings.ini.*")->size() != 0) ++missed;
+        for (const FileInfo& draft : *findFiles("C:\\TMP\\.settings.ini.*")) removeFile("C:\\TMP\\" + draft.name);
+    }
+    EXPECT_EQ(missed, 0);
+    EXPECT_EQ(findFiles("C:\\.leftovers\\*")->size(), 0u);
 }
 
 TEST(NamedEvent, IsSeenByOthersAndVanishesWithItsOwner) {

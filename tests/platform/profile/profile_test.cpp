@@ -4,6 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+
+#include "platform/kernel/path.h"
 #include "tests/support/scratch_drive.h"
 
 namespace profile {
@@ -21,6 +24,14 @@ TEST(Profile, KeepsAnyBytesAndGroupsKeysByApplication) {
     EXPECT_EQ(support::fileContent("C:\\p.ini"), "[A]\nn=-1\n\n[B]\ndata=00FF\n");
     file.remove("A");
     EXPECT_THAT(file.applications(), testing::ElementsAre("B"));
+}
+
+TEST(Profile, AFolderThatHasGoneIsMadeAgain) {
+    Profile settings("C:\\TCPIP\\ETC\\zorvat.ini");
+    ASSERT_TRUE(settings.setText("Phone", "primary", "555-0100"));
+    std::filesystem::remove_all(*kernel::hostPath("C:\\TCPIP\\ETC"));
+    EXPECT_TRUE(settings.setText("Phone", "primary", "555-0101"));
+    EXPECT_EQ(settings.text("Phone", "primary"), "555-0101");
 }
 
 TEST(Profile, TwoProcessesThatWriteAtOnceLoseNothing) {

@@ -145,6 +145,49 @@ TEST_F(Dialog, AModalOneEndsByEnterOrEscapeAndAsksItsOwnerForHelp) {
     EXPECT_EQ(runDialog(form, FORM), DID_CANCEL);
 }
 
+// Return presses the default button from every control that has no use of its own for it; an editor takes it as a new
+// line, a push button that holds the focus is pressed itself, and a list tells its owner only where there is no default
+// button.
+TEST_F(Dialog, EnterPressesTheDefaultButtonUnlessTheControlWithTheFocusUsesIt) {
+    struct Case {
+        Id focus;
+        Reply result;
+    };
+    constexpr Case CASES[] = {{FIELD, DID_OK},   {NOTES, DID_CANCEL}, {FIRST, DID_OK}, {MANUAL, DID_OK},
+                              {CHOICES, DID_OK}, {TYPES, DID_OK},     {SIZE, DID_OK},  {HELP + 1, HELP + 1}};
+    const Item withButtons =
+        dialog(3, "Box",
+               {editor(NOTES), list(CHOICES), entry(FIELD), radioButton(FIRST, "~1"), checkBox(MANUAL, "~M"),
+                dropDownList(TYPES), spinButton(SIZE),
+                buttons({defaultButton(DID_OK, "~OK"), button(HELP + 1, "~Other"), button(DID_CANCEL, "Cancel")})});
+    for (const Case& test : CASES) {
+        user.dialogs.push_back([&](Window dialog) {
+            List(dialog, CHOICES).setItems({"a", "b"});
+            List(dialog, CHOICES).select(1);
+            List(dialog, TYPES).setItems({"a", "b"});
+            dialog.item(test.focus).setFocus();
+            testing::press(dialog.item(test.focus), Key::of(VK_NEWLINE));
+            if (dialog.exists()) testing::press(dialog.item(test.focus), Key::of(VK_ESC));
+        });
+        EXPECT_EQ(runDialog(form, withButtons), test.result) << "with the focus on " << test.focus;
+    }
+
+    std::vector<Notice> heard;
+    user.dialogs.push_back([](Window dialog) {
+        List(dialog, CHOICES).setItems({"a", "b"});
+        List(dialog, CHOICES).select(0);
+        testing::press(dialog.item(CHOICES), Key::of(VK_NEWLINE));
+        testing::press(dialog.item(CHOICES), Key::of(VK_ESC));
+    });
+    const auto procedure = [&](Window dialog, Message& message) {
+        if (message.id == WM_CONTROL) heard.push_back(message.get(WM_CONTROL).notice);
+        return defaultProc(dialog, message);
+    };
+    EXPECT_EQ(runDialog(form, dialog(4, "List", {list(CHOICES), buttons({button(DID_CANCEL, "Cancel")})}), procedure),
+              DID_CANCEL);
+    EXPECT_THAT(heard, ::testing::Contains(LN_ENTER));
+}
+
 TEST_F(Dialog, ALetterThatNoControlTakesPressesItsButton) {
     const Item box =
         dialog(3, "Box", {entry(FIELD), buttons({defaultButton(DID_OK, "~Yes"), button(DID_CANCEL, "~No")})});
