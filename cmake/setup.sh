@@ -44,3 +44,21 @@ build() {
     [ -f "$folder/build.ninja" ] || cmake -S "$root" --preset "$1" --log-level=WARNING >&2
     ninja -C "$folder" "$2" | sed -u -E '/^ninja: (Entering directory|no work to do)|Re-checking globbed/d' >&2
 }
+
+# Runs a server of the examples until it ends, or until the script is asked to end. The server runs in the background
+# while the shell waits for it, so that a TERM or an INT ends both at once: bash holds a trap until a command in the
+# foreground has ended, and the server would keep its port until then.
+serve() {
+    trap 'stop_serving 130' INT
+    trap 'stop_serving 143' TERM
+    "$@" &
+    wait "$!"
+}
+
+stop_serving() {
+    local running
+    running=$(jobs -p)
+    [[ -z $running ]] || kill $running 2>/dev/null || true
+    wait || true
+    exit "$1"
+}

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # examples/snmp_agent.sh [PORT]: an SNMP agent to try snmp and grivolt on, without root. It runs snmpd of the test
-# peers (unpacked into build/peers, never installed) in the foreground on 127.0.0.1:PORT, 16100 by default, for the
-# read-only community "public", with its state in a folder of its own; Ctrl+C ends it. Then, in another terminal:
+# peers (unpacked into build/peers, never installed), not as a daemon, on 127.0.0.1:PORT, 16100 by default, for the
+# read-only community "public", with its state in a folder of its own; Ctrl+C ends it, and so does `kill PID`
+# (`kill $!` after `examples/snmp_agent.sh &`). Then, in another terminal:
 #     ./run snmp -c public -p 16100 walk system
 #     ./run grivolt -c public -p 16100 sys iftab
 set -euo pipefail
@@ -22,5 +23,5 @@ sysLocation this machine
 sysServices 72
 END
 echo "snmpd answers on 127.0.0.1:$port; try: ./run snmp -c public -p $port walk system" >&2
-MIBS="" SNMP_PERSISTENT_DIR="$folder/state" "$(build_folder release)/peers/usr/sbin/snmpd" -f -Lo -I -smux -C \
+MIBS="" SNMP_PERSISTENT_DIR="$folder/state" serve "$(build_folder release)/peers/usr/sbin/snmpd" -f -Lo -I -smux -C \
     -c "$folder/snmpd.conf"

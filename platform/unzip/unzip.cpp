@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -44,6 +46,64 @@ struct Settings {
 };
 
 Settings settings;
+FreeSpaceQuery freeSpaceQuery;
+std::string lastFailure;
+
+constexpr std::string_view LOCAL_HEADER_SIGNATURE = "PK\x03\x04";
+
+std::optional<uint64_t> hostFreeSpace(const std::string& directory) {
+    struct statvfs drive;
+    if (::statvfs(directory.c_str(), &drive) != 0) return std::nullopt;
+    return static_cast<uint64_t>(drive.f_bavail) * drive.f_frsize;
+}
+
+std::string systemError() {
+    return std::strerror(errno);
+}
+
+// What is wrong with an entry that libzip cannot read, after "is damaged: ".
+std::string_view damage(int error) {
+    switch (error) {
+        case ZIP_ER_CRC: return "its checksum does not match its data";
+        case ZIP_ER_ZLIB:
+        case ZIP_ER_COMPRESSED_DATA: return "its compressed data cannot be unpacked";
+        case ZIP_ER_INCONS: return "it does not agree with the archive's directory";
+        case ZIP_ER_EOF:
+        case ZIP_ER_READ: return "the archive is cut short";
+        default: break;
+    }
+    return "it cannot be read";
+}
+
+bool isDamage(int error) {
+    return error == ZIP_ER_CRC || error == ZIP_ER_ZLIB || error == ZIP_ER_COMPRESSED_DATA || error == ZIP_ER_INCONS ||
+           error == ZIP_ER_EOF;
+}
+
+bool startsAsArchive(const std::string& path) {
+    std::array<char, LOCAL_HEADER_SIGNATURE.size()> start{};
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) return false;
+    const bool read = ::read(file, start.data(), start.size()) == static_cast<ssize_t>(start.size());
+    ::close(file);
+    return read && std::string_view(start.data(), start.size()) == LOCAL_HEADER_SIGNATURE;
+}
+
+// Why libzip would not open an archive. One that starts as an archive but has no directory has lost its end.
+std::string openFailure(const std::string& path, std::string_view spelled, int error) {
+    switch (error) {
+        case ZIP_ER_NOENT: return kernel::format("The archive \"%s\" does not exist.", spelled);
+        case ZIP_ER_NOZIP:
+            if (startsAsArchive(path))
+                return kernel::format("The archive \"%s\" is cut short: its directory is missing.", spelled);
+            return kernel::format("\"%s\" is not a zip archive.", spelled);
+        case ZIP_ER_INCONS:
+            return kernel::format("The archive \"%s\" is damaged: its directory does not agree with its entries.",
+                                  spelled);
+        default: break;
+    }
+    return kernel::format("The archive \"%s\" cannot be read.", spelled);
+}
 
 struct ArchiveCloser {
     void operator()(zip_t* archive) const { zip_discard(archive); }
@@ -144,25 +204,54 @@ public:
 
     int run() {
         const zip_int64_t count = zip_get_num_entries(archive_, 0);
+        if (const int result = checkRoom(count); result != UNZIP_OK) return result;
         for (zip_int64_t index = 0; index < count; ++index) {
             const int result = unpackEntry(static_cast<zip_uint64_t>(index));
-            if (result == UNZIP_STOPPED) return result;
-            if (result != UNZIP_OK && result_ == UNZIP_OK) result_ = result;
+            if (result != UNZIP_OK && result_ == UNZIP_OK) {
+                result_ = result;
+                lastFailure = std::move(why_);
+            }
+            if (result == UNZIP_STOPPED || result == UNZIP_TOO_LARGE) return result;
         }
         return result_;
     }
 
 private:
+    // Records why the entry failed, which becomes UnzipFailure when it is the first.
+    int fail(int result, std::string why) {
+        why_ = std::move(why);
+        return result;
+    }
+
     // The warning callback decides: skip, or stop.
-    int refuse(const std::string& why) const {
+    int refuse(const std::string& why) {
         const int answer = settings.warning ? settings.warning(why + std::string(ASK_TO_SKIP)) : SKIP_ENTRY;
-        return answer == SKIP_ENTRY ? UNZIP_ENTRY_SKIPPED : UNZIP_STOPPED;
+        return fail(answer == SKIP_ENTRY ? UNZIP_ENTRY_SKIPPED : UNZIP_STOPPED, why);
+    }
+
+    // Before anything is written: the files that the directory declares must fit in the target's free space.
+    int checkRoom(zip_int64_t count) {
+        uint64_t declared = 0;
+        for (zip_int64_t index = 0; index < count; ++index) {
+            zip_stat_t status;
+            if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &status) != 0) continue;
+            if (!(status.valid & ZIP_STAT_SIZE) ||
+                (status.valid & ZIP_STAT_NAME && std::string_view(status.name).ends_with('/')))
+                continue;
+            declared = status.size > UINT64_MAX - declared ? UINT64_MAX : declared + status.size;
+        }
+        const auto available = freeSpaceQuery ? freeSpaceQuery(root_) : hostFreeSpace(root_);
+        if (!available || declared <= *available) return UNZIP_OK;
+        lastFailure = kernel::format("The archive unpacks to %d bytes, but \"%s\" has only %d bytes free.", declared,
+                                     root_, *available);
+        return UNZIP_NO_ROOM;
     }
 
     int unpackEntry(zip_uint64_t index) {
         zip_stat_t status;
         if (zip_stat_index(archive_, index, 0, &status) != 0 || !(status.valid & ZIP_STAT_NAME))
-            return UNZIP_NOT_AN_ARCHIVE;
+            return fail(UNZIP_NOT_AN_ARCHIVE,
+                        kernel::format("The archive's directory is damaged at entry %d.", index + 1));
         const std::string name = status.name;
         const bool isDirectory = !name.empty() && kernel::isSeparator(name.back());
         const auto resolved = resolvedParts(name);
@@ -183,10 +272,12 @@ private:
         if (isDirectory) return UNZIP_OK;
 
         if ((status.valid & ZIP_STAT_ENCRYPTION_METHOD) && status.encryption_method != ZIP_EM_NONE)
-            return UNZIP_UNSUPPORTED;
+            return fail(UNZIP_UNSUPPORTED, kernel::format("The archive entry \"%s\" is encrypted.", name));
         if (!(status.valid & ZIP_STAT_COMP_METHOD) ||
             (status.comp_method != ZIP_CM_STORE && status.comp_method != ZIP_CM_DEFLATE))
-            return UNZIP_UNSUPPORTED;
+            return fail(
+                UNZIP_UNSUPPORTED,
+                kernel::format("The archive entry \"%s\" is packed by a method that cannot be unpacked.", name));
 
         const std::string leaf = existingName(directory, parts.back()).value_or(parts.back());
         const std::string path = directory + "/" + leaf;
@@ -194,14 +285,19 @@ private:
         if (::lstat(path.c_str(), &existing) == 0) {
             if (archiveFile_ && existing.st_dev == archiveFile_->st_dev && existing.st_ino == archiveFile_->st_ino)
                 return refuse(kernel::format("The archive entry \"%s\" would replace the archive itself.", name));
-            if (S_ISDIR(existing.st_mode)) return UNZIP_WRITE_FAILED;
+            if (S_ISDIR(existing.st_mode))
+                return fail(UNZIP_WRITE_FAILED,
+                            kernel::format("The archive entry \"%s\" would replace the folder \"%s\".", name, path));
             if (!settings.overwrite) return UNZIP_OK;
         }
 
         const mode_t permissions = unixMode & PERMISSION_BITS ? unixMode & PERMISSION_BITS : DEFAULT_FILE_MODE;
         const std::optional<time_t> modified =
             status.valid & ZIP_STAT_MTIME ? std::optional(status.mtime) : std::nullopt;
-        if (int result = write(index, directory, path, permissions, modified); result != UNZIP_OK) return result;
+        const std::optional<zip_uint64_t> declared =
+            status.valid & ZIP_STAT_SIZE ? std::optional(status.size) : std::nullopt;
+        if (int result = write(index, name, directory, path, {permissions, modified, declared}); result != UNZIP_OK)
+            return result;
         noteMade(directory, leaf);
         if (settings.reportFile) settings.reportFile(name);
         return UNZIP_OK;
@@ -211,42 +307,69 @@ private:
     int enter(std::string& directory, const std::string& part, const std::string& name) {
         const auto spelled = existingName(directory, part);
         const std::string next = directory + "/" + spelled.value_or(part);
-        if (!spelled && ::mkdir(next.c_str(), DIRECTORY_MODE) != 0 && errno != EEXIST) return UNZIP_WRITE_FAILED;
+        if (!spelled && ::mkdir(next.c_str(), DIRECTORY_MODE) != 0 && errno != EEXIST)
+            return fail(UNZIP_WRITE_FAILED,
+                        kernel::format("The folder \"%s\" could not be made: %s.", next, systemError()));
         if (!spelled) noteMade(directory, part);
         const auto resolved = realPath(next);
-        if (!resolved) return UNZIP_WRITE_FAILED;
+        if (!resolved)
+            return fail(UNZIP_WRITE_FAILED,
+                        kernel::format("The folder \"%s\" could not be read: %s.", next, systemError()));
         if (!isInside(*resolved, root_))
             return refuse(kernel::format(
                 "The archive entry \"%s\" lies behind a link that leads out of the target directory.", name));
         struct stat status;
-        if (::stat(resolved->c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return UNZIP_WRITE_FAILED;
+        if (::stat(resolved->c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+            return fail(
+                UNZIP_WRITE_FAILED,
+                kernel::format("The archive entry \"%s\" needs the folder \"%s\", where a file is.", name, next));
         directory = *resolved;
         return UNZIP_OK;
     }
 
-    int write(zip_uint64_t index, const std::string& directory, const std::string& path, mode_t permissions,
-              std::optional<time_t> modified) const {
+    struct FileTraits {
+        mode_t permissions;
+        std::optional<time_t> modified;
+        std::optional<zip_uint64_t> declaredSize;
+    };
+
+    int write(zip_uint64_t index, const std::string& name, const std::string& directory, const std::string& path,
+              const FileTraits& traits) {
+        const auto damaged = [&](int error, int result) {
+            return fail(result, kernel::format("The archive entry \"%s\" is damaged: %s.", name, damage(error)));
+        };
+        const auto unwritten = [&] {
+            return fail(UNZIP_WRITE_FAILED,
+                        kernel::format("The file \"%s\" could not be written: %s.", path, systemError()));
+        };
         const Entry entry(zip_fopen_index(archive_, index, 0));
-        if (!entry) return UNZIP_BAD_CRC;
+        if (!entry) return damaged(zip_error_code_zip(zip_get_error(archive_)), UNZIP_BAD_CRC);
         TemporaryFile temporary(directory);
-        if (!temporary.isOpen()) return UNZIP_WRITE_FAILED;
+        if (!temporary.isOpen()) return unwritten();
         std::vector<char> block(COPY_BLOCK);
+        uint64_t written = 0;
         for (;;) {
             const zip_int64_t got = zip_fread(entry.get(), block.data(), block.size());
             if (got < 0) {
                 const int error = zip_error_code_zip(zip_file_get_error(entry.get()));
-                return error == ZIP_ER_CRC || error == ZIP_ER_ZLIB || error == ZIP_ER_INCONS ? UNZIP_BAD_CRC
-                                                                                             : UNZIP_WRITE_FAILED;
+                return damaged(error, isDamage(error) ? UNZIP_BAD_CRC : UNZIP_WRITE_FAILED);
             }
             if (got == 0) break;
-            if (!writeAll(temporary.descriptor(), block.data(), static_cast<size_t>(got))) return UNZIP_WRITE_FAILED;
+            written += static_cast<uint64_t>(got);
+            // A small archive can unpack to far more than it says; the first byte too many stops it.
+            if (traits.declaredSize && written > *traits.declaredSize)
+                return fail(UNZIP_TOO_LARGE,
+                            kernel::format("The archive entry \"%s\" unpacks to more than the %d bytes "
+                                           "that the archive declares for it: the archive is damaged.",
+                                           name, *traits.declaredSize));
+            if (!writeAll(temporary.descriptor(), block.data(), static_cast<size_t>(got))) return unwritten();
         }
-        if (::fchmod(temporary.descriptor(), permissions) != 0) return UNZIP_WRITE_FAILED;
-        if (modified) {
-            const std::array<timespec, 2> times = {timespec{*modified, 0}, timespec{*modified, 0}};
+        if (::fchmod(temporary.descriptor(), traits.permissions) != 0) return unwritten();
+        if (traits.modified) {
+            const std::array<timespec, 2> times = {timespec{*traits.modified, 0}, timespec{*traits.modified, 0}};
             ::futimens(temporary.descriptor(), times.data());
         }
-        return temporary.moveTo(path) ? UNZIP_OK : UNZIP_WRITE_FAILED;
+        return temporary.moveTo(path) ? UNZIP_OK : unwritten();
     }
 
     // The name that a directory already holds for `name`, as spelled or else ignoring case. Each directory is read
@@ -276,6 +399,7 @@ private:
     std::unordered_map<std::string, std::unordered_map<std::string, std::string>> listings_;
     std::optional<struct stat> archiveFile_;
     int result_ = UNZIP_OK;
+    std::string why_;
 };
 
 }  // namespace
@@ -305,17 +429,36 @@ int UnzipArgs(std::span<const std::string> arguments) {
     return 0;
 }
 
+void UnzipFreeSpaceQuery(FreeSpaceQuery query) {
+    freeSpaceQuery = std::move(query);
+}
+
+const std::string& UnzipFailure() {
+    return lastFailure;
+}
+
 int Unzip(std::string_view archive) {
+    lastFailure.clear();
     const auto archivePath = kernel::hostPath(archive);
     const auto targetPath = kernel::hostPath(settings.target);
-    if (!archivePath) return UNZIP_NOT_AN_ARCHIVE;
-    if (!targetPath || !kernel::makeDirectories(*targetPath)) return UNZIP_NO_TARGET;
+    const auto noTarget = [&] {
+        lastFailure = kernel::format("The target directory \"%s\" cannot be made.", settings.target);
+        return UNZIP_NO_TARGET;
+    };
+    if (!archivePath) {
+        lastFailure = kernel::format("The archive \"%s\" cannot be reached.", archive);
+        return UNZIP_NOT_AN_ARCHIVE;
+    }
+    if (!targetPath || !kernel::makeDirectories(*targetPath)) return noTarget();
     const auto root = realPath(*targetPath);
-    if (!root) return UNZIP_NO_TARGET;
+    if (!root) return noTarget();
 
     int error = 0;
     const Archive opened(zip_open(archivePath->c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
-    if (!opened) return UNZIP_NOT_AN_ARCHIVE;
+    if (!opened) {
+        lastFailure = openFailure(*archivePath, archive, error);
+        return UNZIP_NOT_AN_ARCHIVE;
+    }
     struct stat archiveFile;
     const bool known = ::stat(archivePath->c_str(), &archiveFile) == 0;
     return Unpacker(opened.get(), *root, known ? std::optional(archiveFile) : std::nullopt).run();

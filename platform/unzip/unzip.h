@@ -2,7 +2,9 @@
 // work and runs the callbacks; the settings are the process's own, one set at a time.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +27,8 @@ enum Result : int {
     UNZIP_WRITE_FAILED = -4,
     UNZIP_ENTRY_SKIPPED = -5,  // an entry that the warning callback skipped
     UNZIP_NO_TARGET = -6,      // the target directory cannot be made or read
+    UNZIP_TOO_LARGE = -7,      // an entry unpacked to more than the archive declared; nothing after it was unpacked
+    UNZIP_NO_ROOM = -8,        // the declared sizes exceed the free space of the target; nothing was unpacked
     UNZIP_STOPPED = -999,
 };
 
@@ -37,10 +41,19 @@ void UnzipInit(WarningCallback warning, FileCallback reportFile, QuietCallback q
 // directory), "-l DIR" a lock directory. The strings are copied.
 int UnzipArgs(std::span<const std::string> arguments);
 
+// The bytes that the file system holding a host directory has free for the user; none when that cannot be told.
+using FreeSpaceQuery = std::function<std::optional<uint64_t>(const std::string& directory)>;
+// Replaces the host's answer, as tests do; an empty query puts it back.
+void UnzipFreeSpaceQuery(FreeSpaceQuery query);
+
 // Unpacks every stored or deflated entry, keeping times and execute bits. A file is written beside its final name and
 // renamed, so a bad entry leaves the old file and a running program can be replaced. A name that differs from an
-// existing one only in case is that file. An entry that fails does not stop the others; the first failure is the
-// result.
+// existing one only in case is that file. Nothing is written when the sizes that the archive's directory declares
+// add up to more than the target's free space. An entry that fails does not stop the others, except one that unpacks
+// to more than it declared; the first failure is the result.
 int Unzip(std::string_view archive);
+
+// Why the last Unzip failed, as a sentence that names the entry or the sizes; empty after a success.
+const std::string& UnzipFailure();
 
 }  // namespace unzip

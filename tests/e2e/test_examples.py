@@ -1,10 +1,14 @@
 """The servers of examples/ that the README and docs/ tell a reader to start, started as written on a free port, and
 asked what the examples ask of them."""
 import io
+import os
 import pathlib
+import signal
 import socket
 import subprocess
 import zipfile
+
+import pytest
 
 from conftest import LOOPBACK, built, free_port, wait_for_line, wait_for_port
 
@@ -42,3 +46,27 @@ def test_the_update_server_offers_a_package_with_an_install_exit(processes, tmp_
     exit_script = archive.read("UPDINST.CMD").decode()
     assert "$TARGET_PATH" in exit_script and exit_script.endswith("exit 0\r\n")
     subprocess.run(["bash", "-n", EXAMPLES / "dialer" / "try.sh"], check=True)
+
+
+@pytest.mark.parametrize("script, kind, ready", [
+    ("update_server.sh", socket.SOCK_STREAM, "The update server answers"),
+    ("snmp_agent.sh", socket.SOCK_DGRAM, "NET-SNMP version"),
+])
+def test_a_term_to_the_script_alone_ends_its_server_and_frees_the_port(processes, tmp_path, monkeypatch, script, kind,
+                                                                       ready):
+    """As `kill $!` after `examples/... &` sends it: to the script, not to its group."""
+    monkeypatch.setenv("TMPDIR", str(tmp_path / "tmp"))
+    (tmp_path / "tmp").mkdir()
+    port = free_port(kind)
+    server = processes.start([EXAMPLES / script, port], log="server.out")
+    wait_for_line(tmp_path / "server.out", ready, timeout=60)
+    if kind == socket.SOCK_STREAM:
+        wait_for_port(port, timeout=60, process=server)
+    os.kill(server.pid, signal.SIGTERM)
+    assert server.wait(timeout=10) == 128 + signal.SIGTERM
+    # The script itself binds again with SO_REUSEADDR, which the waits of earlier connections do not stop, but a
+    # listener does.
+    with socket.socket(socket.AF_INET, kind) as probe:
+        probe.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, kind == socket.SOCK_STREAM)
+        probe.bind((LOOPBACK, port))
+    assert list((tmp_path / "tmp").iterdir()) == []

@@ -1,10 +1,13 @@
 """The update retriever as a user runs it: against gophernicus behind socat, with archives made by zip, under Xvfb."""
 import os
 import pathlib
+import re
 import socket
+import struct
 import subprocess
 import threading
 import zipfile
+import zlib
 
 import pytest
 
@@ -220,6 +223,7 @@ def test_a_cut_package_that_the_user_goes_on_with_is_kept_and_not_called_install
         wait_for_line(run.log, "^WARNING: The server sent")
         run.answer("Warning")  # keep the file
     wait_for_line(run.log, "^WARNING: .* did not unzip correctly")
+    run.shot("question")
     run.answer("Warning")  # go on with the installation
     wait_for_line(run.log, "^INFORMATION: ")
     run.shot("closing")
@@ -227,9 +231,46 @@ def test_a_cut_package_that_the_user_goes_on_with_is_kept_and_not_called_install
     package = tmp_path / "T x" / "UPD0000.ZIP"
     assert package.read_bytes() == archive[: len(archive) // 2]
     log = run.text()
+    # The reason comes before the question, which keeps its words.
+    assert (f'The archive "{package}" is cut short: its directory is missing.\n'
+            f'WARNING: "{package}" did not unzip correctly (rc = 1).Do you wish to continue the installation?') in log
     assert f'INFORMATION: The package was retrieved to "{package}", but it did not unpack correctly' in log
     assert "installed correctly.  You should reboot" not in log
     assert "UPDATE terminating, rc = -1." in log
+
+
+def declaring(size):
+    """An archive whose first entry, of a few bytes, declares `size` bytes unpacked in its zip64 sizes."""
+    local, directory = b"", b""
+    for name, declared in ((b"huge.bin", size), (b"UPDINST.CMD", None)):
+        data = b"touch ran\n"
+        packed = zlib.compressobj(wbits=-15)
+        packed = packed.compress(data) + packed.flush()
+        sizes = struct.pack("<HHQQ", 1, 16, declared or len(data), len(packed))
+        fields = struct.pack("<HHHHHIII", 45, 0, 8, 0, 0x21, zlib.crc32(data), 0xFFFFFFFF, 0xFFFFFFFF)
+        offset = len(local)
+        local += b"PK\x03\x04" + fields + struct.pack("<HH", len(name), len(sizes)) + name + sizes + packed
+        directory += (b"PK\x01\x02" + struct.pack("<H", 3 << 8 | 45) + fields +
+                      struct.pack("<HHHHHII", len(name), len(sizes), 0, 0, 0, 0o100644 << 16, offset) + name + sizes)
+    end = struct.pack("<HHHHIIH", 0, 0, 2, 2, len(directory), len(local), 0)
+    return local + directory + b"PK\x05\x06" + end
+
+
+def test_a_package_larger_than_the_free_space_is_refused_before_a_byte_is_written(update, gopher, tmp_path):
+    offer(gopher, ("5", "Huge", "p.zip", declaring(2 ** 62)))
+    run = update()
+    run.choose(0)
+    wait_for_line(run.log, "^ERROR: The archive unpacks to")
+    run.shot("refused")
+    run.answer("ERROR")
+    assert run.end() == 255
+    package = tmp_path / "T x" / "UPD0000.ZIP"
+    assert [path.name for path in (tmp_path / "T x").iterdir()] == [package.name]
+    log = run.text()
+    assert re.search(rf'ERROR: The archive unpacks to {2 ** 62 + 10} bytes, but "{re.escape(str(tmp_path))}/T x" has '
+                     r"only \d+ bytes free\.\n", log)
+    assert f'The package was retrieved to "{package}", but it could not be unpacked.' in log
+    assert "did not unzip correctly" not in log
 
 
 def test_an_exit_that_the_user_declines_is_not_run_and_the_package_is_kept(update, gopher, tmp_path):

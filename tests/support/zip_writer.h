@@ -80,4 +80,14 @@ inline std::string zipArchive(const std::vector<ZipEntry>& entries) {
     return archive;
 }
 
+// Makes the first entry of an archive declare `size` bytes unpacked, in its local header and in the directory, as a
+// damaged or hostile archive may.
+inline void declareFirstSize(std::string& archive, uint32_t size) {
+    constexpr size_t LOCAL_SIZE_AT = 22;
+    constexpr size_t CENTRAL_SIZE_AT = 24;
+    for (const size_t at : {LOCAL_SIZE_AT, archive.find("PK\x01\x02") + CENTRAL_SIZE_AT}) {
+        for (size_t n = 0; n < 4; ++n) archive.at(at + n) = static_cast<char>(size >> (8 * n) & 0xFF);
+    }
+}
+
 }  // namespace support

@@ -9,6 +9,7 @@
 #include "platform/kernel/path.h"
 #include "platform/kernel/process.h"
 #include "platform/kernel/system.h"
+#include "platform/unzip/unzip.h"
 #include "tests/support/scratch_drive.h"
 #include "tests/support/scripted_server.h"
 #include "tests/support/zip_writer.h"
@@ -430,6 +431,8 @@ TEST_F(Retriever, NeverCallsAPackageThatDidNotUnpackInstalled) {
     const std::string notWhole =
         "but it did not unpack correctly, so it was not installed correctly.  The file is kept so "
         "that the installation can be tried again.";
+    const std::string cut = "is cut short: its directory is missing.";
+    const std::string badEntry = "The archive entry \"bad.txt\" is damaged: its checksum does not match its data.";
     const struct {
         const char* what;
         std::string package;
@@ -439,12 +442,13 @@ TEST_F(Retriever, NeverCallsAPackageThatDidNotUnpackInstalled) {
         bool exitRan;
         std::string closing;
         int rc;  // as the question shows it
+        std::string why;
     } cases[] = {
-        {"stopped", damaged, {ANSWER_CANCEL}, "0", 1, false, "but it could not be unpacked.", 1},
-        {"no archive", damaged, {ANSWER_OK}, "0", -1, false, notWhole, 1},
-        {"exit ran", partly, {ANSWER_OK, ANSWER_OK}, "0", -1, true, notWhole, 2},
-        {"exit failed", partly, {ANSWER_OK, ANSWER_OK}, "3", 3, true, notWhole, 2},
-        {"exit declined", partly, {ANSWER_OK, ANSWER_CANCEL}, "0", 1, false, notWhole, 2},
+        {"stopped", damaged, {ANSWER_CANCEL}, "0", 1, false, "but it could not be unpacked.", 1, cut},
+        {"no archive", damaged, {ANSWER_OK}, "0", -1, false, notWhole, 1, cut},
+        {"exit ran", partly, {ANSWER_OK, ANSWER_OK}, "0", -1, true, notWhole, 2, badEntry},
+        {"exit failed", partly, {ANSWER_OK, ANSWER_OK}, "3", 3, true, notWhole, 2, badEntry},
+        {"exit declined", partly, {ANSWER_OK, ANSWER_CANCEL}, "0", 1, false, notWhole, 2, badEntry},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -459,11 +463,53 @@ TEST_F(Retriever, NeverCallsAPackageThatDidNotUnpackInstalled) {
         EXPECT_EQ(frontEnd.boxes.at(0).text, kernel::format("\"%s\" did not unzip correctly (rc = %d).Do you wish to "
                                                             "continue the installation?",
                                                             archive, c.rc));
+        // The box keeps its words; the reason is on the unpack dialog's status line and in the log.
+        EXPECT_THAT(frontEnd.statuses, Contains(HasSubstr(c.why)));
+        EXPECT_THAT(log(), HasSubstr(c.why + "\nWARNING: \"" + archive + "\" did not unzip correctly"));
         EXPECT_TRUE(fs::exists(archive));
         EXPECT_EQ(fs::exists(target + "/exit ran"), c.exitRan);
         EXPECT_THAT(frontEnd.boxes.back().text, HasSubstr(c.closing));
         EXPECT_THAT(frontEnd.boxTexts(), Not(Contains(INSTALLED)));
         EXPECT_THAT(log(), HasSubstr(kernel::format("UPDATE terminating, rc = %d.", c.result)));
+    }
+}
+
+// A package that does not fit in the target's free space, or that unpacks to more than it declares, goes no further:
+// the error says why, and the package is kept.
+TEST_F(Retriever, RefusesAPackageThatDoesNotFitOrUnpacksToMoreThanItSays) {
+    std::string bomb = zipOf({{"big.txt", std::string(200'000, 'x')}});
+    support::declareFirstSize(bomb, 1000);
+    const std::string large =
+        zipOf({{"a.txt", std::string(3000, 'a')}, {"UPDINST.CMD", "touch \"$TARGET_PATH/ran\"\n"}});
+    const struct {
+        const char* what;
+        std::string package;
+        uint64_t free;
+        std::string why;
+    } cases[] = {
+        {"no room", large, 3024,
+         "The archive unpacks to 3025 bytes, but \"" + fs::canonical(target).string() + "\" has only 3024 bytes free."},
+        {"too large", bomb, UINT64_MAX,
+         "The archive entry \"big.txt\" unpacks to more than the 1000 bytes that the archive declares for it: the "
+         "archive is damaged."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(target);
+        fs::create_directories(target);
+        frontEnd.boxes.clear();
+        unzip::UnzipFreeSpaceQuery([&](const std::string&) { return std::optional<uint64_t>(c.free); });
+        offer('5', "Big", c.package);
+        EXPECT_EQ(run(), RESULT_FAILED);
+        unzip::UnzipFreeSpaceQuery({});
+        const std::string archive = target + "/UPD0000.ZIP";
+        EXPECT_THAT(targetFiles(), ElementsAre("UPD0000.ZIP"));
+        ASSERT_EQ(frontEnd.boxes.size(), 2u);
+        EXPECT_EQ(frontEnd.boxes[0].caption, "ERROR");
+        EXPECT_EQ(frontEnd.boxes[0].text, c.why);
+        EXPECT_EQ(frontEnd.boxes[1].text, "The package was retrieved to \"" + archive +
+                                              "\", but it could not be unpacked.  You may wish to delete this file.");
+        EXPECT_THAT(log(), HasSubstr("ERROR: " + c.why));
     }
 }
 

@@ -235,9 +235,10 @@ TEST_F(Windows, ProgressDialogShowsTheTransferAndTakesAConfirmedCancel) {
 
         worker.OpenUnpackDialog("Blob [9K]");
         EXPECT_FALSE(dialog(IDD_PROGRESS));
-        worker.ShowStatus("Unpacking...");
         worker.ReportUnpackedFile("a.txt");
         worker.ReportUnpackedFile("sub/b.txt");
+        // The names need not wait for the list, but the next request finds them there.
+        worker.ShowStatus("Unpacking...");
         unpacked = ui::List(item(IDD_UNPACK, IDC_UNPACKED_FILES)).items();
         unpackStatus = item(IDD_UNPACK, IDC_STATUS).text();
     });

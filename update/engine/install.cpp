@@ -47,6 +47,15 @@ int Updater::UnpackPackage(std::string_view displayText, const std::string& file
     const int result = unzip::Unzip(fileName);
     if (result == unzip::UNZIP_STOPPED) return USER_STOPPED_UNZIP;
     if (result == 0) return 0;
+    const std::string& why = unzip::UnzipFailure();
+    // A package that does not fit was left unwritten, and one that unpacks to more than it says cannot be trusted:
+    // neither goes on to its exit.
+    if (result == unzip::UNZIP_NO_ROOM || result == unzip::UNZIP_TOO_LARGE) {
+        UpdateError("%s", why);
+        return RESULT_FAILED;
+    }
+    // The question keeps its words; the reason goes to the dialog's status line and to the log.
+    if (!why.empty()) ShowStatus("%s", why);
     const int answer = UpdateWarning(
         "\"%s\" did not unzip correctly (rc = %d).Do you wish to continue the installation?", fileName, -result);
     if (answer == ANSWER_OK) stage_ = InstallStage::NotWhollyUnpacked;

@@ -89,7 +89,9 @@ const ui::Item& unpackDialog() {
     static const ui::Item table =
         dialog(IDD_UNPACK, "Retrieve Software Updates -- Unpack",
                {packageName(), label("Files unpacked"),
-                list(IDC_UNPACKED_FILES).chars(LIST_CHARS).lines(LIST_LINES).with(ui::Style::Grow), status()});
+                list(IDC_UNPACKED_FILES).chars(LIST_CHARS).lines(LIST_LINES).with(ui::Style::Grow),
+                // Why an archive did not unpack can name a long path.
+                status().with(ui::Style::WordWrap)});
     return table;
 }
 

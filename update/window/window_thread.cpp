@@ -1,5 +1,7 @@
 #include "update/window/window_thread.h"
 
+#include <chrono>
+
 #include "platform/help/help.h"
 #include "platform/kernel/path.h"
 #include "platform/kernel/system.h"
@@ -36,8 +38,20 @@ inline constexpr ui::MessageType<> UM_CLOSE_PROGRESS{ui::WM_USER + 108};
 inline constexpr ui::MessageType<std::string> UM_UNPACK_DIALOG{ui::WM_USER + 109};
 inline constexpr ui::MessageType<std::string> UM_UNPACKED_FILE{ui::WM_USER + 110};
 
+constexpr bool isRequest(ui::MessageId id) {
+    return id >= UM_MESSAGE_BOX && id <= UM_UNPACKED_FILE;
+}
+
 constexpr int NO_SELECTION = -1;
 const std::vector<std::string> SLIDER_SCALE = {"", "25%", "50%", "75%", ""};
+
+enum : ui::Id { IDT_SHOW_UNPACKED = 1 };
+
+using Clock = std::chrono::steady_clock;
+// The list of unpacked files lays out all its lines whenever it grows, so names that arrive faster than it can take
+// them one by one wait, and go in together, after a pause that is this many times what the last batch cost. Keeping
+// the list then costs a fixed share of the unpacking, however many files the package holds.
+constexpr int PAUSE_PER_COST = 4;
 
 // The window side of one run. Everything here runs on the window thread.
 class WindowSide {
@@ -76,12 +90,16 @@ private:
     void enableInstall(const std::string& target);
     void showProgress(const Progress& progress);
     // The newest name goes to the top of the list, where the user sees it.
-    void addUnpackedFile(const std::string& name);
+    void addUnpackedFile(std::string name);
+    void showUnpackedFiles();
     void endPackageDialog(ui::Window dialog, int result);
 
     RequestSlot& slot_;
     ui::Frame frame_;
     gfx::Bitmap icon_;
+    // The names that the unpack dialog's list does not show yet, and when it may next take them.
+    std::vector<std::string> unpackedNames_;
+    Clock::time_point nextShowing_;
 };
 
 bool WindowSide::CreateMainWindow() {
@@ -102,6 +120,8 @@ bool WindowSide::CreateMainWindow() {
 }
 
 ui::Reply WindowSide::MainWindowProc(ui::Window window, ui::Message& message) {
+    // Whatever else the worker asks next finds the list whole.
+    if (isRequest(message.id) && message.id != UM_UNPACKED_FILE) showUnpackedFiles();
     switch (message.id) {
         case UM_MESSAGE_BOX: {
             const auto& box = message.get(UM_MESSAGE_BOX);
@@ -129,10 +149,7 @@ ui::Reply WindowSide::MainWindowProc(ui::Window window, ui::Message& message) {
             done();
             return 0;
         case UM_UNPACK_DIALOG: showUnpackDialog(message.get(UM_UNPACK_DIALOG)); return 0;
-        case UM_UNPACKED_FILE:
-            addUnpackedFile(message.get(UM_UNPACKED_FILE));
-            done();
-            return 0;
+        case UM_UNPACKED_FILE: addUnpackedFile(std::move(message.get(UM_UNPACKED_FILE))); return 0;
         default: return ui::defaultProc(window, message);
     }
 }
@@ -260,11 +277,27 @@ void WindowSide::showProgress(const Progress& progress) {
     current().item(IDC_BYTES_RECEIVED).setText(kernel::format("%d bytes", progress.received));
 }
 
-void WindowSide::addUnpackedFile(const std::string& name) {
+void WindowSide::addUnpackedFile(std::string name) {
     if (!isCurrent(IDD_UNPACK)) return;
+    unpackedNames_.push_back(std::move(name));
+    const Clock::time_point now = Clock::now();
+    if (now >= nextShowing_) return showUnpackedFiles();
+    if (unpackedNames_.size() == 1)
+        current().startTimer(IDT_SHOW_UNPACKED, std::chrono::ceil<std::chrono::milliseconds>(nextShowing_ - now));
+}
+
+void WindowSide::showUnpackedFiles() {
+    if (unpackedNames_.empty()) return;
+    const std::vector<std::string> names = std::exchange(unpackedNames_, {});
+    if (!isCurrent(IDD_UNPACK)) return;
+    current().stopTimer(IDT_SHOW_UNPACKED);
+    const Clock::time_point start = Clock::now();
     const ui::List files(current(), IDC_UNPACKED_FILES);
-    files.append(name);
+    for (const std::string& name : names) files.append(name);
+    // Scrolling lays the list out at once, so the time taken is what the batch cost.
     files.scrollToTop(files.count() - 1);
+    const Clock::time_point end = Clock::now();
+    nextShowing_ = end + (end - start) * PAUSE_PER_COST;
 }
 
 void WindowSide::closeProgressDialog() {
@@ -309,6 +342,9 @@ void WindowSide::showUnpackDialog(const std::string& displayText) {
                 done();
                 return 0;
             case ui::WM_COMMAND: return 0;  // it ends only with the program
+            case ui::WM_TIMER:
+                if (message.get(ui::WM_TIMER) == IDT_SHOW_UNPACKED) showUnpackedFiles();
+                return 0;
             default: return ui::defaultProc(dialog, message);
         }
     });
@@ -386,7 +422,7 @@ void WindowRequests::OpenUnpackDialog(std::string_view displayText) {
 }
 
 void WindowRequests::ReportUnpackedFile(std::string_view name) {
-    request({UM_UNPACKED_FILE, std::string(name)});
+    slot_.mainWindow.post({UM_UNPACKED_FILE, std::string(name)});
 }
 
 int WindowThread::StartWindowThread() {

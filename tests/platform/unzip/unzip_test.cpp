@@ -203,13 +203,90 @@ TEST_F(Unpacking, ReplacesAProgramThatIsRunning) {
     running->wait();
 }
 
-TEST_F(Unpacking, RefusesWhatIsNoArchive) {
+// Each failure says why, naming the archive or the entry; a success clears the reason.
+TEST_F(Unpacking, SaysWhyAnArchiveDoesNotUnpack) {
     putFile(root + "/text.zip", "just text");
-    const std::string truncated = support::zipArchive({{"a.txt", std::string(1000, 'a')}}).substr(0, 500);
-    putFile(root + "/cut.zip", truncated);
-    EXPECT_EQ(Unzip(root + "/text.zip"), UNZIP_NOT_AN_ARCHIVE);
-    EXPECT_EQ(Unzip(root + "/cut.zip"), UNZIP_NOT_AN_ARCHIVE);
-    EXPECT_EQ(Unzip(root + "/missing.zip"), UNZIP_NOT_AN_ARCHIVE);
+    putFile(root + "/cut.zip", support::zipArchive({{"a.txt", std::string(1000, 'a')}}).substr(0, 500));
+    putFile(root + "/crc.zip",
+            support::zipArchive({{"fine.txt", "fine"}, {"sub/bad.txt", "bad", 0100644, 0, 0, true}}));
+    putFile(root + "/locked.zip", support::zipArchive({{"secret.txt", "x", 0100644, 0, 1}}));
+    putFile(root + "/method.zip", support::zipArchive({{"odd.txt", "x", 0100644, 12}}));
+    const struct {
+        std::string archive;
+        int result;
+        std::string why;
+    } cases[] = {
+        {"text.zip", UNZIP_NOT_AN_ARCHIVE, "\"" + root + "/text.zip\" is not a zip archive."},
+        {"cut.zip", UNZIP_NOT_AN_ARCHIVE,
+         "The archive \"" + root + "/cut.zip\" is cut short: its directory is missing."},
+        {"missing.zip", UNZIP_NOT_AN_ARCHIVE, "The archive \"" + root + "/missing.zip\" does not exist."},
+        {"crc.zip", UNZIP_BAD_CRC,
+         "The archive entry \"sub/bad.txt\" is damaged: its checksum does not match its data."},
+        {"locked.zip", UNZIP_UNSUPPORTED, "The archive entry \"secret.txt\" is encrypted."},
+        {"method.zip", UNZIP_UNSUPPORTED,
+         "The archive entry \"odd.txt\" is packed by a method that cannot be unpacked."},
+    };
+    for (const auto& failing : cases) {
+        EXPECT_EQ(Unzip(root + "/" + failing.archive), failing.result) << failing.archive;
+        EXPECT_EQ(UnzipFailure(), failing.why);
+    }
+    EXPECT_EQ(Unzip(archiveOf({{"a.txt", "a"}})), UNZIP_OK);
+    EXPECT_EQ(UnzipFailure(), "");
+}
+
+class FreeSpace : public Unpacking {
+protected:
+    void TearDown() override { UnzipFreeSpaceQuery({}); }
+};
+
+// The sizes that the directory declares are added up before anything is written; a folder declares nothing.
+TEST_F(FreeSpace, RefusesAnArchiveThatDoesNotFitBeforeWritingAByte) {
+    std::string asked;
+    const std::string archive =
+        archiveOf({{"docs/", ""}, {"docs/a.txt", std::string(600, 'a')}, {"b.txt", std::string(400, 'b')}});
+    for (const uint64_t free : {999, 1000}) {
+        UnzipFreeSpaceQuery([&](const std::string& directory) {
+            asked = directory;
+            return std::optional<uint64_t>(free);
+        });
+        fs::remove_all(target);
+        const int result = Unzip(archive);
+        EXPECT_EQ(asked, fs::canonical(target).string());
+        if (free < 1000) {
+            EXPECT_EQ(result, UNZIP_NO_ROOM);
+            EXPECT_THAT(UnzipFailure(), HasSubstr("unpacks to 1000 bytes"));
+            EXPECT_THAT(UnzipFailure(), HasSubstr("has only 999 bytes free"));
+            EXPECT_THAT(treeOf(target), IsEmpty());
+            EXPECT_THAT(unpacked, IsEmpty());
+        } else {
+            EXPECT_EQ(result, UNZIP_OK);
+            EXPECT_THAT(treeOf(target), ElementsAre("b.txt", "docs", "docs/a.txt"));
+        }
+    }
+    // The host's own answer for a drive of any size, if the host can tell.
+    UnzipFreeSpaceQuery({});
+    EXPECT_EQ(Unzip(archive), UNZIP_OK);
+}
+
+// A deflated entry whose directory understates its size: the unpacking stops at the first byte too many.
+TEST_F(Unpacking, StopsAtAnEntryThatUnpacksToMoreThanItDeclares) {
+    const std::string source = root + "/source";
+    putFile(source + "/big.txt", std::string(200'000, 'x'));
+    putFile(source + "/after.txt", "after");
+    const std::string path = root + "/bomb.zip";
+    auto zip = kernel::Process::start("zip", {"-q", path, "big.txt", "after.txt"}, {.directory = source});
+    ASSERT_TRUE(zip && zip->wait() == 0);
+    std::string bytes = fileContent(path);
+    ASSERT_EQ(bytes.substr(0, 4), "PK\x03\x04");
+    support::declareFirstSize(bytes, 1000);
+    putFile(path, bytes);
+
+    EXPECT_EQ(Unzip(path), UNZIP_TOO_LARGE);
+    EXPECT_EQ(UnzipFailure(),
+              "The archive entry \"big.txt\" unpacks to more than the 1000 bytes that the archive declares for it: the "
+              "archive is damaged.");
+    EXPECT_THAT(treeOf(target), IsEmpty());
+    EXPECT_THAT(unpacked, IsEmpty());
 }
 
 TEST_F(Unpacking, KeepsExistingFilesWithoutOverwrite) {
