@@ -151,19 +151,19 @@ void read_resolv_file(Owner& owner, std::string_view etcDirectory, services_data
 }
 
 void read_pinghost_file(std::string_view etcDirectory, services_data& services) {
-    PINGHOST_FILE.read(etcDirectory, services.pingHosts.value);
+    PINGHOST_FILE.read(etcDirectory, services.pingHosts.value, services.pingHostLines);
 }
 
 void read_hosts_file(std::string_view etcDirectory, services_data& services) {
-    HOSTS_FILE.read(etcDirectory, services.hosts.value);
+    HOSTS_FILE.read(etcDirectory, services.hosts.value, services.hostLines);
 }
 
 void read_rhosts_file(std::string_view etcDirectory, services_data& services) {
-    RHOSTS_FILE.read(etcDirectory, services.remoteHosts.value);
+    RHOSTS_FILE.read(etcDirectory, services.remoteHosts.value, services.remoteHostLines);
 }
 
 SaveResult write_trusers_file(Owner& owner, std::string_view etcDirectory, const services_data& services) {
-    return TRUSERS_FILE.write(owner, etcDirectory, services.ftpUsers.value);
+    return TRUSERS_FILE.regenerate(owner, etcDirectory, services.ftpUsers.value);
 }
 
 SaveResult write_resolv_file(Owner& owner, std::string_view etcDirectory, const services_data& services) {
@@ -179,16 +179,21 @@ SaveResult write_resolv_file(Owner& owner, std::string_view etcDirectory, const 
     return text.empty() ? eraseFile(target) : saveFile(owner, target, text);
 }
 
-SaveResult write_pinghost_file(Owner& owner, std::string_view etcDirectory, const services_data& services) {
-    return PINGHOST_FILE.write(owner, etcDirectory, services.pingHosts.value);
+SaveResult write_pinghost_file(Owner& owner, std::string_view etcDirectory, const services_data& services,
+                               const services_data& asRead) {
+    return PINGHOST_FILE.write(owner, etcDirectory, asRead.pingHosts.value, services.pingHosts.value,
+                               asRead.pingHostLines);
 }
 
-SaveResult write_hosts_file(Owner& owner, std::string_view etcDirectory, const services_data& services) {
-    return HOSTS_FILE.write(owner, etcDirectory, services.hosts.value);
+SaveResult write_hosts_file(Owner& owner, std::string_view etcDirectory, const services_data& services,
+                            const services_data& asRead) {
+    return HOSTS_FILE.write(owner, etcDirectory, asRead.hosts.value, services.hosts.value, asRead.hostLines);
 }
 
-SaveResult write_rhosts_file(Owner& owner, std::string_view etcDirectory, const services_data& services) {
-    return RHOSTS_FILE.write(owner, etcDirectory, services.remoteHosts.value);
+SaveResult write_rhosts_file(Owner& owner, std::string_view etcDirectory, const services_data& services,
+                             const services_data& asRead) {
+    return RHOSTS_FILE.write(owner, etcDirectory, asRead.remoteHosts.value, services.remoteHosts.value,
+                             asRead.remoteHostLines);
 }
 
 }  // namespace cfgpages::services
