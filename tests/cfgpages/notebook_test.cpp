@@ -152,12 +152,11 @@ TEST_F(Notebook, BothLibrariesShareSetupCmdAndOnlySaveWrites) {
     EXPECT_EQ(timesShown("Entry must be a digit or a period."), 1);
 
     run([&] { edit(), save(); });
-    EXPECT_EQ(
-        fileContent(SETUP),
-        "route -fh\narp -f\n" + lan0 +
-            "REM ifconfig lan1 \nREM ifconfig lan2 \nREM ifconfig lan3 \nREM ifconfig lan4 \nREM ifconfig lan5 \n"
-            "REM ifconfig lan6 \nREM ifconfig lan7 10.7.0.1\nstart slip\nslipwait\nifconfig sl0 10.2.0.1 10.2.0.2\n"
-            "route add net 10.0.0.0 10.1.1.1 1\nroute add default 10.1.1.1 1\n");
+    // The statements that were not changed stay as they were.
+    EXPECT_EQ(fileContent(SETUP),
+              lan0 +
+                  "REM ifconfig lan7 10.7.0.1\nstart slip\nslipwait\nifconfig sl0 10.2.0.1 10.2.0.2\n"
+                  "route add net 10.0.0.0 10.1.1.1\nroute add default 10.1.1.1 1\n");
     EXPECT_EQ(fileContent(ETC + "SLIP.CFG"), "interface sl0 { \n device=COM2,\n mtu=296,\n compression=off }\n");
 }
 
