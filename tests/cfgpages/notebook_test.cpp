@@ -307,6 +307,25 @@ TEST_F(Notebook, AListThatHasTheFocusTakesAdd) {
     });
 }
 
+// A click below the last line of a short list leaves Add, Edit and Delete enabled: they must still act.
+TEST_F(Notebook, AClickInTheBlankPartOfAListLeavesItsButtonsWorking) {
+    putFile(ETC + "PINGHOST.LST", "10.0.0.1 first\n10.0.0.2 second\n");
+    run([&] {
+        turnTo(SERVICES, 2);
+        const ui::Window list = item(IDC_PINGHOSTS);
+        choose(list, 1);
+        clickAt(list, {4, 4});
+        settle();
+        EXPECT_EQ(ui::List(list).selection(), 1);
+        for (const ui::Id button : {IDC_ADD, IDC_EDIT, IDC_DELETE}) EXPECT_TRUE(item(button).isEnabled());
+        user.answers = {ui::Answer::Yes};
+        click(item(IDC_DELETE));
+        EXPECT_EQ(ui::List(list).count(), 1);
+        save();
+    });
+    EXPECT_EQ(fileContent(ETC + "PINGHOST.LST"), "10.0.0.1 first\n");
+}
+
 TEST_F(Notebook, OnlyAnonymousNeedsNoPasswordAndTheLastUserTakesTheFileAlong) {
     run([&] {
         turnTo(SERVICES);
