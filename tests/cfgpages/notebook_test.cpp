@@ -326,6 +326,30 @@ TEST_F(Notebook, AClickInTheBlankPartOfAListLeavesItsButtonsWorking) {
     EXPECT_EQ(fileContent(ETC + "PINGHOST.LST"), "10.0.0.1 first\n");
 }
 
+// An interface takes an MTU of 68 to 65535 bytes: the field refuses other values, and the one it had stays.
+TEST_F(Notebook, TheMtuFieldRefusesWhatNoInterfaceTakes) {
+    putFile(SETUP, "ifconfig lan0 10.1.1.5 mtu 576\n");
+    const ui::Id mtu = CONTROL_BASES[0] + MTU_FIELD;
+    const std::string refusal = "It must be a number from 68 through 65535.";
+    for (const char* value : {"99999", "67", "0"}) {
+        run([&] {
+            turnTo(NETWORK);
+            retype(item(mtu), value);
+            save();
+        });
+        EXPECT_EQ(fileContent(SETUP), "ifconfig lan0 10.1.1.5 mtu 576\n") << value;
+    }
+    EXPECT_EQ(timesShown(refusal), 3);
+
+    run([&] {
+        turnTo(NETWORK);
+        retype(item(mtu), "68");
+        save();
+    });
+    EXPECT_EQ(timesShown(refusal), 3);
+    EXPECT_EQ(fileContent(SETUP), "ifconfig lan0 10.1.1.5 mtu 68\n");
+}
+
 TEST_F(Notebook, OnlyAnonymousNeedsNoPasswordAndTheLastUserTakesTheFileAlong) {
     run([&] {
         turnTo(SERVICES);
