@@ -54,14 +54,16 @@ Entries parse(std::string_view content) {
     return entries;
 }
 
-std::string serialise(const Entries& entries) {
+// A file that is rewritten keeps the line ends that most of its lines had.
+std::string serialise(const Entries& entries, std::string_view lineEnd) {
     std::string content;
     const Entry* previous = nullptr;
     for (const auto& entry : entries) {
         if (!previous || previous->application != entry.application) {
-            content += kernel::format("%s[%s]\n", previous ? "\n" : "", escape(entry.application, ""));
+            if (previous) content += lineEnd;
+            content += kernel::format("[%s]", escape(entry.application, "")) + std::string(lineEnd);
         }
-        content += kernel::format("%s=%s\n", escape(entry.key, "=["), escape(entry.value, ""));
+        content += kernel::format("%s=%s", escape(entry.key, "=["), escape(entry.value, "")) + std::string(lineEnd);
         previous = &entry;
     }
     return content;
@@ -76,9 +78,10 @@ kernel::Status change(const std::string& path, const std::function<void(Entries&
     if (!lock) return lock.error();
     auto content = kernel::readFile(path);
     if (!content && !content.failedWith(kernel::Error::FileNotFound)) return content.error();
-    Entries entries = parse(content.valueOr(""));
+    const std::string old = content.valueOr("");
+    Entries entries = parse(old);
     edit(entries);
-    return kernel::replaceFile(path, serialise(entries));
+    return kernel::replaceFile(path, serialise(entries, kernel::lineEndOf(old)));
 }
 
 auto isEntry(std::string_view application, std::string_view key) {

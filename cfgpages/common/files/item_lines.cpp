@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cfgpages/common/files/lines.h"
+#include "platform/kernel/text.h"
 
 namespace cfgpages {
 namespace {
@@ -46,15 +47,6 @@ std::string_view withoutLineEnd(std::string_view line) {
     return line;
 }
 
-std::string_view lineEndFor(std::string_view text) {
-    const auto lineEnds = std::ranges::count(text, '\n');
-    std::size_t crLfs = 0;
-    for (std::size_t at = text.find(CR_LF); at != std::string_view::npos; at = text.find(CR_LF, at + CR_LF.size())) {
-        ++crLfs;
-    }
-    return lineEnds > 0 && crLfs * 2 > static_cast<std::size_t>(lineEnds) ? CR_LF : LF;
-}
-
 ItemLines::ItemLines(std::string_view text, const KeyOfLine& keyOf) {
     for (const std::string& line : linesWithEnds(text)) {
         const std::string_view content = withoutLineEnd(line);
@@ -71,7 +63,7 @@ std::string applyItemChanges(std::string_view current, const KeyOfLine& keyOf, c
                              std::span<const ItemChange> changes, const KeepMine& keepMine,
                              const DropRepeat& dropRepeat) {
     const KeyedLines file(current, keyOf);
-    const std::string_view newLineEnd = lineEndFor(current);
+    const std::string_view newLineEnd = kernel::lineEndOf(current);
     // Each line of the file as it is to be written, or nothing where it goes; and what follows it.
     std::vector<std::optional<std::string>> written(file.lines.begin(), file.lines.end());
     std::vector<bool> changed(file.lines.size());

@@ -20,9 +20,6 @@ using KeyOfLine = std::function<std::optional<std::string>(std::string_view line
 // A line without its line end.
 std::string_view withoutLineEnd(std::string_view line);
 
-// The line end for lines that are added to a file: CR LF where most of its lines have it, else LF.
-std::string_view lineEndFor(std::string_view text);
-
 // The first line of each item of a file, without its line end, as the notebook read it.
 class ItemLines {
 public:

@@ -23,6 +23,22 @@ TEST(Profile, KeepsAnyBytesAndGroupsKeysByApplication) {
     EXPECT_THAT(file.applications(), testing::ElementsAre("B"));
 }
 
+TEST(Profile, AChangeKeepsTheLineEndsOfTheFile) {
+    const struct {
+        const char* before;
+        const char* after;
+    } files[] = {
+        {"[Phone]\r\nPrimary=1\r\n\r\n[Modem]\r\nPort=2\r\n", "[Phone]\r\nPrimary=5\r\n\r\n[Modem]\r\nPort=2\r\n"},
+        {"[Phone]\nPrimary=1\n", "[Phone]\nPrimary=5\n"},
+        {"", "[Phone]\nPrimary=5\n"},
+    };
+    for (const auto& [before, after] : files) {
+        support::putFile("C:\\zorvat.ini", before);
+        Profile("C:\\zorvat.ini").setText("Phone", "Primary", "5");
+        EXPECT_EQ(support::fileContent("C:\\zorvat.ini"), after) << before;
+    }
+}
+
 TEST(Profile, TwoProcessesThatWriteAtOnceLoseNothing) {
     pid_t child = ::fork();
     for (int i = 0; i < 100; ++i) Profile::user().setText("A", (child ? "parent" : "child") + std::to_string(i), "x");
