@@ -130,6 +130,62 @@ TEST_F(ServicesModel, AHostsFileOfARealMachineChangesOnlyWhereTheUserChangedIt) 
     EXPECT_EQ(fileContent(ETC + "HOSTS"), after + added);
 }
 
+// Two notebooks open on one drive: each save applies its own changes to the files as they are by then.
+TEST_F(ServicesModel, TheSecondOfTwoSavesKeepsTheChangesOfTheFirst) {
+    putFile(CONFIG_SYS, "SET HOSTNAME=old\r\nSET SYSCONTACT=Ann\r\n");
+    putFile(ETC + "HOSTS", "10.0.0.1 one\n");
+    load();
+    std::unique_ptr<tcpip_data> earlier = std::move(tcp_data);
+
+    services_data& first = load().services;
+    first.hostName.update("alpha");
+    first.hosts.update({{.address = "10.0.0.1", .name = "one"}, {.address = "10.0.0.2", .name = "two"}});
+    save({Answer::Yes});
+
+    tcp_data = std::move(earlier);
+    services_data& second = tcp_data->services;
+    second.contact.update("Bo");
+    second.hosts.update({{.address = "10.0.0.1", .name = "one"}, {.address = "10.0.0.3", .name = "three"}});
+    save({Answer::Yes});
+    EXPECT_EQ(fileContent(CONFIG_SYS), "SET HOSTNAME=alpha\r\nSET SYSCONTACT=Bo\r\n");
+    EXPECT_EQ(fileContent(ETC + "HOSTS"), "10.0.0.1 one\n" + padded("10.0.0.2", 17) + padded("two", 40) + "\n" +
+                                              padded("10.0.0.3", 17) + padded("three", 40) + "\n");
+    EXPECT_EQ(user.timesShown("another program changed the file"), 0);
+}
+
+// Where both changed one entry, the user chooses which change stays.
+TEST_F(ServicesModel, AnEntryThatBothNotebooksChangedIsAskedAbout) {
+    for (const Answer keepMine : {Answer::Yes, Answer::No}) {
+        putFile(CONFIG_SYS, "SET HOSTNAME=old\nSET PASSWD=first\n");
+        putFile(ETC + "HOSTS", "10.0.0.1 one\n10.0.0.2 two\n");
+        load();
+        std::unique_ptr<tcpip_data> earlier = std::move(tcp_data);
+
+        services_data& first = load().services;
+        first.hostName.update("alpha");
+        first.remotePassword.update("secret1");
+        first.hosts.update({{.address = "10.0.0.1", .name = "uno"}});
+        save({Answer::Yes});
+
+        tcp_data = std::move(earlier);
+        services_data& second = tcp_data->services;
+        second.hostName.update("beta");
+        second.remotePassword.update("secret2");
+        second.hosts.update({{.address = "10.0.0.1", .name = "eins"}, {.address = "10.0.0.2", .name = "zwei"}});
+        user.boxes.clear();
+        save({keepMine, keepMine, Answer::Yes, keepMine, keepMine});
+
+        const bool mine = keepMine == Answer::Yes;
+        EXPECT_EQ(fileContent(CONFIG_SYS),
+                  mine ? "SET HOSTNAME=beta\nSET PASSWD=secret2\n" : "SET HOSTNAME=alpha\nSET PASSWD=secret1\n");
+        EXPECT_EQ(fileContent(ETC + "HOSTS"), mine ? padded("10.0.0.1", 17) + padded("eins", 40) + "\n" +
+                                                         padded("10.0.0.2", 17) + padded("zwei", 40) + "\n"
+                                                   : padded("10.0.0.1", 17) + padded("uno", 40) + "\n");
+        EXPECT_EQ(user.timesShown("another program changed the file"), 4);
+        EXPECT_EQ(user.timesShown("secret"), 0);
+    }
+}
+
 TEST_F(ServicesModel, AnEmptiedResolverLeavesOnlyItsBackup) {
     putFile(ETC + "RESOLV", "domain example.test\n");
     load().services.domain.update("");
