@@ -26,8 +26,6 @@ TEST_F(ServicesModel, FilesOfSeveralLinesAnEntryAreRegeneratedFromWhatWasRead) {
          "rd: lost\nUSER: ann pw\nrd: a\nrd^: " + longList +
              "\nwr: c:\\x\nuser: bob\nuser: ann again\nuser: anonymous\n",
          "user: ann pw \nrd^: " + longList + "\nwr: c:\\x\n\nuser: anonymous  \nrd: \nwr: \n\n"},
-        {"RESOLV", "domain One.Test x\ndomain two\nNAMESERVER  10.0.0.53\nnameserver 10.0.0.53\nnameserver none\n",
-         "domain One.Test\nnameserver 10.0.0.53\n"},
         {"SLIP.CFG",
          "# kept\nother\ninterface sl0 { \n# lost\n rttmin=1, rtt=5,\n rttvar=3, fastqueuesize=12, device=COM2,\n"
          " attachcmd=device.cmd, attachparms=\"mtu 9, x\",\n nofastqueue }\n",
@@ -68,6 +66,11 @@ TEST_F(ServicesModel, ListFilesWriteOnlyTheEntriesThatChanged) {
              data.services.pingHosts.value.push_back({"10.0.0.2", "new"});
          },
          "# note\n10.0.0.1 two  words\n10.0.0.1 again\n" + padded("10.0.0.2", 17) + "new\n"},
+        {"RESOLV",
+         "# site\ndomain One.Test x\ndomain two\nNAMESERVER  10.0.0.53\nnameserver 10.0.0.53\nnameserver none\n",
+         [](services::tcpip_data& data) { data.services.nameServers.value.push_back({"10.0.0.54"}); },
+         "# site\ndomain One.Test x\ndomain two\nNAMESERVER  10.0.0.53\nnameserver 10.0.0.53\nnameserver 10.0.0.54\n"
+         "nameserver none\n"},
         {"RHOSTS", "a.example.test a-long-user-name\na.example.test bob\nb\nb\n",
          [](services::tcpip_data& data) {
              data.services.remoteHosts.value.erase(data.services.remoteHosts.value.begin() + 1);
