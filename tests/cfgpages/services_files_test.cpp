@@ -234,7 +234,8 @@ TEST_F(ServicesModel, ConfigSysKeepsWhatItDoesNotOwn) {
                                  "this file.  Do you want this extra SET HOSTNAME statement deleted for you?"),
               1);
     // The kept line undoes the change at start-up, and the user is told.
-    EXPECT_EQ(user.timesShown("The extra SET HOSTNAME statement was kept."), 1);
+    EXPECT_EQ(user.timesShown("The extra SET HOSTNAME statement was kept:\n\nSET HOSTNAME=second\n\n"), 1);
+    EXPECT_EQ(user.timesShown("was saved:\n\nSET HOSTNAME=alpha"), 1);
     EXPECT_EQ(user.timesShown("SET PASSWD statement was kept"), 0);
     EXPECT_EQ(profile::Profile(ETC + "SERAVIN.INI").text("SERAVIN", "NODE"), "alpha");
 }

@@ -49,8 +49,8 @@ constexpr Variable VARIABLES[] = {
 constexpr std::string_view TFTP_PATH = "TFTPDPATH";
 
 constexpr const char* REPEAT_WINS_NOTICE =
-    "The extra SET %s statement was kept.  As it comes later in the CONFIG.SYS file, it takes effect at start-up in "
-    "place of the value that was saved:\n\n%s";
+    "The extra SET %s statement was kept:\n\n%s\n\nAs it comes later in the CONFIG.SYS file, it takes effect at "
+    "start-up in place of the value that was saved:\n\n%s";
 
 constexpr std::string_view HIDDEN_VALUE = "********";
 
@@ -166,23 +166,23 @@ private:
         const std::string shown = shownLine(name, line);
         const bool drop = owner_.confirms(
             {kernel::format(SECOND_STATEMENT_QUESTION, name, shown, name, name), "Configuration Tool", Buttons::YesNo});
-        if (!drop) sayWhenTheRepeatWins(name);
+        if (!drop) sayWhenTheRepeatWins(name, shown);
         return drop;
     }
 
     // The user's change of the variable does nothing while a later line sets it again.
-    void sayWhenTheRepeatWins(const std::string& name) {
+    void sayWhenTheRepeatWins(const std::string& name, const std::string& repeat) {
         const auto setting = std::ranges::find(settings_, std::string_view(name), &Setting::name);
         std::string saved;
         if (setting != settings_.end() && setting->changed) {
-            saved = isPassword(name) ? std::string(HIDDEN_VALUE) : setLine(name, setting->value);
+            saved = shownLine(name, setLine(name, setting->value));
         } else if (name == DISPLAY && hostNameChanged()) {
             saved = displayLine();
         } else {
             return;
         }
-        owner_.show(
-            {kernel::format(REPEAT_WINS_NOTICE, name, saved), "Configuration Tool", Buttons::Ok, Icon::Warning});
+        owner_.show({kernel::format(REPEAT_WINS_NOTICE, name, repeat, saved), "Configuration Tool", Buttons::Ok,
+                     Icon::Warning});
     }
 
     std::string displayLine() const {
