@@ -249,6 +249,10 @@ TEST_F(ServicesModel, ConfigSysChangesOnlyTheLinesOfChangedValues) {
     load().services.hostName.update("alpha");
     save({Answer::Yes});
     EXPECT_EQ(fileContent(CONFIG_SYS), kernel::replaceAll(before, "set hostname=old", "SET HOSTNAME=alpha"));
+    // A save that is tried again finds its changes made and asks nothing about them.
+    save({Answer::Yes});
+    EXPECT_EQ(fileContent(CONFIG_SYS), kernel::replaceAll(before, "set hostname=old", "SET HOSTNAME=alpha"));
+    EXPECT_EQ(user.timesShown("another program changed the file"), 0);
 
     load().services.contact.update("Bo");
     save({Answer::Yes});

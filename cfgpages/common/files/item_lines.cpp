@@ -74,6 +74,12 @@ std::string applyItemChanges(std::string_view current, const KeyOfLine& keyOf, c
         const std::string* lineAsRead = asRead.lineOf(change.key);
         const std::optional<std::size_t> line = file.firstLineOf(change.key);
         const std::string_view lineNow = line ? withoutLineEnd(file.lines[*line]) : std::string_view();
+        // The file may hold the change already, as when a save that was cancelled half-way is tried again.
+        if (line && change.line && *change.line == lineNow) {
+            changed[*line] = true;
+            continue;
+        }
+        if (!line && !change.line) continue;
         const bool changedInFile = line ? !lineAsRead || *lineAsRead != lineNow : lineAsRead != nullptr;
         if (changedInFile && !keepMine(change, lineNow)) continue;
 
@@ -83,7 +89,6 @@ std::string applyItemChanges(std::string_view current, const KeyOfLine& keyOf, c
             changed[*line] = true;
             continue;
         }
-        if (!change.line) continue;
         const std::string added = *change.line + std::string(newLineEnd);
         const auto behind = change.group.empty() ? std::nullopt : file.lastLineOfGroup(change.group);
         (behind ? addedBehind[*behind] : addedAtEnd) += added;
