@@ -133,20 +133,34 @@ TEST_F(ServicesModel, AHostsFileOfARealMachineChangesOnlyWhereTheUserChangedIt) 
     EXPECT_EQ(fileContent(ETC + "HOSTS"), after + added);
 }
 
-// Two notebooks open on one drive: each save applies its own changes to the files as they are by then.
-TEST_F(ServicesModel, TheSecondOfTwoSavesKeepsTheChangesOfTheFirst) {
+// Two notebooks open on one drive, both opened before either saves.
+class TwoNotebooks : public ServicesModel {
+protected:
+    // The one that saves first.
+    services_data& openBoth() {
+        load();
+        other_ = std::move(tcp_data);
+        return load().services;
+    }
+
+    services_data& turnToTheOther() {
+        tcp_data = std::move(other_);
+        return tcp_data->services;
+    }
+
+    std::unique_ptr<tcpip_data> other_;
+};
+
+// Each save applies its own changes to the files as they are by then.
+TEST_F(TwoNotebooks, TheSecondSaveKeepsTheChangesOfTheFirst) {
     putFile(CONFIG_SYS, "SET HOSTNAME=old\r\nSET SYSCONTACT=Ann\r\n");
     putFile(ETC + "HOSTS", "10.0.0.1 one\n");
-    load();
-    std::unique_ptr<tcpip_data> earlier = std::move(tcp_data);
-
-    services_data& first = load().services;
+    services_data& first = openBoth();
     first.hostName.update("alpha");
     first.hosts.update({{.address = "10.0.0.1", .name = "one"}, {.address = "10.0.0.2", .name = "two"}});
     save({Answer::Yes});
 
-    tcp_data = std::move(earlier);
-    services_data& second = tcp_data->services;
+    services_data& second = turnToTheOther();
     second.contact.update("Bo");
     second.hosts.update({{.address = "10.0.0.1", .name = "one"}, {.address = "10.0.0.3", .name = "three"}});
     save({Answer::Yes});
@@ -157,21 +171,17 @@ TEST_F(ServicesModel, TheSecondOfTwoSavesKeepsTheChangesOfTheFirst) {
 }
 
 // Where both changed one entry, the user chooses which change stays.
-TEST_F(ServicesModel, AnEntryThatBothNotebooksChangedIsAskedAbout) {
+TEST_F(TwoNotebooks, AnEntryThatBothChangedIsAskedAbout) {
     for (const Answer keepMine : {Answer::Yes, Answer::No}) {
         putFile(CONFIG_SYS, "SET HOSTNAME=old\nSET PASSWD=first\n");
         putFile(ETC + "HOSTS", "10.0.0.1 one\n10.0.0.2 two\n");
-        load();
-        std::unique_ptr<tcpip_data> earlier = std::move(tcp_data);
-
-        services_data& first = load().services;
+        services_data& first = openBoth();
         first.hostName.update("alpha");
         first.remotePassword.update("secret1");
         first.hosts.update({{.address = "10.0.0.1", .name = "uno"}});
         save({Answer::Yes});
 
-        tcp_data = std::move(earlier);
-        services_data& second = tcp_data->services;
+        services_data& second = turnToTheOther();
         second.hostName.update("beta");
         second.remotePassword.update("secret2");
         second.hosts.update({{.address = "10.0.0.1", .name = "eins"}, {.address = "10.0.0.2", .name = "zwei"}});
