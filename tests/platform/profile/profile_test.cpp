@@ -23,13 +23,17 @@ TEST(Profile, KeepsAnyBytesAndGroupsKeysByApplication) {
     EXPECT_THAT(file.applications(), testing::ElementsAre("B"));
 }
 
-TEST(Profile, AChangeKeepsTheLineEndsOfTheFile) {
+// Only the line of the key that changes is written; comments, blank lines and line ends stay as they were.
+TEST(Profile, AChangeKeepsTheRestOfTheFileAsItWas) {
     const struct {
         const char* before;
         const char* after;
     } files[] = {
         {"[Phone]\r\nPrimary=1\r\n\r\n[Modem]\r\nPort=2\r\n", "[Phone]\r\nPrimary=5\r\n\r\n[Modem]\r\nPort=2\r\n"},
-        {"[Phone]\nPrimary=1\n", "[Phone]\nPrimary=5\n"},
+        {"; dialer settings\n[Modem]\nInit1 = AT&F %41\n\n[Phone]\n; office\nPrimary=1\n",
+         "; dialer settings\n[Modem]\nInit1 = AT&F %41\n\n[Phone]\n; office\nPrimary=5\n"},
+        {"[Phone]\r\nBackup=2\r\n\r\n[Modem]\r\nPort=2", "[Phone]\r\nBackup=2\r\nPrimary=5\r\n\r\n[Modem]\r\nPort=2"},
+        {"[Modem]\nPort=2", "[Modem]\nPort=2\n\n[Phone]\nPrimary=5\n"},
         {"", "[Phone]\nPrimary=5\n"},
     };
     for (const auto& [before, after] : files) {
