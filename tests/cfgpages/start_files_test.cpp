@@ -62,12 +62,19 @@ TEST_F(ServicesModel, InetdListsOnlyServersWithoutALineOfTheirOwn) {
     services::tcpip_data& data = load();
     data.start_changed = true;
     save();
-    EXPECT_EQ(fileContent(ETC + "INETD.LST"), "tftp udp tftpd\nprinter tcp lpd\n");
+    // The server with a start line of its own loses its line; the others stay as they were written.
+    const std::string kept = "PRINTER tcp lpd\ntftp udp tftpd\nother\n";
+    EXPECT_EQ(fileContent(ETC + "INETD.LST"), kept);
+
+    data.start.telnetd = {.autostart = true, .via_inetd = true};
+    data.start.tftpd.autostart = false;
+    save();
+    EXPECT_EQ(fileContent(ETC + "INETD.LST"), "PRINTER tcp lpd\nother\ntelnet tcp telnetd\n");
 
     for (const auto server : services::INETD_SERVERS) data.start.*server = {.autostart = true, .foreground = true};
     save();
     EXPECT_EQ(fileContent(ETC + "INETD.LST"), MISSING);
-    EXPECT_EQ(fileContent(ETC + "INETD.BK2"), "tftp udp tftpd\nprinter tcp lpd\n");
+    EXPECT_EQ(fileContent(ETC + "INETD.BK3"), "PRINTER tcp lpd\nother\ntelnet tcp telnetd\n");
 }
 
 TEST_F(ServicesModel, SlipStatementsAreReplacedHoweverTheyWereSpelled) {
