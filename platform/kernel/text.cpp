@@ -77,7 +77,12 @@ std::vector<std::string> splitLines(std::string_view text) {
     return lines;
 }
 
-std::string_view lineEndOf(std::string_view text) {
+std::string_view lineEndOf(std::string_view line) {
+    if (line.ends_with("\r\n")) return "\r\n";
+    return line.ends_with('\n') ? "\n" : "";
+}
+
+std::string_view prevailingLineEnd(std::string_view text) {
     constexpr std::string_view CR_LF = "\r\n";
     const auto lineEnds = std::ranges::count(text, '\n');
     std::size_t crLfs = 0;

@@ -57,7 +57,7 @@ struct Lines {
 };
 
 Lines parseLines(std::string_view content) {
-    Lines file{.lines = {}, .lineEnd = std::string(kernel::lineEndOf(content))};
+    Lines file{.lines = {}, .lineEnd = std::string(kernel::prevailingLineEnd(content))};
     std::string application;
     while (!content.empty()) {
         const std::size_t end = std::min(content.find('\n'), content.size() - 1) + 1;
@@ -83,18 +83,13 @@ std::string entryLine(std::string_view key, std::string_view value, std::string_
     return kernel::format("%s=%s", escape(key, "=["), escape(value, "")) + std::string(lineEnd);
 }
 
-std::string lineEndOf(std::string_view line, std::string_view fallback) {
-    if (line.ends_with("\r\n")) return "\r\n";
-    return line.ends_with('\n') ? "\n" : std::string(fallback);
-}
-
 void setLine(Lines& file, std::string_view application, std::string_view key, std::string_view value) {
     auto& lines = file.lines;
     const auto inSection = [&](const Line& line) { return line.application == application; };
     const auto found =
         std::ranges::find_if(lines, [&](const Line& line) { return inSection(line) && line.key == key; });
     if (found != lines.end()) {
-        found->text = entryLine(key, value, lineEndOf(found->text, ""));
+        found->text = entryLine(key, value, kernel::lineEndOf(found->text));
         return;
     }
     // Behind the section's last entry, or its header.

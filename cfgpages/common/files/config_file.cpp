@@ -140,7 +140,7 @@ Status makeBackup(const SaveTarget& target, const std::string& backupName) {
 std::string withLineEndsOf(const std::string& path, std::string_view text) {
     const auto old = kernel::readFile(path);
     if (!old) return std::string(text);
-    const std::string_view lineEnd = kernel::lineEndOf(*old);
+    const std::string_view lineEnd = kernel::prevailingLineEnd(*old);
     return lineEnd == "\n" ? std::string(text) : kernel::replaceAll(text, "\n", lineEnd);
 }
 

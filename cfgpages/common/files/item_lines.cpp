@@ -8,15 +8,6 @@
 namespace cfgpages {
 namespace {
 
-constexpr std::string_view CR_LF = "\r\n";
-constexpr std::string_view LF = "\n";
-
-std::string_view lineEndOf(std::string_view line) {
-    if (line.ends_with(CR_LF)) return CR_LF;
-    if (line.ends_with(LF)) return LF;
-    return {};
-}
-
 // The lines of the file, and for each the key of its item.
 struct KeyedLines {
     KeyedLines(std::string_view text, const KeyOfLine& keyOf) : lines(linesWithEnds(text)) {
@@ -43,7 +34,7 @@ struct KeyedLines {
 }  // namespace
 
 std::string_view withoutLineEnd(std::string_view line) {
-    line.remove_suffix(lineEndOf(line).size());
+    line.remove_suffix(kernel::lineEndOf(line).size());
     return line;
 }
 
@@ -63,7 +54,7 @@ std::string applyItemChanges(std::string_view current, const KeyOfLine& keyOf, c
                              std::span<const ItemChange> changes, const KeepMine& keepMine,
                              const DropRepeat& dropRepeat) {
     const KeyedLines file(current, keyOf);
-    const std::string_view newLineEnd = kernel::lineEndOf(current);
+    const std::string_view newLineEnd = kernel::prevailingLineEnd(current);
     // Each line of the file as it is to be written, or nothing where it goes; and what follows it.
     std::vector<std::optional<std::string>> written(file.lines.begin(), file.lines.end());
     std::vector<bool> changed(file.lines.size());
@@ -84,7 +75,7 @@ std::string applyItemChanges(std::string_view current, const KeyOfLine& keyOf, c
         if (changedInFile && !keepMine(change, lineNow)) continue;
 
         if (line) {
-            const std::string_view lineEnd = lineEndOf(file.lines[*line]);
+            const std::string_view lineEnd = kernel::lineEndOf(file.lines[*line]);
             written[*line] = change.line ? std::optional(*change.line + std::string(lineEnd)) : std::nullopt;
             changed[*line] = true;
             continue;
@@ -103,7 +94,7 @@ std::string applyItemChanges(std::string_view current, const KeyOfLine& keyOf, c
             // Start-up takes the last line's value, so the first line keeps it unless the user changed the item.
             if (!changed[*first])
                 written[*first] =
-                    std::string(withoutLineEnd(file.lines[line])) + std::string(lineEndOf(file.lines[*first]));
+                    std::string(withoutLineEnd(file.lines[line])) + std::string(kernel::lineEndOf(file.lines[*first]));
         }
     }
 
