@@ -186,9 +186,13 @@ TEST_F(TwoNotebooks, AnEntryThatBothChangedIsAskedAbout) {
         second.remotePassword.update("secret2");
         second.hosts.update({{.address = "10.0.0.1", .name = "eins"}, {.address = "10.0.0.2", .name = "zwei"}});
         user.boxes.clear();
-        save({keepMine, keepMine, Answer::Yes, keepMine, keepMine});
+        // The host name is settled before any file is written, once for all of them.
+        save({keepMine, keepMine, keepMine, Answer::Yes, keepMine});
 
         const bool mine = keepMine == Answer::Yes;
+        const std::string hostName = mine ? "beta" : "alpha";
+        EXPECT_EQ(profile::Profile(ETC + "SERAVIN.INI").text("SERAVIN", "NODE"), hostName);
+        EXPECT_TRUE(contains(fileContent(ETC + "SENDMAIL.CF"), "\nCw" + hostName + "\n"));
         EXPECT_EQ(fileContent(CONFIG_SYS),
                   mine ? "SET HOSTNAME=beta\nSET PASSWD=secret2\n" : "SET HOSTNAME=alpha\nSET PASSWD=secret1\n");
         EXPECT_EQ(fileContent(ETC + "HOSTS"), mine ? padded("10.0.0.1", 17) + padded("eins", 40) + "\n" +

@@ -27,6 +27,8 @@ public:
     ItemLines(std::string_view text, const KeyOfLine& keyOf);
 
     const std::string* lineOf(const std::string& key) const;
+    // Takes the file's present line of an item as the one read, once the user has chosen over it.
+    void takeAsRead(const std::string& key, std::string line) { lines_.insert_or_assign(key, std::move(line)); }
 
 private:
     std::map<std::string, std::string> lines_;

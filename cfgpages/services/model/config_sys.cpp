@@ -13,6 +13,7 @@ namespace {
 
 constexpr std::string_view WRITE_DESCRIPTION = "Configure Services Data";
 constexpr std::string_view DISPLAY = "DISPLAY";
+constexpr std::string_view HOST_NAME = "HOSTNAME";
 
 constexpr const char* SECOND_STATEMENT_QUESTION =
     "Kelm found a second SET %s statement in the CONFIG.SYS file.  This statement is:\n\n%s\n\n"
@@ -41,7 +42,7 @@ constexpr Variable VARIABLES[] = {
     {"PASSWD", &services_data::remotePassword, Kind::Password},
     {"TELNET.PASSWORD.ID", &services_data::telnetPassword, Kind::Password},
     {"NEWSSERVER", &services_data::newsServer},
-    {"HOSTNAME", &services_data::hostName},
+    {HOST_NAME, &services_data::hostName},
     {"SYSCONTACT", &services_data::contact, Kind::FreeText},
     {"SYSLOCATION", &services_data::location, Kind::FreeText},
 };
@@ -202,6 +203,28 @@ void read_config_file(services_data& services) {
     if (!text) return;
     for (const std::string& line : linesWithEnds(*text)) readSetLine(normalize_line(line), services);
     services.configLines = ItemLines(*text, variableOf);
+}
+
+void settle_host_name(Owner& owner, services_data& services, const services_data& asRead) {
+    if (services.hostName.value == asRead.hostName.value) return;
+    const auto text = open_read("Retrieving Services Data", configPath());
+    if (!text) return;
+    const std::string key(HOST_NAME);
+    const ItemLines now(*text, variableOf);
+    const std::string* lineNow = now.lineOf(key);
+    const std::string* lineAsRead = services.configLines.lineOf(key);
+    // A line that went is for the CONFIG.SYS writer to ask about.
+    if (!lineNow || (lineAsRead && *lineAsRead == *lineNow)) return;
+    services_data inFile;
+    readSetLine(normalize_line(*lineNow), inFile);
+    if (inFile.hostName.value == services.hostName.value) return;
+
+    const SaveTarget target{.description = WRITE_DESCRIPTION, .path = configPath()};
+    if (askWhichToKeep(owner, target)({key, setLine(key, services.hostName.value)}, *lineNow)) {
+        services.configLines.takeAsRead(key, *lineNow);
+    } else {
+        services.hostName.value = inFile.hostName.value;
+    }
 }
 
 bool configVariablesChanged(const ConfigValues& values) {

@@ -21,6 +21,10 @@ void read_config_file(services_data& services);
 
 bool configVariablesChanged(const ConfigValues& values);
 
+// The host name goes into CONFIG.SYS, SENDMAIL.CF and SERAVIN.INI. When the user changed it and CONFIG.SYS has
+// another one since it was read, the user chooses once, before any file is written, so that they all get the same.
+void settle_host_name(Owner& owner, services_data& services, const services_data& asRead);
+
 // Writes the SET lines of the values that changed since they were read, and keeps every other line as it is.
 SaveResult write_config_file(Owner& owner, const ConfigValues& values);
 SaveResult write_temp_config_file(Owner& owner, std::string_view baseDirectory, const ConfigValues& values);

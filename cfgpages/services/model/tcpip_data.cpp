@@ -144,6 +144,7 @@ SaveResult cfg_write_tcpip_data(Owner& owner, std::string_view baseDirectory) {
     const snmp_data& snmp = tcp_data->snmp;
     const slip_data& slip = tcp_data->slip;
 
+    settle_host_name(owner, tcp_data->services, tcp_data->servicesAsRead);
     WriteSequence files(owner);
     const services_data& servicesAsRead = tcp_data->servicesAsRead;
     const snmp_data& snmpAsRead = tcp_data->snmpAsRead;
