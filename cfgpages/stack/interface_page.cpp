@@ -29,6 +29,30 @@ constexpr Field FIELDS[] = {
 
 constexpr int OPTION_COUNT = INTERFACE_OPTIONS.size();
 
+// What an interface accepts; an empty field stands for the default.
+constexpr unsigned MIN_MTU = 68;
+constexpr unsigned MAX_MTU = 65535;
+
+constexpr const char* MTU_RANGE_TEXT =
+    "The Maximum Transmission Unit entered, %s, is not valid.\n\nIt must be a number from 68 through 65535.";
+
+bool isValidMtu(std::string_view text) {
+    if (text.empty()) return true;
+    const auto value = kernel::parseNumber<unsigned>(text);
+    return value && *value >= MIN_MTU && *value <= MAX_MTU;
+}
+
+// Shows the box and puts a valid value back into the field; false when the entered value was not valid.
+bool checkMtu(ui::Window page, ui::Id base, const std::string& valid) {
+    const ui::Window field = page.item(base + MTU_FIELD);
+    const std::string entered(kernel::trimLeft(field.text()));
+    if (isValidMtu(entered)) return true;
+    field.setText(isValidMtu(valid) ? valid : DEFAULT_MTU);
+    WindowOwner(page).show({kernel::format(MTU_RANGE_TEXT, entered), "NUMBER ERROR", Buttons::Ok, Icon::Error});
+    field.setFocus();
+    return false;
+}
+
 // The long labels take two or three lines, so that the two groups side by side fit a screen of 640 pels; a full
 // address still shows whole.
 constexpr std::size_t LABEL_LINE_CHARS = 17;
@@ -117,12 +141,20 @@ private:
 
     void retain(ui::Window page) override {
         const std::size_t adapter = adapterOf(page);
+        checkMtu(page, CONTROL_BASES[adapter], tcp_data->interfaces[adapter].mtu);
         retain_buttons(page, CONTROL_BASES[adapter], tcp_data->interfaces[adapter]);
         retain_fields(page, CONTROL_BASES[adapter], tcp_data->interfaces[adapter]);
         tcp_data->interfaces_changed = true;
     }
 
     void onTurn(ui::Window, int number) override { current_parameters_screen = number; }
+
+    void onControl(ui::Window page, const ui::Control& event) override {
+        const ui::Id base = CONTROL_BASES[adapterOf(page)];
+        if (event.id == base + MTU_FIELD && event.notice == ui::EN_KILLFOCUS) {
+            checkMtu(page, base, parameters_table[adapterOf(page)].mtu);
+        }
+    }
     void onUndone(ui::Window page) override { page.item(IDC_UNDO).enable(); }
 
     void onHostMessage(ui::Window, ui::Message& message) override {

@@ -116,7 +116,8 @@ void readStatement(Owner& owner, const Statement& statement, stack_data& stack) 
     }
 }
 
-void put_ifconfig_statement(std::string& text, std::size_t adapter, const interface_parameters& parameters) {
+std::string ifconfigStatement(std::size_t adapter, const interface_parameters& parameters) {
+    std::string text;
     const auto putValue = [&](std::string_view keyword, const std::string& value, std::string_view implied = {}) {
         if (!value.empty() && value != implied) text.append(keyword).append(value);
     };
@@ -130,47 +131,111 @@ void put_ifconfig_statement(std::string& text, std::size_t adapter, const interf
     for (const InterfaceOption& option : INTERFACE_OPTIONS) {
         if (option.isChosenIn(parameters)) text += option.writtenForm;
     }
-    text += '\n';
+    return text;
 }
 
-void put_route_statement(std::string& text, const route_entry& route) {
+std::string routeStatement(const route_entry& route) {
     const auto* kind = kernel::findEntry(ROUTE_WORDS, route.type, &RouteWord::type);
-    if (route.type == RouteType::Default) {
-        text += kernel::format("route add default %s %s\n", route.router, route.metric);
-    } else if (kind) {
-        text += kernel::format("route add %s %s %s %s\n", kind->word, route.destination, route.router, route.metric);
-    }
+    if (route.type == RouteType::Default) return kernel::format("route add default %s %s", route.router, route.metric);
+    return kind ? kernel::format("route add %s %s %s %s", kind->word, route.destination, route.router, route.metric)
+                : "";
 }
+
+std::string loopbackStatement(const std::string& address) {
+    return kernel::format("ifconfig lo %s", address);
+}
+
+// Malformed addresses were reported when the notebook opened.
+struct : Owner {
+    Answer show(const Box&) override { return Answer::Ok; }
+} nobody;
 
 // The SLIP statements belong to the services library, which may have rewritten them since they were read.
 SlipInterface currentSlipInterface(std::string_view oldText) {
-    // Malformed addresses were reported when the notebook opened.
-    struct : Owner {
-        Answer show(const Box&) override { return Answer::Ok; }
-    } nobody;
     SlipInterface slip;
     for (const std::string& line : linesWithEnds(oldText)) readSlipStatement(nobody, Statement(line), slip);
     return slip;
 }
 
+// A new file.
 std::string setupText(const stack_data& stack) {
     std::string text = "route -fh\narp -f\n";
-    if (stack.loopback) text += kernel::format("ifconfig lo %s\n", stack.loopback_address);
+    if (stack.loopback) text += loopbackStatement(stack.loopback_address) + '\n';
     for (std::size_t adapter = 0; adapter < ADAPTER_COUNT; ++adapter) {
-        put_ifconfig_statement(text, adapter, stack.interfaces[adapter]);
+        text += ifconfigStatement(adapter, stack.interfaces[adapter]) + '\n';
     }
     if (stack.slip.enabled) text += START_SLIP_LINES;
     text += slipAddressLine(stack.slip);
-    for (const route_entry& route : stack.routes) put_route_statement(text, route);
+    for (const route_entry& route : stack.routes) {
+        if (const std::string statement = routeStatement(route); !statement.empty()) text += statement + '\n';
+    }
     return text;
+}
+
+constexpr std::string_view IFCONFIG_GROUP = "ifconfig ";
+constexpr std::string_view ROUTE_GROUP = "route ";
+
+std::string routeKey(const route_entry& route) {
+    return kernel::format("%s%d %s %s", ROUTE_GROUP, static_cast<int>(route.type), route.destination, route.router);
+}
+
+// The statements that the pages edit: an interface, the loopback interface or a route.
+std::optional<std::string> statementKey(std::string_view line) {
+    const Statement statement(line);
+    LineScanner scanner(statement.text);
+    if (scanner.accept("ifconfig lan")) {
+        if (!scanner.atDigit() || static_cast<std::size_t>(scanner.rest().front() - '0') >= ADAPTER_COUNT) return {};
+        return std::string(IFCONFIG_GROUP) + "lan" + scanner.rest().front();
+    }
+    if (statement.disabled) return std::nullopt;
+    if (scanner.accept("ifconfig lo")) return std::string(IFCONFIG_GROUP) + "lo";
+    if (!scanner.accept("route add ")) return std::nullopt;
+    std::vector<route_entry> routes;
+    get_route(nobody, scanner.rest(), routes);
+    return routes.empty() ? std::nullopt : std::optional(routeKey(routes.front()));
+}
+
+std::vector<ItemChange> statementChanges(const stack_data& stack) {
+    const setup_as_read& read = stack.asRead;
+    std::vector<ItemChange> changes;
+    const std::string group(IFCONFIG_GROUP);
+    if (stack.loopback != read.loopback || stack.loopback_address != read.loopback_address) {
+        changes.push_back({group + "lo",
+                           stack.loopback ? std::optional(loopbackStatement(stack.loopback_address)) : std::nullopt,
+                           group});
+    }
+    for (std::size_t adapter = 0; adapter < ADAPTER_COUNT; ++adapter) {
+        if (stack.interfaces[adapter] == read.interfaces[adapter]) continue;
+        changes.push_back({group + "lan" + static_cast<char>('0' + adapter),
+                           ifconfigStatement(adapter, stack.interfaces[adapter]), group});
+    }
+    const auto find = [](const std::vector<route_entry>& in, const route_entry& route) {
+        return std::ranges::find_if(in, [&](const route_entry& other) { return other.key() == route.key(); });
+    };
+    for (const route_entry& route : read.routes) {
+        if (find(stack.routes, route) == stack.routes.end()) changes.push_back({routeKey(route), std::nullopt});
+    }
+    for (const route_entry& route : stack.routes) {
+        const auto old = find(read.routes, route);
+        if (old != read.routes.end() && *old == route) continue;
+        const std::string statement = routeStatement(route);
+        if (!statement.empty()) changes.push_back({routeKey(route), statement, std::string(ROUTE_GROUP)});
+    }
+    return changes;
 }
 
 }  // namespace
 
 void read_setup_file(Owner& owner, std::string_view binDirectory, stack_data& stack) {
     stack = {};
-    readLines(SETUP_DESCRIPTION, setupTarget(binDirectory).path,
-              [&](const std::string& line) { readStatement(owner, Statement(line), stack); });
+    const std::string path = setupTarget(binDirectory).path;
+    const auto text = open_read(SETUP_DESCRIPTION, path);
+    if (!text) return;
+    tracef("Begin reading %s.\n", path);
+    for (const std::string& line : linesWithEnds(*text, MAX_LINE_LENGTH)) readStatement(owner, Statement(line), stack);
+    tracef("Done reading %s.\n", path);
+    stack.asRead = {stack.loopback, stack.loopback_address, stack.interfaces, stack.routes,
+                    ItemLines(*text, statementKey)};
 }
 
 SaveResult write_setup_file(Owner& owner, std::string_view binDirectory, stack_data& stack) {
@@ -183,8 +248,11 @@ SaveResult write_setup_file(Owner& owner, std::string_view binDirectory, stack_d
     tracef(file ? "Good Setup_file = %d. \n" : "Bad Setup_file = %d. \n", file.status());
     if (!file) return file.status();
 
-    stack.slip = currentSlipInterface(file.oldText());
-    return file.replaceWith(setupText(stack));
+    const std::string current = file.currentText();
+    stack.slip = currentSlipInterface(current);
+    if (current.empty()) return file.replaceWith(setupText(stack));
+    return file.replaceExactly(applyItemChanges(current, statementKey, stack.asRead.lines, statementChanges(stack),
+                                                askWhichToKeep(owner, target)));
 }
 
 }  // namespace cfgpages::stack

@@ -1,4 +1,4 @@
-// SETUP.CMD as the stack library sees it: read whole, and regenerated from the model.
+// SETUP.CMD as the stack library sees it: its interface, loopback and route statements.
 #pragma once
 
 #include <string_view>
@@ -9,7 +9,8 @@ namespace cfgpages::stack {
 
 void read_setup_file(Owner& owner, std::string_view binDirectory, stack_data& stack);
 
-// Statements that the model does not hold are dropped; the old file stays as a numbered backup.
+// Writes the statements that changed since the file was read and keeps every other line as it is; the old file
+// stays as a numbered backup.
 SaveResult write_setup_file(Owner& owner, std::string_view binDirectory, stack_data& stack);
 
 }  // namespace cfgpages::stack

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "cfgpages/common/files/item_lines.h"
 #include "cfgpages/common/files/setup_cmd.h"
 
 namespace cfgpages::stack {
@@ -77,6 +78,15 @@ struct route_entry {
     bool operator==(const route_entry&) const = default;
 };
 
+// What SETUP.CMD held when it was read: a save writes only the statements that differ from it.
+struct setup_as_read {
+    bool loopback = false;
+    std::string loopback_address;
+    std::array<interface_parameters, ADAPTER_COUNT> interfaces;
+    std::vector<route_entry> routes;
+    ItemLines lines;
+};
+
 struct stack_data {
     bool loopback = false;
     std::string loopback_address;
@@ -85,6 +95,7 @@ struct stack_data {
     SlipInterface slip;
     bool routing_changed = false;
     std::vector<route_entry> routes;
+    setup_as_read asRead;
 };
 
 // Null until the host's first call.

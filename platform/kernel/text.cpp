@@ -77,6 +77,21 @@ std::vector<std::string> splitLines(std::string_view text) {
     return lines;
 }
 
+std::string_view lineEndOf(std::string_view line) {
+    if (line.ends_with("\r\n")) return "\r\n";
+    return line.ends_with('\n') ? "\n" : "";
+}
+
+std::string_view prevailingLineEnd(std::string_view text) {
+    constexpr std::string_view CR_LF = "\r\n";
+    const auto lineEnds = std::ranges::count(text, '\n');
+    std::size_t crLfs = 0;
+    for (std::size_t at = text.find(CR_LF); at != std::string_view::npos; at = text.find(CR_LF, at + CR_LF.size())) {
+        ++crLfs;
+    }
+    return lineEnds > 0 && crLfs * 2 > static_cast<std::size_t>(lineEnds) ? CR_LF : "\n";
+}
+
 std::string join(std::span<const std::string> parts, std::string_view separator) {
     std::string result;
     for (const auto& part : parts) {

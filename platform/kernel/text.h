@@ -72,6 +72,10 @@ std::vector<std::string> split(std::string_view text, char separator);
 std::vector<std::string> splitWords(std::string_view text, std::string_view separators = WHITE_SPACE);
 // The lines without their CR LF or LF. The last one needs no line end.
 std::vector<std::string> splitLines(std::string_view text);
+// The line end for lines written into a text: CR LF where most of its lines end so, LF otherwise.
+std::string_view prevailingLineEnd(std::string_view text);
+// The CR LF or LF that ends a line; empty for a line without one.
+std::string_view lineEndOf(std::string_view line);
 std::string join(std::span<const std::string> parts, std::string_view separator);
 std::string replaceAll(std::string_view text, std::string_view from, std::string_view to);
 

@@ -42,46 +42,100 @@ std::string unescape(std::string_view text) {
     return result;
 }
 
-Entries parse(std::string_view content) {
-    Entries entries;
+// A line of the file as it is, with its line end, and what it says. Lines that no change concerns are written back as
+// they were, comments and blank lines among them.
+struct Line {
+    std::string text;
+    std::string application;  // of the section the line stands in
+    std::optional<std::string> key;
+    std::string value;
+    bool isHeader = false;
+};
+
+struct Lines {
+    std::vector<Line> lines;
+    std::string lineEnd;  // for lines that are added
+};
+
+Lines parseLines(std::string_view content) {
+    Lines file{.lines = {}, .lineEnd = std::string(kernel::prevailingLineEnd(content))};
     std::string application;
-    for (const auto& line : kernel::splitLines(content)) {
-        if (line.starts_with('[') && line.ends_with(']')) {
-            application = unescape(line.substr(1, line.size() - 2));
-        } else if (size_t equals = line.find('='); equals != line.npos) {
-            entries.push_back({application, unescape(line.substr(0, equals)), unescape(line.substr(equals + 1))});
+    while (!content.empty()) {
+        const std::size_t end = std::min(content.find('\n'), content.size() - 1) + 1;
+        Line line{.text = std::string(content.substr(0, end)), .application = {}, .key = {}};
+        content.remove_prefix(end);
+        std::string_view bare = line.text;
+        if (bare.ends_with('\n')) bare.remove_suffix(1);
+        if (bare.ends_with('\r')) bare.remove_suffix(1);
+        if (bare.starts_with('[') && bare.ends_with(']')) {
+            application = unescape(bare.substr(1, bare.size() - 2));
+            line.isHeader = true;
+        } else if (const std::size_t equals = bare.find('='); equals != std::string_view::npos) {
+            line.key = unescape(bare.substr(0, equals));
+            line.value = unescape(bare.substr(equals + 1));
         }
+        line.application = application;
+        file.lines.push_back(std::move(line));
     }
-    return entries;
+    return file;
 }
 
-std::string serialise(const Entries& entries) {
-    std::string content;
-    const Entry* previous = nullptr;
-    for (const auto& entry : entries) {
-        if (!previous || previous->application != entry.application) {
-            content += kernel::format("%s[%s]\n", previous ? "\n" : "", escape(entry.application, ""));
-        }
-        content += kernel::format("%s=%s\n", escape(entry.key, "=["), escape(entry.value, ""));
-        previous = &entry;
+std::string entryLine(std::string_view key, std::string_view value, std::string_view lineEnd) {
+    return kernel::format("%s=%s", escape(key, "=["), escape(value, "")) + std::string(lineEnd);
+}
+
+void setLine(Lines& file, std::string_view application, std::string_view key, std::string_view value) {
+    auto& lines = file.lines;
+    const auto inSection = [&](const Line& line) { return line.application == application; };
+    const auto found =
+        std::ranges::find_if(lines, [&](const Line& line) { return inSection(line) && line.key == key; });
+    if (found != lines.end()) {
+        found->text = entryLine(key, value, kernel::lineEndOf(found->text));
+        return;
     }
+    // Behind the section's last entry, or its header.
+    const auto last = std::ranges::find_if(
+        lines.rbegin(), lines.rend(), [&](const Line& line) { return inSection(line) && (line.key || line.isHeader); });
+    const Line entry{
+        .text = entryLine(key, value, file.lineEnd), .application = std::string(application), .key = std::string(key)};
+    if (last != lines.rend()) {
+        if (!last->text.ends_with('\n')) last->text += file.lineEnd;
+        lines.insert(last.base(), entry);
+        return;
+    }
+    if (!lines.empty() && !lines.back().text.ends_with('\n')) lines.back().text += file.lineEnd;
+    if (!lines.empty()) lines.push_back({.text = file.lineEnd, .application = {}, .key = {}});
+    lines.push_back({.text = kernel::format("[%s]", escape(application, "")) + file.lineEnd,
+                     .application = std::string(application),
+                     .key = {},
+                     .isHeader = true});
+    lines.push_back(entry);
+}
+
+std::string joined(const Lines& file) {
+    std::string content;
+    for (const Line& line : file.lines) content += line.text;
     return content;
 }
 
 Entries load(const std::string& path) {
-    return parse(kernel::readFile(path).valueOr(""));
+    Entries entries;
+    for (Line& line : parseLines(kernel::readFile(path).valueOr("")).lines) {
+        if (line.key) entries.push_back({std::move(line.application), std::move(*line.key), std::move(line.value)});
+    }
+    return entries;
 }
 
-kernel::Status change(const std::string& path, const std::function<void(Entries&)>& edit) {
+kernel::Status change(const std::string& path, const std::function<void(Lines&)>& edit) {
     // A folder of the drive that has gone, such as ETC, is made again as a new drive has it.
     (void)kernel::makeDirectories(kernel::directoryOf(path));
     auto lock = kernel::lockDirectoryOf(path);
     if (!lock) return lock.error();
     auto content = kernel::readFile(path);
     if (!content && !content.failedWith(kernel::Error::FileNotFound)) return content.error();
-    Entries entries = parse(content.valueOr(""));
-    edit(entries);
-    return kernel::replaceFile(path, serialise(entries));
+    Lines file = parseLines(content.valueOr(""));
+    edit(file);
+    return kernel::replaceFile(path, joined(file));
 }
 
 auto isEntry(std::string_view application, std::string_view key) {
@@ -130,15 +184,7 @@ std::vector<std::string> Profile::keys(std::string_view application) const {
 }
 
 kernel::Status Profile::setText(std::string_view application, std::string_view key, std::string_view value) const {
-    return change(path_, [&](Entries& entries) {
-        if (auto old = std::ranges::find_if(entries, isEntry(application, key)); old != entries.end()) {
-            old->value = value;
-            return;
-        }
-        auto last = std::ranges::find(entries.rbegin(), entries.rend(), application, &Entry::application);
-        entries.insert(last == entries.rend() ? entries.end() : last.base(),
-                       {std::string(application), std::string(key), std::string(value)});
-    });
+    return change(path_, [&](Lines& file) { setLine(file, application, key, value); });
 }
 
 kernel::Status Profile::setData(std::string_view application, std::string_view key, kernel::ByteSpan value) const {
@@ -148,12 +194,15 @@ kernel::Status Profile::setData(std::string_view application, std::string_view k
 }
 
 kernel::Status Profile::remove(std::string_view application, std::string_view key) const {
-    return change(path_, [&](Entries& entries) { std::erase_if(entries, isEntry(application, key)); });
+    return change(path_, [&](Lines& file) {
+        std::erase_if(file.lines, [&](const Line& line) { return line.application == application && line.key == key; });
+    });
 }
 
+// The section goes with its header and every line in it.
 kernel::Status Profile::remove(std::string_view application) const {
-    return change(path_, [&](Entries& entries) {
-        std::erase_if(entries, [&](const Entry& entry) { return entry.application == application; });
+    return change(path_, [&](Lines& file) {
+        std::erase_if(file.lines, [&](const Line& line) { return line.application == application; });
     });
 }
 

@@ -152,12 +152,11 @@ TEST_F(Notebook, BothLibrariesShareSetupCmdAndOnlySaveWrites) {
     EXPECT_EQ(timesShown("Entry must be a digit or a period."), 1);
 
     run([&] { edit(), save(); });
-    EXPECT_EQ(
-        fileContent(SETUP),
-        "route -fh\narp -f\n" + lan0 +
-            "REM ifconfig lan1 \nREM ifconfig lan2 \nREM ifconfig lan3 \nREM ifconfig lan4 \nREM ifconfig lan5 \n"
-            "REM ifconfig lan6 \nREM ifconfig lan7 10.7.0.1\nstart slip\nslipwait\nifconfig sl0 10.2.0.1 10.2.0.2\n"
-            "route add net 10.0.0.0 10.1.1.1 1\nroute add default 10.1.1.1 1\n");
+    // The statements that were not changed stay as they were.
+    EXPECT_EQ(fileContent(SETUP),
+              lan0 +
+                  "REM ifconfig lan7 10.7.0.1\nstart slip\nslipwait\nifconfig sl0 10.2.0.1 10.2.0.2\n"
+                  "route add net 10.0.0.0 10.1.1.1\nroute add default 10.1.1.1 1\n");
     EXPECT_EQ(fileContent(ETC + "SLIP.CFG"), "interface sl0 { \n device=COM2,\n mtu=296,\n compression=off }\n");
 }
 
@@ -306,6 +305,49 @@ TEST_F(Notebook, AListThatHasTheFocusTakesAdd) {
         EXPECT_TRUE(item(IDC_ADD).isEnabled());
         cancel();
     });
+}
+
+// A click below the last line of a short list leaves Add, Edit and Delete enabled: they must still act.
+TEST_F(Notebook, AClickInTheBlankPartOfAListLeavesItsButtonsWorking) {
+    putFile(ETC + "PINGHOST.LST", "10.0.0.1 first\n10.0.0.2 second\n");
+    run([&] {
+        turnTo(SERVICES, 2);
+        const ui::Window list = item(IDC_PINGHOSTS);
+        choose(list, 1);
+        clickAt(list, {4, 4});
+        settle();
+        EXPECT_EQ(ui::List(list).selection(), 1);
+        for (const ui::Id button : {IDC_ADD, IDC_EDIT, IDC_DELETE}) EXPECT_TRUE(item(button).isEnabled());
+        user.answers = {ui::Answer::Yes};
+        click(item(IDC_DELETE));
+        EXPECT_EQ(ui::List(list).count(), 1);
+        save();
+    });
+    EXPECT_EQ(fileContent(ETC + "PINGHOST.LST"), "10.0.0.1 first\n");
+}
+
+// An interface takes an MTU of 68 to 65535 bytes: the field refuses other values, and the one it had stays.
+TEST_F(Notebook, TheMtuFieldRefusesWhatNoInterfaceTakes) {
+    putFile(SETUP, "ifconfig lan0 10.1.1.5 mtu 576\n");
+    const ui::Id mtu = CONTROL_BASES[0] + MTU_FIELD;
+    const std::string refusal = "It must be a number from 68 through 65535.";
+    for (const char* value : {"99999", "67", "0"}) {
+        run([&] {
+            turnTo(NETWORK);
+            retype(item(mtu), value);
+            save();
+        });
+        EXPECT_EQ(fileContent(SETUP), "ifconfig lan0 10.1.1.5 mtu 576\n") << value;
+    }
+    EXPECT_EQ(timesShown(refusal), 3);
+
+    run([&] {
+        turnTo(NETWORK);
+        retype(item(mtu), "68");
+        save();
+    });
+    EXPECT_EQ(timesShown(refusal), 3);
+    EXPECT_EQ(fileContent(SETUP), "ifconfig lan0 10.1.1.5 mtu 68\n");
 }
 
 TEST_F(Notebook, OnlyAnonymousNeedsNoPasswordAndTheLastUserTakesTheFileAlong) {

@@ -17,34 +17,15 @@ void markEverythingChanged(tcpip_data& data) {
     data.slip.slip_cfg_changed = data.dbcs.changed = true;
 }
 
-TEST_F(ServicesModel, ListFilesAreRegeneratedFromWhatWasRead) {
-    const std::string longName(45, 'n');
+TEST_F(ServicesModel, FilesOfSeveralLinesAnEntryAreRegeneratedFromWhatWasRead) {
     const std::string longList = "c:\\" + std::string(320, 'd');
-    const std::string longOid = "1.3.6.1.4.1.99999.1.2.3.4.5.6.7.8.";
     const struct {
         std::string name, before, after;
     } files[] = {
-        {"SNMPTRAP.DST", "alpha UDP\r\n\nalpha\nALPHA x y\n", "alpha UDP\nALPHA UDP\n"},
-        {"MIB2.TBL", "bare\nbig " + longOid + " TimeTicks extra\nbare 1. x\n",
-         padded("bare", 25) + "\n" + padded("big", 25) + longOid + " TimeTicks\n"},
-        {"PW.SRC", " * note\npublic 10.0.0.0 255.0.0.0 # note\nwide 0.0.0.0 255.255.255.255\n",
-         padded("public", 20) + padded("10.0.0.0", 20) + "255.0.0.0\n" + padded("wide", 20) + padded("0.0.0.0", 20) +
-             "255.255.255.255\n"},
-        {"PINGHOST.LST", "# note\n10.0.0.1 two  words\n10.0.0.1 again\n", padded("10.0.0.1", 17) + "two words\n"},
-        {"HOSTS",
-         "# The lab's hosts\n10.0.0.7 beta b1 b2 # lab\n# kept too\n#\n10.0.0.7 again\n#10.0.0.9 old\n10.0.0.8 " +
-             longName + " short\n",
-         "# The lab's hosts\n" + padded("10.0.0.7", 17) + padded("beta", 40) + padded("b1 b2", 40) +
-             "# lab\n# kept too\n#\n#10.0.0.9 old\n" + padded("10.0.0.8", 17) + longName + " " + padded("short", 40) +
-             "\n"},
-        {"RHOSTS", "a.example.test a-long-user-name\na.example.test bob\nb\nb\n",
-         "a.example.test a-long-user-name\na.example.test bob\nb\n"},
         {"TRUSERS",
          "rd: lost\nUSER: ann pw\nrd: a\nrd^: " + longList +
              "\nwr: c:\\x\nuser: bob\nuser: ann again\nuser: anonymous\n",
          "user: ann pw \nrd^: " + longList + "\nwr: c:\\x\n\nuser: anonymous  \nrd: \nwr: \n\n"},
-        {"RESOLV", "domain One.Test x\ndomain two\nNAMESERVER  10.0.0.53\nnameserver 10.0.0.53\nnameserver none\n",
-         "domain One.Test\nnameserver 10.0.0.53\n"},
         {"SLIP.CFG",
          "# kept\nother\ninterface sl0 { \n# lost\n rttmin=1, rtt=5,\n rttvar=3, fastqueuesize=12, device=COM2,\n"
          " attachcmd=device.cmd, attachparms=\"mtu 9, x\",\n nofastqueue }\n",
@@ -57,8 +38,169 @@ TEST_F(ServicesModel, ListFilesAreRegeneratedFromWhatWasRead) {
         save();
         for (const auto& file : files) EXPECT_EQ(fileContent(ETC + file.name), file.after) << round;
     }
-    EXPECT_EQ(fileContent(ETC + "HOSTS.BK1"), MISSING);
     EXPECT_TRUE(user.boxes.empty());
+}
+
+// A list file keeps every line of an entry that did not change, and every line of no entry, as it was.
+TEST_F(ServicesModel, ListFilesWriteOnlyTheEntriesThatChanged) {
+    const std::string longOid = "1.3.6.1.4.1.99999.1.2.3.4.5.6.7.8.";
+    const struct {
+        std::string name, before;
+        void (*edit)(services::tcpip_data& data);
+        std::string after;
+    } files[] = {
+        {"SNMPTRAP.DST", "alpha UDP\r\n\nalpha\nALPHA x y\n",
+         [](services::tcpip_data& data) { data.snmp.traps.push_back({"gamma"}); },
+         "alpha UDP\r\n\nalpha\nALPHA x y\ngamma UDP\n"},
+        {"MIB2.TBL", "bare\nbig " + longOid + " TimeTicks extra\nbare 1. x\n",
+         [](services::tcpip_data& data) {
+             std::erase_if(data.snmp.mib_entries, [](auto& e) { return e.name == "big"; });
+         },
+         "bare\nbare 1. x\n"},
+        {"PW.SRC", " * note\r\npublic\t10.0.0.0 255.0.0.0 # note\r\nwide 0.0.0.0 255.255.255.255\r\n",
+         [](services::tcpip_data& data) { data.snmp.communities.back().mask = "255.0.0.0"; },
+         " * note\r\npublic\t10.0.0.0 255.0.0.0 # note\r\n" + padded("wide", 20) + padded("0.0.0.0", 20) +
+             "255.0.0.0\r\n"},
+        {"PINGHOST.LST", "# note\n10.0.0.1 two  words\n10.0.0.1 again",
+         [](services::tcpip_data& data) {
+             data.services.pingHosts.value.push_back({"10.0.0.2", "new"});
+         },
+         "# note\n10.0.0.1 two  words\n10.0.0.1 again\n" + padded("10.0.0.2", 17) + "new\n"},
+        {"RESOLV",
+         "# site\ndomain One.Test x\ndomain two\nNAMESERVER  10.0.0.53\nnameserver 10.0.0.53\nnameserver none\n",
+         [](services::tcpip_data& data) { data.services.nameServers.value.push_back({"10.0.0.54"}); },
+         "# site\ndomain One.Test x\ndomain two\nNAMESERVER  10.0.0.53\nnameserver 10.0.0.53\nnameserver 10.0.0.54\n"
+         "nameserver none\n"},
+        {"RHOSTS", "a.example.test a-long-user-name\na.example.test bob\nb\nb\n",
+         [](services::tcpip_data& data) {
+             data.services.remoteHosts.value.erase(data.services.remoteHosts.value.begin() + 1);
+         },
+         "a.example.test a-long-user-name\nb\nb\n"},
+    };
+    for (const auto& file : files) putFile(ETC + file.name, file.before);
+    markEverythingChanged(load());
+    save();
+    for (const auto& file : files) EXPECT_EQ(fileContent(ETC + file.name), file.before) << file.name;
+
+    services::tcpip_data& data = load();
+    markEverythingChanged(data);
+    for (const auto& file : files) file.edit(data);
+    save();
+    for (const auto& file : files) EXPECT_EQ(fileContent(ETC + file.name), file.after) << file.name;
+    EXPECT_TRUE(user.boxes.empty());
+}
+
+// A HOSTS file as a real machine has it: a long line, a second line for one address, repeated comments, tabs, blank
+// lines and lines of any width.
+std::string realHostsFile() {
+    std::string text = "# Hosts of the site\r\n#\tkept\t as  typed\r\n\r\n";
+    for (int host = 1; host <= 1990; ++host) {
+        if (host % 100 == 0) text += "# --- section ---\r\n\r\n";
+        text += kernel::format("10.%d.%d.1\thost%d.example.test  h%d\r\n", host / 250, host % 250, host, host);
+    }
+    std::string aliases;
+    while (aliases.size() < 1500) aliases += " alias" + std::to_string(aliases.size());
+    text += "10.9.9.9 long.example.test" + aliases + "\r\n";
+    text += "10.0.1.1 second-name-of-host1\r\n";
+    return text;
+}
+
+TEST_F(ServicesModel, AHostsFileOfARealMachineChangesOnlyWhereTheUserChangedIt) {
+    const std::string before = realHostsFile();
+    putFile(ETC + "HOSTS", before);
+    std::vector<services::host_entry>& hosts = load().services.hosts.value;
+    const auto longEntry = std::ranges::find(hosts, "10.9.9.9", &services::host_entry::address);
+    ASSERT_NE(longEntry, hosts.end());
+    // Shown cut, as one entry.
+    EXPECT_LT(longEntry->aliases.size(), MAX_LINE_LENGTH);
+    EXPECT_EQ(std::ranges::count(hosts, "10.0.1.1", &services::host_entry::address), 1);
+
+    hosts.push_back({.address = "10.8.8.8", .name = "added"});
+    services::tcp_data->services.hosts.changed = true;
+    save();
+    const std::string added = padded("10.8.8.8", 17) + padded("added", 40) + "\r\n";
+    EXPECT_EQ(fileContent(ETC + "HOSTS"), before + added);
+
+    services::tcpip_data& data = load();
+    data.services.hosts.changed = true;
+    std::vector<services::host_entry>& again = data.services.hosts.value;
+    std::ranges::find(again, "10.0.5.1", &services::host_entry::address)->name = "renamed";
+    std::erase_if(again, [](const auto& host) { return host.address == "10.0.7.1"; });
+    save();
+    std::string after = kernel::replaceAll(before, "10.0.5.1\thost5.example.test  h5\r\n",
+                                           padded("10.0.5.1", 17) + padded("renamed", 40) + padded("h5", 40) + "\r\n");
+    after = kernel::replaceAll(after, "10.0.7.1\thost7.example.test  h7\r\n", "");
+    EXPECT_EQ(fileContent(ETC + "HOSTS"), after + added);
+}
+
+// Two notebooks open on one drive, both opened before either saves.
+class TwoNotebooks : public ServicesModel {
+protected:
+    // The one that saves first.
+    services_data& openBoth() {
+        load();
+        other_ = std::move(tcp_data);
+        return load().services;
+    }
+
+    services_data& turnToTheOther() {
+        tcp_data = std::move(other_);
+        return tcp_data->services;
+    }
+
+    std::unique_ptr<tcpip_data> other_;
+};
+
+// Each save applies its own changes to the files as they are by then.
+TEST_F(TwoNotebooks, TheSecondSaveKeepsTheChangesOfTheFirst) {
+    putFile(CONFIG_SYS, "SET HOSTNAME=old\r\nSET SYSCONTACT=Ann\r\n");
+    putFile(ETC + "HOSTS", "10.0.0.1 one\n");
+    services_data& first = openBoth();
+    first.hostName.update("alpha");
+    first.hosts.update({{.address = "10.0.0.1", .name = "one"}, {.address = "10.0.0.2", .name = "two"}});
+    save({Answer::Yes});
+
+    services_data& second = turnToTheOther();
+    second.contact.update("Bo");
+    second.hosts.update({{.address = "10.0.0.1", .name = "one"}, {.address = "10.0.0.3", .name = "three"}});
+    save({Answer::Yes});
+    EXPECT_EQ(fileContent(CONFIG_SYS), "SET HOSTNAME=alpha\r\nSET SYSCONTACT=Bo\r\n");
+    EXPECT_EQ(fileContent(ETC + "HOSTS"), "10.0.0.1 one\n" + padded("10.0.0.2", 17) + padded("two", 40) + "\n" +
+                                              padded("10.0.0.3", 17) + padded("three", 40) + "\n");
+    EXPECT_EQ(user.timesShown("another program changed the file"), 0);
+}
+
+// Where both changed one entry, the user chooses which change stays.
+TEST_F(TwoNotebooks, AnEntryThatBothChangedIsAskedAbout) {
+    for (const Answer keepMine : {Answer::Yes, Answer::No}) {
+        putFile(CONFIG_SYS, "SET HOSTNAME=old\nSET PASSWD=first\n");
+        putFile(ETC + "HOSTS", "10.0.0.1 one\n10.0.0.2 two\n");
+        services_data& first = openBoth();
+        first.hostName.update("alpha");
+        first.remotePassword.update("secret1");
+        first.hosts.update({{.address = "10.0.0.1", .name = "uno"}});
+        save({Answer::Yes});
+
+        services_data& second = turnToTheOther();
+        second.hostName.update("beta");
+        second.remotePassword.update("secret2");
+        second.hosts.update({{.address = "10.0.0.1", .name = "eins"}, {.address = "10.0.0.2", .name = "zwei"}});
+        user.boxes.clear();
+        // The host name is settled before any file is written, once for all of them.
+        save({keepMine, keepMine, keepMine, Answer::Yes, keepMine});
+
+        const bool mine = keepMine == Answer::Yes;
+        const std::string hostName = mine ? "beta" : "alpha";
+        EXPECT_EQ(profile::Profile(ETC + "SERAVIN.INI").text("SERAVIN", "NODE"), hostName);
+        EXPECT_TRUE(contains(fileContent(ETC + "SENDMAIL.CF"), "\nCw" + hostName + "\n"));
+        EXPECT_EQ(fileContent(CONFIG_SYS),
+                  mine ? "SET HOSTNAME=beta\nSET PASSWD=secret2\n" : "SET HOSTNAME=alpha\nSET PASSWD=secret1\n");
+        EXPECT_EQ(fileContent(ETC + "HOSTS"), mine ? padded("10.0.0.1", 17) + padded("eins", 40) + "\n" +
+                                                         padded("10.0.0.2", 17) + padded("zwei", 40) + "\n"
+                                                   : padded("10.0.0.1", 17) + padded("uno", 40) + "\n");
+        EXPECT_EQ(user.timesShown("another program changed the file"), 4);
+        EXPECT_EQ(user.timesShown("secret"), 0);
+    }
 }
 
 TEST_F(ServicesModel, AnEmptiedResolverLeavesOnlyItsBackup) {
@@ -92,19 +234,45 @@ TEST_F(ServicesModel, ConfigSysKeepsWhatItDoesNotOwn) {
     services.remoteUser.update("");
     services.location.update("Room 1");
     save({Answer::Yes, Answer::Yes, Answer::No});
+    // The password that start-up took, the later one, stays when its second line goes.
     EXPECT_EQ(fileContent(CONFIG_SYS),
-              "SET HOSTNAME=alpha\nSET PASSWD=hidden\nSET NEWSSERVERS=other\nSET TFTPDPATH=C:\\T\n"
-              "SET LPR_PRINTER=a-printer-name-of-more-than-25\nSET SYSCONTACT=Ann Lee\nSET DISPLAY=old:0\n"
+              "SET HOSTNAME=alpha\r\nSET PASSWD=hidden\nSET NEWSSERVERS=other\nSET TFTPDPATH=C:\\T\n"
+              "SET LPR_PRINTER=a-printer-name-of-more-than-25\nSET SYSCONTACT=Ann   Lee\nSET DISPLAY=old:0\n"
               "SET HOSTNAME=second\nDEVICE=LAST.SYS\nSET SYSLOCATION=Room 1\n");
     EXPECT_EQ(user.timesShown("second SET PASSWD statement"), 1);
     EXPECT_EQ(user.timesShown("hidden"), 0);
-    // The line stands in the question as it was read, with its own line end.
+    // The line stands in the question as it was read, without its line end.
     EXPECT_EQ(std::ranges::count(user.boxes,
                                  "Kelm found a second SET HOSTNAME statement in the CONFIG.SYS file.  This statement "
-                                 "is:\n\nSET HOSTNAME=second\n\n\nThere should only be one HOSTNAME variable set in "
+                                 "is:\n\nSET HOSTNAME=second\n\nThere should only be one HOSTNAME variable set in "
                                  "this file.  Do you want this extra SET HOSTNAME statement deleted for you?"),
               1);
+    // The kept line undoes the change at start-up, and the user is told.
+    EXPECT_EQ(user.timesShown("The extra SET HOSTNAME statement was kept:\n\nSET HOSTNAME=second\n\n"), 1);
+    EXPECT_EQ(user.timesShown("was saved:\n\nSET HOSTNAME=alpha"), 1);
+    EXPECT_EQ(user.timesShown("SET PASSWD statement was kept"), 0);
     EXPECT_EQ(profile::Profile(ETC + "SERAVIN.INI").text("SERAVIN", "NODE"), "alpha");
+}
+
+// What the user did not change stays byte for byte, however the pages would have written it.
+TEST_F(ServicesModel, ConfigSysChangesOnlyTheLinesOfChangedValues) {
+    const std::string before =
+        "REM\tmy machine\r\nSET USER=John Smith\r\nSET LPR_SERVER=printhost   # the office printer\r\n"
+        "set hostname=old\r\nSET SYSCONTACT=Ann  Lee\nSET  NEWSSERVER=news\r\n\r\nDEVICE=A.SYS\r\n";
+    putFile(CONFIG_SYS, before);
+    load().services.hostName.update("alpha");
+    save({Answer::Yes});
+    EXPECT_EQ(fileContent(CONFIG_SYS), kernel::replaceAll(before, "set hostname=old", "SET HOSTNAME=alpha"));
+    // A save that is tried again finds its changes made and asks nothing about them.
+    save({Answer::Yes});
+    EXPECT_EQ(fileContent(CONFIG_SYS), kernel::replaceAll(before, "set hostname=old", "SET HOSTNAME=alpha"));
+    EXPECT_EQ(user.timesShown("another program changed the file"), 0);
+
+    load().services.contact.update("Bo");
+    save({Answer::Yes});
+    EXPECT_EQ(fileContent(CONFIG_SYS),
+              kernel::replaceAll(kernel::replaceAll(before, "set hostname=old", "SET HOSTNAME=alpha"),
+                                 "SET SYSCONTACT=Ann  Lee", "SET SYSCONTACT=Bo"));
 }
 
 TEST_F(ServicesModel, RewrittenFilesKeepTheirLineEnds) {

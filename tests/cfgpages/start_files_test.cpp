@@ -62,12 +62,19 @@ TEST_F(ServicesModel, InetdListsOnlyServersWithoutALineOfTheirOwn) {
     services::tcpip_data& data = load();
     data.start_changed = true;
     save();
-    EXPECT_EQ(fileContent(ETC + "INETD.LST"), "tftp udp tftpd\nprinter tcp lpd\n");
+    // The server with a start line of its own loses its line; the others stay as they were written.
+    const std::string kept = "PRINTER tcp lpd\ntftp udp tftpd\nother\n";
+    EXPECT_EQ(fileContent(ETC + "INETD.LST"), kept);
+
+    data.start.telnetd = {.autostart = true, .via_inetd = true};
+    data.start.tftpd.autostart = false;
+    save();
+    EXPECT_EQ(fileContent(ETC + "INETD.LST"), "PRINTER tcp lpd\nother\ntelnet tcp telnetd\n");
 
     for (const auto server : services::INETD_SERVERS) data.start.*server = {.autostart = true, .foreground = true};
     save();
     EXPECT_EQ(fileContent(ETC + "INETD.LST"), MISSING);
-    EXPECT_EQ(fileContent(ETC + "INETD.BK2"), "tftp udp tftpd\nprinter tcp lpd\n");
+    EXPECT_EQ(fileContent(ETC + "INETD.BK3"), "PRINTER tcp lpd\nother\ntelnet tcp telnetd\n");
 }
 
 TEST_F(ServicesModel, SlipStatementsAreReplacedHoweverTheyWereSpelled) {
@@ -98,7 +105,7 @@ protected:
     stack::stack_data data;
 };
 
-TEST_F(StackModel, SetupIsRegeneratedFromItsStatements) {
+TEST_F(StackModel, SetupIsReadFromItsStatements) {
     putFile(
         SETUP,
         "echo unknown\nIFCONFIG LO 127.0.0.1\n"
@@ -109,28 +116,53 @@ TEST_F(StackModel, SetupIsRegeneratedFromItsStatements) {
         "ifconfig lan4 metric 0 mtu 1500 arp -trailers\nifconfig lan8 10.8.0.1\n"
         "route add net 10.0.0.0 10.1.1.1\nroute add subnet 10.4.0.0 10.1.1.2 3\nREM route add host 1.1.1.1 2.2.2.2\n"
         "route add default 10.1.1.1 2\nroute add default 10.1.1.1\nroute add default gateway\n");
-    for (int round = 0; round < 2; ++round) {
-        load();
-        save();
-        EXPECT_EQ(fileContent(SETUP),
-                  "route -fh\narp -f\nifconfig lo 127.0.0.1\n"
-                  "ifconfig lan0 10.1.1.5 netmask 255.255.255.0 -arp trailers\n"
-                  "ifconfig lan1 10.1.1.5  802.3\n"
-                  "ifconfig lan2  broadcast 10.255.255.255  802.3\n"
-                  "REM ifconfig lan3 10.3.0.1 10.3.0.2 metric 12 mtu 576 -allrs -bridge -snap -icmpred  canonical\n"
-                  "ifconfig lan4 \nREM ifconfig lan5 \nREM ifconfig lan6 \nREM ifconfig lan7 \nREM ifconfig sl0  \n"
-                  "route add net 10.0.0.0 10.1.1.1 1\nroute add subnet 10.4.0.0 10.1.1.2 3\n"
-                  "route add default 10.1.1.1 2\n");
-    }
+    load();
+    // An emptied file is written whole.
+    putFile(SETUP, "");
+    save();
+    EXPECT_EQ(fileContent(SETUP),
+              "route -fh\narp -f\nifconfig lo 127.0.0.1\n"
+              "ifconfig lan0 10.1.1.5 netmask 255.255.255.0 -arp trailers\n"
+              "ifconfig lan1 10.1.1.5  802.3\n"
+              "ifconfig lan2  broadcast 10.255.255.255  802.3\n"
+              "REM ifconfig lan3 10.3.0.1 10.3.0.2 metric 12 mtu 576 -allrs -bridge -snap -icmpred  canonical\n"
+              "ifconfig lan4 \nREM ifconfig lan5 \nREM ifconfig lan6 \nREM ifconfig lan7 \nREM ifconfig sl0  \n"
+              "route add net 10.0.0.0 10.1.1.1 1\nroute add subnet 10.4.0.0 10.1.1.2 3\n"
+              "route add default 10.1.1.1 2\n");
     EXPECT_TRUE(user.boxes.empty());
 }
 
-TEST_F(StackModel, SlipIsTakenFromTheFileAsItIsAtTheWrite) {
+// Only the statements that the user changed are written; the rest, those no page knows among them, stay as they were.
+TEST_F(StackModel, SetupChangesOnlyTheStatementsThatChanged) {
+    const std::string before =
+        "REM Set-up of the lab machine\r\nroute -fh\r\narp -f\r\nipgate on\r\nifconfig lan0 10.1.1.5\tnetmask "
+        "255.255.255.0\r\nREM ifconfig lan1 10.2.0.1\r\nroute add net 10.0.0.0 10.1.1.1   1\r\n"
+        "route add host 10.9.0.1 10.1.1.1 1\r\nstart slip\r\nslipwait\r\n";
+    putFile(SETUP, before);
+    load();
+    save();
+    EXPECT_EQ(fileContent(SETUP), before);
+
+    load();
+    data.interfaces[1].enabled = true;
+    data.interfaces[2].enabled = true;
+    data.interfaces[2].ip_address = "10.3.0.1";
+    data.routes.erase(data.routes.begin() + 1);
+    data.routes.push_back({stack::RouteType::Default, "", "10.1.1.1", "1"});
+    save();
+    EXPECT_EQ(fileContent(SETUP),
+              "REM Set-up of the lab machine\r\nroute -fh\r\narp -f\r\nipgate on\r\nifconfig lan0 10.1.1.5\tnetmask "
+              "255.255.255.0\r\nifconfig lan1 10.2.0.1\r\nifconfig lan2 10.3.0.1\r\n"
+              "route add net 10.0.0.0 10.1.1.1   1\r\nroute add default 10.1.1.1 1\r\nstart slip\r\nslipwait\r\n");
+}
+
+TEST_F(StackModel, SlipStatementsAreLeftAsTheFileHasThemAtTheWrite) {
     putFile(SETUP, "REM ifconfig sl0 10.2.0.1 10.2.0.2\n");
     load();
     putFile(SETUP, "start slip\nslipwait\n");
+    data.routes.push_back({stack::RouteType::Default, "", "10.1.1.1", "1"});
     save();
-    EXPECT_TRUE(fileContent(SETUP).ends_with("lan7 \nstart slip\nslipwait\nifconfig sl0  \n"));
+    EXPECT_EQ(fileContent(SETUP), "start slip\nslipwait\nroute add default 10.1.1.1 1\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cfgpages/common/files/item_lines.h"
 #include "cfgpages/common/files/system_info.h"
 #include "cfgpages/common/files/trace.h"
 #include "platform/kernel/file.h"
@@ -33,6 +34,13 @@ constexpr const char* OPEN_ERROR_QUESTION =
 constexpr const char* DISK_FULL_TEXT =
     "Error while writing file. No space is available.  You must jump to another session and clear some disk space in "
     "order to continue.  When space is available, select OK to continue.";
+
+constexpr const char* BOTH_CHANGED_QUESTION =
+    "Since the configuration was read, another program changed the file:\n\n\"%s\"\n\n"
+    "The file now has:\n\n%s\n\nYou changed the same entry to:\n\n%s\n\n"
+    "Do you want to keep your change?  If you select NO, the file keeps its own.";
+
+constexpr const char* ENTRY_GONE = "(no such entry)";
 
 constexpr char FIRST_BACKUP = '1';
 constexpr char LAST_BACKUP = '9';
@@ -127,18 +135,13 @@ Status makeBackup(const SaveTarget& target, const std::string& backupName) {
     return status;
 }
 
-constexpr std::string_view CR_LF = "\r\n";
-
 // A file that is rewritten keeps the line ends it had, so that the lines the pages leave alone stay as they were; a
 // new file, or one of LF lines, gets LF.
 std::string withLineEndsOf(const std::string& path, std::string_view text) {
     const auto old = kernel::readFile(path);
     if (!old) return std::string(text);
-    const auto lineEnds = std::ranges::count(*old, '\n');
-    std::size_t crLfs = 0;
-    for (std::size_t at = old->find(CR_LF); at != std::string::npos; at = old->find(CR_LF, at + CR_LF.size())) ++crLfs;
-    const bool mostlyCrLf = lineEnds > 0 && crLfs * 2 > static_cast<std::size_t>(lineEnds);
-    return mostlyCrLf ? kernel::replaceAll(text, "\n", CR_LF) : std::string(text);
+    const std::string_view lineEnd = kernel::prevailingLineEnd(*old);
+    return lineEnd == "\n" ? std::string(text) : kernel::replaceAll(text, "\n", lineEnd);
 }
 
 std::optional<std::string> dosKitPath(const SaveTarget& target) {
@@ -173,9 +176,22 @@ std::string OutputFile::oldText() const {
     return open_read(description, target_.path).value_or("");
 }
 
+std::string OutputFile::currentText() const {
+    const std::string_view description =
+        target_.readBackDescription.empty() ? target_.description : target_.readBackDescription;
+    const auto content = kernel::readFile(target_.path);
+    if (!content && content.error() != Error::FileNotFound) {
+        tracef("%s: error %d in %s.\n", description, content.error(), target_.path);
+    }
+    return content ? *content : "";
+}
+
 SaveResult OutputFile::replaceWith(std::string_view text) {
+    return replaceExactly(withLineEndsOf(target_.path, text));
+}
+
+SaveResult OutputFile::replaceExactly(std::string_view content) {
     tracef("Begin writing %s. \n", target_.path);
-    const std::string content = withLineEndsOf(target_.path, text);
     const SaveResult result = retryUntilDecided(*owner_, target_, [&] { return mywrite(*owner_, target_, content); });
     if (result != SaveResult::Saved) return result;
     tracef("Done writing %s. \n", target_.path);
@@ -249,10 +265,25 @@ SaveResult rewriteFile(Owner& owner, const SaveTarget& target,
     return file ? file.replaceWith(rewrite(file.oldText())) : file.status();
 }
 
+SaveResult rewriteExactly(Owner& owner, const SaveTarget& target,
+                          const std::function<std::string(std::string_view currentText)>& rewrite) {
+    OutputFile file = open_write(owner, target);
+    return file ? file.replaceExactly(rewrite(file.currentText())) : file.status();
+}
+
 SaveResult eraseFile(const SaveTarget& target) {
     if (!kernel::removeFile(target.path) && kernel::fileExists(target.path)) return SaveResult::NotSaved;
     if (const auto copy = dosKitPath(target)) (void)kernel::removeFile(*copy);
     return SaveResult::Saved;
+}
+
+KeepMine askWhichToKeep(Owner& owner, const SaveTarget& target) {
+    return [&owner, path = target.path](const ItemChange& change, std::string_view lineInFile) {
+        const std::string inFile = lineInFile.empty() ? ENTRY_GONE : std::string(lineInFile);
+        const std::string mine = change.line ? *change.line : ENTRY_GONE;
+        return owner.confirms(
+            {kernel::format(BOTH_CHANGED_QUESTION, path, inFile, mine), SAVE_CAPTION, Buttons::YesNo, Icon::Question});
+    };
 }
 
 void copyToDosKit(const SaveTarget& target) {

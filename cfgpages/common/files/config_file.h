@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "cfgpages/common/files/item_lines.h"
 #include "cfgpages/common/files/lines.h"
 #include "cfgpages/common/files/owner.h"
 #include "platform/kernel/path.h"
@@ -50,8 +51,12 @@ public:
     const std::string& path() const { return target_.path; }
 
     std::string oldText() const;
+    // The file as it is now, with its own line ends.
+    std::string currentText() const;
     // `text` has LF line ends; the file gets CR LF instead when most of the old file's lines had them.
     SaveResult replaceWith(std::string_view text);
+    // The file gets `content` as it is.
+    SaveResult replaceExactly(std::string_view content);
 
 private:
     Owner* owner_ = nullptr;
@@ -75,7 +80,13 @@ kernel::Status mywrite(Owner& hwndWriteWindow, const SaveTarget& target, std::st
 SaveResult saveFile(Owner& owner, const SaveTarget& target, std::string_view text);
 SaveResult rewriteFile(Owner& owner, const SaveTarget& target,
                        const std::function<std::string(std::string_view oldText)>& rewrite);
+// Gives `rewrite` the file as it is now, line ends and all, and writes what it returns as it is.
+SaveResult rewriteExactly(Owner& owner, const SaveTarget& target,
+                          const std::function<std::string(std::string_view currentText)>& rewrite);
 SaveResult eraseFile(const SaveTarget& target);
+
+// Asks the user whether an entry that was changed both here and in the file keeps the version entered here.
+KeepMine askWhichToKeep(Owner& owner, const SaveTarget& target);
 void copyToDosKit(const SaveTarget& target);
 
 }  // namespace cfgpages

@@ -104,9 +104,9 @@ void readInetdList(start_data& start) {
     trace("Between tcpstart.cmd and inetd.lst \n");
     tracef("Inetd.lst = %s. \n", path);
     const bool found = readLines(AUTOSTART_DESCRIPTION, path, [&](const std::string& line) {
-        if (const Keyword* keyword = firstKeywordIn(line, INETD_KEYWORDS)) {
-            (start.*keyword->service).autostart = true;
-            (start.*keyword->service).via_inetd = true;
+        if (const ServiceField server = inetdServerOf(line)) {
+            (start.*server).autostart = true;
+            (start.*server).via_inetd = true;
         }
     });
     if (!found) trace("INETD.LST does not exist. \n");
@@ -122,6 +122,11 @@ void init_start(start_data& start) {
     start.routed.parameters = "-q";
     start.sendmail.parameters = "-bd -q30m";
     trace("Done start init. \n");
+}
+
+ServiceField inetdServerOf(std::string_view line) {
+    const Keyword* keyword = firstKeywordIn(line, INETD_KEYWORDS);
+    return keyword ? keyword->service : nullptr;
 }
 
 bool takesParameters(ServiceField service) {

@@ -47,7 +47,10 @@ void init_start(start_data& start);
 bool takesParameters(ServiceField service);
 
 void read_tcpstart_file(std::string_view binDirectory, start_data& start);
-// Regenerates both files; lines that the record does not represent are not carried over.
+// The server that a line of INETD.LST starts, if any.
+ServiceField inetdServerOf(std::string_view line);
+// Regenerates TCPSTART.CMD, whose lines the record does not represent are not carried over. INETD.LST gets and loses
+// only the lines of the servers that inetd starts; its other lines stay as they were.
 SaveResult write_tcpstart_file(Owner& owner, std::string_view binDirectory, const start_data& start);
 
 // The closing checks. `check_start` is true when the user wants to go back and make inetd agree with its servers.

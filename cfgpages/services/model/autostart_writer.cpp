@@ -1,8 +1,10 @@
+#include "cfgpages/common/files/item_lines.h"
 #include "cfgpages/common/files/setup_cmd.h"
 #include "cfgpages/common/files/system_info.h"
 #include "cfgpages/services/model/autostart.h"
 #include "platform/kernel/file.h"
 #include "platform/kernel/format.h"
+#include "platform/kernel/lookup.h"
 
 namespace cfgpages::services {
 namespace {
@@ -119,13 +121,29 @@ std::string tcpstartText(const start_data& start, std::string_view binDirectory)
     return text + "echo .....  EXITING TCPSTART.CMD  .....\n";
 }
 
-std::string inetdListText(const start_data& start) {
-    std::string text;
+bool startsThroughInetd(const Service& service) {
+    return service.autostart && service.via_inetd && !service.foreground;
+}
+
+// The servers' lines follow the record, whatever the file said before; every other line stays as it was.
+std::string inetdListText(std::string_view current, const start_data& start) {
+    const auto serverKey = [](std::string_view line) -> std::optional<std::string> {
+        const ServiceField server = inetdServerOf(line);
+        const auto* block = server ? kernel::findEntry(BLOCKS, server, &Block::service) : nullptr;
+        return block ? std::optional(std::string(block->program)) : std::nullopt;
+    };
+    const ItemLines lines(current, serverKey);
+    std::vector<ItemChange> changes;
     for (const Block& block : BLOCKS) {
-        const Service& service = start.*block.service;
-        if (service.autostart && service.via_inetd && !service.foreground) text += block.inetdLine;
+        if (block.inetdLine.empty()) continue;
+        const std::string key(block.program);
+        const bool wanted = startsThroughInetd(start.*block.service);
+        if (wanted == (lines.lineOf(key) != nullptr)) continue;
+        const std::string_view line = withoutLineEnd(block.inetdLine);
+        changes.push_back({key, wanted ? std::optional(std::string(line)) : std::nullopt});
     }
-    return text;
+    return applyItemChanges(current, serverKey, lines, changes,
+                            [](const ItemChange&, std::string_view) { return true; });
 }
 
 bool allServersInForeground(const start_data& start) {
@@ -150,7 +168,7 @@ SaveResult write_tcpstart_file(Owner& owner, std::string_view binDirectory, cons
 
     const SaveResult result = commands.replaceWith(tcpstartText(start, binDirectory));
     if (result != SaveResult::Saved || !inetdList) return result;
-    if (!allServersInForeground(start)) return inetdList.replaceWith(inetdListText(start));
+    if (!allServersInForeground(start)) return inetdList.replaceExactly(inetdListText(inetdList.currentText(), start));
     eraseFile({.path = inetdList.path()});
     return SaveResult::Saved;
 }

@@ -9,10 +9,11 @@
 
 namespace cfgpages::services {
 
-// What the model holds for CONFIG.SYS. The TFTP server's directory is the parameters of its start line; it is
-// written, never read.
+// What the model holds for CONFIG.SYS, and what it held when the files were read. The TFTP server's directory is
+// the parameters of its start line; it is written, never read.
 struct ConfigValues {
     const services_data& services;
+    const services_data& asRead;
     Tracked<std::string> tftpPath;
 };
 
@@ -20,7 +21,11 @@ void read_config_file(services_data& services);
 
 bool configVariablesChanged(const ConfigValues& values);
 
-// Brings the SET lines up to date and keeps every other line.
+// The host name goes into CONFIG.SYS, SENDMAIL.CF and SERAVIN.INI. When the user changed it and CONFIG.SYS has
+// another one since it was read, the user chooses once, before any file is written, so that they all get the same.
+void settle_host_name(Owner& owner, services_data& services, const services_data& asRead);
+
+// Writes the SET lines of the values that changed since they were read, and keeps every other line as it is.
 SaveResult write_config_file(Owner& owner, const ConfigValues& values);
 SaveResult write_temp_config_file(Owner& owner, std::string_view baseDirectory, const ConfigValues& values);
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "cfgpages/common/files/item_lines.h"
 #include "cfgpages/services/model/tracked.h"
 
 namespace cfgpages::services {
@@ -93,6 +94,13 @@ struct services_data {
 
     // The X display from its colon on; no page shows it.
     std::string displaySuffix;
+
+    // The files' lines as they were read.
+    ItemLines configLines;
+    ItemLines resolverLines;
+    ItemLines pingHostLines;
+    ItemLines hostLines;
+    ItemLines remoteHostLines;
 };
 
 // Each resets the group of values that one page shows.

@@ -10,6 +10,8 @@ namespace cfgpages::services {
 namespace {
 
 constexpr std::string_view RESOLV_FILE = "RESOLV";
+constexpr std::string_view DOMAIN_KEY = "domain";
+constexpr std::string_view NAMESERVER_GROUP = "nameserver ";
 constexpr std::size_t ADDRESS_WIDTH = 17;
 constexpr std::size_t NAMES_WIDTH = 40;
 
@@ -120,6 +122,23 @@ std::string formatRemoteHost(const rhost_entry& entry) {
 constexpr ListFile<rhost_entry> RHOSTS_FILE{"RHOSTS", "Retrieving RHOSTS Data", "Rhosts Data", parseRemoteHost,
                                             formatRemoteHost};
 
+std::string nameserverKey(std::string_view address) {
+    return std::string(NAMESERVER_GROUP) + std::string(address);
+}
+
+// The resolver's lines that the page shows: the first domain line, and a name server line for each address.
+std::optional<std::string> resolverKey(std::string_view text) {
+    const std::string normalized = normalize_line(text);
+    LineScanner line(normalized);
+    if (line.accept("domain ")) return std::string(DOMAIN_KEY);
+    if (!line.accept("nameserver ") || !line.skipToDigit()) return std::nullopt;
+    // Malformed addresses were reported when the file was read.
+    struct : Owner {
+        Answer show(const Box&) override { return Answer::Ok; }
+    } nobody;
+    return nameserverKey(get_ip_address(nobody, line, "NAMESERVER"));
+}
+
 }  // namespace
 
 void read_trusers_file(std::string_view etcDirectory, services_data& services) {
@@ -140,55 +159,82 @@ void read_trusers_file(std::string_view etcDirectory, services_data& services) {
 }
 
 void read_resolv_file(Owner& owner, std::string_view etcDirectory, services_data& services) {
-    readLines("Retrieving Nameserver Data", joinPath(etcDirectory, RESOLV_FILE), [&](const std::string& text) {
-        LineScanner line(text);
+    const auto text = open_read("Retrieving Nameserver Data", joinPath(etcDirectory, RESOLV_FILE));
+    if (!text) return;
+    for (const std::string& read : linesWithEnds(*text, MAX_LINE_LENGTH)) {
+        const std::string normalized = normalize_line(read);
+        LineScanner line(normalized);
         if (line.accept("domain ")) {
             if (services.domain.value.empty()) services.domain.value = line.takeWord();
         } else if (line.accept("nameserver ") && line.skipToDigit()) {
             appendUnique(services.nameServers.value, {get_ip_address(owner, line, "NAMESERVER")});
         }
-    });
+    }
+    services.resolverLines = ItemLines(*text, resolverKey);
 }
 
 void read_pinghost_file(std::string_view etcDirectory, services_data& services) {
-    PINGHOST_FILE.read(etcDirectory, services.pingHosts.value);
+    PINGHOST_FILE.read(etcDirectory, services.pingHosts.value, services.pingHostLines);
 }
 
 void read_hosts_file(std::string_view etcDirectory, services_data& services) {
-    HOSTS_FILE.read(etcDirectory, services.hosts.value);
+    HOSTS_FILE.read(etcDirectory, services.hosts.value, services.hostLines);
 }
 
 void read_rhosts_file(std::string_view etcDirectory, services_data& services) {
-    RHOSTS_FILE.read(etcDirectory, services.remoteHosts.value);
+    RHOSTS_FILE.read(etcDirectory, services.remoteHosts.value, services.remoteHostLines);
 }
 
 SaveResult write_trusers_file(Owner& owner, std::string_view etcDirectory, const services_data& services) {
-    return TRUSERS_FILE.write(owner, etcDirectory, services.ftpUsers.value);
+    return TRUSERS_FILE.regenerate(owner, etcDirectory, services.ftpUsers.value);
 }
 
-SaveResult write_resolv_file(Owner& owner, std::string_view etcDirectory, const services_data& services) {
+SaveResult write_resolv_file(Owner& owner, std::string_view etcDirectory, const services_data& services,
+                             const services_data& asRead) {
     const std::string path = joinPath(etcDirectory, RESOLV_FILE);
     backup(owner,
            {.description = "FTP Nameserver Data", .path = path, .backupPattern = joinPath(etcDirectory, "RESOLV.BK*")});
 
-    std::string text = services.domain.value.empty() ? "" : kernel::format("domain %s\n", services.domain.value);
-    for (const nameserver_entry& server : services.nameServers.value) {
-        text += kernel::format("nameserver %s\n", server.address);
-    }
     const SaveTarget target{.description = "Nameserver Data", .path = path, .kitFolder = KitFolder::Etc};
-    return text.empty() ? eraseFile(target) : saveFile(owner, target, text);
+    if (services.domain.value.empty() && services.nameServers.value.empty()) return eraseFile(target);
+    std::vector<ItemChange> changes;
+    if (services.domain.value != asRead.domain.value) {
+        changes.push_back(
+            {std::string(DOMAIN_KEY), services.domain.value.empty()
+                                          ? std::nullopt
+                                          : std::optional(kernel::format("domain %s", services.domain.value))});
+    }
+    const auto has = [](const std::vector<nameserver_entry>& servers, const nameserver_entry& server) {
+        return std::ranges::find(servers, server) != servers.end();
+    };
+    for (const nameserver_entry& server : asRead.nameServers.value) {
+        if (!has(services.nameServers.value, server)) changes.push_back({nameserverKey(server.address), std::nullopt});
+    }
+    for (const nameserver_entry& server : services.nameServers.value) {
+        if (has(asRead.nameServers.value, server)) continue;
+        changes.push_back({nameserverKey(server.address), kernel::format("nameserver %s", server.address),
+                           std::string(NAMESERVER_GROUP)});
+    }
+    return rewriteExactly(owner, target, [&](std::string_view current) {
+        return applyItemChanges(current, resolverKey, asRead.resolverLines, changes, askWhichToKeep(owner, target));
+    });
 }
 
-SaveResult write_pinghost_file(Owner& owner, std::string_view etcDirectory, const services_data& services) {
-    return PINGHOST_FILE.write(owner, etcDirectory, services.pingHosts.value);
+SaveResult write_pinghost_file(Owner& owner, std::string_view etcDirectory, const services_data& services,
+                               const services_data& asRead) {
+    return PINGHOST_FILE.write(owner, etcDirectory, asRead.pingHosts.value, services.pingHosts.value,
+                               asRead.pingHostLines);
 }
 
-SaveResult write_hosts_file(Owner& owner, std::string_view etcDirectory, const services_data& services) {
-    return HOSTS_FILE.write(owner, etcDirectory, services.hosts.value);
+SaveResult write_hosts_file(Owner& owner, std::string_view etcDirectory, const services_data& services,
+                            const services_data& asRead) {
+    return HOSTS_FILE.write(owner, etcDirectory, asRead.hosts.value, services.hosts.value, asRead.hostLines);
 }
 
-SaveResult write_rhosts_file(Owner& owner, std::string_view etcDirectory, const services_data& services) {
-    return RHOSTS_FILE.write(owner, etcDirectory, services.remoteHosts.value);
+SaveResult write_rhosts_file(Owner& owner, std::string_view etcDirectory, const services_data& services,
+                             const services_data& asRead) {
+    return RHOSTS_FILE.write(owner, etcDirectory, asRead.remoteHosts.value, services.remoteHosts.value,
+                             asRead.remoteHostLines);
 }
 
 }  // namespace cfgpages::services

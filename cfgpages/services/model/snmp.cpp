@@ -70,27 +70,29 @@ void init_snmp2(snmp_data& snmp) {
 }
 
 void read_snmptrap_file(std::string_view etcDirectory, snmp_data& snmp) {
-    TRAP_FILE.read(etcDirectory, snmp.traps);
+    TRAP_FILE.read(etcDirectory, snmp.traps, snmp.trapLines);
 }
 
 void read_mib2tbl_file(std::string_view etcDirectory, snmp_data& snmp) {
-    MIB_FILE.read(etcDirectory, snmp.mib_entries);
+    MIB_FILE.read(etcDirectory, snmp.mib_entries, snmp.mibLines);
 }
 
 void read_pwsrc_file(std::string_view etcDirectory, snmp_data& snmp) {
-    PWSRC_FILE.read(etcDirectory, snmp.communities);
+    PWSRC_FILE.read(etcDirectory, snmp.communities, snmp.communityLines);
 }
 
-SaveResult write_trap_file(Owner& owner, std::string_view etcDirectory, const snmp_data& snmp) {
-    return TRAP_FILE.write(owner, etcDirectory, snmp.traps);
+SaveResult write_trap_file(Owner& owner, std::string_view etcDirectory, const snmp_data& snmp,
+                           const snmp_data& asRead) {
+    return TRAP_FILE.write(owner, etcDirectory, asRead.traps, snmp.traps, asRead.trapLines);
 }
 
-SaveResult write_mib_file(Owner& owner, std::string_view etcDirectory, const snmp_data& snmp) {
-    return MIB_FILE.write(owner, etcDirectory, snmp.mib_entries);
+SaveResult write_mib_file(Owner& owner, std::string_view etcDirectory, const snmp_data& snmp, const snmp_data& asRead) {
+    return MIB_FILE.write(owner, etcDirectory, asRead.mib_entries, snmp.mib_entries, asRead.mibLines);
 }
 
-SaveResult write_pwsrc_file(Owner& owner, std::string_view etcDirectory, const snmp_data& snmp) {
-    return PWSRC_FILE.write(owner, etcDirectory, snmp.communities);
+SaveResult write_pwsrc_file(Owner& owner, std::string_view etcDirectory, const snmp_data& snmp,
+                            const snmp_data& asRead) {
+    return PWSRC_FILE.write(owner, etcDirectory, asRead.communities, snmp.communities, asRead.communityLines);
 }
 
 }  // namespace cfgpages::services

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cfgpages/common/files/config_file.h"
+#include "cfgpages/common/files/item_lines.h"
 
 namespace cfgpages::services {
 
@@ -41,6 +42,11 @@ struct snmp_data {
     std::vector<mib_entry> mib_entries;
     bool community_changed = false;
     std::vector<pwsrc_entry> communities;
+
+    // The files' lines as they were read.
+    ItemLines trapLines;
+    ItemLines mibLines;
+    ItemLines communityLines;
 };
 
 // What the first and the second SNMP page show.
@@ -51,8 +57,10 @@ void read_snmptrap_file(std::string_view etcDirectory, snmp_data& snmp);
 void read_mib2tbl_file(std::string_view etcDirectory, snmp_data& snmp);
 void read_pwsrc_file(std::string_view etcDirectory, snmp_data& snmp);
 
-SaveResult write_trap_file(Owner& owner, std::string_view etcDirectory, const snmp_data& snmp);
-SaveResult write_mib_file(Owner& owner, std::string_view etcDirectory, const snmp_data& snmp);
-SaveResult write_pwsrc_file(Owner& owner, std::string_view etcDirectory, const snmp_data& snmp);
+// Each writes the entries that changed since `asRead`.
+SaveResult write_trap_file(Owner& owner, std::string_view etcDirectory, const snmp_data& snmp, const snmp_data& asRead);
+SaveResult write_mib_file(Owner& owner, std::string_view etcDirectory, const snmp_data& snmp, const snmp_data& asRead);
+SaveResult write_pwsrc_file(Owner& owner, std::string_view etcDirectory, const snmp_data& snmp,
+                            const snmp_data& asRead);
 
 }  // namespace cfgpages::services

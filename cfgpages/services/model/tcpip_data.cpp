@@ -71,9 +71,9 @@ class WriteSequence {
 public:
     explicit WriteSequence(Owner& owner) : owner_(owner) {}
 
-    template <typename Writer, typename Record>
-    void write(bool changed, Writer writer, std::string_view directory, const Record& record) {
-        run(changed, [&] { result_ = writer(owner_, directory, record); });
+    template <typename Writer, typename... Records>
+    void write(bool changed, Writer writer, std::string_view directory, const Records&... records) {
+        run(changed, [&] { result_ = writer(owner_, directory, records...); });
     }
 
     // For a step that has no way to be cancelled.
@@ -126,6 +126,8 @@ void cfg_init_tcpip_data(Owner& owner) {
     tcp_data->tftpd_path_as_read = tcp_data->start.tftpd.parameters;
     readServices(owner, tcp_data->services);
     readSnmp(tcp_data->snmp);
+    tcp_data->servicesAsRead = tcp_data->services;
+    tcp_data->snmpAsRead = tcp_data->snmp;
     init_dbcs(tcp_data->dbcs);
     read_dbcs_cfg_file(systemInfo.etc_directory, tcp_data->dbcs);
 }
@@ -142,16 +144,20 @@ SaveResult cfg_write_tcpip_data(Owner& owner, std::string_view baseDirectory) {
     const snmp_data& snmp = tcp_data->snmp;
     const slip_data& slip = tcp_data->slip;
 
+    settle_host_name(owner, tcp_data->services, tcp_data->servicesAsRead);
     WriteSequence files(owner);
-    files.write(services.pingHosts.changed, write_pinghost_file, etc, services);
-    files.write(services.hosts.changed, write_hosts_file, etc, services);
-    files.write(services.remoteHosts.changed, write_rhosts_file, etc, services);
-    files.write(snmp.trap_changed, write_trap_file, etc, snmp);
-    files.write(snmp.mib_changed, write_mib_file, etc, snmp);
-    files.write(snmp.community_changed, write_pwsrc_file, etc, snmp);
+    const services_data& servicesAsRead = tcp_data->servicesAsRead;
+    const snmp_data& snmpAsRead = tcp_data->snmpAsRead;
+    files.write(services.pingHosts.changed, write_pinghost_file, etc, services, servicesAsRead);
+    files.write(services.hosts.changed, write_hosts_file, etc, services, servicesAsRead);
+    files.write(services.remoteHosts.changed, write_rhosts_file, etc, services, servicesAsRead);
+    files.write(snmp.trap_changed, write_trap_file, etc, snmp, snmpAsRead);
+    files.write(snmp.mib_changed, write_mib_file, etc, snmp, snmpAsRead);
+    files.write(snmp.community_changed, write_pwsrc_file, etc, snmp, snmpAsRead);
     files.write(tcp_data->start_changed, write_tcpstart_file, bin, tcp_data->start);
     files.write(services.ftpUsers.changed, write_trusers_file, etc, services);
-    files.write(services.nameServers.changed || services.domain.changed, write_resolv_file, etc, services);
+    files.write(services.nameServers.changed || services.domain.changed, write_resolv_file, etc, services,
+                servicesAsRead);
     files.run(true, [&] { inst_update_sendmail_cf(owner, etc); });
     files.write(services.hostName.changed || services.domain.changed, write_sendmail_cf_file, etc, services);
     files.run(services.hostName.changed, [&] { cfg_update_seravinini(baseDirectory, services.hostName.value); });
@@ -162,7 +168,7 @@ SaveResult cfg_write_tcpip_data(Owner& owner, std::string_view baseDirectory) {
               [&] { installLpdPortsOrSay(owner, baseDirectory, services.lpdPortCount.value); });
     files.run(services.codePage.changed, [&] { write_tcpip_ini(services); });
     const std::string& tftpPath = tcp_data->start.tftpd.parameters;
-    const ConfigValues config{services, {tftpPath, tftpPath != tcp_data->tftpd_path_as_read}};
+    const ConfigValues config{services, servicesAsRead, {tftpPath, tftpPath != tcp_data->tftpd_path_as_read}};
     files.write(configVariablesChanged(config), writeConfigVariables, baseDirectory, config);
     return files.result();
 }

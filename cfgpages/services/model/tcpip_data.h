@@ -20,6 +20,9 @@ struct tcpip_data {
     std::string tftpd_path_as_read;
     services_data services;
     snmp_data snmp;
+    // What the files held when they were read: a save writes only what differs from it.
+    services_data servicesAsRead;
+    snmp_data snmpAsRead;
     dbcs_data dbcs;
 };
 

@@ -49,8 +49,20 @@ void ListPage::onControl(ui::Window page, const ui::Control& event) {
     if (event.notice == ui::EN_SETFOCUS) return leaveCurrentList(page);
     for (ListEditor* list : lists()) {
         if (list->id != event.id) continue;
-        if (event.notice == ui::LN_SELECT) list->rememberedIndex = std::max(ui::List(page, list->id).selection(), 0);
+        if (event.notice == ui::LN_SELECT) remember(page, *list);
         if (event.notice == ui::LN_SELECT || event.notice == ui::LN_SETFOCUS) enter(page, *list);
+    }
+}
+
+// A click in the blank part of a short list clears its selection: the list keeps the line it had, so that the buttons,
+// which stay enabled, still have one to act on.
+void ListPage::remember(ui::Window page, ListEditor& list) const {
+    const ui::List box(page, list.id);
+    const int selection = box.selection();
+    if (selection != ui::LIT_NONE) {
+        list.rememberedIndex = selection;
+    } else if (current_ == &list) {
+        box.select(list.rememberedIndex);
     }
 }
 

@@ -120,6 +120,7 @@ protected:
 
 private:
     void enter(ui::Window page, ListEditor& list);
+    void remember(ui::Window page, ListEditor& list) const;
     void leaveCurrentList(ui::Window page);
     void enableButtons(ui::Window page) const;
     void showEdited(ui::Window page, ListEditor& list, int selection);

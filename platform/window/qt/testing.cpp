@@ -1,6 +1,7 @@
 #include "platform/window/testing.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
@@ -83,11 +84,15 @@ void click(Window button) {
 void clickAt(Window window, Point at, int button) {
     act(window, [&](QWidget& widget) {
         const QPoint place = gfx::flipped(at, widget.height());
+        // The pointer of a list or a multi-line field lands on the area inside its frame, which handles it.
+        auto* scrolled = qobject_cast<QAbstractScrollArea*>(&widget);
+        QWidget& target = scrolled ? *scrolled->viewport() : widget;
+        const QPoint inTarget = target.mapFrom(&widget, place);
         const Qt::MouseButton which = toQtButton(button);
         for (auto [type, held] :
              {std::pair(QEvent::MouseButtonPress, which), {QEvent::MouseButtonRelease, Qt::NoButton}}) {
-            QMouseEvent event(type, place, widget.mapToGlobal(place), which, held, Qt::NoModifier);
-            QApplication::sendEvent(&widget, &event);
+            QMouseEvent event(type, inTarget, target.mapToGlobal(inTarget), which, held, Qt::NoModifier);
+            QApplication::sendEvent(&target, &event);
         }
     });
 }

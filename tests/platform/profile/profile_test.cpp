@@ -34,6 +34,26 @@ TEST(Profile, AFolderThatHasGoneIsMadeAgain) {
     EXPECT_EQ(settings.text("Phone", "primary"), "555-0101");
 }
 
+// Only the line of the key that changes is written; comments, blank lines and line ends stay as they were.
+TEST(Profile, AChangeKeepsTheRestOfTheFileAsItWas) {
+    const struct {
+        const char* before;
+        const char* after;
+    } files[] = {
+        {"[Phone]\r\nPrimary=1\r\n\r\n[Modem]\r\nPort=2\r\n", "[Phone]\r\nPrimary=5\r\n\r\n[Modem]\r\nPort=2\r\n"},
+        {"; dialer settings\n[Modem]\nInit1 = AT&F %41\n\n[Phone]\n; office\nPrimary=1\n",
+         "; dialer settings\n[Modem]\nInit1 = AT&F %41\n\n[Phone]\n; office\nPrimary=5\n"},
+        {"[Phone]\r\nBackup=2\r\n\r\n[Modem]\r\nPort=2", "[Phone]\r\nBackup=2\r\nPrimary=5\r\n\r\n[Modem]\r\nPort=2"},
+        {"[Modem]\nPort=2", "[Modem]\nPort=2\n\n[Phone]\nPrimary=5\n"},
+        {"", "[Phone]\nPrimary=5\n"},
+    };
+    for (const auto& [before, after] : files) {
+        support::putFile("C:\\zorvat.ini", before);
+        Profile("C:\\zorvat.ini").setText("Phone", "Primary", "5");
+        EXPECT_EQ(support::fileContent("C:\\zorvat.ini"), after) << before;
+    }
+}
+
 TEST(Profile, TwoProcessesThatWriteAtOnceLoseNothing) {
     pid_t child = ::fork();
     for (int i = 0; i < 100; ++i) Profile::user().setText("A", (child ? "parent" : "child") + std::to_string(i), "x");
