@@ -13,6 +13,8 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/kernel/fresh_memory.h"
+
 namespace images {
 
 struct Rgb {
@@ -150,6 +152,7 @@ public:
         block.bytes_.reset(static_cast<std::uint8_t*>(std::calloc(size, 1)));
         if (!block.bytes_) return std::nullopt;
         block.size_ = size;
+        kernel::preferLargePages(block.bytes());
         return block;
     }
 
