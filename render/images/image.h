@@ -142,7 +142,8 @@ struct ImageHeader {
 using PixelRows = std::span<std::uint8_t>;
 
 // Zeroed memory of a size that a file asked for. Pages cost nothing until they are written, and the readers
-// write no further than their data goes, so a short file that claims to be huge stays cheap.
+// write no further than their data goes, so a short file that claims to be huge stays cheap. A block of megabytes
+// asks for large pages, since a reader that fills it then spends far less time on faults.
 class PixelBlock {
 public:
     // None when memory is short or the size is above MAX_BLOCK_SIZE.
