@@ -101,6 +101,12 @@ function(suite_platform_library name)
     endif()
 endfunction()
 
+# Links the static twins of the platform libraries and the C++ runtime into the executable.
+function(_suite_static_platform target)
+    set_target_properties(${target} PROPERTIES SUITE_STATIC_PLATFORM ON SKIP_BUILD_RPATH ON INSTALL_RPATH "")
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+endfunction()
+
 # A program. STATIC_PLATFORM, for a program that loads no module, links the static twins of the platform libraries
 # and the C++ runtime into it, so that the dynamic loader has only the C library to map and bind at each start.
 # Every platform library below such a program must have a twin.
@@ -110,8 +116,7 @@ function(suite_program name)
     _suite_uses(uses "${arg_USES}")
     target_link_libraries(${name} PRIVATE ${uses})
     if(arg_STATIC_PLATFORM)
-        set_target_properties(${name} PROPERTIES SUITE_STATIC_PLATFORM ON SKIP_BUILD_RPATH ON INSTALL_RPATH "")
-        target_link_options(${name} PRIVATE -static-libstdc++ -static-libgcc)
+        _suite_static_platform(${name})
     endif()
     _suite_product(${name} bin)
 endfunction()
@@ -164,12 +169,17 @@ function(suite_fuzzer name)
     endif()
 endfunction()
 
-# The benchmark NAME_bench, which only the target `benchmarks` builds.
+# The benchmark NAME_bench, which only the target `benchmarks` builds. STATIC_PLATFORM is as for a program, for a
+# benchmark whose whole run is timed against a program that starts with the C library alone.
 function(suite_benchmark name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;USES")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "STATIC_PLATFORM" "" "SOURCES;USES")
     add_executable(${name}_bench EXCLUDE_FROM_ALL ${arg_SOURCES})
-    target_link_libraries(${name}_bench PRIVATE ${arg_USES})
+    _suite_uses(uses "${arg_USES}")
+    target_link_libraries(${name}_bench PRIVATE ${uses})
     set_target_properties(${name}_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/benchbin)
+    if(arg_STATIC_PLATFORM)
+        _suite_static_platform(${name}_bench)
+    endif()
     add_dependencies(benchmarks ${name}_bench)
 endfunction()
 

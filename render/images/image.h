@@ -13,6 +13,8 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/kernel/fresh_memory.h"
+
 namespace images {
 
 struct Rgb {
@@ -140,7 +142,8 @@ struct ImageHeader {
 using PixelRows = std::span<std::uint8_t>;
 
 // Zeroed memory of a size that a file asked for. Pages cost nothing until they are written, and the readers
-// write no further than their data goes, so a short file that claims to be huge stays cheap.
+// write no further than their data goes, so a short file that claims to be huge stays cheap. A block of megabytes
+// asks for large pages, since a reader that fills it then spends far less time on faults.
 class PixelBlock {
 public:
     // None when memory is short or the size is above MAX_BLOCK_SIZE.
@@ -150,6 +153,7 @@ public:
         block.bytes_.reset(static_cast<std::uint8_t*>(std::calloc(size, 1)));
         if (!block.bytes_) return std::nullopt;
         block.size_ = size;
+        kernel::preferLargePages(block.bytes());
         return block;
     }
 
