@@ -116,7 +116,7 @@ void readStatement(Owner& owner, const Statement& statement, stack_data& stack) 
     }
 }
 
-std::string ifconfigStatement(std::size_t adapter, const interface_parameters& parameters) {
+std::string put_ifconfig_statement(std::size_t adapter, const interface_parameters& parameters) {
     std::string text;
     const auto putValue = [&](std::string_view keyword, const std::string& value, std::string_view implied = {}) {
         if (!value.empty() && value != implied) text.append(keyword).append(value);
@@ -134,7 +134,7 @@ std::string ifconfigStatement(std::size_t adapter, const interface_parameters& p
     return text;
 }
 
-std::string routeStatement(const route_entry& route) {
+std::string put_route_statement(const route_entry& route) {
     const auto* kind = kernel::findEntry(ROUTE_WORDS, route.type, &RouteWord::type);
     if (route.type == RouteType::Default) return kernel::format("route add default %s %s", route.router, route.metric);
     return kind ? kernel::format("route add %s %s %s %s", kind->word, route.destination, route.router, route.metric)
@@ -162,12 +162,12 @@ std::string setupText(const stack_data& stack) {
     std::string text = "route -fh\narp -f\n";
     if (stack.loopback) text += loopbackStatement(stack.loopback_address) + '\n';
     for (std::size_t adapter = 0; adapter < ADAPTER_COUNT; ++adapter) {
-        text += ifconfigStatement(adapter, stack.interfaces[adapter]) + '\n';
+        text += put_ifconfig_statement(adapter, stack.interfaces[adapter]) + '\n';
     }
     if (stack.slip.enabled) text += START_SLIP_LINES;
     text += slipAddressLine(stack.slip);
     for (const route_entry& route : stack.routes) {
-        if (const std::string statement = routeStatement(route); !statement.empty()) text += statement + '\n';
+        if (const std::string statement = put_route_statement(route); !statement.empty()) text += statement + '\n';
     }
     return text;
 }
@@ -207,7 +207,7 @@ std::vector<ItemChange> statementChanges(const stack_data& stack) {
     for (std::size_t adapter = 0; adapter < ADAPTER_COUNT; ++adapter) {
         if (stack.interfaces[adapter] == read.interfaces[adapter]) continue;
         changes.push_back({group + "lan" + static_cast<char>('0' + adapter),
-                           ifconfigStatement(adapter, stack.interfaces[adapter]), group});
+                           put_ifconfig_statement(adapter, stack.interfaces[adapter]), group});
     }
     const auto find = [](const std::vector<route_entry>& in, const route_entry& route) {
         return std::ranges::find_if(in, [&](const route_entry& other) { return other.key() == route.key(); });
@@ -218,7 +218,7 @@ std::vector<ItemChange> statementChanges(const stack_data& stack) {
     for (const route_entry& route : stack.routes) {
         const auto old = find(read.routes, route);
         if (old != read.routes.end() && *old == route) continue;
-        const std::string statement = routeStatement(route);
+        const std::string statement = put_route_statement(route);
         if (!statement.empty()) changes.push_back({routeKey(route), statement, std::string(ROUTE_GROUP)});
     }
     return changes;
