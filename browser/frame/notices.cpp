@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 
-#include "browser/resource_ids.h"
+#include "browser/frame/resource_ids.h"
 #include "platform/kernel/exit_list.h"
 #include "platform/window/frame.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "browser/messages.h"
+#include "browser/strings/messages.h"
 #include "platform/window/boxes.h"
 
 namespace browser {

@@ -10,7 +10,7 @@
 #include "access/stream/format.h"
 #include "access/stream/image.h"
 #include "browser/frame/notices.h"
-#include "browser/messages.h"
+#include "browser/strings/messages.h"
 #include "platform/kernel/file.h"
 #include "platform/window/system.h"
 #include "render/build/builder.h"

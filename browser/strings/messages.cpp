@@ -1,4 +1,4 @@
-#include "browser/messages.h"
+#include "browser/strings/messages.h"
 
 #include <algorithm>
 #include <string_view>
