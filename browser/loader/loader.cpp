@@ -65,11 +65,12 @@ void apply(const ImageOutcome& outcome, const ImageRC& rc, Caches& caches) {
 
 }  // namespace
 
-Loader::Loader(LoaderHost& host, int imageWorkerCount)
-    : host_(host),
+Loader::Loader(const Configuration& config, WebMap& webMap, int imageWorkerCount)
+    : config_(config),
+      webMap_(webMap),
       slotCount_(static_cast<std::size_t>(imageWorkerCount) + FIRST_IMAGE_SLOT),
-      docCache([&host] {
-          const IniSettings settings = host.settings();
+      docCache([&config] {
+          const IniSettings settings = config.settings();
           return CacheLimits{settings.cachedocs, settings.cacheimages, settings.CacheMem};
       }),
       status_(slotCount_) {
@@ -84,9 +85,13 @@ std::optional<std::size_t> Loader::currentSlot() {
     return threadSlot;
 }
 
+std::size_t Loader::slotOf(www::ProgressKey key) {
+    return key == 0 ? DOCUMENT_SLOT : static_cast<std::size_t>(key - 1);
+}
+
 // ---- Start and end
 
-bool Loader::start() {
+bool Loader::StartObjectThread() {
     objectThread_ = kernel::Thread([this](std::stop_token) { ObjectThread(); });
     objectReadyEvent.wait();
     return !startFailed_;
@@ -99,7 +104,7 @@ std::optional<std::size_t> Loader::FindSlot(ui::Window window) const {
 }
 
 // The workers start one at a time, each once the one before is ready. When one cannot start, the others end with the
-// loader, and start() tells the program.
+// loader, and StartObjectThread() tells the program.
 void Loader::ObjectThread() {
     hwndObject = ui::createObjectWindow("Vantrel_Object", std::bind_front(&Loader::ObjectWndProc, this));
     for (std::size_t slot = 0; slot < slotCount_; ++slot) {
@@ -252,7 +257,7 @@ void Loader::workDone(const WorkerReport& report) {
 void Loader::endIfAllDone() {
     if (!workerSlots[DOCUMENT_SLOT]->idle || queryImages()) return;
     www::userHalt = false;
-    reloadRequested = false;
+    reloadRequested_ = false;
     requester.post(render::WORKDONE, WorkDone::AllLoads);
 }
 
@@ -312,7 +317,7 @@ void Loader::queueImage(const ImageRC& rc) {
         heldForPage_.push_back(rc);
         return;
     }
-    const bool imagesOn = host_.settings().InlineImages;
+    const bool imagesOn = config_.settings().InlineImages;
     const std::scoped_lock lock(slotMutex);
     auto [chain, isFirst] = chains_.try_emplace(rc.anchor());
     if (!isFirst) {
@@ -399,7 +404,7 @@ ui::Reply Loader::WorkerWndProc(std::size_t slot, ui::Window window, ui::Message
 }
 
 void Loader::RegisterViewers(www::Presentations& list, const IniSettings& settings) {
-    const ViewerTable table = host_.viewerTable();
+    const ViewerTable table = config_.viewerTable();
     for (const ViewerEntry& row : table.rows()) {
         if (row.mimeType.empty()) break;
         if (!row.program.empty()) www::HTSetPresentation(list, row.mimeType, row.program, 1.0);
@@ -411,19 +416,19 @@ std::unique_ptr<www::HTRequest> Loader::newRequest(const IniSettings& settings, 
     auto request = www::HTRequest_new();
     RegisterViewers(request->conversions, settings);
     request->flags.internalViewer = settings.InternalViewer;
-    request->progressKey = slot + 1;
+    request->progressKey = slot + 1;  // slotOf's inverse
     return request;
 }
 
 void Loader::LoadDocument(render::LoadItem item) {
     if (!item.anchor) return (void)WarningBoxById(MSG_NOTHING_TO_LOAD);
-    const IniSettings settings = host_.settings();
+    const IniSettings settings = config_.settings();
     www::HTParentAnchor* parent = www::HTAnchor_parent(item.anchor);
     if (!settings.CacheOn) docCache.FlushCaches();
 
     // A form's answer and a copy to disk are always fetched.
-    const bool saving = saveNextLoad;
-    if (reloadRequested) {
+    const bool saving = saveNextLoad_;
+    if (reloadRequested_) {
         docCache.dropDoc(parent);
     } else if (!item.post && !saving) {
         if (const render::DocPtr cached = docCache.useDoc(parent)) return showCached(item, cached);
@@ -432,9 +437,9 @@ void Loader::LoadDocument(render::LoadItem item) {
     auto request = newRequest(settings, DOCUMENT_SLOT);
     if (saving) {
         request->outputFormat = www::WWW_SAVE;
-        reloadRequested = true;
+        reloadRequested_ = true;
     }
-    request->flags.reload = reloadRequested || !settings.CacheOn;
+    request->flags.reload = reloadRequested_ || !settings.CacheOn;
     request->method = item.post ? www::HTMethod::Post : www::HTMethod::Get;
     if (item.post) request->postData = item.data.value_or("");
 
@@ -449,23 +454,23 @@ void Loader::LoadDocument(render::LoadItem item) {
     if (const www::HTChildAnchor* child = request->childAnchor ? request->childAnchor : item.anchor->asChild())
         doc->setFragment(child->tag);
     render::EndDoc();
-    saveNextLoad = settings.SaveToDisk;
+    saveNextLoad_ = settings.SaveToDisk;
     loadSucceeded = ok;
 
     if (!ok) {
         WarningBox(formatMessage(MSG_ABANDONED, failureText(*request), item.address));
         removeTemporary(request->localFile);
-        reloadRequested = false;
-        host_.recordFailure(doc->rcCount() > 0 && render::IsCurrentDoc(*doc));
+        reloadRequested_ = false;
+        webMap_.recordFailure(doc->rcCount() > 0 && render::IsCurrentDoc(*doc));
         return;
     }
     if (doc->rcCount() == 0) {
         loadSucceeded = false;
         removeTemporary(request->localFile);
-        host_.recordFailure(false);
+        webMap_.recordFailure(false);
         return;
     }
-    host_.recordVisit(item.anchor, item.address, doc->title().value_or(""));
+    webMap_.RecordVisit({item.anchor, item.address, doc->title().value_or("")});
     if (item.doNotCache || request->flags.imagePage) {
         removeTemporary(request->localFile);
     } else {
@@ -478,7 +483,7 @@ void Loader::showCached(const render::LoadItem& item, const render::DocPtr& doc)
     doc->setState(render::DocState::LoadingImages);
     const www::HTChildAnchor* child = item.anchor->asChild();
     doc->setFragment(child ? std::optional(child->tag) : std::nullopt);
-    host_.recordVisit(item.anchor, item.address, doc->title().value_or(""));
+    webMap_.RecordVisit({item.anchor, item.address, doc->title().value_or("")});
     render::MakeDocControls(doc);
     render::hwndViewer().send(render::SHOWDOC, doc);
     QueueDocImages(doc);
@@ -492,11 +497,11 @@ void Loader::QueueDocImages(const render::DocPtr& doc) {
 void Loader::EditSource(www::HTAnchor* anchor) {
     const auto file = docCache.sourceFile(www::HTAnchor_parent(anchor));
     if (!file) return LoadSource(anchor);
-    www::HTStartProgram(host_.viewerTable().sourceEditor(), {*file});
+    www::HTStartProgram(config_.viewerTable().sourceEditor(), {*file});
 }
 
 void Loader::LoadSource(www::HTAnchor* anchor) {
-    const IniSettings settings = host_.settings();
+    const IniSettings settings = config_.settings();
     const std::string address = www::HTAnchor_address(anchor);
     auto request = newRequest(settings, DOCUMENT_SLOT);
     request->outputFormat = www::WWW_SOURCE;
@@ -521,7 +526,7 @@ void Loader::LoadSource(www::HTAnchor* anchor) {
 }
 
 ImageOutcome Loader::LoadInlineImage(const ImageRC& rc) {
-    const IniSettings settings = host_.settings();
+    const IniSettings settings = config_.settings();
     ImageOutcome outcome;
     if (settings.InlineImages) outcome = LoadImage(rc);
     if (outcome.kind == Kind::Picture || outcome.kind == Kind::Icon) return outcome;
@@ -576,7 +581,7 @@ ImageOutcome Loader::LoadImage(const ImageRC& rc) {
 render::Picture Loader::FetchPicture(const ImageRC& rc, std::size_t slot) {
     if (rc.size().width > 0)
         docCache.withNode(rc.anchor(), [&](ImageCacheNode* current) { current->size = rc.size(); });
-    auto request = newRequest(host_.settings(), slot);
+    auto request = newRequest(config_.settings(), slot);
     request->outputFormat = www::WWW_IMAGE;
     std::string fetched;
     request->receivePictureFile = [&fetched](std::string path) { fetched = std::move(path); };
