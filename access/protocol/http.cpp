@@ -15,6 +15,7 @@
 #include "access/stream/format.h"
 #include "access/stream/mime.h"
 #include "platform/kernel/format.h"
+#include "platform/kernel/lookup.h"
 #include "platform/kernel/text.h"
 
 namespace www {
@@ -37,8 +38,8 @@ constexpr StatusMessage STATUS_MESSAGES[] = {
 };
 
 MessageId messageFor(int status, MessageId otherwise) {
-    auto found = std::ranges::find(STATUS_MESSAGES, status, &StatusMessage::status);
-    return found == std::end(STATUS_MESSAGES) ? otherwise : found->id;
+    const auto* found = kernel::findEntry(STATUS_MESSAGES, status, &StatusMessage::status);
+    return found ? found->id : otherwise;
 }
 
 int fail(HTRequest& request, int messageId, int status = HT_FAILED) {
@@ -144,7 +145,7 @@ int followRedirection(HTRequest& request, HTInputSocket& in) {
     if (isLocalAccess(*address)) return fail(request, MSG_REDIRECTED_TO_THIS_MACHINE);
     if (request.redirections >= MOST_REDIRECTIONS) return fail(request, MSG_TOO_MANY_REDIRECTIONS);
     if (HTTP_loadRedirected(*HTAnchor_findAddress(*address), request)) return HT_LOADED;
-    if (std::ranges::find(REFUSALS, request.messageId) != std::end(REFUSALS)) return HT_FAILED;
+    if (kernel::findEntry(REFUSALS, request.messageId)) return HT_FAILED;
     return failFollowUp(request, MSG_BAD_REDIRECTION);
 }
 

@@ -12,6 +12,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/kernel/lookup.h"
+
 namespace images {
 
 struct Rgb {
@@ -50,7 +52,7 @@ constexpr bool isAcceptableSize(int bitsPerPixel, std::int64_t width, std::int64
 }
 
 constexpr bool isPaletteDepth(int bits) {
-    return std::ranges::find(PALETTE_DEPTHS, bits) != PALETTE_DEPTHS.end();
+    return kernel::findEntry(PALETTE_DEPTHS, bits) != nullptr;
 }
 
 // The shallowest palette depth that holds `bits` bits a pixel.
