@@ -75,6 +75,7 @@ Loader::Loader(const Configuration& config, WebMap& webMap, int imageWorkerCount
       }),
       status_(slotCount_) {
     for (std::size_t slot = 0; slot < slotCount_; ++slot) workerSlots.push_back(std::make_unique<Slot>());
+    fetches_.lock()->current.resize(slotCount_);
 }
 
 Loader::~Loader() {
@@ -180,8 +181,8 @@ bool Loader::queryBusy() const {
 }
 
 bool Loader::queryImages() const {
-    const std::scoped_lock lock(slotMutex);
-    return AnyImageSlotBusy() || !imageQueue.empty();
+    const auto fetches = fetches_.lock();
+    return AnyImageSlotBusy() || !fetches->queue.empty();
 }
 
 bool Loader::AnyImageSlotBusy() const {
@@ -213,11 +214,7 @@ ui::Reply Loader::ObjectWndProc(ui::Window window, ui::Message& message) {
             }
             return 0;
         }
-        case render::HALTLOAD: {
-            const std::scoped_lock lock(slotMutex);
-            EmptyImageQueue();
-            return 0;
-        }
+        case render::HALTLOAD: EmptyImageQueue(*fetches_.lock()); return 0;
         case render::SHUTDOWN:
             for (const auto& slot : workerSlots) {
                 slot->idle = false;
@@ -264,52 +261,51 @@ void Loader::endIfAllDone() {
 void Loader::imageDone(std::size_t slot, const WorkerReport& report) {
     std::vector<ImageRC> chain;
     {
-        const std::scoped_lock lock(slotMutex);
-        Slot& worker = *workerSlots[slot];
-        if (!worker.current) return (void)WarningBox(LoadMessage(MSG_BAD_LOADER_WINDOW));
-        const ImageRC finished = *std::exchange(worker.current, std::nullopt);
-        if (auto waiting = chains_.extract(finished.anchor())) chain = std::move(waiting.mapped());
+        const auto fetches = fetches_.lock();
+        std::optional<ImageRC>& current = fetches->current[slot];
+        if (!current) return (void)WarningBox(LoadMessage(MSG_BAD_LOADER_WINDOW));
+        const ImageRC finished = *std::exchange(current, std::nullopt);
+        if (auto waiting = fetches->chains.extract(finished.anchor())) chain = std::move(waiting.mapped());
         CheckInChain(finished, chain);
         CopyImageResult(finished, report.outcome, chain);
         status_.SetSlotIdle(slot);
-        if (imageQueue.empty()) {
-            worker.idle = true;
+        if (fetches->queue.empty()) {
+            workerSlots[slot]->idle = true;
         } else {
-            const ImageRC next = imageQueue.front();
-            imageQueue.pop_front();
-            dispatch(slot, next);
+            const ImageRC next = fetches->queue.front();
+            fetches->queue.pop_front();
+            dispatch(*fetches, slot, next);
         }
     }
     render::hwndViewer().post(render::IMAGESREADY, std::move(chain));
     endIfAllDone();
 }
 
-// Under the slot lock. The finished RC is always laid out with the others.
+// While the fetches are locked. The finished RC is always laid out with the others.
 void Loader::CheckInChain(const ImageRC& rc, std::vector<ImageRC>& chain) {
     if (std::ranges::find(chain, rc) != chain.end()) return;
     WarningBox(LoadMessage(MSG_IMAGE_NOT_IN_CHAIN));
     chain.push_back(rc);
 }
 
-// Under the slot lock. The finished RC already shows its outcome; the others of the chain take the same.
+// While the fetches are locked. The finished RC already shows its outcome; the others of the chain take the same.
 void Loader::CopyImageResult(const ImageRC& finished, const ImageOutcome& outcome, const std::vector<ImageRC>& chain) {
     for (const ImageRC& rc : chain) {
         if (!(rc == finished)) apply(outcome, rc, docCache);
     }
 }
 
-// Under the slot lock.
-void Loader::dispatch(std::size_t slot, const ImageRC& rc) {
+void Loader::dispatch(ImageFetches& fetches, std::size_t slot, const ImageRC& rc) {
     Slot& target = *workerSlots[slot];
     target.idle = false;
-    target.current = rc;
+    fetches.current[slot] = rc;
     status_.SetSlotLoadLength(slot, 0);
     target.window.post(render::LOADIMAGE, rc);
 }
 
-// Under the slot lock. Pictures that workers fetch already go on; their workers stop through the halt.
-void Loader::EmptyImageQueue() {
-    for (const ImageRC& queued : std::exchange(imageQueue, {})) chains_.erase(queued.anchor());
+// Pictures that workers fetch already go on; their workers stop through the halt.
+void Loader::EmptyImageQueue(ImageFetches& fetches) {
+    for (const ImageRC& queued : std::exchange(fetches.queue, {})) fetches.chains.erase(queued.anchor());
 }
 
 void Loader::queueImage(const ImageRC& rc) {
@@ -318,8 +314,8 @@ void Loader::queueImage(const ImageRC& rc) {
         return;
     }
     const bool imagesOn = config_.settings().InlineImages;
-    const std::scoped_lock lock(slotMutex);
-    auto [chain, isFirst] = chains_.try_emplace(rc.anchor());
+    const auto fetches = fetches_.lock();
+    auto [chain, isFirst] = fetches->chains.try_emplace(rc.anchor());
     if (!isFirst) {
         const render::Size known = chain->second.front().size();
         chain->second.push_back(rc);
@@ -331,9 +327,9 @@ void Loader::queueImage(const ImageRC& rc) {
     const auto free = std::find_if(workerSlots.begin() + FIRST_IMAGE_SLOT, workerSlots.end(),
                                    [](const auto& slot) { return slot->idle.load(); });
     if (free == workerSlots.end()) {
-        imageQueue.push_back(rc);
+        fetches->queue.push_back(rc);
     } else {
-        dispatch(static_cast<std::size_t>(free - workerSlots.begin()), rc);
+        dispatch(*fetches, static_cast<std::size_t>(free - workerSlots.begin()), rc);
     }
     // With the size from the page, the layout need not wait for the picture.
     if (imagesOn && rc.size().width > 0) rc.setSize(rc.size());
@@ -349,9 +345,9 @@ void Loader::pictureSizeKnown(www::HTParentAnchor& anchor, www::PictureSize size
     docCache.withNode(&anchor, [&](ImageCacheNode* node) {
         if (node && node->size.width == 0) node->size = found;
     });
-    const std::scoped_lock lock(slotMutex);
-    const auto chain = chains_.find(&anchor);
-    if (chain == chains_.end()) return;
+    const auto fetches = fetches_.lock();
+    const auto chain = fetches->chains.find(&anchor);
+    if (chain == fetches->chains.end()) return;
     for (const ImageRC& rc : chain->second) {
         if (rc.size().width == 0) rc.setSize(found);
     }

@@ -20,6 +20,7 @@
 #include "browser/history/web_map.h"
 #include "browser/loader/caches.h"
 #include "browser/loader/slot_status.h"
+#include "platform/kernel/guarded.h"
 #include "platform/kernel/sync.h"
 #include "platform/window/window.h"
 #include "render/model/image_rc.h"
@@ -104,7 +105,14 @@ private:
     struct Slot {
         ui::Window window;
         std::atomic<bool> idle = true;
-        std::optional<render::ImageRC> current;
+    };
+
+    // The picture fetches that wait for a worker, the RCs that wait for the same picture as the first of their chain,
+    // and the RC that each image worker fetches, by slot.
+    struct ImageFetches {
+        std::deque<render::ImageRC> queue;
+        std::unordered_map<www::HTParentAnchor*, std::vector<render::ImageRC>> chains;
+        std::vector<std::optional<render::ImageRC>> current;
     };
 
     // The object window.
@@ -115,8 +123,8 @@ private:
     void CheckInChain(const render::ImageRC& rc, std::vector<render::ImageRC>& chain);
     void CopyImageResult(const render::ImageRC& finished, const ImageOutcome& outcome,
                          const std::vector<render::ImageRC>& chain);
-    void EmptyImageQueue();
-    void dispatch(std::size_t slot, const render::ImageRC& rc);
+    static void EmptyImageQueue(ImageFetches& fetches);
+    void dispatch(ImageFetches& fetches, std::size_t slot, const render::ImageRC& rc);
     void endIfAllDone();
     bool AnyImageSlotBusy() const;
     ui::Window loaderWindow() const { return workerSlots[DOCUMENT_SLOT]->window; }
@@ -142,10 +150,8 @@ private:
     Caches docCache;
     SlotStatus status_;
 
-    mutable std::mutex slotMutex;
     std::vector<std::unique_ptr<Slot>> workerSlots;
-    std::deque<render::ImageRC> imageQueue;
-    std::unordered_map<www::HTParentAnchor*, std::vector<render::ImageRC>> chains_;
+    mutable kernel::Guarded<ImageFetches> fetches_;
     // The window that asked for the current load, source or print job, which gets its reports.
     ui::Window requester;
 
