@@ -119,20 +119,17 @@ void DebugLog::open(const std::string& path) {
     if (path.size() <= 1) return;
     auto file = kernel::File::open(path, kernel::OpenMode::Write);
     browser::WarningBox(formatMessage(file ? MSG_LOG_OPENED : MSG_LOG_NOT_OPENED, path));
-    if (!file) return;
-    const std::scoped_lock lock(mutex_);
-    file_.emplace(std::move(*file));
+    if (file) file_.lock()->emplace(std::move(*file));
 }
 
 void DebugLog::write(std::string_view line) {
-    const std::scoped_lock lock(mutex_);
-    if (!file_) return;
-    std::ignore = file_->write(line.ends_with('\n') ? std::string(line) : std::string(line) + '\n');
+    const auto file = file_.lock();
+    if (!*file) return;
+    std::ignore = (*file)->write(line.ends_with('\n') ? std::string(line) : std::string(line) + '\n');
 }
 
 void DebugLog::close() {
-    const std::scoped_lock lock(mutex_);
-    file_.reset();
+    file_.lock()->reset();
 }
 
 // ---- The libraries' notices

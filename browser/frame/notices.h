@@ -4,7 +4,6 @@
 // line and the title are left alone.
 #pragma once
 
-#include <mutex>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -13,6 +12,7 @@
 #include "access/core/notices.h"
 #include "browser/strings/messages.h"
 #include "platform/kernel/file.h"
+#include "platform/kernel/guarded.h"
 #include "platform/window/boxes.h"
 
 namespace browser {
@@ -50,8 +50,7 @@ public:
     void close();
 
 private:
-    std::mutex mutex_;
-    std::optional<kernel::File> file_;
+    kernel::Guarded<std::optional<kernel::File>> file_;
 };
 
 // What the libraries below tell the user comes to the same boxes, status line and log.
