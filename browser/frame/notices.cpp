@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <tuple>
 
 #include "browser/frame/resource_ids.h"
 #include "platform/kernel/exit_list.h"
@@ -125,7 +124,7 @@ void DebugLog::open(const std::string& path) {
 void DebugLog::write(std::string_view line) {
     const auto file = file_.lock();
     if (!*file) return;
-    std::ignore = (*file)->write(line.ends_with('\n') ? std::string(line) : std::string(line) + '\n');
+    (void)(*file)->write(line.ends_with('\n') ? std::string(line) : std::string(line) + '\n');
 }
 
 void DebugLog::close() {
