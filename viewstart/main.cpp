@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr ui::Id ID_FRAME = 555;
+enum WindowId { ID_FRAME = 555 };
+
 constexpr int START_FAILURE_BASE = 256;
 
 struct Order {

@@ -1,9 +1,9 @@
 #include "access/core/atom.h"
 
 #include <array>
-#include <mutex>
 
 #include "access/core/strings.h"
+#include "platform/kernel/guarded.h"
 
 namespace www {
 namespace {
@@ -11,8 +11,7 @@ namespace {
 constexpr size_t CHAIN_COUNT = 101;
 
 // Constant-initialised, because the atoms of the well-known formats are made before main.
-constinit std::mutex HTAtomMutex;
-constinit std::array<Atom, CHAIN_COUNT> HTAtomTable{};
+constinit kernel::Guarded<std::array<Atom, CHAIN_COUNT>> HTAtomTable;
 
 size_t chainOf(std::string_view text) {
     size_t hash = 0;
@@ -23,8 +22,8 @@ size_t chainOf(std::string_view text) {
 }  // namespace
 
 Atom HTAtom_for(std::string_view text) {
-    Atom& head = HTAtomTable[chainOf(text)];
-    std::lock_guard lock(HTAtomMutex);
+    const auto table = HTAtomTable.lock();
+    Atom& head = (*table)[chainOf(text)];
     for (Atom atom = head; atom; atom = atom->next) {
         if (atom->name == text) return atom;
     }
@@ -40,8 +39,8 @@ bool HTAtom_templateMatch(std::string_view name, std::string_view pattern) {
 
 HTList<Atom> HTAtom_templateMatches(std::string_view pattern) {
     HTList<Atom> matches;
-    std::lock_guard lock(HTAtomMutex);
-    for (Atom head : HTAtomTable) {
+    const auto table = HTAtomTable.lock();
+    for (Atom head : *table) {
         for (Atom atom = head; atom; atom = atom->next) {
             if (HTAtom_templateMatch(atom->name, pattern)) HTList_addObject(matches, atom);
         }

@@ -1,4 +1,5 @@
 #include "access/core/messages.h"
+#include "platform/kernel/lookup.h"
 
 #include <algorithm>
 
@@ -155,8 +156,8 @@ constexpr Message MESSAGES[] = {
 }  // namespace
 
 std::string_view messageText(int id) {
-    auto found = std::ranges::find(MESSAGES, id, &Message::id);
-    return found == std::end(MESSAGES) ? std::string_view() : found->text;
+    const auto* found = kernel::findEntry(MESSAGES, id, &Message::id);
+    return found ? found->text : std::string_view();
 }
 
 }  // namespace www

@@ -1,6 +1,7 @@
 #include "access/core/request.h"
 
 #include "access/core/strings.h"
+#include "platform/kernel/lookup.h"
 
 namespace www {
 namespace {
@@ -16,8 +17,8 @@ std::string_view HTMethod_name(HTMethod method) {
 }
 
 HTMethod HTMethod_enum(std::string_view name) {
-    auto found = std::ranges::find(METHOD_NAMES, name);
-    return found == std::end(METHOD_NAMES) ? HTMethod::Invalid : static_cast<HTMethod>(found - METHOD_NAMES);
+    const auto found = kernel::indexOfEntry(METHOD_NAMES, name);
+    return found ? static_cast<HTMethod>(*found) : HTMethod::Invalid;
 }
 
 bool HTMethod_inList(HTMethod method, const HTList<std::string>& names) {

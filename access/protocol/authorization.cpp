@@ -1,7 +1,5 @@
 #include "access/protocol/authorization.h"
 
-#include <mutex>
-
 #include "access/core/address.h"
 #include "access/core/alerts.h"
 #include "access/core/base64.h"
@@ -9,6 +7,7 @@
 #include "access/core/strings.h"
 #include "access/protocol/http.h"
 #include "platform/kernel/format.h"
+#include "platform/kernel/guarded.h"
 #include "platform/kernel/text.h"
 
 namespace www {
@@ -40,8 +39,8 @@ struct HTAARequest {
 
 namespace {
 
-std::mutex HTAAMutex;
-HTList<HTAAServer> servers;
+// The requests' setups and realms point into it, and are read under its lock.
+kernel::Guarded<HTList<HTAAServer>> knownServers;
 
 // The document's own place, not its proxy's: each site behind a proxy has its own passwords.
 struct Place {
@@ -65,19 +64,19 @@ HTAARequest& stateOf(HTRequest& request) {
     return *request.authorization;
 }
 
-HTAAServer* HTAAServer_lookup(const Place& place) {
+HTAAServer* HTAAServer_lookup(HTList<HTAAServer>& servers, const Place& place) {
     for (HTAAServer& server : servers) {
         if (server.host == place.host && server.port == place.port) return &server;
     }
     return nullptr;
 }
 
-HTAAServer* HTAAServer_new(const Place& place) {
+HTAAServer* HTAAServer_new(HTList<HTAAServer>& servers, const Place& place) {
     return &HTList_addObject(servers, {place.host, place.port});
 }
 
-HTAASetup* HTAASetup_lookup(const Place& place) {
-    HTAAServer* server = place.host.empty() ? nullptr : HTAAServer_lookup(place);
+HTAASetup* HTAASetup_lookup(HTList<HTAAServer>& servers, const Place& place) {
+    HTAAServer* server = place.host.empty() ? nullptr : HTAAServer_lookup(servers, place);
     if (!server) return nullptr;
     for (HTAASetup& setup : server->setups) {
         if (HTAA_templateMatch(setup.challenge.protectionTemplate, place.path)) return &setup;
@@ -85,12 +84,12 @@ HTAASetup* HTAASetup_lookup(const Place& place) {
     return nullptr;
 }
 
-HTAASetup* HTAASetup_new(const Place& place, Challenge challenge) {
-    HTAAServer* server = HTAAServer_lookup(place);
+HTAASetup* HTAASetup_new(HTList<HTAAServer>& servers, const Place& place, Challenge challenge) {
+    HTAAServer* server = HTAAServer_lookup(servers, place);
     if (server) {
         HTAlert(messageText(MSG_RETRYING_WITH_AUTHORIZATION));
     } else {
-        server = HTAAServer_new(place);
+        server = HTAAServer_new(servers, place);
     }
     if (challenge.protectionTemplate.empty()) challenge.protectionTemplate = make_template(place.path);
     return &HTList_addObject(server->setups, {server, std::move(challenge)});
@@ -143,9 +142,9 @@ bool HTAA_shouldRetryWithAuth(const HTAASetup& setup, HTAARealm& realm) {
 }  // namespace
 
 std::optional<std::string> HTAA_composeAuth(HTRequest& request) {
-    std::lock_guard lock(HTAAMutex);
+    const auto servers = knownServers.lock();
     HTAARequest& state = stateOf(request);
-    if (!state.setup) state.setup = HTAASetup_lookup(placeOf(request));
+    if (!state.setup) state.setup = HTAASetup_lookup(*servers, placeOf(request));
     if (!state.setup) return std::nullopt;
     state.setup->justFailed = false;
 
@@ -161,7 +160,7 @@ std::optional<std::string> HTAA_composeAuth(HTRequest& request) {
 }
 
 bool HTAA_retryWithAuth(HTRequest& request, Challenge challenge) {
-    std::lock_guard lock(HTAAMutex);
+    const auto servers = knownServers.lock();
     // The halt may have come while this thread waited for another one's dialog.
     if (userHalt || challenge.schemes.empty()) {
         HTAA_clearAuth(request);
@@ -172,7 +171,7 @@ bool HTAA_retryWithAuth(HTRequest& request, Challenge challenge) {
         HTAASetup_updateSpecifics(*state.setup, std::move(challenge));
         state.setup->justFailed = true;
     } else {
-        state.setup = HTAASetup_new(placeOf(request), std::move(challenge));
+        state.setup = HTAASetup_new(*servers, placeOf(request), std::move(challenge));
     }
     state.realm = realmOf(*state.setup);
     return state.realm && HTAA_shouldRetryWithAuth(*state.setup, *state.realm);

@@ -14,6 +14,7 @@
 #include "access/protocol/load.h"
 #include "access/protocol/page.h"
 #include "platform/kernel/format.h"
+#include "platform/kernel/lookup.h"
 #include "platform/kernel/system.h"
 #include "platform/kernel/text.h"
 
@@ -279,8 +280,8 @@ std::string HTDirSizeString(uint64_t size) {
 }
 
 int HTStrpMonth(std::string_view text) {
-    auto found = std::ranges::find(MONTHS, text.substr(0, MONTH_NAME_SIZE));
-    return found == MONTHS.end() ? -1 : static_cast<int>(found - MONTHS.begin());
+    const auto found = kernel::indexOfEntry(MONTHS, text.substr(0, MONTH_NAME_SIZE));
+    return found ? static_cast<int>(*found) : -1;
 }
 
 std::time_t HTStrpTime(std::string_view text, std::time_t now) {

@@ -13,6 +13,7 @@
 #include "access/protocol/page.h"
 #include "access/protocol/tcp.h"
 #include "platform/kernel/format.h"
+#include "platform/kernel/lookup.h"
 #include "platform/kernel/text.h"
 
 namespace www {
@@ -91,8 +92,8 @@ constexpr ItemType ITEM_TYPES[] = {
 constexpr ItemType OTHER_TYPE = {'?', icon::UNKNOWN, Delivery::Text};
 
 const ItemType& itemType(char type) {
-    auto found = std::ranges::find(ITEM_TYPES, type, &ItemType::type);
-    return found == std::end(ITEM_TYPES) ? OTHER_TYPE : *found;
+    const auto* found = kernel::findEntry(ITEM_TYPES, type, &ItemType::type);
+    return found ? *found : OTHER_TYPE;
 }
 
 int fail(HTRequest& request, int messageId, int status) {

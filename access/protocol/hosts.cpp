@@ -1,10 +1,10 @@
 // The names of hosts: lookups with their cache, and this machine's own name.
 #include <array>
-#include <mutex>
 
 #include "access/core/strings.h"
 #include "access/protocol/socks.h"
 #include "access/protocol/tcp.h"
+#include "platform/kernel/guarded.h"
 #include "platform/kernel/system.h"
 #include "platform/kernel/text.h"
 
@@ -27,8 +27,7 @@ struct HostCache {
     size_t nextSlot = 0;
 };
 
-std::mutex HTHostCacheMutex;
-HostCache cache;
+kernel::Guarded<HostCache> hostCache;
 
 net::Lookup askNameServers(std::string_view name, std::optional<net::Address> relay) {
     if (relay) {
@@ -47,16 +46,16 @@ std::string HTLocalHostInit() {
 
 net::Lookup HTGetHostByName(std::string_view name) {
     auto relay = socksConfig().relay;
-    std::lock_guard lock(HTHostCacheMutex);
-    auto& table = relay ? cache.throughRelay : cache.direct;
+    const auto cache = hostCache.lock();
+    auto& table = relay ? cache->throughRelay : cache->direct;
     for (const HTHostCacheEntry& slot : table) {
         if (slot.host && (slot.askedName == name || slot.host->name == name)) return *slot.host;
     }
 
     net::Lookup host = askNameServers(name, relay);
     if (host && name.size() <= LONGEST_CACHED_NAME) {
-        table[cache.nextSlot] = {std::string(name), *host};
-        cache.nextSlot = (cache.nextSlot + 1) % CACHE_SLOTS;
+        table[cache->nextSlot] = {std::string(name), *host};
+        cache->nextSlot = (cache->nextSlot + 1) % CACHE_SLOTS;
     }
     return host;
 }

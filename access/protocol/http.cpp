@@ -18,6 +18,7 @@
 #include "access/stream/format.h"
 #include "access/stream/mime.h"
 #include "platform/kernel/format.h"
+#include "platform/kernel/lookup.h"
 #include "platform/kernel/text.h"
 
 namespace www {
@@ -39,8 +40,8 @@ constexpr StatusMessage STATUS_MESSAGES[] = {
 };
 
 MessageId messageFor(int status, MessageId otherwise) {
-    auto found = std::ranges::find(STATUS_MESSAGES, status, &StatusMessage::status);
-    return found == std::end(STATUS_MESSAGES) ? otherwise : found->id;
+    const auto* found = kernel::findEntry(STATUS_MESSAGES, status, &StatusMessage::status);
+    return found ? found->id : otherwise;
 }
 
 int fail(HTRequest& request, int messageId, int status = HT_FAILED) {
@@ -184,7 +185,7 @@ int followRedirection(HTRequest& request, HTInputSocket& in) {
     if (isOtherService(*address)) return fail(request, MSG_REDIRECTED_TO_OTHER_SERVICE);
     if (request.redirections >= MOST_REDIRECTIONS) return fail(request, MSG_TOO_MANY_REDIRECTIONS);
     if (HTTP_loadRedirected(*HTAnchor_findAddress(*address), request)) return HT_LOADED;
-    if (std::ranges::find(REFUSALS, request.messageId) != std::end(REFUSALS)) return HT_FAILED;
+    if (kernel::findEntry(REFUSALS, request.messageId)) return HT_FAILED;
     return failFollowUp(request, MSG_BAD_REDIRECTION);
 }
 

@@ -2,29 +2,22 @@
 // end on the calling thread; several threads may load at once, each with its own request.
 #pragma once
 
-#include <mutex>
 #include <string>
 #include <string_view>
 
 #include "access/core/request.h"
+#include "platform/kernel/guarded.h"
 
 namespace www {
 
 // A setting that the main thread replaces while workers read it. Empty when it is not set.
 class SharedText {
 public:
-    void set(std::string_view text) {
-        std::lock_guard lock(mutex_);
-        text_ = text;
-    }
-    std::string get() const {
-        std::lock_guard lock(mutex_);
-        return text_;
-    }
+    void set(std::string_view text) { *text_.lock() = text; }
+    std::string get() const { return text_.copy(); }
 
 private:
-    mutable std::mutex mutex_;
-    std::string text_;
+    mutable kernel::Guarded<std::string> text_;
 };
 
 // Put in front of the address as it stands, with a '/' between them when it lacks its own.

@@ -3,6 +3,7 @@
 
 #include "access/core/front_end.h"
 #include "access/protocol/tcp.h"
+#include "platform/kernel/lookup.h"
 
 namespace www {
 namespace {
@@ -62,8 +63,8 @@ constexpr SocketMessage SOCKET_MESSAGES[] = {
 
 MessageId HTSocketErrorMessage(net::Error error) {
     if (userHalt) return MSG_USER_HALT;
-    auto found = std::ranges::find(SOCKET_MESSAGES, error, &SocketMessage::error);
-    return found == std::end(SOCKET_MESSAGES) ? MSG_UNKNOWN_SOCKET_ERROR : found->id;
+    const auto* found = kernel::findEntry(SOCKET_MESSAGES, error, &SocketMessage::error);
+    return found ? found->id : MSG_UNKNOWN_SOCKET_ERROR;
 }
 
 MessageId HTHostErrorMessage(net::LookupError error) {

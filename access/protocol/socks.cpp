@@ -1,9 +1,9 @@
 #include "access/protocol/socks.h"
 
 #include <array>
-#include <mutex>
 
 #include "access/protocol/tcp.h"
+#include "platform/kernel/guarded.h"
 #include "platform/kernel/system.h"
 
 namespace www {
@@ -16,8 +16,7 @@ constexpr size_t REPLY_SIZE = 8;
 constexpr size_t REPLY_CODE_OFFSET = 1;
 constexpr char GRANTED = 90;
 
-std::mutex configMutex;
-HTSocksConfig config;
+kernel::Guarded<HTSocksConfig> config;
 
 std::optional<net::Address> findRelay(std::string_view host) {
     if (host.empty()) return std::nullopt;
@@ -40,19 +39,16 @@ kernel::Bytes connectRequest(net::Endpoint destination, std::string_view userId)
 }  // namespace
 
 void HTSocksInit() {
-    std::lock_guard lock(configMutex);
-    config.userId = kernel::getEnvironment("USER").value_or("pelorinuser");
+    config.lock()->userId = kernel::getEnvironment("USER").value_or("pelorinuser");
 }
 
 void HTSocksSetServer(std::string_view host) {
     auto relay = findRelay(host);
-    std::lock_guard lock(configMutex);
-    config.relay = relay;
+    config.lock()->relay = relay;
 }
 
 HTSocksConfig socksConfig() {
-    std::lock_guard lock(configMutex);
-    return config;
+    return config.copy();
 }
 
 net::Status HTSocksConnect(net::Socket& socket, net::Endpoint destination, const HTSocksConfig& socks) {

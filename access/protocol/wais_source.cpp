@@ -12,6 +12,7 @@
 #include "access/protocol/load.h"
 #include "access/protocol/page.h"
 #include "platform/kernel/format.h"
+#include "platform/kernel/lookup.h"
 #include "platform/kernel/text.h"
 
 namespace www {
@@ -70,9 +71,9 @@ private:
         state_ = State::BeforeKeyword;
     }
     void selectField() {
-        auto found = std::ranges::find(KEYWORDS, text_);
-        field_ = found == KEYWORDS.end() ? UNKNOWN : static_cast<Field>(found - KEYWORDS.begin());
-        if (found == KEYWORDS.end()) HTTrace(kernel::format("HTWSRC: Unknown field `%s' in source file\n", text_));
+        const auto found = kernel::indexOfEntry(KEYWORDS, text_);
+        field_ = found ? static_cast<Field>(*found) : UNKNOWN;
+        if (!found) HTTrace(kernel::format("HTWSRC: Unknown field `%s' in source file\n", text_));
         state_ = State::BeforeValue;
     }
 

@@ -6,6 +6,7 @@
 #include "access/stream/output_file.h"
 #include "access/stream/picture_size.h"
 #include "access/stream/plain_text.h"
+#include "platform/kernel/lookup.h"
 
 namespace www {
 namespace {
@@ -32,10 +33,8 @@ class ImageStream final : public HTStream {
 public:
     ImageStream(HTRequest& request, Atom input, Atom output, kernel::File file)
         : request_(request), output_(output), file_(std::move(file)) {
-        auto reader = std::ranges::find(SIZE_READERS, input->name, &SizeReader::type);
-        if (reader == std::end(SIZE_READERS)) return;
-        reader_ = reader;
-        nextLook_ = reader->firstLook;
+        reader_ = kernel::findEntry(SIZE_READERS, input->name, &SizeReader::type);
+        if (reader_) nextLook_ = reader_->firstLook;
     }
 
     std::string_view className() const override { return output_->name; }

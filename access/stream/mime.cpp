@@ -5,6 +5,7 @@
 #include "access/core/request.h"
 #include "access/core/strings.h"
 #include "access/stream/format.h"
+#include "platform/kernel/lookup.h"
 #include "platform/kernel/text.h"
 
 namespace www {
@@ -42,8 +43,8 @@ Atom formatOf(std::string_view contentType) {
     std::string type = kernel::toLower(takeUntil(contentType, ";"));
     // No conversion matches a type without a subtype, not even "*/*", so its body would vanish without a word.
     if (!kernel::contains(type, '/')) return WWW_UNKNOWN;
-    auto alias = std::ranges::find(TYPE_ALIASES, type, &TypeAlias::alias);
-    Atom format = HTAtom_for(alias == std::end(TYPE_ALIASES) ? type : alias->type);
+    const auto* alias = kernel::findEntry(TYPE_ALIASES, type, &TypeAlias::alias);
+    Atom format = HTAtom_for(alias ? alias->type : type);
     // A header that announces another header could nest parsers until the stack overflows.
     return format == WWW_MIME ? WWW_BINARY : format;
 }

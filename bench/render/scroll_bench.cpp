@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     ViewerHostStub host;
     const ui::Frame frame = ui::createFrame({.size = {800, 600}}, ui::defaultProc);
     frame.show();
-    const ui::Window viewer = CreateViewer(frame.client(), host);
+    const ui::Window viewer = CreateViewer(frame.client(), host, host);
     user::settle();
 
     // The document worker builds the page while the main thread shows what has been laid out.

@@ -7,7 +7,7 @@
 #include <utility>
 #include <variant>
 
-#include "browser/messages.h"
+#include "browser/strings/messages.h"
 #include "platform/kernel/text.h"
 
 namespace browser {

@@ -1,6 +1,6 @@
 #include "browser/config/settings_file.h"
 
-#include "browser/messages.h"
+#include "browser/strings/messages.h"
 #include "platform/kernel/file.h"
 #include "platform/kernel/path.h"
 #include "render/device/font_choice.h"

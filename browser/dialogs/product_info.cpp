@@ -1,8 +1,8 @@
 #include "browser/dialogs/product_info.h"
 
 #include "browser/frame/icons.h"
-#include "browser/messages.h"
-#include "browser/resource_ids.h"
+#include "browser/frame/resource_ids.h"
+#include "browser/strings/messages.h"
 #include "platform/window/dialog.h"
 
 namespace browser {

@@ -4,7 +4,7 @@
 
 #include "browser/frame/help.h"
 #include "browser/frame/notices.h"
-#include "browser/resource_ids.h"
+#include "browser/frame/resource_ids.h"
 #include "platform/window/menu.h"
 
 namespace browser {

@@ -2,7 +2,7 @@
 
 #include "browser/dialogs/prompts.h"
 #include "browser/frame/notices.h"
-#include "browser/resource_ids.h"
+#include "browser/frame/resource_ids.h"
 #include "platform/window/dialog.h"
 #include "platform/window/system.h"
 

@@ -3,8 +3,8 @@
 
 #include <optional>
 
+#include "browser/frame/resource_ids.h"
 #include "browser/history/navigator.h"
-#include "browser/resource_ids.h"
 #include "platform/window/window.h"
 
 namespace browser {

@@ -6,6 +6,7 @@
 #include "browser/frame/icons.h"
 #include "browser/frame/main_menu.h"
 #include "browser/frame/notices.h"
+#include "platform/kernel/lookup.h"
 
 namespace browser {
 namespace {
@@ -42,8 +43,8 @@ constexpr ToolButton TOOL_BUTTONS[] = {
 
 // 0 when the id is no button's.
 ui::Id commandOf(ui::Id buttonId) {
-    const ToolButton* button = std::ranges::find(TOOL_BUTTONS, buttonId, &ToolButton::id);
-    return button == std::end(TOOL_BUTTONS) ? 0 : button->command;
+    const ToolButton* button = kernel::findEntry(TOOL_BUTTONS, buttonId, &ToolButton::id);
+    return button ? button->command : 0;
 }
 
 void enableToolButtons(ui::Window bar, bool enable) {

@@ -1,7 +1,7 @@
 #include "browser/frame/halt_button.h"
 
 #include "browser/frame/notices.h"
-#include "browser/resource_ids.h"
+#include "browser/frame/resource_ids.h"
 #include "platform/window/system.h"
 
 namespace browser {

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "browser/frame/notices.h"
-#include "browser/resource_ids.h"
+#include "browser/frame/resource_ids.h"
 #include "platform/window/layout.h"
 
 namespace browser {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "browser/frame/notices.h"
+#include "platform/kernel/lookup.h"
 #include "platform/window/frame.h"
 
 namespace browser {
@@ -175,8 +176,8 @@ void RebuildQuickListMenu(ui::Window window, std::span<const Place> quickList) {
 
 void MenuHelpLine(ui::Id item, std::span<const Place> quickList) {
     if (isQuickListItem(item)) return ShowQuickListItemAddress(item, quickList);
-    const HelpLine* line = std::ranges::find(HELP_LINES, item, &HelpLine::item);
-    StatusMessage(line == std::end(HELP_LINES) ? " " : LoadMessage(line->text));
+    const HelpLine* line = kernel::findEntry(HELP_LINES, item, &HelpLine::item);
+    StatusMessage(line ? LoadMessage(line->text) : " ");
 }
 
 void ShowQuickListItemAddress(ui::Id item, std::span<const Place> quickList) {

@@ -3,8 +3,8 @@
 
 #include <span>
 
+#include "browser/frame/resource_ids.h"
 #include "browser/history/place.h"
-#include "browser/resource_ids.h"
 #include "platform/window/menu.h"
 
 namespace browser {

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 
-#include "browser/resource_ids.h"
+#include "browser/frame/resource_ids.h"
 #include "platform/kernel/exit_list.h"
 #include "platform/window/frame.h"
 
@@ -110,6 +110,43 @@ void SetWindowTitle(std::string_view text) {
     std::string title = LoadMessage(MSG_PRODUCT_NAME);
     if (!text.empty()) title.append(" - ").append(text);
     notices.frame.load().setText(title.substr(0, MAX_TITLE_LENGTH));
+}
+
+// ---- The debug log
+
+void DebugLog::open(const std::string& path) {
+    if (path.size() <= 1) return;
+    auto file = kernel::File::open(path, kernel::OpenMode::Write);
+    browser::WarningBox(formatMessage(file ? MSG_LOG_OPENED : MSG_LOG_NOT_OPENED, path));
+    if (file) file_.lock()->emplace(std::move(*file));
+}
+
+void DebugLog::write(std::string_view line) {
+    const auto file = file_.lock();
+    if (!*file) return;
+    (void)(*file)->write(line.ends_with('\n') ? std::string(line) : std::string(line) + '\n');
+}
+
+void DebugLog::close() {
+    file_.lock()->reset();
+}
+
+// ---- The libraries' notices
+
+void LibraryNotices::WarningBox(std::string_view text) {
+    browser::WarningBox(text);
+}
+
+void LibraryNotices::FatalBox(std::string_view text) {
+    browser::FatalBox(text);
+}
+
+void LibraryNotices::StatusMessage(std::string_view text) {
+    browser::StatusMessage(text);
+}
+
+void LibraryNotices::writeLogLine(std::string_view line) {
+    log_.write(line);
 }
 
 }  // namespace browser

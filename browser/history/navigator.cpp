@@ -1,7 +1,7 @@
 #include "browser/history/navigator.h"
 
 #include "access/core/notices.h"
-#include "browser/messages.h"
+#include "browser/strings/messages.h"
 #include "platform/kernel/file.h"
 #include "platform/kernel/path.h"
 

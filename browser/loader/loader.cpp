@@ -10,7 +10,7 @@
 #include "access/stream/format.h"
 #include "access/stream/image.h"
 #include "browser/frame/notices.h"
-#include "browser/messages.h"
+#include "browser/strings/messages.h"
 #include "platform/kernel/file.h"
 #include "platform/window/system.h"
 #include "render/build/builder.h"
@@ -66,15 +66,17 @@ void apply(const ImageOutcome& outcome, const ImageRC& rc, Caches& caches) {
 
 }  // namespace
 
-Loader::Loader(LoaderHost& host, int imageWorkerCount)
-    : host_(host),
+Loader::Loader(const Configuration& config, WebMap& webMap, int imageWorkerCount)
+    : config_(config),
+      webMap_(webMap),
       slotCount_(static_cast<std::size_t>(imageWorkerCount) + FIRST_IMAGE_SLOT),
-      docCache([&host] {
-          const IniSettings settings = host.settings();
+      docCache([&config] {
+          const IniSettings settings = config.settings();
           return CacheLimits{settings.cachedocs, settings.cacheimages, settings.CacheMem};
       }),
       status_(slotCount_) {
     for (std::size_t slot = 0; slot < slotCount_; ++slot) workerSlots.push_back(std::make_unique<Slot>());
+    fetches_.lock()->current.resize(slotCount_);
 }
 
 Loader::~Loader() {
@@ -85,9 +87,13 @@ std::optional<std::size_t> Loader::currentSlot() {
     return threadSlot;
 }
 
+std::size_t Loader::slotOf(www::ProgressKey key) {
+    return key == 0 ? DOCUMENT_SLOT : static_cast<std::size_t>(key - 1);
+}
+
 // ---- Start and end
 
-bool Loader::start() {
+bool Loader::StartObjectThread() {
     objectThread_ = kernel::Thread([this](std::stop_token) { ObjectThread(); });
     objectReadyEvent.wait();
     return !startFailed_;
@@ -100,7 +106,7 @@ std::optional<std::size_t> Loader::FindSlot(ui::Window window) const {
 }
 
 // The workers start one at a time, each once the one before is ready. When one cannot start, the others end with the
-// loader, and start() tells the program.
+// loader, and StartObjectThread() tells the program.
 void Loader::ObjectThread() {
     hwndObject = ui::createObjectWindow("Vantrel_Object", std::bind_front(&Loader::ObjectWndProc, this));
     for (std::size_t slot = 0; slot < slotCount_; ++slot) {
@@ -176,8 +182,8 @@ bool Loader::queryBusy() const {
 }
 
 bool Loader::queryImages() const {
-    const std::scoped_lock lock(slotMutex);
-    return AnyImageSlotBusy() || !imageQueue.empty();
+    const auto fetches = fetches_.lock();
+    return AnyImageSlotBusy() || !fetches->queue.empty();
 }
 
 bool Loader::AnyImageSlotBusy() const {
@@ -209,11 +215,7 @@ ui::Reply Loader::ObjectWndProc(ui::Window window, ui::Message& message) {
             }
             return 0;
         }
-        case render::HALTLOAD: {
-            const std::scoped_lock lock(slotMutex);
-            EmptyImageQueue();
-            return 0;
-        }
+        case render::HALTLOAD: EmptyImageQueue(*fetches_.lock()); return 0;
         case render::SHUTDOWN:
             for (const auto& slot : workerSlots) {
                 slot->idle = false;
@@ -253,59 +255,58 @@ void Loader::workDone(const WorkerReport& report) {
 void Loader::endIfAllDone() {
     if (!workerSlots[DOCUMENT_SLOT]->idle || queryImages()) return;
     www::userHalt = false;
-    reloadRequested = false;
+    reloadRequested_ = false;
     requester.post(render::WORKDONE, WorkDone::AllLoads);
 }
 
 void Loader::imageDone(std::size_t slot, const WorkerReport& report) {
     std::vector<ImageRC> chain;
     {
-        const std::scoped_lock lock(slotMutex);
-        Slot& worker = *workerSlots[slot];
-        if (!worker.current) return (void)WarningBox(LoadMessage(MSG_BAD_LOADER_WINDOW));
-        const ImageRC finished = *std::exchange(worker.current, std::nullopt);
-        if (auto waiting = chains_.extract(finished.anchor())) chain = std::move(waiting.mapped());
+        const auto fetches = fetches_.lock();
+        std::optional<ImageRC>& current = fetches->current[slot];
+        if (!current) return (void)WarningBox(LoadMessage(MSG_BAD_LOADER_WINDOW));
+        const ImageRC finished = *std::exchange(current, std::nullopt);
+        if (auto waiting = fetches->chains.extract(finished.anchor())) chain = std::move(waiting.mapped());
         CheckInChain(finished, chain);
         CopyImageResult(finished, report.outcome, chain);
         status_.SetSlotIdle(slot);
-        if (imageQueue.empty()) {
-            worker.idle = true;
+        if (fetches->queue.empty()) {
+            workerSlots[slot]->idle = true;
         } else {
-            const ImageRC next = imageQueue.front();
-            imageQueue.pop_front();
-            dispatch(slot, next);
+            const ImageRC next = fetches->queue.front();
+            fetches->queue.pop_front();
+            dispatch(*fetches, slot, next);
         }
     }
     render::hwndViewer().post(render::IMAGESREADY, std::move(chain));
     endIfAllDone();
 }
 
-// Under the slot lock. The finished RC is always laid out with the others.
+// While the fetches are locked. The finished RC is always laid out with the others.
 void Loader::CheckInChain(const ImageRC& rc, std::vector<ImageRC>& chain) {
     if (std::ranges::find(chain, rc) != chain.end()) return;
     WarningBox(LoadMessage(MSG_IMAGE_NOT_IN_CHAIN));
     chain.push_back(rc);
 }
 
-// Under the slot lock. The finished RC already shows its outcome; the others of the chain take the same.
+// While the fetches are locked. The finished RC already shows its outcome; the others of the chain take the same.
 void Loader::CopyImageResult(const ImageRC& finished, const ImageOutcome& outcome, const std::vector<ImageRC>& chain) {
     for (const ImageRC& rc : chain) {
         if (!(rc == finished)) apply(outcome, rc, docCache);
     }
 }
 
-// Under the slot lock.
-void Loader::dispatch(std::size_t slot, const ImageRC& rc) {
+void Loader::dispatch(ImageFetches& fetches, std::size_t slot, const ImageRC& rc) {
     Slot& target = *workerSlots[slot];
     target.idle = false;
-    target.current = rc;
+    fetches.current[slot] = rc;
     status_.SetSlotLoadLength(slot, 0);
     target.window.post(render::LOADIMAGE, rc);
 }
 
-// Under the slot lock. Pictures that workers fetch already go on; their workers stop through the halt.
-void Loader::EmptyImageQueue() {
-    for (const ImageRC& queued : std::exchange(imageQueue, {})) chains_.erase(queued.anchor());
+// Pictures that workers fetch already go on; their workers stop through the halt.
+void Loader::EmptyImageQueue(ImageFetches& fetches) {
+    for (const ImageRC& queued : std::exchange(fetches.queue, {})) fetches.chains.erase(queued.anchor());
 }
 
 void Loader::queueImage(const ImageRC& rc) {
@@ -313,9 +314,9 @@ void Loader::queueImage(const ImageRC& rc) {
         heldForPage_.push_back(rc);
         return;
     }
-    const bool imagesOn = host_.settings().InlineImages;
-    const std::scoped_lock lock(slotMutex);
-    auto [chain, isFirst] = chains_.try_emplace(rc.anchor());
+    const bool imagesOn = config_.settings().InlineImages;
+    const auto fetches = fetches_.lock();
+    auto [chain, isFirst] = fetches->chains.try_emplace(rc.anchor());
     if (!isFirst) {
         const render::Size known = chain->second.front().size();
         chain->second.push_back(rc);
@@ -327,9 +328,9 @@ void Loader::queueImage(const ImageRC& rc) {
     const auto free = std::find_if(workerSlots.begin() + FIRST_IMAGE_SLOT, workerSlots.end(),
                                    [](const auto& slot) { return slot->idle.load(); });
     if (free == workerSlots.end()) {
-        imageQueue.push_back(rc);
+        fetches->queue.push_back(rc);
     } else {
-        dispatch(static_cast<std::size_t>(free - workerSlots.begin()), rc);
+        dispatch(*fetches, static_cast<std::size_t>(free - workerSlots.begin()), rc);
     }
     // With the size from the page, the layout need not wait for the picture.
     if (imagesOn && rc.size().width > 0) rc.setSize(rc.size());
@@ -345,9 +346,9 @@ void Loader::pictureSizeKnown(www::HTParentAnchor& anchor, www::PictureSize size
     docCache.withNode(&anchor, [&](ImageCacheNode* node) {
         if (node && node->size.width == 0) node->size = found;
     });
-    const std::scoped_lock lock(slotMutex);
-    const auto chain = chains_.find(&anchor);
-    if (chain == chains_.end()) return;
+    const auto fetches = fetches_.lock();
+    const auto chain = fetches->chains.find(&anchor);
+    if (chain == fetches->chains.end()) return;
     for (const ImageRC& rc : chain->second) {
         if (rc.size().width == 0) rc.setSize(found);
     }
@@ -400,7 +401,7 @@ ui::Reply Loader::WorkerWndProc(std::size_t slot, ui::Window window, ui::Message
 }
 
 void Loader::RegisterViewers(www::Presentations& list, const IniSettings& settings) {
-    const ViewerTable table = host_.viewerTable();
+    const ViewerTable table = config_.viewerTable();
     for (const ViewerEntry& row : table.rows()) {
         if (row.mimeType.empty()) break;
         if (!row.program.empty()) www::HTSetPresentation(list, row.mimeType, row.program, 1.0);
@@ -412,19 +413,19 @@ std::unique_ptr<www::HTRequest> Loader::newRequest(const IniSettings& settings, 
     auto request = www::HTRequest_new();
     RegisterViewers(request->conversions, settings);
     request->flags.internalViewer = settings.InternalViewer;
-    request->progressKey = slot + 1;
+    request->progressKey = slot + 1;  // slotOf's inverse
     return request;
 }
 
 void Loader::LoadDocument(render::LoadItem item) {
     if (!item.anchor) return (void)WarningBoxById(MSG_NOTHING_TO_LOAD);
-    const IniSettings settings = host_.settings();
+    const IniSettings settings = config_.settings();
     www::HTParentAnchor* parent = www::HTAnchor_parent(item.anchor);
     if (!settings.CacheOn) docCache.FlushCaches();
 
     // A form's answer and a copy to disk are always fetched.
-    const bool saving = saveNextLoad;
-    if (reloadRequested) {
+    const bool saving = saveNextLoad_;
+    if (reloadRequested_) {
         docCache.dropDoc(parent);
     } else if (!item.post && !saving) {
         if (const render::DocPtr cached = docCache.useDoc(parent)) return showCached(item, cached);
@@ -433,9 +434,9 @@ void Loader::LoadDocument(render::LoadItem item) {
     auto request = newRequest(settings, DOCUMENT_SLOT);
     if (saving) {
         request->outputFormat = www::WWW_SAVE;
-        reloadRequested = true;
+        reloadRequested_ = true;
     }
-    request->flags.reload = reloadRequested || !settings.CacheOn;
+    request->flags.reload = reloadRequested_ || !settings.CacheOn;
     request->method = item.post ? www::HTMethod::Post : www::HTMethod::Get;
     if (item.post) request->postData = item.data.value_or("");
 
@@ -450,23 +451,23 @@ void Loader::LoadDocument(render::LoadItem item) {
     if (const www::HTChildAnchor* child = request->childAnchor ? request->childAnchor : item.anchor->asChild())
         doc->setFragment(child->tag);
     render::EndDoc();
-    saveNextLoad = settings.SaveToDisk;
+    saveNextLoad_ = settings.SaveToDisk;
     loadSucceeded = ok;
 
     if (!ok) {
         WarningBox(formatMessage(MSG_ABANDONED, failureText(*request), item.address));
         removeTemporary(request->localFile);
-        reloadRequested = false;
-        host_.recordFailure(doc->rcCount() > 0 && render::IsCurrentDoc(*doc));
+        reloadRequested_ = false;
+        webMap_.recordFailure(doc->rcCount() > 0 && render::IsCurrentDoc(*doc));
         return;
     }
     if (doc->rcCount() == 0) {
         loadSucceeded = false;
         removeTemporary(request->localFile);
-        host_.recordFailure(false);
+        webMap_.recordFailure(false);
         return;
     }
-    host_.recordVisit(item.anchor, item.address, doc->title().value_or(""));
+    webMap_.RecordVisit({item.anchor, item.address, doc->title().value_or("")});
     if (item.doNotCache || request->flags.imagePage) {
         removeTemporary(request->localFile);
     } else {
@@ -479,7 +480,7 @@ void Loader::showCached(const render::LoadItem& item, const render::DocPtr& doc)
     doc->setState(render::DocState::LoadingImages);
     const www::HTChildAnchor* child = item.anchor->asChild();
     doc->setFragment(child ? std::optional(child->tag) : std::nullopt);
-    host_.recordVisit(item.anchor, item.address, doc->title().value_or(""));
+    webMap_.RecordVisit({item.anchor, item.address, doc->title().value_or("")});
     render::MakeDocControls(doc);
     render::hwndViewer().send(render::SHOWDOC, doc);
     QueueDocImages(doc);
@@ -493,11 +494,11 @@ void Loader::QueueDocImages(const render::DocPtr& doc) {
 void Loader::EditSource(www::HTAnchor* anchor) {
     const auto file = docCache.sourceFile(www::HTAnchor_parent(anchor));
     if (!file) return LoadSource(anchor);
-    www::HTStartProgram(host_.viewerTable().sourceEditor(), {*file});
+    www::HTStartProgram(config_.viewerTable().sourceEditor(), {*file});
 }
 
 void Loader::LoadSource(www::HTAnchor* anchor) {
-    const IniSettings settings = host_.settings();
+    const IniSettings settings = config_.settings();
     const std::string address = www::HTAnchor_address(anchor);
     auto request = newRequest(settings, DOCUMENT_SLOT);
     request->outputFormat = www::WWW_SOURCE;
@@ -522,7 +523,7 @@ void Loader::LoadSource(www::HTAnchor* anchor) {
 }
 
 ImageOutcome Loader::LoadInlineImage(const ImageRC& rc) {
-    const IniSettings settings = host_.settings();
+    const IniSettings settings = config_.settings();
     ImageOutcome outcome;
     if (settings.InlineImages) outcome = LoadImage(rc);
     if (outcome.kind == Kind::Picture || outcome.kind == Kind::Icon) return outcome;
@@ -577,7 +578,7 @@ ImageOutcome Loader::LoadImage(const ImageRC& rc) {
 render::Picture Loader::FetchPicture(const ImageRC& rc, std::size_t slot) {
     if (rc.size().width > 0)
         docCache.withNode(rc.anchor(), [&](ImageCacheNode* current) { current->size = rc.size(); });
-    auto request = newRequest(host_.settings(), slot);
+    auto request = newRequest(config_.settings(), slot);
     request->outputFormat = www::WWW_IMAGE;
     std::string fetched;
     request->receivePictureFile = [&fetched](std::string path) { fetched = std::move(path); };

@@ -8,7 +8,6 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -16,29 +15,19 @@
 
 #include "access/core/front_end.h"
 #include "access/core/request.h"
-#include "browser/config/settings.h"
-#include "browser/config/viewer_table.h"
+#include "browser/config/configuration.h"
+#include "browser/history/web_map.h"
 #include "browser/loader/caches.h"
 #include "browser/loader/slot_status.h"
+#include "platform/kernel/guarded.h"
 #include "platform/kernel/sync.h"
 #include "platform/window/window.h"
 #include "render/model/image_rc.h"
 #include "render/viewer/load_item.h"
 #include "render/viewer/messages.h"
+#include "render/viewer/viewer_host.h"
 
 namespace browser {
-
-// What the loader needs of the program around it. Called on the loader's threads.
-class LoaderHost {
-public:
-    virtual ~LoaderHost() = default;
-
-    virtual IniSettings settings() = 0;
-    virtual ViewerTable viewerTable() = 0;
-    virtual void recordVisit(www::HTAnchor* anchor, const std::string& address, const std::string& title) = 0;
-    // A load has ended without a visit.
-    virtual void recordFailure(bool partlyShown) = 0;
-};
 
 // How the fetch of a picture ended; the RCs that wait for the same picture get the same.
 struct ImageOutcome {
@@ -56,44 +45,50 @@ struct WorkerReport {
     ImageOutcome outcome;
 };
 
-class Loader {
+// The viewer's orders come through render::ViewerLoader. The loads read the live settings and record their visits in
+// the WebMap, both of which outlive the loader.
+class Loader final : public render::ViewerLoader {
 public:
-    Loader(LoaderHost& host, int imageWorkerCount);
+    Loader(const Configuration& config, WebMap& webMap, int imageWorkerCount);
     Loader(const Loader&) = delete;
-    ~Loader();
+    ~Loader() override;
 
     // ---- Main thread
 
     // Returns once every worker is ready. False when a thread could not be started.
-    bool start();
-    bool postLoadUrl(render::LoadItem item);
-    void postViewSource(www::HTAnchor* anchor);
-    void postFormatDoc();
+    bool StartObjectThread() override;
+    bool postLoadUrl(render::LoadItem item) override;
+    void postViewSource(www::HTAnchor* anchor) override;
+    void postFormatDoc() override;
     // Runs a print job on the object thread, which takes no other order meanwhile, and reports WorkDone::Printed.
     void postPrintJob(std::function<void()> job);
-    void postHaltLoad();
-    void postShutdown();
+    void postHaltLoad() override;
+    void postShutdown() override;
     // Waits for the loader's threads, which end after the shutdown.
     void join();
+    void setFormatProgress(int percent) override { status_.SetFormatProgress(percent); }
+    void ShowSlotStatus() override { status_.ShowSlotStatus(); }
+    void ReleaseDocImages(const render::DocPtr& doc) override { docCache.ReleaseDocImages(doc); }
+    void trimImageCache() override { docCache.TrimImageCache(); }
 
     // ---- Any thread
 
-    bool queryBusy() const;
+    bool queryBusy() const override;
     bool queryImages() const;
     Caches& caches() { return docCache; }
     SlotStatus& status() { return status_; }
     // The index of the slot whose worker has this window.
     std::optional<std::size_t> FindSlot(ui::Window window) const;
 
-    // The next load bypasses the caches; cleared when all loading has ended.
-    std::atomic<bool> reloadRequested = false;
-    // The next document load is saved to a file instead of shown.
-    std::atomic<bool> saveNextLoad = false;
-    // How the last document or source load ended.
-    std::atomic<bool> loadSucceeded = false;
+    bool isReloadRequested() const override { return reloadRequested_; }
+    void requestReload() override { reloadRequested_ = true; }
+    // Whether the next document load is saved to a file instead of shown.
+    void saveNextLoad(bool save) { saveNextLoad_ = save; }
 
     // The worker slot of the calling thread, or nothing on other threads.
     static std::optional<std::size_t> currentSlot();
+    // The slot whose request carries this key; the key of no worker's request is the document's.
+    static std::size_t slotOf(www::ProgressKey key);
 
     // ---- The builder and the access library, on a worker
 
@@ -109,7 +104,14 @@ private:
     struct Slot {
         ui::Window window;
         std::atomic<bool> idle = true;
-        std::optional<render::ImageRC> current;
+    };
+
+    // The picture fetches that wait for a worker, the RCs that wait for the same picture as the first of their chain,
+    // and the RC that each image worker fetches, by slot.
+    struct ImageFetches {
+        std::deque<render::ImageRC> queue;
+        std::unordered_map<www::HTParentAnchor*, std::vector<render::ImageRC>> chains;
+        std::vector<std::optional<render::ImageRC>> current;
     };
 
     // The object window.
@@ -120,8 +122,8 @@ private:
     void CheckInChain(const render::ImageRC& rc, std::vector<render::ImageRC>& chain);
     void CopyImageResult(const render::ImageRC& finished, const ImageOutcome& outcome,
                          const std::vector<render::ImageRC>& chain);
-    void EmptyImageQueue();
-    void dispatch(std::size_t slot, const render::ImageRC& rc);
+    static void EmptyImageQueue(ImageFetches& fetches);
+    void dispatch(ImageFetches& fetches, std::size_t slot, const render::ImageRC& rc);
     void endIfAllDone();
     bool AnyImageSlotBusy() const;
     ui::Window loaderWindow() const { return workerSlots[DOCUMENT_SLOT]->window; }
@@ -141,15 +143,14 @@ private:
     void RegisterViewers(www::Presentations& list, const IniSettings& settings);
     void reportTo(ui::Window window, WorkerReport report);
 
-    LoaderHost& host_;
+    const Configuration& config_;
+    WebMap& webMap_;
     const std::size_t slotCount_;
     Caches docCache;
     SlotStatus status_;
 
-    mutable std::mutex slotMutex;
     std::vector<std::unique_ptr<Slot>> workerSlots;
-    std::deque<render::ImageRC> imageQueue;
-    std::unordered_map<www::HTParentAnchor*, std::vector<render::ImageRC>> chains_;
+    mutable kernel::Guarded<ImageFetches> fetches_;
     // The window that asked for the current load, source or print job, which gets its reports.
     ui::Window requester;
 
@@ -159,6 +160,10 @@ private:
     std::vector<render::ImageRC> heldForPage_;
 
     ui::Window hwndObject;
+    std::atomic<bool> reloadRequested_ = false;
+    std::atomic<bool> saveNextLoad_ = false;
+    // How the last document or source load ended.
+    std::atomic<bool> loadSucceeded = false;
     // Orders on their way to the object window, which already count as busy.
     std::atomic<int> ordersInFlight_ = 0;
     std::atomic<int> runningWorkers_ = 0;

@@ -8,7 +8,7 @@
 #include "access/core/front_end.h"
 #include "browser/dialogs/prompts.h"
 #include "browser/frame/notices.h"
-#include "browser/resource_ids.h"
+#include "browser/frame/resource_ids.h"
 #include "platform/print/print.h"
 #include "platform/window/system.h"
 #include "render/device/device.h"

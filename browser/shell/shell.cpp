@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
-#include <tuple>
 
 #include "access/core/address.h"
 #include "access/core/latin1.h"
@@ -22,15 +21,13 @@
 #include "browser/frame/icons.h"
 #include "browser/frame/main_menu.h"
 #include "browser/frame/notices.h"
+#include "browser/frame/resource_ids.h"
 #include "browser/print/printing.h"
-#include "browser/resource_ids.h"
 #include "platform/kernel/code_page.h"
 #include "platform/kernel/exit_list.h"
 #include "platform/kernel/file.h"
 #include "platform/profile/profile.h"
 #include "platform/window/system.h"
-#include "render/build/builder.h"
-#include "render/build/html_stream.h"
 #include "render/device/device.h"
 #include "render/viewer/viewer.h"
 
@@ -63,35 +60,13 @@ std::string ShownAddress(std::string_view address) {
 
 }  // namespace
 
-// ---- The debug log
-
-void DebugLog::open(const std::string& path) {
-    if (path.size() <= 1) return;
-    auto file = kernel::File::open(path, kernel::OpenMode::Write);
-    browser::WarningBox(formatMessage(file ? MSG_LOG_OPENED : MSG_LOG_NOT_OPENED, path));
-    if (!file) return;
-    const std::scoped_lock lock(mutex_);
-    file_.emplace(std::move(*file));
-}
-
-void DebugLog::write(std::string_view line) {
-    const std::scoped_lock lock(mutex_);
-    if (!file_) return;
-    std::ignore = file_->write(line.ends_with('\n') ? std::string(line) : std::string(line) + '\n');
-}
-
-void DebugLog::close() {
-    const std::scoped_lock lock(mutex_);
-    file_.reset();
-}
-
 // ---- Start-up and shutdown
 
 Shell::Shell(CommandLine commandLine)
     : commandLine_(std::move(commandLine)), haltButton_([this] { viewer_.post(render::HALTLOAD); }) {}
 
 int Shell::run() {
-    www::setNotices(this);
+    www::setNotices(&notices_);
     // The copies and drafts of a run that was killed.
     kernel::removeLeftovers();
     // A termination that comes before the frame is there ends the boxes of the start-up, and the program then closes
@@ -107,16 +82,14 @@ int Shell::run() {
     ShowProductInfo({}, std::chrono::milliseconds(logoTime));
     if (commandLine_.settingsPath.size() > MAX_PATH_LENGTH) commandLine_.settingsPath.resize(MAX_PATH_LENGTH);
     if (commandLine_.logPath.size() > MAX_PATH_LENGTH) commandLine_.logPath.resize(MAX_PATH_LENGTH);
-    log_.open(commandLine_.logPath);
+    notices_.log().open(commandLine_.logPath);
 
-    www::setFrontEnd(this);
-    render::setFrontEnd(this);
     www::HTSocksInit();
     www::HTLibInit();
 
     const ui::Size screen = ui::systemMetrics().screen;
     StartupSettings startup = ReadSettings(commandLine_.settingsPath, {screen.width, screen.height});
-    for (const std::string& warning : startup.warnings) browser::WarningBox(warning);
+    for (const std::string& warning : startup.warnings) WarningBox(warning);
     config_.setSettings(startup.contents.settings);
     config_.setViewerTable(startup.contents.viewerTable);
     for (const MailcapLine& line : startup.extraViewers) {
@@ -125,8 +98,12 @@ int Shell::run() {
     RegisterExtMap(startup.extraSuffixes);
     navigator_ = std::make_unique<Navigator>(*this, startup.contents.quickList);
     quickListDialog_ = std::make_unique<QuickListDialog>(*navigator_);
-    loader_ = std::make_unique<Loader>(*this, commandLine_.imageWorkerCount);
-    loader_->saveNextLoad = config_.get(&IniSettings::SaveToDisk);
+    loader_ = std::make_unique<Loader>(config_, navigator_->webMap(), commandLine_.imageWorkerCount);
+    loader_->saveNextLoad(config_.get(&IniSettings::SaveToDisk));
+    pageFrontEnd_ = std::make_unique<PageFrontEnd>(config_, *loader_, haltButton_);
+    accessFrontEnd_ = std::make_unique<AccessFrontEnd>(config_, *loader_);
+    render::setFrontEnd(pageFrontEnd_.get());
+    www::setFrontEnd(accessFrontEnd_.get());
     dragDrop_ = std::make_unique<DragDrop>(loader_->caches());
 
     createWindows();
@@ -155,7 +132,7 @@ int Shell::run() {
     loader_->caches().closeDown();
     quickListDialog_.reset();
     navigator_.reset();
-    log_.close();
+    notices_.log().close();
     return 0;
 }
 
@@ -181,7 +158,7 @@ void Shell::createWindows() {
     urlBar_ = CreateUrlBar(client_, [this](const std::string& typed) { openAddress(TypedAddress(typed)); });
     if (!statusBar_ || !urlBar_ || !CreateScrollBars(client_)) FatalBoxById(MSG_NO_CLIENT_WINDOWS);
     if (settings.ShowURL) urlBar_.send(SHOWURLBAR, true);
-    viewer_ = render::CreateViewer(client_, *this);
+    viewer_ = render::CreateViewer(client_, *this, *loader_);
     if (!viewer_) FatalBoxById(MSG_NO_CLIENT_WINDOWS);
     layoutClient();
 }
@@ -227,8 +204,7 @@ ui::Reply Shell::MainWndProc(ui::Window window, ui::Message& message) {
         case ui::WM_VSCROLL:
         case ui::WM_HSCROLL: return viewer_.send(message);
         case ui::WM_CLOSE:
-            if (!commandLine_.confirmExit || browser::ConfirmBox(LoadMessage(MSG_CONFIRM_EXIT)))
-                window.post(render::SHUTDOWN);
+            if (!commandLine_.confirmExit || ConfirmBox(LoadMessage(MSG_CONFIRM_EXIT))) window.post(render::SHUTDOWN);
             return 0;
         case render::SHUTDOWN: shutDown(); return 0;
         case render::SETBUSY:
@@ -311,7 +287,7 @@ bool Shell::optionsCommand(ui::Id id) {
             return true;
         case IDM_SAVE_TO_DISK:
             toggle(&IniSettings::SaveToDisk, IDM_SAVE_TO_DISK);
-            loader_->saveNextLoad = config_.get(&IniSettings::SaveToDisk);
+            loader_->saveNextLoad(config_.get(&IniSettings::SaveToDisk));
             return true;
         default: return false;
     }
@@ -366,7 +342,7 @@ bool Shell::helpCommand(ui::Id id) {
 
 void Shell::goHome() {
     const std::string home = config_.get(&IniSettings::HomePage);
-    if (home.empty()) return (void)browser::WarningBox(formatMessage(MSG_NO_HOME_DOCUMENT, PROVIDER_HOME_PAGE));
+    if (home.empty()) return (void)WarningBox(formatMessage(MSG_NO_HOME_DOCUMENT, PROVIDER_HOME_PAGE));
     navigator_->webMap().noteDirectEntry();
     viewer_.post(render::LOADURL, {.address = TypedAddress(home)});
 }
@@ -383,21 +359,21 @@ void Shell::openAddress(std::string address) {
 }
 
 void Shell::OpenFile() {
-    if (const auto path = browser::FileDialog(LoadMessage(MSG_TITLE_OPEN_FILE), "", ui::FileRequest::Mode::Open))
+    if (const auto path = FileDialog(LoadMessage(MSG_TITLE_OPEN_FILE), "", ui::FileRequest::Mode::Open))
         openAddress(DropFileAddress(*path));
 }
 
 void Shell::reload() {
     const auto current = navigator_->webMap().CurrentWebMapAddress();
     if (!current) return (void)WarningBoxById(MSG_NO_DOCUMENT);
-    loader_->reloadRequested = true;
+    loader_->requestReload();
     viewer_.post(render::LOADURL, {.address = *current});
 }
 
 void Shell::SaveDocumentAs() {
     WebMap& webMap = navigator_->webMap();
     if (webMap.isPageShown()) {
-        if (const auto path = browser::FileDialog(LoadMessage(MSG_TITLE_SAVE_WEBMAP), "WebMap.htm"))
+        if (const auto path = FileDialog(LoadMessage(MSG_TITLE_SAVE_WEBMAP), "WebMap.htm"))
             navigator_->SaveWebMapSnapshot(*path);
         return;
     }
@@ -429,14 +405,14 @@ void Shell::SaveDocumentAs() {
         source = loader_->caches().sourceFile(parent);
     }
     if (!source) {
-        loader_->reloadRequested = true;
-        loader_->saveNextLoad = true;
+        loader_->requestReload();
+        loader_->saveNextLoad(true);
         viewer_.post(render::LOADURL, {.address = current->address});
         return;
     }
-    const auto target = browser::FileDialog(LoadMessage(title), pattern);
+    const auto target = FileDialog(LoadMessage(title), pattern);
     if (target && !kernel::copyFile(*source, *target, kernel::IfExists::Fail, kernel::Permissions::OfNewFile))
-        browser::WarningBox(LoadMessage(MSG_SAVE_COPY_FAILED));
+        WarningBox(LoadMessage(MSG_SAVE_COPY_FAILED));
 }
 
 void Shell::layoutClient() {
@@ -510,23 +486,11 @@ void Shell::shutDown() {
 
 void Shell::saveSettings() {
     const IniContents contents{config_.settings(), config_.viewerTable(), navigator_->favourites()};
-    if (const auto failure = SaveSettings(commandLine_.settingsPath, contents)) browser::WarningBox(*failure);
+    if (const auto failure = SaveSettings(commandLine_.settingsPath, contents)) WarningBox(*failure);
 }
 
 // ---- render::ViewerHost
 
-bool Shell::StartObjectThread() {
-    return loader_->start();
-}
-bool Shell::postLoadUrl(render::LoadItem item) {
-    return loader_->postLoadUrl(std::move(item));
-}
-void Shell::postViewSource(www::HTAnchor* anchor) {
-    loader_->postViewSource(anchor);
-}
-void Shell::postFormatDoc() {
-    loader_->postFormatDoc();
-}
 void Shell::postPrintDoc(render::DocPtr doc) {
     loader_->postPrintJob([doc = std::move(doc)] {
         StatusMessageById(MSG_PRINTING);
@@ -534,38 +498,10 @@ void Shell::postPrintDoc(render::DocPtr doc) {
         if (PrintDocument(doc)) {
             StatusMessageById(MSG_PRINTING_DONE);
         } else {
-            browser::StatusMessage(" ");
+            StatusMessage(" ");
         }
     });
 }
-void Shell::postHaltLoad() {
-    loader_->postHaltLoad();
-}
-void Shell::postShutdown() {
-    loader_->postShutdown();
-}
-bool Shell::queryBusy() {
-    return loader_->queryBusy();
-}
-bool Shell::isReloadRequested() {
-    return loader_->reloadRequested;
-}
-void Shell::requestReload() {
-    loader_->reloadRequested = true;
-}
-void Shell::setFormatProgress(int percent) {
-    loader_->status().SetFormatProgress(percent);
-}
-void Shell::ShowSlotStatus() {
-    loader_->status().ShowSlotStatus();
-}
-void Shell::ReleaseDocImages(const render::DocPtr& doc) {
-    loader_->caches().ReleaseDocImages(doc);
-}
-void Shell::trimImageCache() {
-    loader_->caches().TrimImageCache();
-}
-
 // The WebMap alone says where Backward and Forward lead; becoming busy changes nothing there.
 void Shell::showBusy(bool busy) {
     client_.post(busy ? render::SETBUSY : render::SETIDLE);
@@ -620,102 +556,9 @@ ui::Reply Shell::otherViewerMessage(ui::Window viewer, ui::Message& message) {
 
 // A dropped file is loaded anew, as a new branch of the WebMap.
 ui::Reply Shell::openDroppedFile(const std::string& path) {
-    loader_->reloadRequested = true;
+    loader_->requestReload();
     openAddress(DropFileAddress(path));
     return 0;
-}
-
-// ---- render::FrontEnd
-
-render::DisplaySettings Shell::displaySettings() {
-    const IniSettings settings = config_.settings();
-    return {.colours = {settings.textcolor, settings.linkcolor, settings.visitcolor, settings.backcolor},
-            .underlineLinks = settings.UnderlineLinks,
-            .inlineImages = settings.InlineImages,
-            .customAnimations = settings.CustomAnimations};
-}
-
-void Shell::showDoc(const render::DocPtr& doc) {
-    viewer_.send(render::SHOWDOC, doc);
-}
-void Shell::makeControl(const render::DocPtr& doc, int rcIndex) {
-    viewer_.send(render::MAKECONTROL, {doc, rcIndex});
-}
-void Shell::queueImage(const render::ImageRC& rc) {
-    loader_->queueImage(rc);
-}
-void Shell::loadInlineImage(const render::ImageRC& rc) {
-    loader_->loadInlineImageHere(rc);
-}
-void Shell::makeCustomAnimation(const std::vector<render::Picture>& frames) {
-    std::vector<gfx::Bitmap> bitmaps;
-    bitmaps.reserve(frames.size());
-    for (const render::Picture& picture : frames) bitmaps.push_back(picture.bitmap);
-    haltButton_.MakeCustomAnimation(bitmaps);
-}
-bool Shell::queryImages() {
-    return loader_->queryImages();
-}
-void Shell::setJpegProgress(int percent) {
-    if (const auto slot = Loader::currentSlot()) loader_->status().SetSlotJpegProgress(*slot, percent);
-}
-
-// ---- www::FrontEnd
-
-void Shell::PutToken(www::PageToken token, char character) {
-    render::PutToken({.code = static_cast<render::TokenCode>(token), .character = character});
-}
-std::shared_ptr<www::HTStructured> Shell::HTML_new(www::HTRequest& request, www::Atom input, www::Atom output,
-                                                   www::StreamPtr sink) {
-    return render::HTML_new(request, input, output, std::move(sink));
-}
-www::StreamPtr Shell::HTML_present(www::HTRequest& request, www::Atom input, www::Atom output, www::StreamPtr sink) {
-    return render::HTML_present(request, input, output, std::move(sink));
-}
-void Shell::putPagePicture(www::HTRequest& request) {
-    loader_->putPagePicture(request);
-}
-void Shell::pictureSizeKnown(www::HTParentAnchor& picture, www::PictureSize size) {
-    loader_->pictureSizeKnown(picture, size);
-}
-
-std::size_t Shell::slotOf(www::ProgressKey key) const {
-    return key == 0 ? DOCUMENT_SLOT : static_cast<std::size_t>(key - 1);
-}
-void Shell::SetSlotConnecting(www::ProgressKey key) {
-    loader_->status().SetSlotConnecting(slotOf(key));
-}
-void Shell::SetSlotWaiting(www::ProgressKey key) {
-    loader_->status().SetSlotWaiting(slotOf(key));
-}
-void Shell::SetSlotLoadLength(www::ProgressKey key, int64_t total) {
-    loader_->status().SetSlotLoadLength(slotOf(key), total);
-}
-void Shell::AddSlotBytes(www::ProgressKey key, int64_t count) {
-    loader_->status().AddSlotBytes(slotOf(key), count);
-}
-void Shell::SetSlotLoadDone(www::ProgressKey key, int64_t count) {
-    loader_->status().SetSlotLoadDone(slotOf(key), count);
-}
-bool Shell::ConfirmBox(std::string_view text) {
-    return browser::ConfirmBox(text);
-}
-std::optional<std::string> Shell::InputDialog(std::string_view prompt, std::string_view reply) {
-    return browser::InputDialog("", prompt, reply);
-}
-std::optional<www::Credentials> Shell::AuthDialog(std::string_view title, const www::Credentials& shown) {
-    const auto login = browser::AuthDialog(title, {shown.user, shown.password});
-    if (!login) return std::nullopt;
-    return www::Credentials{login->user, login->password};
-}
-std::optional<std::string> Shell::FileDialog(std::string_view title, std::string_view name) {
-    return browser::FileDialog(title, name);
-}
-std::string Shell::sourceEditor() {
-    return config_.viewerTable().sourceEditor();
-}
-std::string Shell::emailAddress() {
-    return config_.get(&IniSettings::Email);
 }
 
 // ---- NavigatorHost
@@ -730,8 +573,8 @@ void Shell::load(render::LoadItem item) {
 }
 
 void Shell::loadMapPage(const Place& page) {
-    loader_->reloadRequested = true;
-    loader_->saveNextLoad = false;
+    loader_->requestReload();
+    loader_->saveNextLoad(false);
     viewer_.post(render::LOADURL,
                  {.address = page.address, .item = render::LoadItem{.doNotCache = true, .anchor = page.anchor}});
 }
@@ -739,36 +582,6 @@ void Shell::loadMapPage(const Place& page) {
 void Shell::quickListChanged() {
     RebuildQuickListMenu(client_, navigator_->quickList().menuEntries());
     if (quickListDialog_) quickListDialog_->refresh();
-}
-
-// ---- LoaderHost
-
-IniSettings Shell::settings() {
-    return config_.settings();
-}
-ViewerTable Shell::viewerTable() {
-    return config_.viewerTable();
-}
-void Shell::recordVisit(www::HTAnchor* anchor, const std::string& address, const std::string& title) {
-    navigator_->webMap().RecordVisit({anchor, address, title});
-}
-void Shell::recordFailure(bool partlyShown) {
-    navigator_->webMap().recordFailure(partlyShown);
-}
-
-// ---- www::Notices
-
-void Shell::WarningBox(std::string_view text) {
-    browser::WarningBox(text);
-}
-void Shell::FatalBox(std::string_view text) {
-    browser::FatalBox(text);
-}
-void Shell::StatusMessage(std::string_view text) {
-    browser::StatusMessage(text);
-}
-void Shell::writeLogLine(std::string_view line) {
-    log_.write(line);
 }
 
 }  // namespace browser

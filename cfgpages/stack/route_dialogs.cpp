@@ -124,9 +124,8 @@ constexpr RouteDialog ROUTE_DIALOGS[] = {
     {IDD_ROUTE_DELETE, "Route Entry - Delete", "De~lete"},
 };
 
-ui::Item routeDialogLayout(ui::Id id) {
+ui::Item routeDialogLayout(ui::Id id, const RouteDialog& kind) {
     using namespace ui::layout;
-    const RouteDialog& kind = *std::ranges::find(ROUTE_DIALOGS, id, &RouteDialog::id);
     const ui::Style style = id == IDD_ROUTE_DELETE ? ui::Style::ReadOnly : ui::Style::None;
     const auto field = [style](ui::Id control) { return entry(control).chars(MAX_ADDRESS_LENGTH).with(style); };
     return entryDialogLayout(library.dbcs_display ? id + DBCS_DIALOG_OFFSET : id, kind.title, kind.confirmText,
@@ -139,10 +138,13 @@ ui::Item routeDialogLayout(ui::Id id) {
 }  // namespace
 
 RouteExchange runRouteDialog(ui::Window page, ui::Id dialog, route_entry route) {
+    // An id of no route dialog changes nothing, as Cancel does.
+    const RouteDialog* kind = kernel::findEntry(ROUTE_DIALOGS, dialog, &RouteDialog::id);
+    if (!kind) return {};
     RouteExchange exchange{std::move(route)};
     const auto procedure = dialog == IDD_ROUTE_DELETE ? cfg_routing_delete_proc : cfg_routing_edit_proc;
     const ui::Reply result =
-        ui::runDialog(page, routeDialogLayout(dialog), std::bind_front(procedure, std::ref(exchange)));
+        ui::runDialog(page, routeDialogLayout(dialog, *kind), std::bind_front(procedure, std::ref(exchange)));
     return result == IDC_CONFIRM ? exchange : RouteExchange();
 }
 

@@ -16,9 +16,9 @@
 
 #include "dialer/engine/answers.h"
 #include "dialer/engine/front_end.h"
-#include "dialer/engine/guarded.h"
 #include "platform/account/account.h"
 #include "platform/kernel/format.h"
+#include "platform/kernel/guarded.h"
 #include "platform/kernel/named_event.h"
 #include "platform/kernel/process.h"
 #include "platform/kernel/serial_port.h"
@@ -388,11 +388,12 @@ private:
     std::optional<kernel::Process> slip_;
     kernel::Event loginEvent_;
 
-    Guarded<Login> login_;
-    Guarded<Meter> meter_;
-    Guarded<Helpers> helpers_;
+    // Nothing that waits for another thread, shows a box or sends to a window runs while one of their views lives.
+    kernel::Guarded<Login> login_;
+    kernel::Guarded<Meter> meter_;
+    kernel::Guarded<Helpers> helpers_;
     // Why this dial failed, which the status line keeps after the hang-up until the next dial.
-    Guarded<std::string> failure_;
+    kernel::Guarded<std::string> failure_;
 };
 
 }  // namespace dialer

@@ -12,6 +12,7 @@
 
 #include "platform/graphics/device.h"
 #include "platform/kernel/code_page.h"
+#include "platform/kernel/lookup.h"
 
 namespace gfx {
 
@@ -58,8 +59,7 @@ FaceName splitFaceName(std::string_view name) {
 }
 
 const Family* findFamily(std::string_view name) {
-    const auto* family = std::ranges::find(FAMILIES, name, &Family::name);
-    return family == std::end(FAMILIES) ? nullptr : family;
+    return kernel::findEntry(FAMILIES, name, &Family::name);
 }
 
 // Control characters show as blanks, and the soft hyphen, which the host would hide, as a hyphen.

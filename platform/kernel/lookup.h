@@ -7,6 +7,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "platform/kernel/text.h"
@@ -26,6 +27,14 @@ constexpr auto findEntry(const Table& table, const Key& key, Projection projecti
     -> decltype(&*std::ranges::begin(table)) {
     const auto found = std::ranges::find(table, key, projection);
     return found == std::ranges::end(table) ? nullptr : &*found;
+}
+
+// The index of the first entry whose projection equals the key, or nothing.
+template <class Table, class Key, class Projection = std::identity>
+constexpr std::optional<std::size_t> indexOfEntry(const Table& table, const Key& key, Projection projection = {}) {
+    const auto* found = findEntry(table, key, projection);
+    if (!found) return std::nullopt;
+    return static_cast<std::size_t>(found - std::addressof(*std::ranges::begin(table)));
 }
 
 // Names in files and on command lines are matched ignoring case.

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/kernel/file.h"
+#include "platform/kernel/lookup.h"
 #include "platform/kernel/text.h"
 
 namespace kernel {
@@ -39,7 +40,7 @@ std::optional<std::string> startUpSetting(std::string_view name) {
 
 std::optional<std::string> getEnvironment(std::string_view name) {
     if (const char* value = std::getenv(std::string(name).c_str())) return value;
-    if (std::ranges::find(FROM_START_UP_FILE, name) != std::end(FROM_START_UP_FILE)) return startUpSetting(name);
+    if (findEntry(FROM_START_UP_FILE, name)) return startUpSetting(name);
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/graphics/device.h"
+#include "platform/kernel/lookup.h"
 #include "platform/print/print.h"
 #include "platform/window/dialog.h"
 
@@ -34,8 +35,7 @@ ui::Item propertiesDialog(const Queue& queue) {
 void showProperties(ui::Window dialog, const JobProperties& properties) {
     ui::List forms(dialog, IDC_FORM);
     forms.setItems(FORM_NAMES);
-    auto form = std::ranges::find(FORM_NAMES, properties.form);
-    forms.select(form == FORM_NAMES.end() ? 0 : static_cast<int>(form - FORM_NAMES.begin()));
+    forms.select(static_cast<int>(kernel::indexOfEntry(FORM_NAMES, properties.form).value_or(0)));
     ui::Button(dialog, IDC_LANDSCAPE).check(properties.landscape);
     dialog.item(IDC_FILE).setText(properties.outputFile);
 }
@@ -64,7 +64,7 @@ std::optional<Queue> defaultQueue() {
 
 JobProperties defaultJobProperties(const Queue& queue) {
     std::string form = gfx::fromQt(QPrinterInfo::printerInfo(gfx::toQt(queue.name)).defaultPageSize().key());
-    return std::ranges::find(FORM_NAMES, form) == FORM_NAMES.end() ? JobProperties{} : JobProperties{.form = form};
+    return kernel::findEntry(FORM_NAMES, form) ? JobProperties{.form = form} : JobProperties{};
 }
 
 bool editJobProperties(ui::Window owner, const Queue& queue, JobProperties& properties) {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <span>
 
+#include "platform/kernel/lookup.h"
 #include "platform/kernel/text.h"
 
 namespace render {
@@ -14,14 +15,14 @@ std::atomic<int> chosenSize = FontSettings{}.fontSizeChoice;
 
 template <typename Table>
 void choose(const Table& table, FontChoice choice, std::atomic<int>& index) {
-    const auto row = std::ranges::find(table, choice, &Table::value_type::choice);
-    if (row != table.end()) index = static_cast<int>(row - table.begin());
+    if (const auto row = kernel::indexOfEntry(table, choice, &Table::value_type::choice))
+        index = static_cast<int>(*row);
 }
 
 template <typename Table>
 FontChoice choiceOfName(const Table& table, std::string_view name, FontChoice fallback) {
-    const auto row = std::ranges::find(table, name, &Table::value_type::name);
-    return row != table.end() ? row->choice : fallback;
+    const auto* row = kernel::findEntry(table, name, &Table::value_type::name);
+    return row ? row->choice : fallback;
 }
 
 struct Initial {
@@ -35,8 +36,8 @@ constexpr Initial SIZE_INITIALS[] = {
 
 FontChoice choiceOfInitial(std::span<const Initial> table, std::string_view word, FontChoice fallback) {
     if (word.empty()) return fallback;
-    const auto row = std::ranges::find(table, kernel::toLower(word.front()), &Initial::letter);
-    return row != table.end() ? row->choice : fallback;
+    const auto* row = kernel::findEntry(table, kernel::toLower(word.front()), &Initial::letter);
+    return row ? row->choice : fallback;
 }
 
 }  // namespace

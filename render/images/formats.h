@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/kernel/lookup.h"
 #include "render/images/image_library.h"
 
 namespace images {
@@ -49,9 +50,9 @@ std::optional<std::string_view> jpeg_error_text(ImageError error);
 // Looks a code up in the texts of a band that begins at `first`.
 constexpr std::optional<std::string_view> bandText(ImageError error, ImageError first,
                                                    std::span<const std::string_view> texts) {
-    const auto index = static_cast<std::size_t>(error) - static_cast<std::size_t>(first);
-    if (index >= texts.size()) return std::nullopt;
-    return texts[index];
+    const auto* text = kernel::entryAt(texts, static_cast<std::size_t>(error) - static_cast<std::size_t>(first));
+    if (!text) return std::nullopt;
+    return *text;
 }
 
 // The state that the same format's header reader has left.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/kernel/fresh_memory.h"
+#include "platform/kernel/lookup.h"
 
 namespace images {
 
@@ -53,7 +54,7 @@ constexpr bool isAcceptableSize(int bitsPerPixel, std::int64_t width, std::int64
 }
 
 constexpr bool isPaletteDepth(int bits) {
-    return std::ranges::find(PALETTE_DEPTHS, bits) != PALETTE_DEPTHS.end();
+    return kernel::findEntry(PALETTE_DEPTHS, bits) != nullptr;
 }
 
 // The shallowest palette depth that holds `bits` bits a pixel.

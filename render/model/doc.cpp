@@ -23,39 +23,20 @@ void Doc::Locked::waitForChange() {
         const std::scoped_lock counting(arrivals.mutex);
         ++arrivals.waitingReaders;
     }
-    if (!doc_->takeArrivals()) doc_->rcReadyEvent.wait(lock_);
+    std::unique_lock<std::mutex>& held = heldLock();
+    if (!doc_->takeArrivals(**this)) doc_->rcReadyEvent.wait(held);
     {
         const std::scoped_lock counting(arrivals.mutex);
         --arrivals.waitingReaders;
     }
-    lock_.unlock();
+    held.unlock();
     std::this_thread::sleep_for(HEAD_START);
-    lock_.lock();
-    doc_->takeArrivals();
+    held.lock();
+    doc_->takeArrivals(**this);
 }
 
 void Doc::Locked::letWaitersIn() {
-    // A waiter that the unlock wakes takes some microseconds to run, and would find the lock taken again by then.
-    constexpr std::chrono::milliseconds LONGEST_WAIT{2};
-    const int waiters = doc_->lockWaiters_.load(std::memory_order_relaxed);
-    if (waiters == 0) return;
-    lock_.unlock();
-    const auto given = std::chrono::steady_clock::now();
-    while (doc_->lockWaiters_.load(std::memory_order_relaxed) >= waiters &&
-           std::chrono::steady_clock::now() - given < LONGEST_WAIT) {
-        std::this_thread::yield();
-    }
-    lock_ = doc_->acquire();
-    doc_->takeArrivals();
-}
-
-std::unique_lock<std::mutex> Doc::acquire() {
-    std::unique_lock lock(rcArrayMutex_, std::try_to_lock);
-    if (lock) return lock;
-    lockWaiters_.fetch_add(1, std::memory_order_relaxed);
-    lock.lock();
-    lockWaiters_.fetch_sub(1, std::memory_order_relaxed);
-    return lock;
+    if (kernel::Guarded<DocContent>::Locked::letWaitersIn()) doc_->takeArrivals(**this);
 }
 
 void Doc::addRC(const RC& rc, DocState state) {
@@ -72,14 +53,14 @@ void Doc::addRC(const RC& rc, DocState state) {
     wakeReaders();
 }
 
-bool Doc::takeArrivals() {
+bool Doc::takeArrivals(DocContent& content) {
     const std::scoped_lock taking(arrivals_.mutex);
     if (arrivals_.rcs.empty()) return false;
     for (const RC& rc : arrivals_.rcs) {
-        content_.rcs.push_back(rc);
-        if (rc.kind == RCKind::Field) content_.hasFormFields = true;
+        content.rcs.push_back(rc);
+        if (rc.kind == RCKind::Field) content.hasFormFields = true;
     }
-    content_.state = arrivals_.state;
+    content.state = arrivals_.state;
     arrivals_.rcs.clear();
     return true;
 }

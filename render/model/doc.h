@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/kernel/guarded.h"
 #include "render/model/layout.h"
 #include "render/model/picture_budget.h"
 #include "render/model/rc.h"
@@ -69,12 +70,12 @@ struct DocStorage {
 
 class Doc {
 public:
-    // Holds the Doc's lock for as long as it lives.
-    class Locked {
+    // Holds the Doc's lock for as long as it lives, and finds every RC that was handed over whenever it takes it.
+    class Locked : public kernel::Guarded<DocContent>::Locked {
     public:
-        explicit Locked(Doc& doc) : lock_(doc.acquire()), doc_(&doc) { doc.takeArrivals(); }
-        DocContent* operator->() const { return &doc_->content_; }
-        DocContent& operator*() const { return doc_->content_; }
+        explicit Locked(Doc& doc) : kernel::Guarded<DocContent>::Locked(doc.content_), doc_(&doc) {
+            doc.takeArrivals(**this);
+        }
 
         // Lets go of the lock until Doc::wakeReaders is called.
         void waitForChange();
@@ -83,12 +84,12 @@ public:
         void letWaitersIn();
 
     private:
-        std::unique_lock<std::mutex> lock_;
         Doc* doc_;
     };
 
     Doc(www::HTAnchor* anchor, std::string address) : anchor_(anchor), address_(std::move(address)) {
-        content_.layout.rcs = &content_.rcs;
+        const auto content = content_.lock();
+        content->layout.rcs = &content->rcs;
     }
 
     Locked lock() { return Locked(*this); }
@@ -120,18 +121,14 @@ private:
     };
 
     // With the Doc's lock held.
-    bool takeArrivals();
-    // Takes the Doc's lock, counted among the waiters while it is not free.
-    std::unique_lock<std::mutex> acquire();
+    bool takeArrivals(DocContent& content);
 
     www::HTAnchor* const anchor_;
     const std::string address_;
     DocStorage storage_;
     PictureBudget pictureBudget_;
-    std::mutex rcArrayMutex_;
-    std::atomic<int> lockWaiters_ = 0;
     std::condition_variable rcReadyEvent;
-    DocContent content_;
+    kernel::Guarded<DocContent> content_;
     Arrivals arrivals_;
 };
 

@@ -64,8 +64,8 @@ void publishFormatJob(std::shared_ptr<FormatJob> job) {
     swapShared(shared.job, std::move(job));
 }
 
-ui::Window CreateViewer(ui::Window client, ViewerHost& host) {
-    if (!host.StartObjectThread()) {
+ui::Window CreateViewer(ui::Window client, ViewerHost& host, ViewerLoader& loader) {
+    if (!loader.StartObjectThread()) {
         www::notices().WarningBox(MSG_NO_OBJECT_THREAD);
         return {};
     }
@@ -74,8 +74,8 @@ ui::Window CreateViewer(ui::Window client, ViewerHost& host) {
                                     .className = "HTMLViewer",
                                     .text = "Main display",
                                     .style = ui::Style::AcceptsFiles};
-    const ui::Window viewer = ui::createWindow(definition, [&host](ui::Window window, ui::Message& message) {
-        if (message.id == ui::WM_CREATE) window.setData(std::make_shared<Viewer>(window, host));
+    const ui::Window viewer = ui::createWindow(definition, [&host, &loader](ui::Window window, ui::Message& message) {
+        if (message.id == ui::WM_CREATE) window.setData(std::make_shared<Viewer>(window, host, loader));
         Viewer* state = window.data<Viewer>();
         return state ? state->handle(message) : ui::defaultProc(window, message);
     });

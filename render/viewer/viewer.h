@@ -14,8 +14,9 @@
 
 namespace render {
 
-// The scroll bars must exist already. The host outlives the window. No window when the loader cannot start.
-ui::Window CreateViewer(ui::Window client, ViewerHost& host);
+// The scroll bars must exist already. The host and the loader outlive the window. No window when the loader cannot
+// start.
+ui::Window CreateViewer(ui::Window client, ViewerHost& host, ViewerLoader& loader);
 
 // ---- Any thread ----
 

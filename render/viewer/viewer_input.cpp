@@ -102,7 +102,7 @@ std::vector<Focusable> focusableComps(Doc& doc) {
 }  // namespace
 
 void Viewer::mouseMove(Point at) {
-    if (pointerState == PointerState::Busy) return host_.ShowSlotStatus();
+    if (pointerState == PointerState::Busy) return loader_.ShowSlotStatus();
     const PointerState wanted = ShowLinkStatus(at) ? PointerState::Link : PointerState::Arrow;
     if (wanted != pointerState) setPointer(wanted);
 }
@@ -191,7 +191,7 @@ void Viewer::SubmitForm(const FormInfo* form, const Pressed& pressed) {
     for (FormField* field : fields) controls_.SaveFieldValue(*field);
     const std::string query = FormQueryString(fields, pressed);
     if (query.empty() && !form) return ui::beep(ui::WA_WARNING);
-    host_.requestReload();
+    loader_.requestReload();
     window_.post(LOADURL, {form ? form->action : std::nullopt,
                            LoadItem{.data = query.empty() ? " " : query, .post = form && form->post}});
 }

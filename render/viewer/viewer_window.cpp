@@ -27,9 +27,10 @@ int rescaled(int position, int from, int to) {
 
 }  // namespace
 
-Viewer::Viewer(ui::Window window, ViewerHost& host)
+Viewer::Viewer(ui::Window window, ViewerHost& host, ViewerLoader& loader)
     : window_(window),
       host_(host),
+      loader_(loader),
       paintDevInfo(InitDeviceInfo(gfx::screenCaps(), DeviceKind::Screen)),
       controls_(window) {}
 
@@ -61,7 +62,7 @@ ui::Reply Viewer::handle(ui::Message& message) {
         case SHUTDOWN: shutDown(); break;
         case HALTLOAD:
             www::userHalt = true;
-            host_.postHaltLoad();
+            loader_.postHaltLoad();
             break;
         case LOADURL: loadUrl(std::move(message.get(LOADURL))); break;
         case VIEWSOURCE: viewSource(); break;
@@ -71,7 +72,7 @@ ui::Reply Viewer::handle(ui::Message& message) {
             controls_.CreateFormControl(message.get(MAKECONTROL).doc, message.get(MAKECONTROL).index);
             break;
         case FORMATPROGRESS:
-            if (doc_ && doc_->state() == DocState::Complete) host_.setFormatProgress(message.get(FORMATPROGRESS));
+            if (doc_ && doc_->state() == DocState::Complete) loader_.setFormatProgress(message.get(FORMATPROGRESS));
             break;
         case IMAGESREADY: ShowReadyImages(message.get(IMAGESREADY)); break;
         case WORKDONE: workDone(message.get(WORKDONE)); break;
@@ -83,23 +84,23 @@ ui::Reply Viewer::handle(ui::Message& message) {
 void Viewer::loadUrl(LoadOrder order) {
     if (shuttingDown_) return;
     if (!std::exchange(networkStarted, true)) www::notices().StatusMessage(STATUS_STARTING_NETWORK);
-    if (host_.queryBusy()) return retryLater(ui::Message(LOADURL, std::move(order)));
+    if (loader_.queryBusy()) return retryLater(ui::Message(LOADURL, std::move(order)));
 
     if (formatRunning) formatRunning->abort();
-    if (doc_ && !order.item && host_.isReloadRequested()) host_.ReleaseDocImages(doc_);
+    if (doc_ && !order.item && loader_.isReloadRequested()) loader_.ReleaseDocImages(doc_);
     www::userHalt = false;
     deferredOrder_.reset();
     idleStatus_.reset();
     keepStatus_ = false;
     LoadItem item = MakeLoadItem(order.item.value_or(LoadItem{}), order.address, doc_ ? doc_->address() : "");
-    if (!host_.postLoadUrl(std::move(item))) return www::notices().WarningBox(MSG_OBJECT_WINDOW_DEAF);
+    if (!loader_.postLoadUrl(std::move(item))) return www::notices().WarningBox(MSG_OBJECT_WINDOW_DEAF);
     SetBusy(true);
 }
 
 void Viewer::viewSource() {
     if (!doc_ || !doc_->anchor()) return www::notices().WarningBox(MSG_NO_DOCUMENT_LOADED);
     SetBusy(true);
-    host_.postViewSource(doc_->anchor());
+    loader_.postViewSource(doc_->anchor());
 }
 
 void Viewer::printDoc() {
@@ -120,7 +121,7 @@ void Viewer::shutDown() {
     if (std::exchange(shuttingDown_, true)) return;
     if (formatRunning) formatRunning->abort();
     www::userHalt = true;
-    host_.postShutdown();
+    loader_.postShutdown();
 }
 
 void Viewer::showDoc(DocPtr doc) {
@@ -128,7 +129,7 @@ void Viewer::showDoc(DocPtr doc) {
     if (doc_ && doc_ != doc) {
         controls_.DestroyFormControls(doc.get());
         releaseImages(*doc_, false);
-        host_.trimImageCache();
+        loader_.trimImageCache();
     }
     publishShownDoc(doc_ = std::move(doc));
     scrollAfterFormat_.reset();
@@ -158,7 +159,7 @@ void Viewer::workDone(WorkDone code) {
 }
 
 void Viewer::allLoadsDone() {
-    host_.ShowSlotStatus();
+    loader_.ShowSlotStatus();
     host_.runHaltAnimation(false);
     window_.invalidate();
     if (!doc_) return;
@@ -174,7 +175,7 @@ void Viewer::allLoadsDone() {
 
 // Leaves the busy state once nothing runs any more. A layout that a halt has cut short gets one more pass first.
 void Viewer::settle() {
-    if (shuttingDown_ || formatRunning || host_.queryBusy()) return;
+    if (shuttingDown_ || formatRunning || loader_.queryBusy()) return;
     if (std::exchange(finishLayoutWhenIdle_, false) && !doc_->lock()->layout.isWhole) {
         www::userHalt = false;
         return RequestFormat();
@@ -237,7 +238,7 @@ void Viewer::RequestFormat() {
     formatRunning->doc = doc_;
     formatRunning->formatDevInfo = InitDeviceInfo(gfx::screenCaps(), DeviceKind::Screen);
     publishFormatJob(formatRunning);
-    host_.postFormatDoc();
+    loader_.postFormatDoc();
     SetBusy(false);
     ResetScrollThumbs();
 }
@@ -246,7 +247,7 @@ void Viewer::formatDone() {
     formatRunning.reset();
     if (std::exchange(formatAgain_, false)) return RequestFormat();
     // Pictures may still be loading; otherwise the page is shown on the way to the idle state.
-    if (host_.queryBusy()) showLayout();
+    if (loader_.queryBusy()) showLayout();
 }
 
 // Brings back the scroll position from before the pass, unless the user has scrolled since or a fragment is wanted.

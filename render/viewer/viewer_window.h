@@ -29,7 +29,7 @@ inline Point toDocument(Point inView, const Layout& layout) {
 
 class Viewer {
 public:
-    Viewer(ui::Window window, ViewerHost& host);
+    Viewer(ui::Window window, ViewerHost& host, ViewerLoader& loader);
 
     ui::Reply handle(ui::Message& message);
     void ScrollToComp(const Comp& comp);
@@ -78,6 +78,7 @@ private:
 
     ui::Window window_;
     ViewerHost& host_;
+    ViewerLoader& loader_;
     DevInfo paintDevInfo;
     FormControls controls_;
     DocPtr doc_;

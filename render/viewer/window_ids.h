@@ -4,10 +4,15 @@
 
 namespace render {
 
-inline constexpr int ID_VIEWER = 101;
-inline constexpr int ID_VERTICAL_SCROLL_BAR = 104;
-inline constexpr int ID_HORIZONTAL_SCROLL_BAR = 105;
-inline constexpr int IDM_CONFIGURE_COLORS = 128;
-inline constexpr int IDM_CONFIGURE_FONTS = 141;
+enum WindowId {
+    ID_VIEWER = 101,
+    ID_VERTICAL_SCROLL_BAR = 104,
+    ID_HORIZONTAL_SCROLL_BAR = 105,
+};
+
+enum MenuId {
+    IDM_CONFIGURE_COLORS = 128,
+    IDM_CONFIGURE_FONTS = 141,
+};
 
 }  // namespace render

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/kernel/lookup.h"
 #include "platform/kernel/system.h"
 #include "platform/kernel/text.h"
 #include "snmp/lib/print.h"
@@ -59,8 +60,8 @@ bool takeOptions(Arguments& arguments, Options& options) {
             options.debug = takeDebugLevel(arguments);
             continue;
         }
-        const ValueOption* option = std::ranges::find(VALUE_OPTIONS, flag, &ValueOption::flag);
-        if (option == std::end(VALUE_OPTIONS)) break;
+        const ValueOption* option = kernel::findEntry(VALUE_OPTIONS, flag, &ValueOption::flag);
+        if (!option) break;
         take(arguments);
         if (arguments.empty()) {
             kernel::print("%s", option->whenMissing);

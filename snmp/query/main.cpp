@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/kernel/lookup.h"
 #include "platform/kernel/path.h"
 #include "platform/kernel/system.h"
 #include "snmp/common/tool.h"
@@ -98,8 +99,8 @@ int QueryTool::run(Arguments arguments) {
 
 bool QueryTool::perform(const std::optional<std::string>& keyword, Arguments variables) {
     if (!resolveTarget() || !keyword) return misuse();
-    const Operation* operation = std::ranges::find(OPERATIONS, *keyword, &Operation::keyword);
-    if (operation == std::end(OPERATIONS)) return misuse("unsupported operation " + *keyword);
+    const Operation* operation = kernel::findEntry(OPERATIONS, *keyword, &Operation::keyword);
+    if (!operation) return misuse("unsupported operation " + *keyword);
     if (operation->type == PduType::Trap) return listenForTraps(variables);
 
     const bool isSet = operation->type == PduType::SetRequest;

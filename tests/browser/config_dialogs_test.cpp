@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "browser/resource_ids.h"
+#include "browser/frame/resource_ids.h"
 #include "platform/window/dialog.h"
 #include "platform/window/testing.h"
 

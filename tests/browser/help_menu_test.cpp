@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "browser/resource_ids.h"
+#include "browser/frame/resource_ids.h"
 #include "platform/help/help_window.h"
 #include "platform/window/frame.h"
 #include "platform/window/testing.h"

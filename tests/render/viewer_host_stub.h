@@ -11,7 +11,7 @@
 
 namespace render {
 
-struct ViewerHostStub : RecordingFrontEnd, ViewerHost {
+struct ViewerHostStub : RecordingFrontEnd, ViewerHost, ViewerLoader {
     void showDoc(const DocPtr& doc) override { hwndViewer().send(SHOWDOC, doc); }
     void makeControl(const DocPtr& doc, int index) override { hwndViewer().send(MAKECONTROL, {doc, index}); }
     bool StartObjectThread() override { return true; }
@@ -32,8 +32,8 @@ struct ViewerHostStub : RecordingFrontEnd, ViewerHost {
     void postPrintDoc(DocPtr) override {}
     void postHaltLoad() override {}
     void postShutdown() override {}
-    bool queryBusy() override { return false; }
-    bool isReloadRequested() override { return false; }
+    bool queryBusy() const override { return false; }
+    bool isReloadRequested() const override { return false; }
     void requestReload() override {}
     void setFormatProgress(int) override {}
     void ShowSlotStatus() override {}

@@ -26,7 +26,7 @@ protected:
         user::start();
         frame = ui::createFrame({.size = {640, 480}}, ui::defaultProc);
         frame.show();
-        viewer = CreateViewer(frame.client(), *this);
+        viewer = CreateViewer(frame.client(), *this, *this);
         user::settle();
     }
     ~ViewerWindow() override { frame.destroy(); }

@@ -5,10 +5,9 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <utility>
 
+#include "platform/kernel/guarded.h"
 #include "tn5250/screen/format_table.h"
 #include "tn5250/session/text_assist.h"
 #include "tn5250/session/text_state.h"
@@ -64,37 +63,7 @@ struct Session {
 
 // The session of the communications thread and the window's. Nothing reaches the state but a Locked view, which holds
 // the lock for as long as it lives; no work inside one asks for another, so the lock is not recursive.
-class SharedSession {
-public:
-    class Locked {
-    public:
-        explicit Locked(SharedSession& shared) : lock_(shared.mutex_), session_(&shared.session_) {}
-        Session* operator->() const { return session_; }
-        Session& operator*() const { return *session_; }
-
-    private:
-        friend SharedSession;
-        Locked(std::unique_lock<std::mutex> lock, Session& session) : lock_(std::move(lock)), session_(&session) {}
-
-        std::unique_lock<std::mutex> lock_;
-        Session* session_;
-    };
-
-    SharedSession(const TranslateTables& tables, DisplayDevice& device, RecordSink& sink, const TextAssist& textAssist)
-        : session_(tables, device, sink, textAssist) {}
-
-    Locked lock() { return Locked(*this); }
-    // Empty while another view is alive.
-    std::optional<Locked> tryLock() {
-        std::unique_lock lock(mutex_, std::try_to_lock);
-        if (!lock) return std::nullopt;
-        return Locked(std::move(lock), session_);
-    }
-
-private:
-    std::mutex mutex_;
-    Session session_;
-};
+using SharedSession = kernel::Guarded<Session>;
 
 // The model for one session, at 24 x 80 with the keyboard locked until the host's first invitation.
 inline std::unique_ptr<SharedSession> CreateScreenModel(const TranslateTables& tables, DisplayDevice& device,

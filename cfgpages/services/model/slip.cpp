@@ -1,5 +1,6 @@
 #include "cfgpages/services/model/slip.h"
 
+#include "platform/kernel/lookup.h"
 #include "platform/kernel/text.h"
 
 namespace cfgpages::services {
@@ -60,8 +61,8 @@ void readParameter(const Parameter& parameter, LineScanner& scanner, slip_data& 
 void readParameters(std::string_view line, slip_data& slip) {
     LineScanner scanner(line);
     while (!scanner.atEnd()) {
-        const auto* parameter = std::ranges::find(PARAMETERS, takeName(scanner), &Parameter::keyword);
-        if (parameter != std::end(PARAMETERS)) readParameter(*parameter, scanner, slip);
+        const auto* parameter = kernel::findEntry(PARAMETERS, takeName(scanner), &Parameter::keyword);
+        if (parameter) readParameter(*parameter, scanner, slip);
     }
 }
 

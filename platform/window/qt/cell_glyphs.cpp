@@ -2,6 +2,7 @@
 
 #include "platform/graphics/device.h"
 #include "platform/kernel/code_page.h"
+#include "platform/kernel/lookup.h"
 
 namespace ui::impl {
 namespace {
@@ -48,7 +49,7 @@ QRegion armsOf(const QRect& cell, int arms, int reach) {
 }
 
 bool drawShape(QPainter& painter, const QRect& cell, char32_t character, const QColor& colour) {
-    if (const auto* box = std::ranges::find(BOX_GLYPHS, character, &BoxGlyph::character); box != std::end(BOX_GLYPHS)) {
+    if (const auto* box = kernel::findEntry(BOX_GLYPHS, character, &BoxGlyph::character)) {
         const QRegion line = armsOf(cell, box->arms, 0);
         for (const QRect& part : box->arms& DOUBLE ? armsOf(cell, box->arms, 1) - line : line) {
             painter.fillRect(part, colour);

@@ -6,6 +6,7 @@
 #include <QShortcutEvent>
 #include <QTabBar>
 
+#include "platform/kernel/lookup.h"
 #include "platform/window/qt/control_view.h"
 #include "platform/window/qt/frame_view.h"
 
@@ -143,10 +144,10 @@ private:
         const Mouse mouse{gfx::flipped(at, view->widget()->height()), toKeyFlags(event.modifiers())};
 
         const QScopedValueRollback guard(inFlight.mouseWanted, false);
-        const auto* button = std::ranges::find(BUTTONS, event.button(), &MouseButton::qt);
+        const auto* button = kernel::findEntry(BUTTONS, event.button(), &MouseButton::qt);
         if (event.type() == QEvent::MouseMove) {
             moveMouse(*view, mouse, event.buttons());
-        } else if (button != std::end(BUTTONS)) {
+        } else if (button) {
             changeButton(*view, mouse, *button, event.type());
             if (event.type() != QEvent::MouseButtonRelease) {
                 contextMenuTaken_ = button->qt == Qt::RightButton && !inFlight.mouseWanted;

@@ -1,4 +1,5 @@
 #include "platform/kernel/code_page.h"
+#include "platform/kernel/lookup.h"
 #include "platform/window/qt/input.h"
 
 namespace ui::impl {
@@ -53,14 +54,14 @@ KeyPair pairFor(const QKeyEvent& event) {
     const int code = event.key();
     if (event.nativeVirtualKey() == KEYSYM_BREAK) return {code, VK_BREAK};
     if (code >= Qt::Key_F1 && code <= Qt::Key_F24) return {code, VirtualKey(VK_F1 + code - Qt::Key_F1)};
-    const auto* pair = std::ranges::find(KEYS, code, &KeyPair::qt);
-    return pair == std::end(KEYS) ? KeyPair{code, VK_NONE} : *pair;
+    const auto* pair = kernel::findEntry(KEYS, code, &KeyPair::qt);
+    return pair ? *pair : KeyPair{code, VK_NONE};
 }
 
 int qtCodeOf(const Key& key) {
     if (key.virtualKey >= VK_F1) return Qt::Key_F1 + (key.virtualKey - VK_F1);
-    const auto* pair = std::ranges::find(KEYS, key.virtualKey, &KeyPair::ours);
-    if (pair != std::end(KEYS)) return pair->qt;
+    const auto* pair = kernel::findEntry(KEYS, key.virtualKey, &KeyPair::ours);
+    if (pair) return pair->qt;
     return static_cast<int>(QChar::toUpper(kernel::cp850ToUnicode(static_cast<char>(key.character))));
 }
 

@@ -1,9 +1,10 @@
-#include "browser/messages.h"
+#include "browser/strings/messages.h"
 
 #include <algorithm>
 #include <string_view>
 
 #include "access/core/messages.h"
+#include "platform/kernel/lookup.h"
 
 namespace browser {
 namespace {
@@ -138,8 +139,8 @@ constexpr Message MESSAGES[] = {
 
 // The ids below the shell's band, such as the product's name, are the network library's.
 std::string LoadMessage(MessageId id) {
-    const auto* message = std::ranges::find(MESSAGES, id, &Message::id);
-    return std::string(message == std::end(MESSAGES) ? www::messageText(id) : message->text);
+    const auto* message = kernel::findEntry(MESSAGES, id, &Message::id);
+    return std::string(message ? message->text : www::messageText(id));
 }
 
 }  // namespace browser
