@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -22,41 +23,41 @@ bool largePagesOffered() {
     return std::getline(mode, modes) && modes.find("[never]") == std::string::npos;
 }
 
-// The KiB of large pages in the mappings that overlap the memory.
-std::size_t largePageKib(std::span<const std::uint8_t> memory) {
+// How much of the memory lies in mappings that ask the host for large pages ("hg" among their flags). Whether the host
+// then has large pages free to give is its own affair, and varies with how fragmented its memory is.
+std::size_t bytesAskingForLargePages(std::span<const std::uint8_t> memory) {
     const auto from = reinterpret_cast<std::uintptr_t>(memory.data());
     const std::uintptr_t to = from + memory.size();
     std::ifstream maps("/proc/self/smaps");
     std::size_t total = 0;
-    bool overlaps = false;
+    std::size_t overlap = 0;
     for (std::string line; std::getline(maps, line);) {
         std::uintptr_t start = 0;
         std::uintptr_t end = 0;
         char dash = 0;
         std::istringstream fields(line);
         if (fields >> std::hex >> start >> dash >> end && dash == '-') {
-            overlaps = start < to && from < end;
-        } else if (overlaps && line.starts_with("AnonHugePages:")) {
-            total += std::stoul(line.substr(line.find(':') + 1));
+            overlap = start < to && from < end ? std::min(end, to) - std::max(start, from) : 0;
+        } else if (overlap > 0 && line.starts_with("VmFlags:") && (line + " ").find(" hg ") != std::string::npos) {
+            total += overlap;
         }
     }
     return total;
 }
 
-TEST(FreshMemory, AWrittenBlockIsBackedByLargePagesWhereItHoldsThemWhole) {
+TEST(FreshMemory, ABlockAsksForLargePagesWhereItHoldsThemWhole) {
     if (!largePagesOffered()) GTEST_SKIP() << "the host offers no large pages";
-    // Not a multiple of the large page, and wherever the allocator puts it, it holds three of them whole.
+    // Not a multiple of the large page, and wherever the allocator puts it, it holds three or four of them whole.
     constexpr std::size_t SIZE = 4 * LARGE_PAGE + LARGE_PAGE / 2;
     const std::unique_ptr<std::uint8_t, decltype(&std::free)> block(static_cast<std::uint8_t*>(std::calloc(SIZE, 1)),
                                                                     &std::free);
     ASSERT_TRUE(block);
     const std::span memory(block.get(), SIZE);
-    ASSERT_EQ(largePageKib(memory), 0u);
+    ASSERT_EQ(bytesAskingForLargePages(memory), 0u);
 
     preferLargePages(memory);
-    std::memset(memory.data(), 1, memory.size());
-    EXPECT_GE(largePageKib(memory), 3 * LARGE_PAGE / KIB);
-    EXPECT_LE(largePageKib(memory), 4 * LARGE_PAGE / KIB);
+    EXPECT_GE(bytesAskingForLargePages(memory), 3 * LARGE_PAGE);
+    EXPECT_LE(bytesAskingForLargePages(memory), 4 * LARGE_PAGE);
 }
 
 }  // namespace
