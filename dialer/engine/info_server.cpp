@@ -231,7 +231,7 @@ void Session::RegistrationThread(std::stop_token stop) {
     request::InfoServerRecord record;
     if (account::GetRequest(record, "Registration") == 0) {
         request::InfoServerRecord copy = record;
-        request::AsyncChannel channel{port_ ? &*port_ : nullptr, &copy};
+        request::AsyncChannel channel{line_.port(), &copy};
         const int sent = request::async_request(channel, record, stop);
         TraceDetail("async_request rc = %d", sent);
         if (sent == 0 && record.kind() == request::KIND_ACCEPTED) {
