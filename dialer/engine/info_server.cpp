@@ -244,6 +244,7 @@ void Session::RegistrationThread(std::stop_token stop) {
         }
         (void)account::ReturnResponse(record);
     }
+    // Done before no longer running, so that whoever finds the thread ended also finds whether it finished.
     registrationDone_ = true;
     registrationRunning_ = false;
     front_.closeMainWindow();
