@@ -1,5 +1,6 @@
 // The state machine of one connection: the dial thread, the hang-up, the status and the trace.
 #include <chrono>
+#include <utility>
 
 #include "dialer/engine/session.h"
 #include "platform/kernel/system.h"
@@ -86,7 +87,7 @@ Session::~Session() {
         thread->requestStop();
         thread->join();
     }
-    if (slip_) slip_->terminate();
+    if (ended.slip) ended.slip->terminate();
     if (ended.download) ended.download->terminate();
 }
 
@@ -341,7 +342,7 @@ bool Session::startSlip() {
     words.erase(words.begin());
     auto started = startProgram_(program, words);
     if (!started) return false;
-    slip_.emplace(std::move(*started));
+    helpers_.lock()->slip.emplace(std::move(*started));
     return true;
 }
 
@@ -475,7 +476,7 @@ Session::WatchEnd Session::connectedWatch(std::stop_token stop) {
                 TraceLine("<Register thread ended>");
                 return registrationDone_ ? WatchEnd::Stopped : WatchEnd::RegistrationEnded;
             }
-        } else if (slip_ && slip_->wait(0ms).has_value()) {
+        } else if (slipEnded()) {
             TraceLine("<SLIP ended>");
             return WatchEnd::SlipEnded;
         }
@@ -586,13 +587,19 @@ void Session::restoreStackSettings() {
     login->destination.clear();
 }
 
+bool Session::slipEnded() {
+    auto helpers = helpers_.lock();
+    return helpers->slip && helpers->slip->wait(0ms).has_value();
+}
+
+// Taken out under the lock and awaited outside it.
 void Session::endSlip() {
-    if (!slip_) return;
+    std::optional<kernel::Process> slip = std::exchange(helpers_.lock()->slip, std::nullopt);
+    if (!slip) return;
     TraceDetail("SLIP process ended");
-    slip_->terminate();
+    slip->terminate();
     kernel::sleep(SLIP_END_WAIT);
-    (void)slip_->wait(SLIP_COLLECT_WAIT);
-    slip_.reset();
+    (void)slip->wait(SLIP_COLLECT_WAIT);
 }
 
 void Session::logDisconnection(const InterfaceReading& errors) {

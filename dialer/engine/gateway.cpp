@@ -44,7 +44,7 @@ int Session::GatewayExchange(std::string_view text, std::optional<std::string_vi
     for (int sent = 0; sent < sends && !answered && !stop.stop_requested(); ++sent) {
         if (!text.empty()) {
             if (trace) TraceLine(text);
-            if (!port_ || !port_->write(text, stop)) {
+            if (kernel::SerialPort* port = line_.port(); !port || !port->write(text, stop)) {
                 ShowDialerError("The string '%s' could not be written to the modem.", maskSecrets(std::string(text)));
                 return -1;
             }

@@ -231,7 +231,7 @@ void Session::RegistrationThread(std::stop_token stop) {
     request::InfoServerRecord record;
     if (account::GetRequest(record, "Registration") == 0) {
         request::InfoServerRecord copy = record;
-        request::AsyncChannel channel{port_ ? &*port_ : nullptr, &copy};
+        request::AsyncChannel channel{line_.port(), &copy};
         const int sent = request::async_request(channel, record, stop);
         TraceDetail("async_request rc = %d", sent);
         if (sent == 0 && record.kind() == request::KIND_ACCEPTED) {
@@ -244,6 +244,7 @@ void Session::RegistrationThread(std::stop_token stop) {
         }
         (void)account::ReturnResponse(record);
     }
+    // Done before no longer running, so that whoever finds the thread ended also finds whether it finished.
     registrationDone_ = true;
     registrationRunning_ = false;
     front_.closeMainWindow();

@@ -139,33 +139,33 @@ kernel::Status Session::OpenCommPort(std::string_view name, std::stop_token stop
         ShowDialerError("The COM port '%s' could not be opened.", portName);
         return shared.error();
     }
-    std::lock_guard lock(portMutex_);
-    port_.emplace(std::move(*shared));
+    line_.open(std::move(*shared));
     return {};
 }
 
 kernel::Status Session::ConfigureCommPort(std::stop_token stop) {
-    if (!port_) return kernel::Error::InvalidHandle;
+    kernel::SerialPort* port = line_.port();
+    if (!port) return kernel::Error::InvalidHandle;
     TraceDetail("set comm port DCB settings");
-    if (auto queried = port_->queryControl(); !queried) {
+    if (auto queried = port->queryControl(); !queried) {
         ShowDialerError("The COMM port DCB parameters could not be queried.");
         return queried.error();
     }
-    if (auto control = port_->setControl(); !control) {
+    if (auto control = port->setControl(); !control) {
         ShowDialerError("The COMM port control parameters could not be configured.");
         return control.error();
     }
     TraceDetail("set line control to 8, none, 1");
-    if (auto line = port_->setLineControl(); !line) {
+    if (auto line = port->setLineControl(); !line) {
         ShowDialerError("The COMM port parity could not be configured.");
         return line.error();
     }
     TraceDetail("set speed to %d", modem_.speed);
-    if (auto rate = port_->setBitRate(modem_.speed); !rate) {
+    if (auto rate = port->setBitRate(modem_.speed); !rate) {
         ShowDialerError("The COMM port speed could not be set to %d bps.", modem_.speed);
         return rate.error();
     }
-    TraceDetail("speed set to %d", port_->bitRate().valueOr(0));
+    TraceDetail("speed set to %d", port->bitRate().valueOr(0));
     SetDTR(false, stop);
     SetDTR(true, stop);
     return {};
@@ -173,7 +173,7 @@ kernel::Status Session::ConfigureCommPort(std::stop_token stop) {
 
 void Session::SetDTR(bool on, std::stop_token stop) {
     TraceDetail(on ? "DTR on" : "DTR off");
-    if (port_) (void)port_->setDtr(on);
+    if (kernel::SerialPort* port = line_.port()) (void)port->setDtr(on);
     kernel::sleep(DTR_SETTLE, stop);
 }
 
@@ -185,8 +185,9 @@ void Session::startReadThread() {
 
 void Session::ReadThread(std::stop_token stop) {
     char chunk[READ_CHUNK];
-    while (!stop.stop_requested() && port_) {
-        auto count = port_->read(chunk, READ_WAIT, stop);
+    kernel::SerialPort* port = line_.port();
+    while (!stop.stop_requested() && port) {
+        auto count = port->read(chunk, READ_WAIT, stop);
         if (!count) break;
         if (*count == 0) continue;
         if (!buffer_.append({chunk, *count})) break;
@@ -207,9 +208,27 @@ void Session::stopReadThread() {
 }
 
 std::optional<bool> Session::queryCarrier() {
-    std::lock_guard lock(portMutex_);
-    if (!port_) return std::nullopt;
-    auto carrier = port_->carrierDetect();
+    return line_.carrier();
+}
+
+void Session::Line::open(kernel::SerialPort port) {
+    port_.emplace(std::move(port));
+    *queried_.lock() = &*port_;
+}
+
+// Closed under the lock, so that a query that comes meanwhile waits and then finds the port closed.
+kernel::Status Session::Line::close() {
+    auto queried = queried_.lock();
+    *queried = nullptr;
+    auto closed = port_->close();
+    port_.reset();
+    return closed;
+}
+
+std::optional<bool> Session::Line::carrier() {
+    auto queried = queried_.lock();
+    if (!*queried) return std::nullopt;
+    auto carrier = (*queried)->carrierDetect();
     if (!carrier) return std::nullopt;
     return *carrier;
 }
@@ -218,7 +237,7 @@ int Session::ModemCommand(std::string_view command, std::string_view pattern, in
     TraceLine(command);
     std::string shown(command);
     if (!shown.empty() && shown.back() == '\r') shown.pop_back();
-    if (!port_ || !port_->write(command, stop)) {
+    if (kernel::SerialPort* port = line_.port(); !port || !port->write(command, stop)) {
         ShowDialerError("The command '%s' could not be written to the COM port.", shown);
         return WRITE_FAILED;
     }
@@ -272,14 +291,15 @@ int Session::InitializeModem(std::stop_token stop) {
 }
 
 void Session::SendEscapeAndHangUp(std::stop_token stop) {
-    if (!port_) return;
+    kernel::SerialPort* port = line_.port();
+    if (!port) return;
     TraceLine(ESCAPE);
     kernel::sleep(ESCAPE_GUARD, stop);
-    (void)port_->write(ESCAPE, stop);
+    (void)port->write(ESCAPE, stop);
     TraceLine(HANG_UP);
     kernel::sleep(ESCAPE_GUARD, stop);
     const size_t noted = buffer_.unread().size() + buffer_.cursor();
-    (void)port_->write(std::string(HANG_UP) + "\r", stop);
+    (void)port->write(std::string(HANG_UP) + "\r", stop);
     kernel::sleep(HANG_UP_ANSWER, stop);
     if (buffer_.from(noted).size() > 0) {
         buffer_.setCursor(noted);
@@ -335,7 +355,7 @@ int Session::DialNumber(std::string_view number, std::stop_token stop) {
 }
 
 kernel::Status Session::CloseCommPort() {
-    if (!port_) return {};
+    if (!line_.port()) return {};
     stopReadThread();
     SetDTR(false, {});
     kernel::sleep(DTR_DROP);
@@ -353,10 +373,7 @@ kernel::Status Session::CloseCommPort() {
     }
     TraceDetail("close Comm port");
     kernel::sleep(CLOSE_WAIT);
-    std::lock_guard lock(portMutex_);
-    auto closed = port_->close();
-    port_.reset();
-    return closed;
+    return line_.close();
 }
 
 }  // namespace dialer

@@ -292,13 +292,33 @@ private:
         int seconds = 0;
     };
 
-    // The threads that the dial thread starts beside itself, and the download program that a configuration answer
-    // asks for. The hang-up ends them from the main window's thread; once it has begun, none starts until the next
-    // dial.
+    // The threads that the dial thread starts beside itself, its SLIP driver, and the download program that a
+    // configuration answer asks for. The hang-up ends them from the main window's thread; once it has begun, no thread
+    // and no download starts until the next dial.
     struct Helpers {
         kernel::Thread read, info, registration;
+        // The SLIP driver that the dial thread starts and watches.
+        std::optional<kernel::Process> slip;
         std::optional<kernel::Process> download;
         bool ending = false;
+    };
+
+    // The serial port. Whoever holds the connection (the dial thread, or the hang-up once that thread has ended or
+    // waits for it) opens and closes it, and reads, writes and sets it through port() without a lock; the threads it
+    // lends the port to end before it closes. A carrier query may come from any thread: it takes only the lock that
+    // opening and closing take, never one that a read or a write holds, so it waits at most for an open or a close.
+    class Line {
+    public:
+        void open(kernel::SerialPort port);
+        kernel::Status close();
+        // Null while closed; for the holder and the threads it lends the port to.
+        kernel::SerialPort* port() { return port_ ? &*port_ : nullptr; }
+        std::optional<bool> carrier();
+
+    private:
+        std::optional<kernel::SerialPort> port_;
+        // The open port as the carrier query finds it.
+        kernel::Guarded<const kernel::SerialPort*> queried_;
     };
 
     // The dial thread's steps.
@@ -311,6 +331,8 @@ private:
     void storeStackPassword();
     bool startSlipLink();
     bool startSlip();
+    // True once the SLIP driver that was started has ended.
+    bool slipEnded();
     void announceConnection(std::stop_token stop);
     void logConnection();
     WatchEnd connectedWatch(std::stop_token stop);
@@ -375,17 +397,14 @@ private:
     kernel::Thread dialThread_;
     std::vector<kernel::Thread> retired_;
 
-    // The dial thread's; the hang-up takes them over once that thread has ended or waits for the hang-up. The read
-    // thread appends to the buffer, which locks itself, and the registration thread borrows the port. Opening and
-    // closing the port hold portMutex_, as the login dialog's carrier queries do.
+    // The dial thread's own: the settings it reads for each dial, and what the modem answered to it.
     account::PhoneData phone_;
     account::ModemData modem_;
-    mutable std::mutex portMutex_;
-    std::optional<kernel::SerialPort> port_;
-    ReceiveBuffer buffer_;
     std::string dialled_;
     std::string connectText_;
-    std::optional<kernel::Process> slip_;
+    Line line_;
+    // The read thread appends and the holder of the line reads; it locks itself.
+    ReceiveBuffer buffer_;
     kernel::Event loginEvent_;
 
     // Nothing that waits for another thread, shows a box or sends to a window runs while one of their views lives.
