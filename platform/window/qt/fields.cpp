@@ -184,12 +184,14 @@ public:
         QAbstractItemModel* model = view.model();
         connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
             if (stale_) return;
+            if (first > static_cast<int>(sizes_.size())) return forgetAll();
             sizes_.insert(sizes_.begin() + first, last - first + 1, QSize());
             measure(first, last);
         });
         connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
                 [this](const QModelIndex&, int first, int last) {
                     if (stale_) return;
+                    if (last >= static_cast<int>(sizes_.size())) return forgetAll();
                     forget(first, last);
                     sizes_.erase(sizes_.begin() + first, sizes_.begin() + last + 1);
                     view_.setUniformItemSizes(heights_.size() <= 1);
