@@ -14,6 +14,7 @@ using namespace layout;
 enum : Id { FILES = 10 };
 
 constexpr int ITEMS = 300;
+constexpr int MANY = 10 * ITEMS;
 // What one change may cost in item sizes, however long the list is.
 constexpr int SIZES_PER_CHANGE = 3;
 
@@ -49,7 +50,8 @@ TEST_F(ListCost, EachInsertOrRemovalCostsWhatOneItemCosts) {
     EXPECT_EQ(files.count(), ITEMS);
 
     std::vector<std::string> many;
-    for (int n = 0; n < 10 * ITEMS; ++n) many.push_back(name(n));
+    many.reserve(MANY);
+    for (int n = 0; n < MANY; ++n) many.push_back(name(n));
     EXPECT_LE(sizesAskedFor([&](int) { files.setItems(many); }, 1), SIZES_PER_CHANGE);
     EXPECT_EQ(files.items(), many);
 }
