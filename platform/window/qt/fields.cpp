@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
+
 #include <map>
 
 #include "platform/window/qt/control_view.h"
