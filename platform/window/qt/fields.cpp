@@ -184,24 +184,23 @@ public:
     explicit EvenItems(QListView& view) : QAbstractItemDelegate(&view), view_(view), inner_(view.itemDelegate()) {
         QAbstractItemModel* model = view.model();
         connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
-            if (stale_) return;
+            if (stale_ || !viewLives()) return;
             if (first > static_cast<int>(sizes_.size())) return forgetAll();
             sizes_.insert(sizes_.begin() + first, last - first + 1, QSize());
             measure(first, last);
         });
         connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
                 [this](const QModelIndex&, int first, int last) {
-                    if (stale_) return;
+                    if (stale_ || !viewLives()) return;
                     if (last >= static_cast<int>(sizes_.size())) return forgetAll();
                     forget(first, last);
                     sizes_.erase(sizes_.begin() + first, sizes_.begin() + last + 1);
                     view_.setUniformItemSizes(heights_.size() <= 1);
                 });
         connect(model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
-            if (!stale_) measure(from.row(), to.row());
+            if (!stale_ && viewLives()) measure(from.row(), to.row());
         });
-        // A model that is reset may be going away with its view, so the items are measured again only when the view
-        // next asks.
+        // After a reset the items are measured again only when the view next asks.
         connect(model, &QAbstractItemModel::modelReset, this, &EvenItems::forgetAll);
         connect(model, &QAbstractItemModel::layoutChanged, this, &EvenItems::forgetAll);
         connect(model, &QAbstractItemModel::rowsMoved, this, &EvenItems::forgetAll);
@@ -233,9 +232,12 @@ private:
         return QAbstractItemDelegate::eventFilter(watched, event);
     }
 
+    // The model may outlive its view, and tell of its rows as the view goes away, when only the view's widget is left.
+    bool viewLives() const { return qobject_cast<const QListView*>(&view_) != nullptr; }
+
     void forgetAll() {
         stale_ = true;
-        view_.setUniformItemSizes(false);
+        if (viewLives()) view_.setUniformItemSizes(false);
     }
 
     void measureAll() {
