@@ -122,6 +122,7 @@ int main(int argc, char** argv) {
             listed += entries;
             if (listedFiles() != listed) {
                 std::printf(": the unpack dialog lists %d files, not %d\n", listedFiles(), listed);
+                windows.StopWindowThread();
                 return 1;
             }
             std::printf(", with log and dialog %.3f s\n", whole);

@@ -33,6 +33,10 @@ bool chooseMenuItem(Window menu, Id item);
 // What the window shows, with its children.
 gfx::Bitmap screenshot(Window window);
 
+// How often the item view of a list or combo box asked for the size of one of its items since the last call, which is
+// what laying it out costs. The first call starts counting and returns 0.
+int itemSizesAsked(Window control);
+
 // While one exists, boxes and file dialogs are answered from it and never shown, and modal dialogs are handed to it.
 class User {
 public:

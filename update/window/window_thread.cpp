@@ -48,9 +48,10 @@ const std::vector<std::string> SLIDER_SCALE = {"", "25%", "50%", "75%", ""};
 enum : ui::Id { IDT_SHOW_UNPACKED = 1 };
 
 using Clock = std::chrono::steady_clock;
-// The list of unpacked files lays out all its lines whenever it grows, so names that arrive faster than it can take
-// them one by one wait, and go in together, after a pause that is this many times what the last batch cost. Keeping
-// the list then costs a fixed share of the unpacking, however many files the package holds.
+// The list of unpacked files measures only the lines that come, but still places all its lines again whenever it
+// grows, and the dialog is painted again after each change; so names that arrive faster than it can take them one by
+// one wait, and go in together, after a pause that is this many times what the last batch cost. Keeping the list then
+// costs a fixed share of the unpacking, however many files the package holds.
 constexpr int PAUSE_PER_COST = 4;
 
 // The window side of one run. Everything here runs on the window thread.

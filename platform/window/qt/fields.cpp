@@ -4,7 +4,10 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollBar>
+
+#include <map>
 
 #include "platform/window/qt/control_view.h"
 #include "platform/window/qt/input.h"
@@ -172,6 +175,113 @@ private:
     bool enter(const Key& key) override { return giveKeyToWidget(*editor, key); }
 };
 
+// Keeps a list view from asking every item for its size whenever one is inserted or removed, which made filling a list
+// cost the square of its length. Each item is measured once, as it comes or changes; while all have one height, the
+// view lays itself out from the size of one, made as wide as the widest item. Items of differing heights are laid out
+// one by one, as before. Painting is left to the view's own delegate.
+class EvenItems : public QAbstractItemDelegate {
+public:
+    explicit EvenItems(QListView& view) : QAbstractItemDelegate(&view), view_(view), inner_(view.itemDelegate()) {
+        QAbstractItemModel* model = view.model();
+        connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+            if (stale_ || !viewLives()) return;
+            if (first > static_cast<int>(sizes_.size())) return forgetAll();
+            sizes_.insert(sizes_.begin() + first, last - first + 1, QSize());
+            measure(first, last);
+        });
+        connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                [this](const QModelIndex&, int first, int last) {
+                    if (stale_ || !viewLives()) return;
+                    if (last >= static_cast<int>(sizes_.size())) return forgetAll();
+                    forget(first, last);
+                    sizes_.erase(sizes_.begin() + first, sizes_.begin() + last + 1);
+                    view_.setUniformItemSizes(heights_.size() <= 1);
+                });
+        connect(model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+            if (!stale_ && viewLives()) measure(from.row(), to.row());
+        });
+        // After a reset the items are measured again only when the view next asks.
+        connect(model, &QAbstractItemModel::modelReset, this, &EvenItems::forgetAll);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &EvenItems::forgetAll);
+        connect(model, &QAbstractItemModel::rowsMoved, this, &EvenItems::forgetAll);
+        view.installEventFilter(this);
+        view.setItemDelegate(this);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (inner_) inner_->paint(painter, option, index);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (!inner_) return {};
+        if (stale_) const_cast<EvenItems*>(this)->measureAll();
+        const bool known = index.row() < static_cast<int>(sizes_.size()) && sizes_[index.row()].isValid();
+        QSize size = known ? sizes_[index.row()] : inner_->sizeHint(option, index);
+        if (view_.uniformItemSizes() && !widths_.empty()) size.setWidth(widths_.rbegin()->first);
+        return size;
+    }
+
+private:
+    // The view's own options for its items are for it and its kind alone.
+    struct Options : QListView {
+        using QListView::initViewItemOption;
+    };
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) forgetAll();
+        return QAbstractItemDelegate::eventFilter(watched, event);
+    }
+
+    // The model may outlive its view, and tell of its rows as the view goes away, when only the view's widget is left.
+    bool viewLives() const { return qobject_cast<const QListView*>(&view_) != nullptr; }
+
+    void forgetAll() {
+        stale_ = true;
+        if (viewLives()) view_.setUniformItemSizes(false);
+    }
+
+    void measureAll() {
+        stale_ = false;
+        widths_.clear();
+        heights_.clear();
+        sizes_.assign(view_.model()->rowCount(view_.rootIndex()), QSize());
+        measure(0, static_cast<int>(sizes_.size()) - 1);
+    }
+
+    void forget(int first, int last) {
+        for (int row = std::max(first, 0); row <= last && row < static_cast<int>(sizes_.size()); ++row) {
+            if (!sizes_[row].isValid()) continue;
+            for (auto [counts, value] : {std::pair(&widths_, sizes_[row].width()), {&heights_, sizes_[row].height()}}) {
+                if (--(*counts)[value] == 0) counts->erase(value);
+            }
+            sizes_[row] = QSize();
+        }
+    }
+
+    void measure(int first, int last) {
+        if (!inner_) return;
+        forget(first, last);
+        QStyleOptionViewItem option;
+        (view_.*static_cast<void (QListView::*)(QStyleOptionViewItem*) const>(&Options::initViewItemOption))(&option);
+        for (int row = std::max(first, 0); row <= last && row < static_cast<int>(sizes_.size()); ++row) {
+            const QSize size =
+                inner_->sizeHint(option, view_.model()->index(row, view_.modelColumn(), view_.rootIndex()));
+            sizes_[row] = size;
+            ++widths_[size.width()];
+            ++heights_[size.height()];
+        }
+        view_.setUniformItemSizes(heights_.size() <= 1);
+    }
+
+    QListView& view_;
+    QPointer<QAbstractItemDelegate> inner_;
+    // Each item's size, and how many items have each width and each height; none is known while stale.
+    bool stale_ = true;
+    std::vector<QSize> sizes_;
+    std::map<int, int> widths_;
+    std::map<int, int> heights_;
+};
+
 // What lists and combo boxes have in common.
 class Choices {
 public:
@@ -203,6 +313,7 @@ public:
         list_ = new Sized<QListWidget>(orDefault(item.widthInChars, AREA_CHARS),
                                        orDefault(item.heightInLines, AREA_LINES), AREA_PADDING);
         if (has(style, Style::Multiple)) list_->setSelectionMode(QAbstractItemView::MultiSelection);
+        new EvenItems(*list_);
         QObject::connect(list_, &QListWidget::itemSelectionChanged, [this] { notify(LN_SELECT); });
         QObject::connect(list_, &QListWidget::doubleClicked, [this] { notify(LN_ENTER); });
         return list_;
@@ -259,6 +370,7 @@ public:
             combo_->setInsertPolicy(QComboBox::NoInsert);
             watchLine(combo_->lineEdit(), CBN_EFCHANGE);
         }
+        if (auto* popup = qobject_cast<QListView*>(combo_->view())) new EvenItems(*popup);
         QObject::connect(combo_, &QComboBox::activated, [this] { notify(CBN_LBSELECT); });
         return combo_;
     }

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QSpinBox>
 #include <QTabBar>
 
@@ -45,6 +46,25 @@ Key keyFor(char character) {
     if (character == '\n') return {KC_VIRTUALKEY | KC_CHAR, VK_NEWLINE, '\r'};
     return Key::of(character);
 }
+
+// Counts the sizes that a view asks of its delegate, and leaves the rest to that delegate.
+class CountingDelegate : public QAbstractItemDelegate {
+public:
+    CountingDelegate(QAbstractItemView& view) : QAbstractItemDelegate(&view), inner_(view.itemDelegate()) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        inner_->paint(painter, option, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        ++asked;
+        return inner_->sizeHint(option, index);
+    }
+
+    mutable int asked = 0;
+
+private:
+    QPointer<QAbstractItemDelegate> inner_;
+};
 
 void chooseInList(QListWidget& list, int index) {
     const bool multiple = list.selectionMode() == QAbstractItemView::MultiSelection;
@@ -157,6 +177,18 @@ bool chooseMenuItem(Window menu, Id item) {
 gfx::Bitmap screenshot(Window window) {
     settle();
     return query<View>(window, [](View& view) { return gfx::bitmapOf(view.widget()->grab().toImage()); });
+}
+
+int itemSizesAsked(Window control) {
+    return query<View>(control, [](View& view) {
+        auto* combo = qobject_cast<QComboBox*>(view.widget());
+        QAbstractItemView* items = combo ? combo->view() : qobject_cast<QAbstractItemView*>(view.widget());
+        if (!items) return 0;
+        if (auto* counting = dynamic_cast<CountingDelegate*>(items->itemDelegate()))
+            return std::exchange(counting->asked, 0);
+        items->setItemDelegate(new CountingDelegate(*items));
+        return 0;
+    });
 }
 
 User::User() {
