@@ -452,21 +452,21 @@ void Shell::RestoreWindowPos() {
 }
 
 // Full screen with the bars hidden, since window managers refuse a frame that is moved off the screen. Without a
-// window manager the state alone changes nothing, which shows once the user has read the box: the frame is then made
-// as large as the screen. Leaving the state passes through the full-screen size, which must not be taken for the place
-// to go back to.
+// window manager the state alone changes nothing, so the frame is also made as large as the screen, at once and not
+// once the box has been read: sized after the box, its new layout would still be running when the user presses Ctrl+P
+// again on a busy machine, and the greyed Options menu would drop the key. A window manager that has the state keeps
+// the frame at the screen's size whatever it was asked for. Moving or sizing the frame takes the state from it in the
+// toolkit, so it is asked for once more. Leaving the state passes through the full-screen size, which must not be
+// taken for the place to go back to.
 void Shell::togglePresentation() {
     SetMenuCheck(client_, IDM_PRESENTATION, !presentation_);
     if (!presentation_) {
         presentation_ = true;
         frame_.setState(ui::FrameState::FullScreen);
+        frame_.move({0, 0});
+        frame_.resize(ui::systemMetrics().screen);
+        frame_.setState(ui::FrameState::FullScreen);
         WarningBoxById(MSG_PRESENTATION_MODE);
-        const ui::Size screen = ui::systemMetrics().screen;
-        if (presentation_ && frame_.rect().size() != screen) {
-            frame_.move({0, 0});
-            frame_.resize(screen);
-            frame_.setState(ui::FrameState::FullScreen);
-        }
     } else {
         frame_.setState(ui::FrameState::Normal);
         RestoreWindowPos();

@@ -651,8 +651,11 @@ def test_presentation_mode_fills_the_screen_and_gives_the_frame_its_place_back(p
     assert placed[2:] == (860, 960)
 
     vantrel.keys("ctrl+p")
-    vantrel.answer_box("now in Presentation mode")
+    # Already while the box is up: sized only after it, the frame would still be laid out anew, with its menus greyed,
+    # when the next Ctrl+P comes.
+    vantrel.wait_for_box("now in Presentation mode")
     wait_until(lambda: vantrel.place() == (0, 0, 1280, 1024), "the frame to fill the screen")
+    vantrel.answer_box("now in Presentation mode")
     vantrel.keys("ctrl+p")
     wait_until(lambda: steady(vantrel.place, "the frame's place") == placed, "the frame back in its place")
     assert vantrel.exit() == 0
