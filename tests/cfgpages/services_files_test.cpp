@@ -71,6 +71,12 @@ TEST_F(ServicesModel, ListFilesWriteOnlyTheEntriesThatChanged) {
          [](services::tcpip_data& data) { data.services.nameServers.value.push_back({"10.0.0.54"}); },
          "# site\ndomain One.Test x\ndomain two\nNAMESERVER  10.0.0.53\nnameserver 10.0.0.53\nnameserver 10.0.0.54\n"
          "nameserver none\n"},
+        {"DBCSCONV.INI",
+         "; site codes\r\n[conversion]\r\n  euc=jp ; Japan\r\n  other = 1\r\n[telnet]\r\n\tdefault=ascii ; why\r\n"
+         "[ftp]\r\n[lpr]\r\n default=euc\r\n",
+         [](services::tcpip_data& data) { data.dbcs.ftp = CODE_EUC; },
+         "; site codes\r\n[conversion]\r\n  euc=jp ; Japan\r\n  other = 1\r\n[telnet]\r\n\tdefault=ascii ; why\r\n"
+         "[ftp]\r\n        default=euc  \r\n[lpr]\r\n default=euc\r\n"},
         {"RHOSTS", "a.example.test a-long-user-name\na.example.test bob\nb\nb\n",
          [](services::tcpip_data& data) {
              data.services.remoteHosts.value.erase(data.services.remoteHosts.value.begin() + 1);
@@ -214,14 +220,35 @@ TEST_F(ServicesModel, AnEmptiedResolverLeavesOnlyItsBackup) {
 TEST_F(ServicesModel, CodeConversionsAreRecognisedByTheirBeginning) {
     putFile(ETC + "DBCSCONV.INI",
             "default=euc\nEUC=Korea\n[telnet]\n default=VREL\n[ftp]\ndefault=jis7\n[lpr]\ndefault=jis\n");
-    load().dbcs.changed = true;
+    const dbcs_data& dbcs = load().dbcs;
+    EXPECT_EQ(dbcs.country, KOREA);
+    EXPECT_EQ(dbcs.telnet, CODE_VREL);
+    EXPECT_EQ(dbcs.ftp, CODE_JIS);
+    EXPECT_EQ(dbcs.ftpd, "");
+    EXPECT_EQ(dbcs.lpr, "");
+}
+
+// A file that is missing is written whole; one that lacks a section gets it, heading and all, at its end.
+TEST_F(ServicesModel, CodeConversionsOfAMissingFileOrSectionAreWrittenInFull) {
+    dbcs_data& dbcs = load().dbcs;
+    dbcs.changed = true;
+    dbcs.country = KOREA;
+    dbcs.ftp = CODE_JIS;
     save();
-    const std::string text = fileContent(ETC + "DBCSCONV.INI");
-    EXPECT_TRUE(text.starts_with("[conversion]\n        euc=kr\n"));
-    EXPECT_TRUE(text.ends_with(
-        "[telnet]\n        default=vrelcode\n[ftp]\n        default=jis  \n[ftpd]\n        default=     \n"
-        "[lpr]\n        default=     \n[lpd]\n        default=     \n"))
-        << text;
+    EXPECT_EQ(fileContent(ETC + "DBCSCONV.INI"),
+              "[conversion]\n        euc=kr\n        taiwancode=5550\n"
+              "        jisedition = 83              ; JIS edition, 83 or 78\n"
+              "        jiskanjiin = 1b2442          ; JIS kanji shift in\n"
+              "        jiskanain  = 1b2849          ; JIS kana shift in\n"
+              "        jishiftout = 1b2842          ; JIS kanji/kana shift out\n"
+              "[telnet]\n        default=        \n[ftp]\n        default=jis  \n[ftpd]\n        default=     \n"
+              "[lpr]\n        default=     \n[lpd]\n        default=     \n");
+
+    putFile(ETC + "DBCSCONV.INI", "[telnet]\r\ndefault=vrel\r\n");
+    load().dbcs.changed = true;
+    tcp_data->dbcs.lpd = CODE_EUC;
+    save();
+    EXPECT_EQ(fileContent(ETC + "DBCSCONV.INI"), "[telnet]\r\ndefault=vrel\r\n[lpd]\r\n        default=euc  \r\n");
 }
 
 TEST_F(ServicesModel, ConfigSysKeepsWhatItDoesNotOwn) {

@@ -271,6 +271,14 @@ SaveResult rewriteExactly(Owner& owner, const SaveTarget& target,
     return file ? file.replaceExactly(rewrite(file.currentText())) : file.status();
 }
 
+SaveResult writeItemChanges(Owner& owner, const SaveTarget& target, std::string_view whole, const KeyOfLine& keyOf,
+                            const ItemLines& asRead, std::span<const ItemChange> changes) {
+    return rewriteExactly(owner, target, [&](std::string_view current) {
+        if (current.empty()) return std::string(whole);
+        return applyItemChanges(current, keyOf, asRead, changes, askWhichToKeep(owner, target));
+    });
+}
+
 SaveResult eraseFile(const SaveTarget& target) {
     if (!kernel::removeFile(target.path) && kernel::fileExists(target.path)) return SaveResult::NotSaved;
     if (const auto copy = dosKitPath(target)) (void)kernel::removeFile(*copy);

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -83,6 +84,10 @@ SaveResult rewriteFile(Owner& owner, const SaveTarget& target,
 // Gives `rewrite` the file as it is now, line ends and all, and writes what it returns as it is.
 SaveResult rewriteExactly(Owner& owner, const SaveTarget& target,
                           const std::function<std::string(std::string_view currentText)>& rewrite);
+// Applies the changes to the file as it is now, asking the user where the file changed an item too. A file that is
+// missing or empty gets `whole` instead, which has LF line ends.
+SaveResult writeItemChanges(Owner& owner, const SaveTarget& target, std::string_view whole, const KeyOfLine& keyOf,
+                            const ItemLines& asRead, std::span<const ItemChange> changes);
 SaveResult eraseFile(const SaveTarget& target);
 
 // Asks the user whether an entry that was changed both here and in the file keeps the version entered here.

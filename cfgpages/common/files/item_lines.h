@@ -14,7 +14,9 @@
 
 namespace cfgpages {
 
-// The key of the item that a line, given without its line end, holds; nothing for a line of no item.
+// The key of the item that a line, given without its line end, holds; nothing for a line of no item. It is called for
+// the lines of a file in their order, on a copy of its own for each reading of the file, so the key may depend on the
+// lines before, as that of a value depends on the heading of its section.
 using KeyOfLine = std::function<std::optional<std::string>(std::string_view line)>;
 
 // A line without its line end.

@@ -130,6 +130,7 @@ void cfg_init_tcpip_data(Owner& owner) {
     tcp_data->snmpAsRead = tcp_data->snmp;
     init_dbcs(tcp_data->dbcs);
     read_dbcs_cfg_file(systemInfo.etc_directory, tcp_data->dbcs);
+    tcp_data->dbcsAsRead = tcp_data->dbcs;
 }
 
 void free_tcpip_data() {
@@ -163,7 +164,7 @@ SaveResult cfg_write_tcpip_data(Owner& owner, std::string_view baseDirectory) {
     files.run(services.hostName.changed, [&] { cfg_update_seravinini(baseDirectory, services.hostName.value); });
     files.write(slip.slip_cfg_changed || slip.setup_cmd_changed, write_slip_cfg_file, etc, slip);
     files.write(slip.setup_cmd_changed, write_setup_file, bin, slip);
-    files.write(tcp_data->dbcs.changed, write_dbcs_cfg_file, etc, tcp_data->dbcs);
+    files.write(tcp_data->dbcs.changed, write_dbcs_cfg_file, etc, tcp_data->dbcs, tcp_data->dbcsAsRead);
     files.run(services.lpdPortCount.changed,
               [&] { installLpdPortsOrSay(owner, baseDirectory, services.lpdPortCount.value); });
     files.run(services.codePage.changed, [&] { write_tcpip_ini(services); });

@@ -24,6 +24,7 @@ struct tcpip_data {
     services_data servicesAsRead;
     snmp_data snmpAsRead;
     dbcs_data dbcs;
+    dbcs_data dbcsAsRead;
 };
 
 // Null until the host's first call.
