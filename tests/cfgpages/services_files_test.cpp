@@ -18,14 +18,9 @@ void markEverythingChanged(tcpip_data& data) {
 }
 
 TEST_F(ServicesModel, FilesOfSeveralLinesAnEntryAreRegeneratedFromWhatWasRead) {
-    const std::string longList = "c:\\" + std::string(320, 'd');
     const struct {
         std::string name, before, after;
     } files[] = {
-        {"TRUSERS",
-         "rd: lost\nUSER: ann pw\nrd: a\nrd^: " + longList +
-             "\nwr: c:\\x\nuser: bob\nuser: ann again\nuser: anonymous\n",
-         "user: ann pw \nrd^: " + longList + "\nwr: c:\\x\n\nuser: anonymous  \nrd: \nwr: \n\n"},
         {"SLIP.CFG",
          "# kept\nother\ninterface sl0 { \n# lost\n rttmin=1, rtt=5,\n rttvar=3, fastqueuesize=12, device=COM2,\n"
          " attachcmd=device.cmd, attachparms=\"mtu 9, x\",\n nofastqueue }\n",
@@ -77,6 +72,19 @@ TEST_F(ServicesModel, ListFilesWriteOnlyTheEntriesThatChanged) {
          [](services::tcpip_data& data) { data.dbcs.ftp = CODE_EUC; },
          "; site codes\r\n[conversion]\r\n  euc=jp ; Japan\r\n  other = 1\r\n[telnet]\r\n\tdefault=ascii ; why\r\n"
          "[ftp]\r\n        default=euc  \r\n[lpr]\r\n default=euc\r\n"},
+        {"TRUSERS",
+         "# ftp users\r\nrd: lost\r\nUSER: ann pw\r\nrd: a\r\nrd^: c:\\q\r\nwr: c:\\x\r\n\r\nuser: anonymous\r\n\r\n"
+         "user: bob\r\nrd: bobs\r\nuser: ann again\r\nwr: other\r\n",
+         [](services::tcpip_data& data) {
+             auto& users = data.services.ftpUsers.value;
+             users[0].readDirectories = "c:\\r";
+             users[0].denyRead = false;
+             users[1].readDirectories = "c:\\pub";
+             users.push_back({.name = "cy", .password = "s"});
+         },
+         "# ftp users\r\nrd: lost\r\nUSER: ann pw\r\nrd: c:\\r\r\nwr: c:\\x\r\n\r\nuser: anonymous\r\nrd: "
+         "c:\\pub\r\n\r\n"
+         "user: bob\r\nrd: bobs\r\nuser: ann again\r\nwr: other\r\nuser: cy s \r\nrd: \r\nwr: \r\n"},
         {"RHOSTS", "a.example.test a-long-user-name\na.example.test bob\nb\nb\n",
          [](services::tcpip_data& data) {
              data.services.remoteHosts.value.erase(data.services.remoteHosts.value.begin() + 1);
@@ -94,6 +102,12 @@ TEST_F(ServicesModel, ListFilesWriteOnlyTheEntriesThatChanged) {
     save();
     for (const auto& file : files) EXPECT_EQ(fileContent(ETC + file.name), file.after) << file.name;
     EXPECT_TRUE(user.boxes.empty());
+}
+
+TEST_F(ServicesModel, AMissingUsersFileIsWrittenWhole) {
+    load().services.ftpUsers.update({{"ann", "pw", "c:\\pub", true}, {"anonymous"}});
+    save();
+    EXPECT_EQ(fileContent(ETC + "TRUSERS"), "user: ann pw \nrd^: c:\\pub\nwr: \n\nuser: anonymous  \nrd: \nwr: \n\n");
 }
 
 // A HOSTS file as a real machine has it: a long line, a second line for one address, repeated comments, tabs, blank

@@ -272,10 +272,11 @@ SaveResult rewriteExactly(Owner& owner, const SaveTarget& target,
 }
 
 SaveResult writeItemChanges(Owner& owner, const SaveTarget& target, std::string_view whole, const KeyOfLine& keyOf,
-                            const ItemLines& asRead, std::span<const ItemChange> changes) {
+                            const ItemLines& asRead, std::span<const ItemChange> changes,
+                            const DropRepeat& dropRepeat) {
     return rewriteExactly(owner, target, [&](std::string_view current) {
         if (current.empty()) return std::string(whole);
-        return applyItemChanges(current, keyOf, asRead, changes, askWhichToKeep(owner, target));
+        return applyItemChanges(current, keyOf, asRead, changes, askWhichToKeep(owner, target), dropRepeat);
     });
 }
 

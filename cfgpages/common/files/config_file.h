@@ -87,7 +87,8 @@ SaveResult rewriteExactly(Owner& owner, const SaveTarget& target,
 // Applies the changes to the file as it is now, asking the user where the file changed an item too. A file that is
 // missing or empty gets `whole` instead, which has LF line ends.
 SaveResult writeItemChanges(Owner& owner, const SaveTarget& target, std::string_view whole, const KeyOfLine& keyOf,
-                            const ItemLines& asRead, std::span<const ItemChange> changes);
+                            const ItemLines& asRead, std::span<const ItemChange> changes,
+                            const DropRepeat& dropRepeat = {});
 SaveResult eraseFile(const SaveTarget& target);
 
 // Asks the user whether an entry that was changed both here and in the file keeps the version entered here.

@@ -156,7 +156,7 @@ SaveResult cfg_write_tcpip_data(Owner& owner, std::string_view baseDirectory) {
     files.write(snmp.mib_changed, write_mib_file, etc, snmp, snmpAsRead);
     files.write(snmp.community_changed, write_pwsrc_file, etc, snmp, snmpAsRead);
     files.write(tcp_data->start_changed, write_tcpstart_file, bin, tcp_data->start);
-    files.write(services.ftpUsers.changed, write_trusers_file, etc, services);
+    files.write(services.ftpUsers.changed, write_trusers_file, etc, services, servicesAsRead);
     files.write(services.nameServers.changed || services.domain.changed, write_resolv_file, etc, services,
                 servicesAsRead);
     files.run(true, [&] { inst_update_sendmail_cf(owner, etc); });
