@@ -7,6 +7,7 @@ namespace {
 const std::string TCPSTART = BIN + "TCPSTART.CMD";
 const std::string SETUP = BIN + "SETUP.CMD";
 
+// A file that is gone at the save is written whole, each start line in the page's form.
 TEST_F(ServicesModel, StartLinesSurviveARewrite) {
     const struct {
         const char* before;
@@ -29,6 +30,7 @@ TEST_F(ServicesModel, StartLinesSurviveARewrite) {
         putFile(TCPSTART, std::string(before) + "\n");
         for (int round = 0; round < 2; ++round) {
             load().start_changed = true;
+            (void)kernel::removeFile(TCPSTART);
             save();
             EXPECT_TRUE(contains(fileContent(TCPSTART), "\n" + std::string(after) + "\n")) << before;
         }
@@ -49,11 +51,32 @@ TEST_F(ServicesModel, HeaderAndFooterAreActiveOnlyForServicesThatCount) {
     putFile(BIN + "NFSSTART.EXE", "");
     putFile(TCPSTART, "start /min nfsd\n");
     load().start_changed = true;
+    (void)kernel::removeFile(TCPSTART);
     save();
     for (const char* part : {"TCP/IP\n\n\necho STARTING", "\nstart /min portmap\n", "\nREM nfsstart.exe \n",
                              "\nREM echo ..... FINISHED STARTING"}) {
         EXPECT_TRUE(contains(fileContent(TCPSTART), part)) << part;
     }
+}
+
+// Only the lines of services that changed are written; a new one goes behind the last service line.
+TEST_F(ServicesModel, StartLinesChangeOnlyForTheServicesThatChanged) {
+    const std::string before =
+        "@echo off\r\nREM my start-up\r\nset X=1\r\nstart /min inetd\r\necho     ..... INET Daemon Started\r\n"
+        "START  ftpd -d\r\nREM start ftpd -x\r\nmycmd /q\r\n";
+    putFile(TCPSTART, before);
+    load().start_changed = true;
+    save();
+    EXPECT_EQ(fileContent(TCPSTART), before);
+
+    services::start_data& start = load().start;
+    start.ftpd.parameters = "-e";
+    start.routed.autostart = true;
+    services::tcp_data->start_changed = true;
+    save();
+    EXPECT_EQ(fileContent(TCPSTART),
+              "@echo off\r\nREM my start-up\r\nset X=1\r\nstart /min inetd\r\necho     ..... INET Daemon Started\r\n"
+              "start ftpd -e\r\nstart routed -q\r\necho     ..... ROUTED Started\r\nmycmd /q\r\n");
 }
 
 TEST_F(ServicesModel, InetdListsOnlyServersWithoutALineOfTheirOwn) {

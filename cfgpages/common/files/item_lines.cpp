@@ -52,6 +52,12 @@ const std::string* ItemLines::lineOf(const std::string& key) const {
     return found == lines_.end() ? nullptr : &found->second;
 }
 
+DropRepeat dropRepeatsOfChanges(std::span<const ItemChange> changes) {
+    return [changes](const std::string& key, std::string_view) {
+        return std::ranges::find(changes, key, &ItemChange::key) != changes.end();
+    };
+}
+
 std::string applyItemChanges(std::string_view current, const KeyOfLine& keyOf, const ItemLines& asRead,
                              std::span<const ItemChange> changes, const KeepMine& keepMine,
                              const DropRepeat& dropRepeat) {

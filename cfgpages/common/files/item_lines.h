@@ -52,6 +52,10 @@ using KeepMine = std::function<bool(const ItemChange& change, std::string_view l
 // later line's value, unless the user changed the item.
 using DropRepeat = std::function<bool(const std::string& key, std::string_view line)>;
 
+// For a file whose reader takes an item's last line: the further lines of a changed item go, so that the changed one
+// takes effect; those of the other items stay.
+DropRepeat dropRepeatsOfChanges(std::span<const ItemChange> changes);
+
 // The file's new text: `current` as it is on disk now, with the changes applied.
 std::string applyItemChanges(std::string_view current, const KeyOfLine& keyOf, const ItemLines& asRead,
                              std::span<const ItemChange> changes, const KeepMine& keepMine,

@@ -261,11 +261,9 @@ SaveResult write_trusers_file(Owner& owner, std::string_view etcDirectory, const
         whole += '\n';
     }
     const std::vector<ItemChange> changes = ftpUserChanges(asRead.ftpUsers.value, users);
-    // The reader takes the last of a user's lines of one kind, so a changed one replaces them all.
-    const DropRepeat dropRepeat = [&](const std::string& key, std::string_view) {
-        return std::ranges::find(changes, key, &ItemChange::key) != changes.end();
-    };
-    return writeItemChanges(owner, target, whole, ftpUserKeyOf(), asRead.ftpUserLines, changes, dropRepeat);
+    // The reader takes the last of a user's lines of one kind.
+    return writeItemChanges(owner, target, whole, ftpUserKeyOf(), asRead.ftpUserLines, changes,
+                            dropRepeatsOfChanges(changes));
 }
 
 SaveResult write_resolv_file(Owner& owner, std::string_view etcDirectory, const services_data& services,

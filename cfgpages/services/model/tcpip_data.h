@@ -16,6 +16,8 @@ struct tcpip_data {
     slip_data slip;
     bool start_changed = false;
     start_data start;
+    start_data startAsRead;
+    ItemLines startLines;
     // The TFTP server's directory as TCPSTART.CMD gave it; CONFIG.SYS names it only after a page changed it.
     std::string tftpd_path_as_read;
     services_data services;
