@@ -100,23 +100,37 @@ TEST_F(ServicesModel, InetdListsOnlyServersWithoutALineOfTheirOwn) {
     EXPECT_EQ(fileContent(ETC + "INETD.BK3"), "PRINTER tcp lpd\nother\ntelnet tcp telnetd\n");
 }
 
+// The SLIP statements stay where the file has them, and routes stay where they are.
 TEST_F(ServicesModel, SlipStatementsAreReplacedHoweverTheyWereSpelled) {
     std::string routes;
     for (int host = 1; host <= 25; ++host) routes += kernel::format("route add host 10.0.0.%d 10.1.1.1 1\n", host);
-    putFile(SETUP, "route -fh\n" + routes + "  Start Slip\nslipwait\n\tIFCONFIG  SL 10.2.0.1 10.2.0.2\necho last");
+    putFile(SETUP, "route -fh\n  Start Slip\nslipwait\n\tIFCONFIG  SL 10.2.0.1 10.2.0.2\n" + routes + "echo last");
     services::slip_data& slip = load().slip;
     EXPECT_TRUE(slip.enabled);
     slip.enabled = false;
     slip.setup_cmd_changed = true;
     save();
-    EXPECT_EQ(fileContent(SETUP), "route -fh\necho last\nREM ifconfig sl0 10.2.0.1 10.2.0.2\n" + routes);
+    EXPECT_EQ(fileContent(SETUP), "route -fh\nREM ifconfig sl0 10.2.0.1 10.2.0.2\n" + routes + "echo last\n");
 
     services::slip_data& again = load().slip;
     EXPECT_FALSE(again.enabled);
     again.enabled = again.setup_cmd_changed = true;
     save();
     EXPECT_EQ(fileContent(SETUP),
-              "route -fh\necho last\nstart slip\nslipwait\nifconfig sl0 10.2.0.1 10.2.0.2\n" + routes);
+              "route -fh\nstart slip\nslipwait\nifconfig sl0 10.2.0.1 10.2.0.2\n" + routes + "echo last\n");
+}
+
+// A file without SLIP statements gets them before its first route, which may lead through the interface.
+TEST_F(ServicesModel, NewSlipStatementsComeBeforeTheRoutes) {
+    putFile(SETUP, "route -fh\necho routes\nroute add default 10.2.0.2 1\necho last\n");
+    services::slip_data& slip = load().slip;
+    slip.enabled = slip.setup_cmd_changed = true;
+    slip.ip_address = "10.2.0.1";
+    slip.destination = "10.2.0.2";
+    save();
+    EXPECT_EQ(fileContent(SETUP),
+              "route -fh\necho routes\nstart slip\nslipwait\nifconfig sl0 10.2.0.1 10.2.0.2\n"
+              "route add default 10.2.0.2 1\necho last\n");
 }
 
 class StackModel : public testing::Test {

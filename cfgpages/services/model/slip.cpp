@@ -108,25 +108,29 @@ bool isRouteLine(std::string_view line) {
     return kernel::startsWithIgnoreCase(line, "route ") && !kernel::startsWithIgnoreCase(line, "route -fh");
 }
 
-// Routes move behind the SLIP statements, since they may lead through that interface.
+// The SLIP statements take the place of the first of them, and every other line stays where it is. A file without any
+// gets them before its first route, which may lead through the interface, or else at its end.
 std::string replaceSlipStatements(std::string_view oldText, const slip_data& slip) {
     std::string text;
-    std::string routes;
+    std::optional<std::size_t> slipPlace;
+    std::optional<std::size_t> firstRoute;
     bool startSeen = false;
     for (const std::string& line : terminatedLines(oldText)) {
         const Statement statement(line);
         const bool waitsForSlip = !statement.disabled && statement.text.starts_with("slipwait");
-        if (statement.startsSlip()) {
-            startSeen = true;
-        } else if (isRouteLine(line)) {
-            routes += line;
-        } else if (!isSlipAddressLine(line) && !(waitsForSlip && (startSeen || !slip.enabled))) {
-            text += line;
+        const bool startsSlip = statement.startsSlip();
+        startSeen |= startsSlip;
+        if (startsSlip || isSlipAddressLine(line) || (waitsForSlip && (startSeen || !slip.enabled))) {
+            if (!slipPlace) slipPlace = text.size();
+            continue;
         }
+        if (!firstRoute && isRouteLine(line)) firstRoute = text.size();
+        text += line;
     }
-    if (slip.enabled) text += START_SLIP_LINES;
-    if (!slip.ip_address.empty() && !slip.destination.empty()) text += slipAddressLine(slip);
-    return text + routes;
+    std::string statements = slip.enabled ? std::string(START_SLIP_LINES) : "";
+    if (!slip.ip_address.empty() && !slip.destination.empty()) statements += slipAddressLine(slip);
+    text.insert(slipPlace.value_or(firstRoute.value_or(text.size())), statements);
+    return text;
 }
 
 }  // namespace
