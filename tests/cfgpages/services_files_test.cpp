@@ -17,23 +17,39 @@ void markEverythingChanged(tcpip_data& data) {
     data.slip.slip_cfg_changed = data.dbcs.changed = true;
 }
 
-TEST_F(ServicesModel, FilesOfSeveralLinesAnEntryAreRegeneratedFromWhatWasRead) {
-    const struct {
-        std::string name, before, after;
-    } files[] = {
-        {"SLIP.CFG",
-         "# kept\nother\ninterface sl0 { \n# lost\n rttmin=1, rtt=5,\n rttvar=3, fastqueuesize=12, device=COM2,\n"
-         " attachcmd=device.cmd, attachparms=\"mtu 9, x\",\n nofastqueue }\n",
-         "# kept\ninterface sl0 { \n device=COM2,\n attachcmd=device.cmd,\n attachparms=\"mtu 9, x\",\n nofastqueue,\n"
-         " fastqueuesize=12,\n rtt=5,\n rttvar=3,\n rttmin=1 }\n"},
-    };
-    for (const auto& file : files) putFile(ETC + file.name, file.before);
-    for (const char* round : {"first save", "second save"}) {
-        markEverythingChanged(load());
-        save();
-        for (const auto& file : files) EXPECT_EQ(fileContent(ETC + file.name), file.after) << round;
-    }
+// A SLIP.CFG without parameters gets the interface block behind its comments.
+TEST_F(ServicesModel, ASlipFileWithoutParametersGetsTheInterfaceBlock) {
+    putFile(ETC + "SLIP.CFG", "# kept\nother\n");
+    services::slip_data& slip = load().slip;
+    slip.slip_cfg_changed = true;
+    slip.device = "COM2";
+    save();
+    EXPECT_EQ(fileContent(ETC + "SLIP.CFG"), "# kept\ninterface sl0 { \n device=COM2 }\n");
     EXPECT_TRUE(user.boxes.empty());
+}
+
+// A new parameter comes on a line of its own, before the closing brace; an emptied one takes its comma along.
+TEST_F(ServicesModel, SlipParametersAreAddedAndRemovedInTheirBlock) {
+    const struct {
+        std::string before;
+        void (*edit)(slip_data& slip);
+        std::string after;
+    } cases[] = {
+        {"interface sl0 {\n device=COM1,\n rtt=5\n}\n", [](slip_data& slip) { slip.mtu = "576"; },
+         "interface sl0 {\n device=COM1,\n rtt=5,\n mtu=576\n}\n"},
+        {"interface sl0 {\n device=COM1,\n rtt=5,\n rttmin=1 }\n", [](slip_data& slip) { slip.rtt.clear(); },
+         "interface sl0 {\n device=COM1,\n rttmin=1 }\n"},
+        {"interface sl0 { device=COM1, rtt=5 }\n", [](slip_data& slip) { slip.device.clear(); },
+         "interface sl0 { rtt=5 }\n"},
+    };
+    for (const auto& [before, edit, after] : cases) {
+        putFile(ETC + "SLIP.CFG", before);
+        slip_data& slip = load().slip;
+        slip.slip_cfg_changed = true;
+        edit(slip);
+        save();
+        EXPECT_EQ(fileContent(ETC + "SLIP.CFG"), after) << before;
+    }
 }
 
 // A list file keeps every line of an entry that did not change, and every line of no entry, as it was.
@@ -85,6 +101,17 @@ TEST_F(ServicesModel, ListFilesWriteOnlyTheEntriesThatChanged) {
          "# ftp users\r\nrd: lost\r\nUSER: ann pw\r\nrd: c:\\r\r\nwr: c:\\x\r\n\r\nuser: anonymous\r\nrd: "
          "c:\\pub\r\n\r\n"
          "user: bob\r\nrd: bobs\r\nuser: ann again\r\nwr: other\r\nuser: cy s \r\nrd: \r\nwr: \r\n"},
+        {"SLIP.CFG",
+         "# kept\r\nother\r\ninterface sl0 { \r\n# lost\r\n rttmin=1, rtt=5,\r\n rttvar=3,\tfastqueuesize=12, "
+         "device=COM2,\r\n"
+         " attachcmd=device.cmd, attachparms=\"mtu 9, x\",\r\n nofastqueue }\r\n",
+         [](services::tcpip_data& data) {
+             data.slip.device = "COM3";
+             data.slip.rtt.clear();
+             data.slip.mtu = "1006";
+         },
+         "# kept\r\nother\r\ninterface sl0 { \r\n# lost\r\n rttmin=1,\r\n rttvar=3,\tfastqueuesize=12, device=COM3,\r\n"
+         " attachcmd=device.cmd, attachparms=\"mtu 9, x\",\r\n nofastqueue,\r\n mtu=1006 }\r\n"},
         {"RHOSTS", "a.example.test a-long-user-name\na.example.test bob\nb\nb\n",
          [](services::tcpip_data& data) {
              data.services.remoteHosts.value.erase(data.services.remoteHosts.value.begin() + 1);

@@ -122,6 +122,7 @@ void cfg_init_tcpip_data(Owner& owner) {
     }
     tcp_data = std::make_unique<tcpip_data>();
     readSlip(owner, tcp_data->slip);
+    tcp_data->slipAsRead = tcp_data->slip;
     readAutostart(tcp_data->start, tcp_data->startLines);
     tcp_data->startAsRead = tcp_data->start;
     tcp_data->tftpd_path_as_read = tcp_data->start.tftpd.parameters;
@@ -164,7 +165,7 @@ SaveResult cfg_write_tcpip_data(Owner& owner, std::string_view baseDirectory) {
     files.run(true, [&] { inst_update_sendmail_cf(owner, etc); });
     files.write(services.hostName.changed || services.domain.changed, write_sendmail_cf_file, etc, services);
     files.run(services.hostName.changed, [&] { cfg_update_seravinini(baseDirectory, services.hostName.value); });
-    files.write(slip.slip_cfg_changed || slip.setup_cmd_changed, write_slip_cfg_file, etc, slip);
+    files.write(slip.slip_cfg_changed || slip.setup_cmd_changed, write_slip_cfg_file, etc, slip, tcp_data->slipAsRead);
     files.write(slip.setup_cmd_changed, write_setup_file, bin, slip);
     files.write(tcp_data->dbcs.changed, write_dbcs_cfg_file, etc, tcp_data->dbcs, tcp_data->dbcsAsRead);
     files.run(services.lpdPortCount.changed,

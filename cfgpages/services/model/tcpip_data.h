@@ -14,6 +14,7 @@ namespace cfgpages::services {
 
 struct tcpip_data {
     slip_data slip;
+    slip_data slipAsRead;
     bool start_changed = false;
     start_data start;
     start_data startAsRead;
