@@ -145,7 +145,7 @@ std::string tcpstartText(const start_data& start, std::string_view binDirectory)
 }
 
 // The lines of the services whose settings changed, and the footer's when it is to be switched.
-std::vector<ItemChange> tcpstartChanges(const start_data& start, const start_data& asRead,
+std::vector<ItemChange> tcpstartChanges(const start_data& start, const start_data& asRead, const ItemLines& linesAsRead,
                                         std::string_view binDirectory) {
     const start_data now = effectiveSettings(start);
     const start_data before = effectiveSettings(asRead);
@@ -155,8 +155,10 @@ std::vector<ItemChange> tcpstartChanges(const start_data& start, const start_dat
         const auto linesBefore = serviceLines(block, before, binDirectory);
         for (std::size_t part = 0; part < lines.size(); ++part) {
             if (lines[part] == linesBefore[part]) continue;
-            changes.push_back(
-                {serviceKey(block, part == 0 ? START_PART : ECHO_PART), lines[part], std::string(SERVICE_GROUP)});
+            std::string key = serviceKey(block, part == 0 ? START_PART : ECHO_PART);
+            // An echo line that is commented out says nothing, so a file without one gets none.
+            if (part != 0 && lines[part].starts_with(REM) && !linesAsRead.lineOf(key)) continue;
+            changes.push_back({std::move(key), lines[part], std::string(SERVICE_GROUP)});
         }
     }
     if (footerActive(start) != footerActive(asRead)) {
@@ -228,7 +230,7 @@ SaveResult write_tcpstart_file(Owner& owner, std::string_view binDirectory, cons
     if (inetdList.status() == SaveResult::Cancelled) return SaveResult::Cancelled;
 
     const std::string current = commands.currentText();
-    const std::vector<ItemChange> changes = tcpstartChanges(start, asRead, binDirectory);
+    const std::vector<ItemChange> changes = tcpstartChanges(start, asRead, linesAsRead, binDirectory);
     // Each start line of a service sets its settings in turn, so the last one wins.
     const SaveResult result = commands.replaceExactly(
         current.empty() ? tcpstartText(start, binDirectory)
