@@ -110,27 +110,51 @@ TEST_F(ServicesModel, SlipStatementsAreReplacedHoweverTheyWereSpelled) {
     slip.enabled = false;
     slip.setup_cmd_changed = true;
     save();
-    EXPECT_EQ(fileContent(SETUP), "route -fh\nREM ifconfig sl0 10.2.0.1 10.2.0.2\n" + routes + "echo last\n");
+    EXPECT_EQ(fileContent(SETUP), "route -fh\nREM ifconfig sl0 10.2.0.1 10.2.0.2\n" + routes + "echo last");
 
     services::slip_data& again = load().slip;
     EXPECT_FALSE(again.enabled);
     again.enabled = again.setup_cmd_changed = true;
     save();
     EXPECT_EQ(fileContent(SETUP),
-              "route -fh\nstart slip\nslipwait\nifconfig sl0 10.2.0.1 10.2.0.2\n" + routes + "echo last\n");
+              "route -fh\nstart slip\nslipwait\nifconfig sl0 10.2.0.1 10.2.0.2\n" + routes + "echo last");
 }
 
-// A file without SLIP statements gets them before its first route, which may lead through the interface.
-TEST_F(ServicesModel, NewSlipStatementsComeBeforeTheRoutes) {
-    putFile(SETUP, "route -fh\necho routes\nroute add default 10.2.0.2 1\necho last\n");
-    services::slip_data& slip = load().slip;
-    slip.enabled = slip.setup_cmd_changed = true;
-    slip.ip_address = "10.2.0.1";
-    slip.destination = "10.2.0.2";
-    save();
-    EXPECT_EQ(fileContent(SETUP),
-              "route -fh\necho routes\nstart slip\nslipwait\nifconfig sl0 10.2.0.1 10.2.0.2\n"
-              "route add default 10.2.0.2 1\necho last\n");
+// Only the statements of what changed are written, with the file's line ends; new ones come before the routes.
+TEST_F(ServicesModel, SlipStatementsChangeOnlyWhereTheUserChangedThem) {
+    const struct {
+        std::string before;
+        void (*edit)(services::slip_data& slip);
+        std::string after;
+    } cases[] = {
+        {"REM net\r\n  Start Slip\r\nslipwait\r\nifconfig sl0 10.2.0.1 10.2.0.2\r\nroute add default 10.2.0.2 1\r\n",
+         [](services::slip_data& slip) { slip.destination = "10.2.0.3"; },
+         "REM net\r\n  Start Slip\r\nslipwait\r\nifconfig sl0 10.2.0.1 10.2.0.3\r\nroute add default 10.2.0.2 1\r\n"},
+        {"route -fh\necho routes\nroute add default 10.2.0.2 1\necho last",
+         [](services::slip_data& slip) {
+             slip.enabled = true;
+             slip.ip_address = "10.2.0.1";
+             slip.destination = "10.2.0.2";
+         },
+         "route -fh\necho routes\nstart slip\nslipwait\nifconfig sl0 10.2.0.1 10.2.0.2\n"
+         "route add default 10.2.0.2 1\necho last"},
+        {"echo first\r\nStart Slip\r\necho last", [](services::slip_data& slip) { slip.ip_address = "10.2.0.1"; },
+         "echo first\r\nStart Slip\r\necho last"},
+        {"echo first\r\nStart Slip\r\necho last",
+         [](services::slip_data& slip) {
+             slip.ip_address = "10.2.0.1";
+             slip.destination = "10.2.0.2";
+         },
+         "echo first\r\nStart Slip\r\nifconfig sl0 10.2.0.1 10.2.0.2\r\necho last"},
+    };
+    for (const auto& [before, edit, after] : cases) {
+        putFile(SETUP, before);
+        services::slip_data& slip = load().slip;
+        slip.setup_cmd_changed = true;
+        edit(slip);
+        save();
+        EXPECT_EQ(fileContent(SETUP), after) << before;
+    }
 }
 
 class StackModel : public testing::Test {

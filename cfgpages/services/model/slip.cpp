@@ -223,28 +223,41 @@ bool isRouteLine(std::string_view line) {
     return kernel::startsWithIgnoreCase(line, "route ") && !kernel::startsWithIgnoreCase(line, "route -fh");
 }
 
-// The SLIP statements take the place of the first of them, and every other line stays where it is. A file without any
-// gets them before its first route, which may lead through the interface, or else at its end.
-std::string replaceSlipStatements(std::string_view oldText, const slip_data& slip) {
+// The statements of the SLIP items that changed take the place of the first old one, or else follow the SLIP lines that
+// stay; a file without any gets them before its first route, which may lead through the interface, or else at its end.
+// Every other line stays as it is.
+std::string replaceSlipStatements(std::string_view current, const slip_data& slip, const slip_data& asRead) {
+    const bool startChanged = slip.enabled != asRead.enabled;
+    const auto addressLine = [](const slip_data& of) {
+        return of.ip_address.empty() || of.destination.empty() ? std::string() : slipAddressLine(of);
+    };
+    const bool addressChanged = addressLine(slip) != addressLine(asRead);
     std::string text;
     std::optional<std::size_t> slipPlace;
+    std::optional<std::size_t> behindSlip;
     std::optional<std::size_t> firstRoute;
     bool startSeen = false;
-    for (const std::string& line : terminatedLines(oldText)) {
+    for (const std::string& line : linesWithEnds(current)) {
         const Statement statement(line);
         const bool waitsForSlip = !statement.disabled && statement.text.starts_with("slipwait");
         const bool startsSlip = statement.startsSlip();
         startSeen |= startsSlip;
-        if (startsSlip || isSlipAddressLine(line) || (waitsForSlip && (startSeen || !slip.enabled))) {
+        const bool isStart = startsSlip || (waitsForSlip && (startSeen || !slip.enabled));
+        const bool isAddress = isSlipAddressLine(line);
+        if ((isStart && startChanged) || (isAddress && addressChanged)) {
             if (!slipPlace) slipPlace = text.size();
             continue;
         }
         if (!firstRoute && isRouteLine(line)) firstRoute = text.size();
         text += line;
+        if (isStart || isAddress) behindSlip = text.size();
     }
-    std::string statements = slip.enabled ? std::string(START_SLIP_LINES) : "";
-    if (!slip.ip_address.empty() && !slip.destination.empty()) statements += slipAddressLine(slip);
-    text.insert(slipPlace.value_or(firstRoute.value_or(text.size())), statements);
+    std::string statements = startChanged && slip.enabled ? std::string(START_SLIP_LINES) : "";
+    if (addressChanged) statements += addressLine(slip);
+    if (statements.empty()) return text;
+    const std::size_t place = slipPlace.value_or(behindSlip.value_or(firstRoute.value_or(text.size())));
+    if (place == text.size() && !text.empty() && !text.ends_with('\n')) text += kernel::prevailingLineEnd(current);
+    text.insert(std::min(place, text.size()), kernel::replaceAll(statements, "\n", kernel::prevailingLineEnd(current)));
     return text;
 }
 
@@ -289,10 +302,12 @@ void read_setup_file(Owner& owner, std::string_view binDirectory, slip_data& sli
               [&](const std::string& line) { readSlipStatement(owner, Statement(line), slip); });
 }
 
-SaveResult write_setup_file(Owner& owner, std::string_view binDirectory, const slip_data& slip) {
+SaveResult write_setup_file(Owner& owner, std::string_view binDirectory, const slip_data& slip,
+                            const slip_data& asRead) {
     SaveTarget target = setupTarget(binDirectory);
     target.readBackDescription = SLIP_READ_BACK_DESCRIPTION;
-    return rewriteFile(owner, target, [&](std::string_view old) { return replaceSlipStatements(old, slip); });
+    return rewriteExactly(owner, target,
+                          [&](std::string_view current) { return replaceSlipStatements(current, slip, asRead); });
 }
 
 bool check_slip(Owner& owner, const slip_data& slip) {

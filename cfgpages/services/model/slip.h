@@ -48,9 +48,10 @@ void read_slip_cfg_file(std::string_view etcDirectory, slip_data& slip);
 SaveResult write_slip_cfg_file(Owner& owner, std::string_view etcDirectory, const slip_data& slip,
                                const slip_data& asRead);
 
-// The writer replaces the SLIP statements and keeps every other line.
+// The writer replaces the SLIP statements that changed since `asRead` and keeps every other line as it is.
 void read_setup_file(Owner& owner, std::string_view binDirectory, slip_data& slip);
-SaveResult write_setup_file(Owner& owner, std::string_view binDirectory, const slip_data& slip);
+SaveResult write_setup_file(Owner& owner, std::string_view binDirectory, const slip_data& slip,
+                            const slip_data& asRead);
 
 // The closing check: true when the user wants to go back and double the backslashes of the script path.
 bool check_slip(Owner& owner, const slip_data& slip);

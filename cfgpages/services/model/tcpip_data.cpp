@@ -166,7 +166,7 @@ SaveResult cfg_write_tcpip_data(Owner& owner, std::string_view baseDirectory) {
     files.write(services.hostName.changed || services.domain.changed, write_sendmail_cf_file, etc, services);
     files.run(services.hostName.changed, [&] { cfg_update_seravinini(baseDirectory, services.hostName.value); });
     files.write(slip.slip_cfg_changed || slip.setup_cmd_changed, write_slip_cfg_file, etc, slip, tcp_data->slipAsRead);
-    files.write(slip.setup_cmd_changed, write_setup_file, bin, slip);
+    files.write(slip.setup_cmd_changed, write_setup_file, bin, slip, tcp_data->slipAsRead);
     files.write(tcp_data->dbcs.changed, write_dbcs_cfg_file, etc, tcp_data->dbcs, tcp_data->dbcsAsRead);
     files.run(services.lpdPortCount.changed,
               [&] { installLpdPortsOrSay(owner, baseDirectory, services.lpdPortCount.value); });
