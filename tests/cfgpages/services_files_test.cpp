@@ -217,6 +217,41 @@ TEST_F(TwoNotebooks, TheSecondSaveKeepsTheChangesOfTheFirst) {
     EXPECT_EQ(user.timesShown("another program changed the file"), 0);
 }
 
+// The files of several lines an item, too, get each notebook's changes on top of the other's.
+TEST_F(TwoNotebooks, TheSecondSaveKeepsTheFirstsServicesParametersCodesAndUsers) {
+    putFile(BIN + "TCPSTART.CMD", "start ftpd -d\n");
+    putFile(ETC + "SLIP.CFG", "interface sl0 {\n device=COM1,\n rtt=5 }\n");
+    putFile(ETC + "DBCSCONV.INI", "[telnet]\ndefault=ascii\n[ftp]\ndefault=jis\n");
+    putFile(ETC + "TRUSERS", "user: ann pw\nrd: a\nwr: b\n");
+    const auto edit = [](void (*change)(tcpip_data & data)) {
+        change(*tcp_data);
+        tcp_data->start_changed = tcp_data->slip.slip_cfg_changed = tcp_data->dbcs.changed = true;
+        tcp_data->services.ftpUsers.changed = true;
+    };
+    openBoth();
+    edit([](tcpip_data& data) {
+        data.start.ftpd.parameters = "-e";
+        data.slip.device = "COM2";
+        data.dbcs.telnet = CODE_EUC;
+        data.services.ftpUsers.value[0].readDirectories = "c";
+    });
+    save();
+    turnToTheOther();
+    edit([](tcpip_data& data) {
+        data.start.telnetd.autostart = data.start.telnetd.foreground = true;
+        data.slip.rtt = "6";
+        data.dbcs.ftp = CODE_EUC;
+        data.services.ftpUsers.value[0].writeDirectories = "d";
+    });
+    save();
+    EXPECT_EQ(fileContent(BIN + "TCPSTART.CMD"),
+              "start ftpd -e\nstart telnetd \necho     ..... TELNET Daemon Started\n");
+    EXPECT_EQ(fileContent(ETC + "SLIP.CFG"), "interface sl0 {\n device=COM2,\n rtt=6 }\n");
+    EXPECT_EQ(fileContent(ETC + "DBCSCONV.INI"), "[telnet]\n        default=euc     \n[ftp]\n        default=euc  \n");
+    EXPECT_EQ(fileContent(ETC + "TRUSERS"), "user: ann pw\nrd: c\nwr: d\n");
+    EXPECT_TRUE(user.boxes.empty());
+}
+
 // Where both changed one entry, the user chooses which change stays.
 TEST_F(TwoNotebooks, AnEntryThatBothChangedIsAskedAbout) {
     for (const Answer keepMine : {Answer::Yes, Answer::No}) {
