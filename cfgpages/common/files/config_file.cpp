@@ -160,14 +160,14 @@ std::optional<std::string> open_read(std::string_view description, std::string_v
     return std::nullopt;
 }
 
-bool readLines(std::string_view description, std::string_view path,
-               const std::function<void(const std::string& line)>& take, std::size_t maxLength) {
-    const std::optional<std::string> text = open_read(description, path);
-    if (!text) return false;
+std::optional<std::string> readLines(std::string_view description, std::string_view path,
+                                     const std::function<void(const std::string& line)>& take, std::size_t maxLength) {
+    std::optional<std::string> text = open_read(description, path);
+    if (!text) return text;
     tracef("Begin reading %s.\n", path);
     for (const std::string& line : linesWithEnds(*text, maxLength)) take(normalize_line(line));
     tracef("Done reading %s.\n", path);
-    return true;
+    return text;
 }
 
 std::string OutputFile::oldText() const {

@@ -21,9 +21,10 @@ using kernel::joinPath;
 // The file's text with LF line ends; nothing when it cannot be read. The user is not told.
 std::optional<std::string> open_read(std::string_view description, std::string_view path);
 
-// Hands over every line, normalised. False when the file cannot be read.
-bool readLines(std::string_view description, std::string_view path,
-               const std::function<void(const std::string& line)>& take, std::size_t maxLength = MAX_LINE_LENGTH);
+// Hands over every line, normalised, and gives the file's text as open_read does; nothing when it cannot be read.
+std::optional<std::string> readLines(std::string_view description, std::string_view path,
+                                     const std::function<void(const std::string& line)>& take,
+                                     std::size_t maxLength = MAX_LINE_LENGTH);
 
 // Where the DOS kit, when it is installed, keeps its copy of a file.
 enum class KitFolder { None, Bin, Etc };

@@ -104,11 +104,11 @@ void readInetdList(start_data& start) {
     trace("Between tcpstart.cmd and inetd.lst \n");
     tracef("Inetd.lst = %s. \n", path);
     const bool found = readLines(AUTOSTART_DESCRIPTION, path, [&](const std::string& line) {
-        if (const ServiceField server = inetdServerOf(line)) {
-            (start.*server).autostart = true;
-            (start.*server).via_inetd = true;
-        }
-    });
+                           if (const ServiceField server = inetdServerOf(line)) {
+                               (start.*server).autostart = true;
+                               (start.*server).via_inetd = true;
+                           }
+                       }).has_value();
     if (!found) trace("INETD.LST does not exist. \n");
 }
 
@@ -141,10 +141,10 @@ bool takesParameters(ServiceField service) {
 void read_tcpstart_file(std::string_view binDirectory, start_data& start, ItemLines& lines) {
     init_start(start);
     const std::string path = joinPath(binDirectory, TCPSTART_FILE);
-    readLines(AUTOSTART_DESCRIPTION, path, [&](const std::string& line) {
+    const auto text = readLines(AUTOSTART_DESCRIPTION, path, [&](const std::string& line) {
         if (const Keyword* keyword = firstKeywordIn(line, PROGRAM_KEYWORDS)) process_start_line(*keyword, line, start);
     });
-    lines = ItemLines(open_read(AUTOSTART_DESCRIPTION, path).value_or(""), tcpstartKey);
+    lines = ItemLines(text.value_or(""), tcpstartKey);
     readInetdList(start);
 }
 

@@ -100,22 +100,20 @@ void init_dbcs(dbcs_data& dbcs) {
 }
 
 void read_dbcs_cfg_file(std::string_view etcDirectory, dbcs_data& dbcs) {
-    const auto text = open_read("Retrieving DBCSCONV Data", joinPath(etcDirectory, DBCS_FILE));
-    if (!text) return;
     const Section* section = nullptr;
-    for (const std::string& read : linesWithEnds(*text, MAX_LINE_LENGTH)) {
-        const std::string line = normalize_line(read);
-        LineScanner scanner(line);
-        if (scanner.accept(COUNTRY_KEY)) {
-            takeValue(scanner, COUNTRIES, dbcs.country);
-            dbcs.telnet.clear();
-        } else if (const Section* named = sectionNamedIn(line)) {
-            section = named;
-        } else if (section && scanner.accept(CODE_KEY.substr(1))) {
-            takeValue(scanner, section->codes, dbcs.*section->code);
-        }
-    }
-    dbcs.lines = ItemLines(*text, dbcsKey());
+    const auto text =
+        readLines("Retrieving DBCSCONV Data", joinPath(etcDirectory, DBCS_FILE), [&](const std::string& line) {
+            LineScanner scanner(line);
+            if (scanner.accept(COUNTRY_KEY)) {
+                takeValue(scanner, COUNTRIES, dbcs.country);
+                dbcs.telnet.clear();
+            } else if (const Section* named = sectionNamedIn(line)) {
+                section = named;
+            } else if (section && scanner.accept(CODE_KEY.substr(1))) {
+                takeValue(scanner, section->codes, dbcs.*section->code);
+            }
+        });
+    dbcs.lines = ItemLines(text.value_or(""), dbcsKey());
 }
 
 SaveResult write_dbcs_cfg_file(Owner& owner, std::string_view etcDirectory, const dbcs_data& dbcs,

@@ -199,25 +199,23 @@ std::optional<std::string> resolverKey(std::string_view text) {
 }  // namespace
 
 void read_trusers_file(std::string_view etcDirectory, services_data& services) {
-    const auto text = open_read(TRUSERS_READ_DESCRIPTION, joinPath(etcDirectory, TRUSERS_FILE));
-    if (!text) return;
     ftp_user_entry user;
     const auto finishUser = [&] {
         if (!user.lacksPassword()) appendUnique(services.ftpUsers.value, user);
         user = {};
     };
-    for (const std::string& read : linesWithEnds(*text, MAX_LINE_LENGTH)) {
-        const std::string normalized = normalize_line(read);
-        LineScanner line(normalized);
-        if (auto named = readUserLine(line)) {
-            finishUser();
-            user = std::move(*named);
-        } else {
-            readAccessLine(line, user);
-        }
-    }
+    const auto text =
+        readLines(TRUSERS_READ_DESCRIPTION, joinPath(etcDirectory, TRUSERS_FILE), [&](const std::string& text) {
+            LineScanner line(text);
+            if (auto named = readUserLine(line)) {
+                finishUser();
+                user = std::move(*named);
+            } else {
+                readAccessLine(line, user);
+            }
+        });
     finishUser();
-    services.ftpUserLines = ItemLines(*text, ftpUserKeyOf());
+    services.ftpUserLines = ItemLines(text.value_or(""), ftpUserKeyOf());
 }
 
 void read_resolv_file(Owner& owner, std::string_view etcDirectory, services_data& services) {

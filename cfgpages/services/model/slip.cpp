@@ -268,12 +268,11 @@ void init_slip(slip_data& slip) {
 }
 
 void read_slip_cfg_file(std::string_view etcDirectory, slip_data& slip) {
-    const auto text = open_read("Retrieving Services Data", joinPath(etcDirectory, SLIP_FILE));
+    const auto text =
+        readLines("Retrieving Services Data", joinPath(etcDirectory, SLIP_FILE), [&](const std::string& line) {
+            if (!line.starts_with('#')) readParameters(line, slip);
+        });
     if (!text) return;
-    for (const std::string& read : linesWithEnds(*text, MAX_LINE_LENGTH)) {
-        const std::string line = normalize_line(read);
-        if (!line.starts_with('#')) readParameters(line, slip);
-    }
     slip.cfgLines = ItemLines(*text, slipKeyOf());
     KeyOfLine keyOf = slipKeyOf();
     for (const std::string& line : linesWithEnds(*text)) {
