@@ -325,6 +325,14 @@ TEST_F(ServicesModel, CodeConversionsOfAMissingFileOrSectionAreWrittenInFull) {
     tcp_data->dbcs.lpd = CODE_EUC;
     save();
     EXPECT_EQ(fileContent(ETC + "DBCSCONV.INI"), "[telnet]\r\ndefault=vrel\r\n[lpd]\r\n        default=euc  \r\n");
+
+    // The reader takes the last of a section's code lines, so a changed code replaces them all.
+    putFile(ETC + "DBCSCONV.INI", "[ftp]\ndefault=ascii\n; old\ndefault=jis\n[lpr]\ndefault=euc\ndefault=ascii\n");
+    load().dbcs.changed = true;
+    tcp_data->dbcs.ftp = CODE_EUC;
+    save();
+    EXPECT_EQ(fileContent(ETC + "DBCSCONV.INI"),
+              "[ftp]\n        default=euc  \n; old\n[lpr]\ndefault=euc\ndefault=ascii\n");
 }
 
 TEST_F(ServicesModel, ConfigSysKeepsWhatItDoesNotOwn) {

@@ -128,8 +128,9 @@ SaveResult write_dbcs_cfg_file(Owner& owner, std::string_view etcDirectory, cons
         if (!asRead.lines.lineOf(section.heading)) changes.push_back({section.heading, section.heading});
         changes.push_back({section.heading + std::string(CODE_KEY), codeLine(section, dbcs), section.heading});
     }
+    // The reader takes a section's last code line.
     return writeItemChanges(owner, {.description = "DBCS Conv File", .path = joinPath(etcDirectory, DBCS_FILE)},
-                            wholeFile(dbcs), dbcsKey(), asRead.lines, changes);
+                            wholeFile(dbcs), dbcsKey(), asRead.lines, changes, dropRepeatsOfChanges(changes));
 }
 
 }  // namespace cfgpages::services
