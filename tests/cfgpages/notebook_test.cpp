@@ -269,7 +269,7 @@ TEST_F(Notebook, TheInetdQuestionReturnsToTheNotebookAndParametersSurvive) {
     EXPECT_EQ(fileContent(ETC + "INETD.LST"), "telnet tcp telnetd\nftp tcp ftpdc\n");
     for (const char* line :
          {"\nstart /min inetd\n", "\nREM start telnetd -T\n", "\nREM start ftpd \n", "\nstart /min tftpd c:\\Pub\n"}) {
-        EXPECT_TRUE(kernel::contains(fileContent(TCPSTART), line)) << line;
+        EXPECT_TRUE(kernel::contains("\n" + fileContent(TCPSTART), line)) << line;
     }
 }
 

@@ -121,7 +121,7 @@ TEST_F(ServicesModel, SecretsAreOwnerOnlyAndTheDosKitGetsCopies) {
     save({Answer::Yes});
 
     const std::string copy = "C:\\MY KIT\\dos\\ETC\\TRUSERS";
-    EXPECT_EQ(fileContent(copy), "user: ann new \nrd: \nwr: \n\n");
+    EXPECT_EQ(fileContent(copy), "user: ann new \n");
     EXPECT_EQ(fileContent("C:\\MY KIT\\dos\\ETC\\HOSTS"), MISSING);
     for (const std::string& path : {ETC + "TRUSERS", copy, ETC + "PW.SRC", CONFIG_SYS, std::string("C:\\CONFIG.BK1")}) {
         EXPECT_TRUE(isOwnerOnly(path)) << path;

@@ -17,28 +17,39 @@ void markEverythingChanged(tcpip_data& data) {
     data.slip.slip_cfg_changed = data.dbcs.changed = true;
 }
 
-TEST_F(ServicesModel, FilesOfSeveralLinesAnEntryAreRegeneratedFromWhatWasRead) {
-    const std::string longList = "c:\\" + std::string(320, 'd');
-    const struct {
-        std::string name, before, after;
-    } files[] = {
-        {"TRUSERS",
-         "rd: lost\nUSER: ann pw\nrd: a\nrd^: " + longList +
-             "\nwr: c:\\x\nuser: bob\nuser: ann again\nuser: anonymous\n",
-         "user: ann pw \nrd^: " + longList + "\nwr: c:\\x\n\nuser: anonymous  \nrd: \nwr: \n\n"},
-        {"SLIP.CFG",
-         "# kept\nother\ninterface sl0 { \n# lost\n rttmin=1, rtt=5,\n rttvar=3, fastqueuesize=12, device=COM2,\n"
-         " attachcmd=device.cmd, attachparms=\"mtu 9, x\",\n nofastqueue }\n",
-         "# kept\ninterface sl0 { \n device=COM2,\n attachcmd=device.cmd,\n attachparms=\"mtu 9, x\",\n nofastqueue,\n"
-         " fastqueuesize=12,\n rtt=5,\n rttvar=3,\n rttmin=1 }\n"},
-    };
-    for (const auto& file : files) putFile(ETC + file.name, file.before);
-    for (const char* round : {"first save", "second save"}) {
-        markEverythingChanged(load());
-        save();
-        for (const auto& file : files) EXPECT_EQ(fileContent(ETC + file.name), file.after) << round;
-    }
+// A SLIP.CFG without parameters gets the interface block behind its comments.
+TEST_F(ServicesModel, ASlipFileWithoutParametersGetsTheInterfaceBlock) {
+    putFile(ETC + "SLIP.CFG", "# kept\nother\n");
+    services::slip_data& slip = load().slip;
+    slip.slip_cfg_changed = true;
+    slip.device = "COM2";
+    save();
+    EXPECT_EQ(fileContent(ETC + "SLIP.CFG"), "# kept\ninterface sl0 { \n device=COM2 }\n");
     EXPECT_TRUE(user.boxes.empty());
+}
+
+// A new parameter comes on a line of its own, before the closing brace; an emptied one takes its comma along.
+TEST_F(ServicesModel, SlipParametersAreAddedAndRemovedInTheirBlock) {
+    const struct {
+        std::string before;
+        void (*edit)(slip_data& slip);
+        std::string after;
+    } cases[] = {
+        {"interface sl0 {\n device=COM1,\n rtt=5\n}\n", [](slip_data& slip) { slip.mtu = "576"; },
+         "interface sl0 {\n device=COM1,\n rtt=5,\n mtu=576\n}\n"},
+        {"interface sl0 {\n device=COM1,\n rtt=5,\n rttmin=1 }\n", [](slip_data& slip) { slip.rtt.clear(); },
+         "interface sl0 {\n device=COM1,\n rttmin=1 }\n"},
+        {"interface sl0 { device=COM1, rtt=5 }\n", [](slip_data& slip) { slip.device.clear(); },
+         "interface sl0 { rtt=5 }\n"},
+    };
+    for (const auto& [before, edit, after] : cases) {
+        putFile(ETC + "SLIP.CFG", before);
+        slip_data& slip = load().slip;
+        slip.slip_cfg_changed = true;
+        edit(slip);
+        save();
+        EXPECT_EQ(fileContent(ETC + "SLIP.CFG"), after) << before;
+    }
 }
 
 // A list file keeps every line of an entry that did not change, and every line of no entry, as it was.
@@ -71,6 +82,36 @@ TEST_F(ServicesModel, ListFilesWriteOnlyTheEntriesThatChanged) {
          [](services::tcpip_data& data) { data.services.nameServers.value.push_back({"10.0.0.54"}); },
          "# site\ndomain One.Test x\ndomain two\nNAMESERVER  10.0.0.53\nnameserver 10.0.0.53\nnameserver 10.0.0.54\n"
          "nameserver none\n"},
+        {"DBCSCONV.INI",
+         "; site codes\r\n[conversion]\r\n  euc=jp ; Japan\r\n  other = 1\r\n[telnet]\r\n\tdefault=ascii ; why\r\n"
+         "[ftp]\r\n[lpr]\r\n default=euc\r\n",
+         [](services::tcpip_data& data) { data.dbcs.ftp = CODE_EUC; },
+         "; site codes\r\n[conversion]\r\n  euc=jp ; Japan\r\n  other = 1\r\n[telnet]\r\n\tdefault=ascii ; why\r\n"
+         "[ftp]\r\n        default=euc  \r\n[lpr]\r\n default=euc\r\n"},
+        {"TRUSERS",
+         "# ftp users\r\nrd: lost\r\nUSER: ann pw\r\nrd: a\r\nrd^: c:\\q\r\nwr: c:\\x\r\n\r\nuser: anonymous\r\n\r\n"
+         "user: bob\r\nrd: bobs\r\nuser: ann again\r\nwr: other\r\n",
+         [](services::tcpip_data& data) {
+             auto& users = data.services.ftpUsers.value;
+             users[0].readDirectories = "c:\\r";
+             users[0].denyRead = false;
+             users[1].readDirectories = "c:\\pub";
+             users.push_back({.name = "cy", .password = "s"});
+         },
+         "# ftp users\r\nrd: lost\r\nUSER: ann pw\r\nrd: c:\\r\r\nwr: c:\\x\r\n\r\nuser: anonymous\r\nrd: "
+         "c:\\pub\r\n\r\n"
+         "user: bob\r\nrd: bobs\r\nuser: ann again\r\nwr: other\r\nuser: cy s \r\nrd: \r\nwr: \r\n"},
+        {"SLIP.CFG",
+         "# kept\r\nother\r\ninterface sl0 { \r\n# lost\r\n rttmin=1, rtt=5,\r\n rttvar=3,\tfastqueuesize=12, "
+         "device=COM2,\r\n"
+         " attachcmd=device.cmd, attachparms=\"mtu 9, x\",\r\n nofastqueue }\r\n",
+         [](services::tcpip_data& data) {
+             data.slip.device = "COM3";
+             data.slip.rtt.clear();
+             data.slip.mtu = "1006";
+         },
+         "# kept\r\nother\r\ninterface sl0 { \r\n# lost\r\n rttmin=1,\r\n rttvar=3,\tfastqueuesize=12, device=COM3,\r\n"
+         " attachcmd=device.cmd, attachparms=\"mtu 9, x\",\r\n nofastqueue,\r\n mtu=1006 }\r\n"},
         {"RHOSTS", "a.example.test a-long-user-name\na.example.test bob\nb\nb\n",
          [](services::tcpip_data& data) {
              data.services.remoteHosts.value.erase(data.services.remoteHosts.value.begin() + 1);
@@ -88,6 +129,12 @@ TEST_F(ServicesModel, ListFilesWriteOnlyTheEntriesThatChanged) {
     save();
     for (const auto& file : files) EXPECT_EQ(fileContent(ETC + file.name), file.after) << file.name;
     EXPECT_TRUE(user.boxes.empty());
+}
+
+TEST_F(ServicesModel, AMissingUsersFileIsWrittenWhole) {
+    load().services.ftpUsers.update({{"ann", "pw", "c:\\pub", true}, {"anonymous"}});
+    save();
+    EXPECT_EQ(fileContent(ETC + "TRUSERS"), "user: ann pw \nrd^: c:\\pub\nwr: \n\nuser: anonymous  \nrd: \nwr: \n\n");
 }
 
 // A HOSTS file as a real machine has it: a long line, a second line for one address, repeated comments, tabs, blank
@@ -170,6 +217,41 @@ TEST_F(TwoNotebooks, TheSecondSaveKeepsTheChangesOfTheFirst) {
     EXPECT_EQ(user.timesShown("another program changed the file"), 0);
 }
 
+// The files of several lines an item, too, get each notebook's changes on top of the other's.
+TEST_F(TwoNotebooks, TheSecondSaveKeepsTheFirstsServicesParametersCodesAndUsers) {
+    putFile(BIN + "TCPSTART.CMD", "start ftpd -d\n");
+    putFile(ETC + "SLIP.CFG", "interface sl0 {\n device=COM1,\n rtt=5 }\n");
+    putFile(ETC + "DBCSCONV.INI", "[telnet]\ndefault=ascii\n[ftp]\ndefault=jis\n");
+    putFile(ETC + "TRUSERS", "user: ann pw\nrd: a\nwr: b\n");
+    const auto edit = [](void (*change)(tcpip_data & data)) {
+        change(*tcp_data);
+        tcp_data->start_changed = tcp_data->slip.slip_cfg_changed = tcp_data->dbcs.changed = true;
+        tcp_data->services.ftpUsers.changed = true;
+    };
+    openBoth();
+    edit([](tcpip_data& data) {
+        data.start.ftpd.parameters = "-e";
+        data.slip.device = "COM2";
+        data.dbcs.telnet = CODE_EUC;
+        data.services.ftpUsers.value[0].readDirectories = "c";
+    });
+    save();
+    turnToTheOther();
+    edit([](tcpip_data& data) {
+        data.start.telnetd.autostart = data.start.telnetd.foreground = true;
+        data.slip.rtt = "6";
+        data.dbcs.ftp = CODE_EUC;
+        data.services.ftpUsers.value[0].writeDirectories = "d";
+    });
+    save();
+    EXPECT_EQ(fileContent(BIN + "TCPSTART.CMD"),
+              "start ftpd -e\nstart telnetd \necho     ..... TELNET Daemon Started\n");
+    EXPECT_EQ(fileContent(ETC + "SLIP.CFG"), "interface sl0 {\n device=COM2,\n rtt=6 }\n");
+    EXPECT_EQ(fileContent(ETC + "DBCSCONV.INI"), "[telnet]\n        default=euc     \n[ftp]\n        default=euc  \n");
+    EXPECT_EQ(fileContent(ETC + "TRUSERS"), "user: ann pw\nrd: c\nwr: d\n");
+    EXPECT_TRUE(user.boxes.empty());
+}
+
 // Where both changed one entry, the user chooses which change stays.
 TEST_F(TwoNotebooks, AnEntryThatBothChangedIsAskedAbout) {
     for (const Answer keepMine : {Answer::Yes, Answer::No}) {
@@ -214,14 +296,43 @@ TEST_F(ServicesModel, AnEmptiedResolverLeavesOnlyItsBackup) {
 TEST_F(ServicesModel, CodeConversionsAreRecognisedByTheirBeginning) {
     putFile(ETC + "DBCSCONV.INI",
             "default=euc\nEUC=Korea\n[telnet]\n default=VREL\n[ftp]\ndefault=jis7\n[lpr]\ndefault=jis\n");
-    load().dbcs.changed = true;
+    const dbcs_data& dbcs = load().dbcs;
+    EXPECT_EQ(dbcs.country, KOREA);
+    EXPECT_EQ(dbcs.telnet, CODE_VREL);
+    EXPECT_EQ(dbcs.ftp, CODE_JIS);
+    EXPECT_EQ(dbcs.ftpd, "");
+    EXPECT_EQ(dbcs.lpr, "");
+}
+
+// A file that is missing is written whole; one that lacks a section gets it, heading and all, at its end.
+TEST_F(ServicesModel, CodeConversionsOfAMissingFileOrSectionAreWrittenInFull) {
+    dbcs_data& dbcs = load().dbcs;
+    dbcs.changed = true;
+    dbcs.country = KOREA;
+    dbcs.ftp = CODE_JIS;
     save();
-    const std::string text = fileContent(ETC + "DBCSCONV.INI");
-    EXPECT_TRUE(text.starts_with("[conversion]\n        euc=kr\n"));
-    EXPECT_TRUE(text.ends_with(
-        "[telnet]\n        default=vrelcode\n[ftp]\n        default=jis  \n[ftpd]\n        default=     \n"
-        "[lpr]\n        default=     \n[lpd]\n        default=     \n"))
-        << text;
+    EXPECT_EQ(fileContent(ETC + "DBCSCONV.INI"),
+              "[conversion]\n        euc=kr\n        taiwancode=5550\n"
+              "        jisedition = 83              ; JIS edition, 83 or 78\n"
+              "        jiskanjiin = 1b2442          ; JIS kanji shift in\n"
+              "        jiskanain  = 1b2849          ; JIS kana shift in\n"
+              "        jishiftout = 1b2842          ; JIS kanji/kana shift out\n"
+              "[telnet]\n        default=        \n[ftp]\n        default=jis  \n[ftpd]\n        default=     \n"
+              "[lpr]\n        default=     \n[lpd]\n        default=     \n");
+
+    putFile(ETC + "DBCSCONV.INI", "[telnet]\r\ndefault=vrel\r\n");
+    load().dbcs.changed = true;
+    tcp_data->dbcs.lpd = CODE_EUC;
+    save();
+    EXPECT_EQ(fileContent(ETC + "DBCSCONV.INI"), "[telnet]\r\ndefault=vrel\r\n[lpd]\r\n        default=euc  \r\n");
+
+    // The reader takes the last of a section's code lines, so a changed code replaces them all.
+    putFile(ETC + "DBCSCONV.INI", "[ftp]\ndefault=ascii\n; old\ndefault=jis\n[lpr]\ndefault=euc\ndefault=ascii\n");
+    load().dbcs.changed = true;
+    tcp_data->dbcs.ftp = CODE_EUC;
+    save();
+    EXPECT_EQ(fileContent(ETC + "DBCSCONV.INI"),
+              "[ftp]\n        default=euc  \n; old\n[lpr]\ndefault=euc\ndefault=ascii\n");
 }
 
 TEST_F(ServicesModel, ConfigSysKeepsWhatItDoesNotOwn) {

@@ -7,6 +7,7 @@ namespace {
 const std::string TCPSTART = BIN + "TCPSTART.CMD";
 const std::string SETUP = BIN + "SETUP.CMD";
 
+// A file that is gone at the save is written whole, each start line in the page's form.
 TEST_F(ServicesModel, StartLinesSurviveARewrite) {
     const struct {
         const char* before;
@@ -29,6 +30,7 @@ TEST_F(ServicesModel, StartLinesSurviveARewrite) {
         putFile(TCPSTART, std::string(before) + "\n");
         for (int round = 0; round < 2; ++round) {
             load().start_changed = true;
+            (void)kernel::removeFile(TCPSTART);
             save();
             EXPECT_TRUE(contains(fileContent(TCPSTART), "\n" + std::string(after) + "\n")) << before;
         }
@@ -49,11 +51,32 @@ TEST_F(ServicesModel, HeaderAndFooterAreActiveOnlyForServicesThatCount) {
     putFile(BIN + "NFSSTART.EXE", "");
     putFile(TCPSTART, "start /min nfsd\n");
     load().start_changed = true;
+    (void)kernel::removeFile(TCPSTART);
     save();
     for (const char* part : {"TCP/IP\n\n\necho STARTING", "\nstart /min portmap\n", "\nREM nfsstart.exe \n",
                              "\nREM echo ..... FINISHED STARTING"}) {
         EXPECT_TRUE(contains(fileContent(TCPSTART), part)) << part;
     }
+}
+
+// Only the lines of services that changed are written; a new one goes behind the last service line.
+TEST_F(ServicesModel, StartLinesChangeOnlyForTheServicesThatChanged) {
+    const std::string before =
+        "@echo off\r\nREM my start-up\r\nset X=1\r\nstart /min inetd\r\necho     ..... INET Daemon Started\r\n"
+        "START  ftpd -d\r\nREM start ftpd -x\r\nmycmd /q\r\n";
+    putFile(TCPSTART, before);
+    load().start_changed = true;
+    save();
+    EXPECT_EQ(fileContent(TCPSTART), before);
+
+    services::start_data& start = load().start;
+    start.ftpd.parameters = "-e";
+    start.routed.autostart = true;
+    services::tcp_data->start_changed = true;
+    save();
+    EXPECT_EQ(fileContent(TCPSTART),
+              "@echo off\r\nREM my start-up\r\nset X=1\r\nstart /min inetd\r\necho     ..... INET Daemon Started\r\n"
+              "start ftpd -e\r\nstart routed -q\r\necho     ..... ROUTED Started\r\nmycmd /q\r\n");
 }
 
 TEST_F(ServicesModel, InetdListsOnlyServersWithoutALineOfTheirOwn) {
@@ -77,23 +100,61 @@ TEST_F(ServicesModel, InetdListsOnlyServersWithoutALineOfTheirOwn) {
     EXPECT_EQ(fileContent(ETC + "INETD.BK3"), "PRINTER tcp lpd\nother\ntelnet tcp telnetd\n");
 }
 
+// The SLIP statements stay where the file has them, and routes stay where they are.
 TEST_F(ServicesModel, SlipStatementsAreReplacedHoweverTheyWereSpelled) {
     std::string routes;
     for (int host = 1; host <= 25; ++host) routes += kernel::format("route add host 10.0.0.%d 10.1.1.1 1\n", host);
-    putFile(SETUP, "route -fh\n" + routes + "  Start Slip\nslipwait\n\tIFCONFIG  SL 10.2.0.1 10.2.0.2\necho last");
+    putFile(SETUP, "route -fh\n  Start Slip\nslipwait\n\tIFCONFIG  SL 10.2.0.1 10.2.0.2\n" + routes + "echo last");
     services::slip_data& slip = load().slip;
     EXPECT_TRUE(slip.enabled);
     slip.enabled = false;
     slip.setup_cmd_changed = true;
     save();
-    EXPECT_EQ(fileContent(SETUP), "route -fh\necho last\nREM ifconfig sl0 10.2.0.1 10.2.0.2\n" + routes);
+    EXPECT_EQ(fileContent(SETUP), "route -fh\nREM ifconfig sl0 10.2.0.1 10.2.0.2\n" + routes + "echo last");
 
     services::slip_data& again = load().slip;
     EXPECT_FALSE(again.enabled);
     again.enabled = again.setup_cmd_changed = true;
     save();
     EXPECT_EQ(fileContent(SETUP),
-              "route -fh\necho last\nstart slip\nslipwait\nifconfig sl0 10.2.0.1 10.2.0.2\n" + routes);
+              "route -fh\nstart slip\nslipwait\nifconfig sl0 10.2.0.1 10.2.0.2\n" + routes + "echo last");
+}
+
+// Only the statements of what changed are written, with the file's line ends; new ones come before the routes.
+TEST_F(ServicesModel, SlipStatementsChangeOnlyWhereTheUserChangedThem) {
+    const struct {
+        std::string before;
+        void (*edit)(services::slip_data& slip);
+        std::string after;
+    } cases[] = {
+        {"REM net\r\n  Start Slip\r\nslipwait\r\nifconfig sl0 10.2.0.1 10.2.0.2\r\nroute add default 10.2.0.2 1\r\n",
+         [](services::slip_data& slip) { slip.destination = "10.2.0.3"; },
+         "REM net\r\n  Start Slip\r\nslipwait\r\nifconfig sl0 10.2.0.1 10.2.0.3\r\nroute add default 10.2.0.2 1\r\n"},
+        {"route -fh\necho routes\nroute add default 10.2.0.2 1\necho last",
+         [](services::slip_data& slip) {
+             slip.enabled = true;
+             slip.ip_address = "10.2.0.1";
+             slip.destination = "10.2.0.2";
+         },
+         "route -fh\necho routes\nstart slip\nslipwait\nifconfig sl0 10.2.0.1 10.2.0.2\n"
+         "route add default 10.2.0.2 1\necho last"},
+        {"echo first\r\nStart Slip\r\necho last", [](services::slip_data& slip) { slip.ip_address = "10.2.0.1"; },
+         "echo first\r\nStart Slip\r\necho last"},
+        {"echo first\r\nStart Slip\r\necho last",
+         [](services::slip_data& slip) {
+             slip.ip_address = "10.2.0.1";
+             slip.destination = "10.2.0.2";
+         },
+         "echo first\r\nStart Slip\r\nifconfig sl0 10.2.0.1 10.2.0.2\r\necho last"},
+    };
+    for (const auto& [before, edit, after] : cases) {
+        putFile(SETUP, before);
+        services::slip_data& slip = load().slip;
+        slip.setup_cmd_changed = true;
+        edit(slip);
+        save();
+        EXPECT_EQ(fileContent(SETUP), after) << before;
+    }
 }
 
 class StackModel : public testing::Test {

@@ -160,14 +160,14 @@ std::optional<std::string> open_read(std::string_view description, std::string_v
     return std::nullopt;
 }
 
-bool readLines(std::string_view description, std::string_view path,
-               const std::function<void(const std::string& line)>& take, std::size_t maxLength) {
-    const std::optional<std::string> text = open_read(description, path);
-    if (!text) return false;
+std::optional<std::string> readLines(std::string_view description, std::string_view path,
+                                     const std::function<void(const std::string& line)>& take, std::size_t maxLength) {
+    std::optional<std::string> text = open_read(description, path);
+    if (!text) return text;
     tracef("Begin reading %s.\n", path);
     for (const std::string& line : linesWithEnds(*text, maxLength)) take(normalize_line(line));
     tracef("Done reading %s.\n", path);
-    return true;
+    return text;
 }
 
 std::string OutputFile::oldText() const {
@@ -269,6 +269,15 @@ SaveResult rewriteExactly(Owner& owner, const SaveTarget& target,
                           const std::function<std::string(std::string_view currentText)>& rewrite) {
     OutputFile file = open_write(owner, target);
     return file ? file.replaceExactly(rewrite(file.currentText())) : file.status();
+}
+
+SaveResult writeItemChanges(Owner& owner, const SaveTarget& target, std::string_view whole, const KeyOfLine& keyOf,
+                            const ItemLines& asRead, std::span<const ItemChange> changes,
+                            const DropRepeat& dropRepeat) {
+    return rewriteExactly(owner, target, [&](std::string_view current) {
+        if (current.empty()) return std::string(whole);
+        return applyItemChanges(current, keyOf, asRead, changes, askWhichToKeep(owner, target), dropRepeat);
+    });
 }
 
 SaveResult eraseFile(const SaveTarget& target) {

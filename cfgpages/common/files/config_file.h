@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -20,9 +21,10 @@ using kernel::joinPath;
 // The file's text with LF line ends; nothing when it cannot be read. The user is not told.
 std::optional<std::string> open_read(std::string_view description, std::string_view path);
 
-// Hands over every line, normalised. False when the file cannot be read.
-bool readLines(std::string_view description, std::string_view path,
-               const std::function<void(const std::string& line)>& take, std::size_t maxLength = MAX_LINE_LENGTH);
+// Hands over every line, normalised, and gives the file's text as open_read does; nothing when it cannot be read.
+std::optional<std::string> readLines(std::string_view description, std::string_view path,
+                                     const std::function<void(const std::string& line)>& take,
+                                     std::size_t maxLength = MAX_LINE_LENGTH);
 
 // Where the DOS kit, when it is installed, keeps its copy of a file.
 enum class KitFolder { None, Bin, Etc };
@@ -83,6 +85,11 @@ SaveResult rewriteFile(Owner& owner, const SaveTarget& target,
 // Gives `rewrite` the file as it is now, line ends and all, and writes what it returns as it is.
 SaveResult rewriteExactly(Owner& owner, const SaveTarget& target,
                           const std::function<std::string(std::string_view currentText)>& rewrite);
+// Applies the changes to the file as it is now, asking the user where the file changed an item too. A file that is
+// missing or empty gets `whole` instead, which has LF line ends.
+SaveResult writeItemChanges(Owner& owner, const SaveTarget& target, std::string_view whole, const KeyOfLine& keyOf,
+                            const ItemLines& asRead, std::span<const ItemChange> changes,
+                            const DropRepeat& dropRepeat = {});
 SaveResult eraseFile(const SaveTarget& target);
 
 // Asks the user whether an entry that was changed both here and in the file keeps the version entered here.

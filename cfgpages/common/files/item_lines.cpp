@@ -11,7 +11,8 @@ namespace {
 // The lines of the file, and for each the key of its item.
 struct KeyedLines {
     KeyedLines(std::string_view text, const KeyOfLine& keyOf) : lines(linesWithEnds(text)) {
-        for (const std::string& line : lines) keys.push_back(keyOf(withoutLineEnd(line)));
+        KeyOfLine keyOfNext = keyOf;
+        for (const std::string& line : lines) keys.push_back(keyOfNext(withoutLineEnd(line)));
     }
 
     std::optional<std::size_t> firstLineOf(const std::string& key) const {
@@ -39,15 +40,22 @@ std::string_view withoutLineEnd(std::string_view line) {
 }
 
 ItemLines::ItemLines(std::string_view text, const KeyOfLine& keyOf) {
+    KeyOfLine keyOfNext = keyOf;
     for (const std::string& line : linesWithEnds(text)) {
         const std::string_view content = withoutLineEnd(line);
-        if (const auto key = keyOf(content)) lines_.try_emplace(*key, content);
+        if (const auto key = keyOfNext(content)) lines_.try_emplace(*key, content);
     }
 }
 
 const std::string* ItemLines::lineOf(const std::string& key) const {
     const auto found = lines_.find(key);
     return found == lines_.end() ? nullptr : &found->second;
+}
+
+DropRepeat dropRepeatsOfChanges(std::span<const ItemChange> changes) {
+    return [changes](const std::string& key, std::string_view) {
+        return std::ranges::find(changes, key, &ItemChange::key) != changes.end();
+    };
 }
 
 std::string applyItemChanges(std::string_view current, const KeyOfLine& keyOf, const ItemLines& asRead,

@@ -14,7 +14,9 @@
 
 namespace cfgpages {
 
-// The key of the item that a line, given without its line end, holds; nothing for a line of no item.
+// The key of the item that a line, given without its line end, holds; nothing for a line of no item. It is called for
+// the lines of a file in their order, on a copy of its own for each reading of the file, so the key may depend on the
+// lines before, as that of a value depends on the heading of its section.
 using KeyOfLine = std::function<std::optional<std::string>(std::string_view line)>;
 
 // A line without its line end.
@@ -49,6 +51,10 @@ using KeepMine = std::function<bool(const ItemChange& change, std::string_view l
 // Asked for each further line of an item. True removes it; the first line then takes its text, as start-up took the
 // later line's value, unless the user changed the item.
 using DropRepeat = std::function<bool(const std::string& key, std::string_view line)>;
+
+// For a file whose reader takes an item's last line: the further lines of a changed item go, so that the changed one
+// takes effect; those of the other items stay.
+DropRepeat dropRepeatsOfChanges(std::span<const ItemChange> changes);
 
 // The file's new text: `current` as it is on disk now, with the changes applied.
 std::string applyItemChanges(std::string_view current, const KeyOfLine& keyOf, const ItemLines& asRead,

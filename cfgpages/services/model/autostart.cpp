@@ -104,11 +104,11 @@ void readInetdList(start_data& start) {
     trace("Between tcpstart.cmd and inetd.lst \n");
     tracef("Inetd.lst = %s. \n", path);
     const bool found = readLines(AUTOSTART_DESCRIPTION, path, [&](const std::string& line) {
-        if (const ServiceField server = inetdServerOf(line)) {
-            (start.*server).autostart = true;
-            (start.*server).via_inetd = true;
-        }
-    });
+                           if (const ServiceField server = inetdServerOf(line)) {
+                               (start.*server).autostart = true;
+                               (start.*server).via_inetd = true;
+                           }
+                       }).has_value();
     if (!found) trace("INETD.LST does not exist. \n");
 }
 
@@ -129,15 +129,22 @@ ServiceField inetdServerOf(std::string_view line) {
     return keyword ? keyword->service : nullptr;
 }
 
+ServiceField startedServiceOf(std::string_view line) {
+    const Keyword* keyword = firstKeywordIn(line, PROGRAM_KEYWORDS);
+    return keyword && parseStartLine(keyword->word, line) ? keyword->service : nullptr;
+}
+
 bool takesParameters(ServiceField service) {
     return std::ranges::count(SERVICES_WITH_PARAMETERS, service) != 0;
 }
 
-void read_tcpstart_file(std::string_view binDirectory, start_data& start) {
+void read_tcpstart_file(std::string_view binDirectory, start_data& start, ItemLines& lines) {
     init_start(start);
-    readLines(AUTOSTART_DESCRIPTION, joinPath(binDirectory, TCPSTART_FILE), [&](const std::string& line) {
+    const std::string path = joinPath(binDirectory, TCPSTART_FILE);
+    const auto text = readLines(AUTOSTART_DESCRIPTION, path, [&](const std::string& line) {
         if (const Keyword* keyword = firstKeywordIn(line, PROGRAM_KEYWORDS)) process_start_line(*keyword, line, start);
     });
+    lines = ItemLines(text.value_or(""), tcpstartKey);
     readInetdList(start);
 }
 

@@ -46,12 +46,17 @@ inline constexpr std::string_view ICONIFY_OPTION = "-iconify";
 void init_start(start_data& start);
 bool takesParameters(ServiceField service);
 
-void read_tcpstart_file(std::string_view binDirectory, start_data& start);
+void read_tcpstart_file(std::string_view binDirectory, start_data& start, ItemLines& lines);
+// The key of the service line, start or echo, or of the footer, that a line of TCPSTART.CMD holds.
+std::optional<std::string> tcpstartKey(std::string_view line);
 // The server that a line of INETD.LST starts, if any.
 ServiceField inetdServerOf(std::string_view line);
-// Regenerates TCPSTART.CMD, whose lines the record does not represent are not carried over. INETD.LST gets and loses
-// only the lines of the servers that inetd starts; its other lines stay as they were.
-SaveResult write_tcpstart_file(Owner& owner, std::string_view binDirectory, const start_data& start);
+// The service that a normalised line of TCPSTART.CMD starts, or would start without its REM; null for other lines.
+ServiceField startedServiceOf(std::string_view line);
+// TCPSTART.CMD gets the lines of the services that changed since `asRead`, and INETD.LST gets and loses only the lines
+// of the servers that inetd starts; their other lines stay as they were. A missing TCPSTART.CMD is written whole.
+SaveResult write_tcpstart_file(Owner& owner, std::string_view binDirectory, const start_data& start,
+                               const start_data& asRead, const ItemLines& linesAsRead);
 
 // The closing checks. `check_start` is true when the user wants to go back and make inetd agree with its servers.
 bool check_start(Owner& owner, const start_data& start);

@@ -1,3 +1,5 @@
+#include <array>
+
 #include "cfgpages/common/files/item_lines.h"
 #include "cfgpages/common/files/setup_cmd.h"
 #include "cfgpages/common/files/system_info.h"
@@ -41,6 +43,13 @@ constexpr Block BLOCKS[] = {
 
 constexpr std::string_view NFS_CLIENT_PROGRAM = "nfsstart.exe";
 
+// A new service line goes behind the last one in the file.
+constexpr std::string_view SERVICE_GROUP = "service\t";
+constexpr std::string_view START_PART = "\tstart";
+constexpr std::string_view ECHO_PART = "\techo";
+constexpr std::string_view FOOTER_KEY = "footer";
+constexpr std::string_view FOOTER_LINE = "echo ..... FINISHED STARTING THE TCP/IP PROCESSES";
+
 // Their minimized lines end in a blank when they have no prefix.
 constexpr ServiceField TRAILING_BLANK_SERVICES[] = {&start_data::newsReader, &start_data::mailApplication,
                                                     &start_data::lprportd};
@@ -82,18 +91,38 @@ std::string startLine(const Block& block, const Service& service) {
         std::ranges::count(TRAILING_BLANK_SERVICES, block.service) != 0) {
         line += ' ';
     }
-    return line + '\n';
+    return line;
+}
+
+std::string echoLine(const Block& block) {
+    return kernel::format("echo     ..... %s Started", block.announcement);
+}
+
+std::string serviceKey(const Block& block, std::string_view part) {
+    return std::string(SERVICE_GROUP) + std::string(block.program) + std::string(part);
+}
+
+// A service's start line and echo line, without line ends, for settings as they take effect.
+std::array<std::string, 2> serviceLines(const Block& block, const start_data& effective,
+                                        std::string_view binDirectory) {
+    const Service& service = effective.*block.service;
+    const bool active = service.autostart && (block.inetdLine.empty() || service.foreground);
+    return {activeIf(active, startLine(withInstalledProgram(block, service, binDirectory), service)),
+            activeIf(active, echoLine(block))};
 }
 
 std::string serviceBlocks(const start_data& start, std::string_view binDirectory) {
     std::string text;
     for (const Block& block : BLOCKS) {
-        const Service& service = start.*block.service;
-        const bool active = service.autostart && (block.inetdLine.empty() || service.foreground);
-        text += activeIf(active, startLine(withInstalledProgram(block, service, binDirectory), service));
-        text += activeIf(active, kernel::format("echo     ..... %s Started\n", block.announcement));
+        for (const std::string& line : serviceLines(block, start, binDirectory)) text += line + '\n';
     }
     return text;
+}
+
+bool footerActive(const start_data& start) {
+    return std::ranges::any_of(BLOCKS, [&](const Block& block) {
+        return (start.*block.service).autostart && std::ranges::count(SERVICES_WITHOUT_FOOTER, block.service) == 0;
+    });
 }
 
 std::string callIfPresent(std::string_view binDirectory, std::string_view commandFile) {
@@ -102,23 +131,40 @@ std::string callIfPresent(std::string_view binDirectory, std::string_view comman
 }
 
 std::string tcpstartText(const start_data& start, std::string_view binDirectory) {
-    bool headerActive = false;
-    bool footerActive = false;
-    for (const Block& block : BLOCKS) {
-        if (!(start.*block.service).autostart) continue;
-        headerActive = true;
-        footerActive |= std::ranges::count(SERVICES_WITHOUT_FOOTER, block.service) == 0;
-    }
-
+    const bool headerActive =
+        std::ranges::any_of(BLOCKS, [&](const Block& block) { return (start.*block.service).autostart; });
     std::string text = "@echo off\n\necho CONFIGURING TCP/IP .....\n";
     text += callIfPresent(binDirectory, "B4TCP.CMD");
     text += callIfPresent(binDirectory, "SETUP.CMD");
     text += "echo ..... FINISHED CONFIGURING TCP/IP\n";
     text += activeIf(headerActive, "\n\necho STARTING THE TCP/IP PROCESSES .....\n");
     text += serviceBlocks(effectiveSettings(start), binDirectory);
-    text += activeIf(footerActive, "echo ..... FINISHED STARTING THE TCP/IP PROCESSES\n");
+    text += activeIf(footerActive(start), std::string(FOOTER_LINE)) + '\n';
     text += callIfPresent(binDirectory, "TCPEXIT.CMD");
     return text + "echo .....  EXITING TCPSTART.CMD  .....\n";
+}
+
+// The lines of the services whose settings changed, and the footer's when it is to be switched.
+std::vector<ItemChange> tcpstartChanges(const start_data& start, const start_data& asRead, const ItemLines& linesAsRead,
+                                        std::string_view binDirectory) {
+    const start_data now = effectiveSettings(start);
+    const start_data before = effectiveSettings(asRead);
+    std::vector<ItemChange> changes;
+    for (const Block& block : BLOCKS) {
+        const auto lines = serviceLines(block, now, binDirectory);
+        const auto linesBefore = serviceLines(block, before, binDirectory);
+        for (std::size_t part = 0; part < lines.size(); ++part) {
+            if (lines[part] == linesBefore[part]) continue;
+            std::string key = serviceKey(block, part == 0 ? START_PART : ECHO_PART);
+            // An echo line that is commented out says nothing, so a file without one gets none.
+            if (part != 0 && lines[part].starts_with(REM) && !linesAsRead.lineOf(key)) continue;
+            changes.push_back({std::move(key), lines[part], std::string(SERVICE_GROUP)});
+        }
+    }
+    if (footerActive(start) != footerActive(asRead)) {
+        changes.push_back({std::string(FOOTER_KEY), activeIf(footerActive(start), std::string(FOOTER_LINE))});
+    }
+    return changes;
 }
 
 bool startsThroughInetd(const Service& service) {
@@ -153,12 +199,29 @@ bool allServersInForeground(const start_data& start) {
 
 }  // namespace
 
+std::optional<std::string> tcpstartKey(std::string_view text) {
+    const std::string line = normalize_line(text);
+    if (const ServiceField service = startedServiceOf(line)) {
+        return serviceKey(*kernel::findEntry(BLOCKS, service, &Block::service), START_PART);
+    }
+    LineScanner scanner(line);
+    scanner.accept(REM);
+    const std::string_view rest = kernel::trimRight(scanner.rest());
+    if (kernel::equalsIgnoreCase(rest, FOOTER_LINE)) return std::string(FOOTER_KEY);
+    for (const Block& block : BLOCKS) {
+        if (kernel::equalsIgnoreCase(rest, normalize_line(echoLine(block)))) return serviceKey(block, ECHO_PART);
+    }
+    return std::nullopt;
+}
+
 // Both files are opened before either is replaced, so that Cancel leaves the pair as it was.
-SaveResult write_tcpstart_file(Owner& owner, std::string_view binDirectory, const start_data& start) {
-    OutputFile commands = open_write(owner, {.description = AUTOSTART_DESCRIPTION,
-                                             .path = joinPath(binDirectory, TCPSTART_FILE),
-                                             .backupPattern = joinPath(binDirectory, "TCPSTART.BK*"),
-                                             .kitFolder = KitFolder::Bin});
+SaveResult write_tcpstart_file(Owner& owner, std::string_view binDirectory, const start_data& start,
+                               const start_data& asRead, const ItemLines& linesAsRead) {
+    const SaveTarget target{.description = AUTOSTART_DESCRIPTION,
+                            .path = joinPath(binDirectory, TCPSTART_FILE),
+                            .backupPattern = joinPath(binDirectory, "TCPSTART.BK*"),
+                            .kitFolder = KitFolder::Bin};
+    OutputFile commands = open_write(owner, target);
     if (!commands) return commands.status();
     OutputFile inetdList = open_write(owner, {.description = AUTOSTART_DESCRIPTION,
                                               .path = joinPath(systemInfo.etc_directory, INETD_FILE),
@@ -166,7 +229,13 @@ SaveResult write_tcpstart_file(Owner& owner, std::string_view binDirectory, cons
                                               .kitFolder = KitFolder::Etc});
     if (inetdList.status() == SaveResult::Cancelled) return SaveResult::Cancelled;
 
-    const SaveResult result = commands.replaceWith(tcpstartText(start, binDirectory));
+    const std::string current = commands.currentText();
+    const std::vector<ItemChange> changes = tcpstartChanges(start, asRead, linesAsRead, binDirectory);
+    // Each start line of a service sets its settings in turn, so the last one wins.
+    const SaveResult result = commands.replaceExactly(
+        current.empty() ? tcpstartText(start, binDirectory)
+                        : applyItemChanges(current, tcpstartKey, linesAsRead, changes, askWhichToKeep(owner, target),
+                                           dropRepeatsOfChanges(changes)));
     if (result != SaveResult::Saved || !inetdList) return result;
     if (!allServersInForeground(start)) return inetdList.replaceExactly(inetdListText(inetdList.currentText(), start));
     eraseFile({.path = inetdList.path()});

@@ -9,10 +9,14 @@ namespace cfgpages::services {
 namespace {
 
 constexpr std::string_view DBCS_FILE = "DBCSCONV.INI";
+constexpr std::string_view COUNTRY_KEY = "euc=";
+constexpr std::string_view CODE_KEY = " default=";
+constexpr const char* COUNTRY_LINE = "        euc=%-2s";
+constexpr const char* CODE_LINE = "        default=%-*s";
 
 constexpr const char* CONVERSION_SECTION =
     "[conversion]\n"
-    "        euc=%-2s\n"
+    "%s\n"
     "        taiwancode=5550\n"
     "        jisedition = 83              ; JIS edition, 83 or 78\n"
     "        jiskanjiin = 1b2442          ; JIS kanji shift in\n"
@@ -62,6 +66,33 @@ const Section* sectionNamedIn(std::string_view line) {
     return nullptr;
 }
 
+// The country's line, each known section's heading, and the code line under it, as the reader takes them.
+KeyOfLine dbcsKey() {
+    return
+        [section = static_cast<const Section*>(nullptr)](std::string_view text) mutable -> std::optional<std::string> {
+            const std::string line = normalize_line(text);
+            LineScanner scanner(line);
+            if (scanner.accept(COUNTRY_KEY)) return std::string(COUNTRY_KEY);
+            if (const Section* named = sectionNamedIn(line)) {
+                section = named;
+                return std::string(named->heading);
+            }
+            if (section && scanner.accept(CODE_KEY.substr(1))) return section->heading + std::string(CODE_KEY);
+            return std::nullopt;
+        };
+}
+
+std::string codeLine(const Section& section, const dbcs_data& dbcs) {
+    return kernel::format(CODE_LINE, section.width, dbcs.*section.code);
+}
+
+std::string wholeFile(const dbcs_data& dbcs) {
+    std::string text = kernel::format(CONVERSION_SECTION, kernel::format(COUNTRY_LINE, dbcs.country));
+    for (const Section& section : SECTIONS)
+        text += kernel::format("%s\n%s\n", section.heading, codeLine(section, dbcs));
+    return text;
+}
+
 }  // namespace
 
 void init_dbcs(dbcs_data& dbcs) {
@@ -70,25 +101,36 @@ void init_dbcs(dbcs_data& dbcs) {
 
 void read_dbcs_cfg_file(std::string_view etcDirectory, dbcs_data& dbcs) {
     const Section* section = nullptr;
-    readLines("Retrieving DBCSCONV Data", joinPath(etcDirectory, DBCS_FILE), [&](const std::string& line) {
-        LineScanner scanner(line);
-        if (scanner.accept("euc=")) {
-            takeValue(scanner, COUNTRIES, dbcs.country);
-            dbcs.telnet.clear();
-        } else if (const Section* named = sectionNamedIn(line)) {
-            section = named;
-        } else if (section && scanner.accept("default=")) {
-            takeValue(scanner, section->codes, dbcs.*section->code);
-        }
-    });
+    const auto text =
+        readLines("Retrieving DBCSCONV Data", joinPath(etcDirectory, DBCS_FILE), [&](const std::string& line) {
+            LineScanner scanner(line);
+            if (scanner.accept(COUNTRY_KEY)) {
+                takeValue(scanner, COUNTRIES, dbcs.country);
+                dbcs.telnet.clear();
+            } else if (const Section* named = sectionNamedIn(line)) {
+                section = named;
+            } else if (section && scanner.accept(CODE_KEY.substr(1))) {
+                takeValue(scanner, section->codes, dbcs.*section->code);
+            }
+        });
+    dbcs.lines = ItemLines(text.value_or(""), dbcsKey());
 }
 
-SaveResult write_dbcs_cfg_file(Owner& owner, std::string_view etcDirectory, const dbcs_data& dbcs) {
-    std::string text = kernel::format(CONVERSION_SECTION, dbcs.country);
-    for (const Section& section : SECTIONS) {
-        text += kernel::format("%s\n        default=%-*s\n", section.heading, section.width, dbcs.*section.code);
+SaveResult write_dbcs_cfg_file(Owner& owner, std::string_view etcDirectory, const dbcs_data& dbcs,
+                               const dbcs_data& asRead) {
+    std::vector<ItemChange> changes;
+    if (dbcs.country != asRead.country) {
+        changes.push_back({std::string(COUNTRY_KEY), kernel::format(COUNTRY_LINE, dbcs.country)});
     }
-    return saveFile(owner, {.description = "DBCS Conv File", .path = joinPath(etcDirectory, DBCS_FILE)}, text);
+    for (const Section& section : SECTIONS) {
+        if (dbcs.*section.code == asRead.*section.code) continue;
+        // A section that the file lacks comes at its end, with its heading.
+        if (!asRead.lines.lineOf(section.heading)) changes.push_back({section.heading, section.heading});
+        changes.push_back({section.heading + std::string(CODE_KEY), codeLine(section, dbcs), section.heading});
+    }
+    // The reader takes a section's last code line.
+    return writeItemChanges(owner, {.description = "DBCS Conv File", .path = joinPath(etcDirectory, DBCS_FILE)},
+                            wholeFile(dbcs), dbcsKey(), asRead.lines, changes, dropRepeatsOfChanges(changes));
 }
 
 }  // namespace cfgpages::services

@@ -25,11 +25,14 @@ struct dbcs_data {
     std::string ftpd;
     std::string lpr;
     std::string lpd;
+    ItemLines lines;
     bool changed = false;
 };
 
 void init_dbcs(dbcs_data& dbcs);
 void read_dbcs_cfg_file(std::string_view etcDirectory, dbcs_data& dbcs);
-SaveResult write_dbcs_cfg_file(Owner& owner, std::string_view etcDirectory, const dbcs_data& dbcs);
+// Writes the values that changed since `asRead`; every other line stays as it is.
+SaveResult write_dbcs_cfg_file(Owner& owner, std::string_view etcDirectory, const dbcs_data& dbcs,
+                               const dbcs_data& asRead);
 
 }  // namespace cfgpages::services

@@ -25,7 +25,6 @@ struct ListFile {
     std::string_view name;
     std::string_view readDescription;
     std::string_view writeDescription;
-    // Null for a file whose entries span several lines: that file is regenerated.
     Entry (*parse)(LineScanner& line);
     std::string (*format)(const Entry& entry);
     std::string_view commentMark = {};
@@ -72,15 +71,6 @@ struct ListFile {
                 current, [this](std::string_view line) { return keyOf(line); }, linesAsRead, changes,
                 askWhichToKeep(owner, target));
         });
-    }
-
-    // For a file whose entries span several lines.
-    SaveResult regenerate(Owner& owner, std::string_view etcDirectory, const std::vector<Entry>& list) const {
-        const SaveTarget target = targetIn(etcDirectory);
-        if (list.empty()) return eraseFile(target);
-        std::string text;
-        for (const Entry& entry : list) text += format(entry) + '\n';
-        return saveFile(owner, target, text);
     }
 
     std::vector<ItemChange> changesOf(const std::vector<Entry>& asRead, const std::vector<Entry>& list) const {

@@ -97,6 +97,7 @@ struct services_data {
 
     // The files' lines as they were read.
     ItemLines configLines;
+    ItemLines ftpUserLines;
     ItemLines resolverLines;
     ItemLines pingHostLines;
     ItemLines hostLines;

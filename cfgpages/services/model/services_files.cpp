@@ -1,5 +1,7 @@
 #include "cfgpages/services/model/services_files.h"
 
+#include <array>
+#include <set>
 #include <tuple>
 
 #include "cfgpages/common/files/ip_address.h"
@@ -15,43 +17,98 @@ constexpr std::string_view NAMESERVER_GROUP = "nameserver ";
 constexpr std::size_t ADDRESS_WIDTH = 17;
 constexpr std::size_t NAMES_WIDTH = 40;
 
-std::string formatFtpUser(const ftp_user_entry& user) {
-    return kernel::format("user: %s %s \n", user.name, user.password) +
-           kernel::format(user.denyRead ? "rd^: %s\n" : "rd: %s\n", user.readDirectories) +
-           kernel::format(user.denyWrite ? "wr^: %s\n" : "wr: %s\n", user.writeDirectories);
+constexpr std::string_view TRUSERS_FILE = "TRUSERS";
+constexpr std::string_view TRUSERS_READ_DESCRIPTION = "Retrieving FTP Users";
+constexpr std::string_view USER_KEYWORD = "user:";
+
+// An FTP user's entry is a user line, a line of the directories it may read and one of those it may write.
+constexpr std::string_view USER_PARTS[] = {"user", "rd", "wr"};
+constexpr std::size_t USER_PART_COUNT = std::size(USER_PARTS);
+
+std::array<std::string, USER_PART_COUNT> ftpUserLines(const ftp_user_entry& user) {
+    return {kernel::format("user: %s %s ", user.name, user.password),
+            kernel::format(user.denyRead ? "rd^: %s" : "rd: %s", user.readDirectories),
+            kernel::format(user.denyWrite ? "wr^: %s" : "wr: %s", user.writeDirectories)};
 }
 
-constexpr ListFile<ftp_user_entry> TRUSERS_FILE{
-    .name = "TRUSERS",
-    .readDescription = "Retrieving FTP Users",
-    .writeDescription = "FTP Users File",
-    .parse = nullptr,
-    .format = formatFtpUser,
-    .secret = true,
-};
+std::string ftpUserKey(std::string_view name, std::string_view part) {
+    return std::string(name) + '\t' + std::string(part);
+}
 
 struct AccessLine {
     std::string_view keyword;
+    std::string_view part;
     std::string ftp_user_entry::*directories;
     bool ftp_user_entry::*deny;
     bool denies;
 };
 
 constexpr AccessLine ACCESS_LINES[] = {
-    {"rd:", &ftp_user_entry::readDirectories, &ftp_user_entry::denyRead, false},
-    {"rd^:", &ftp_user_entry::readDirectories, &ftp_user_entry::denyRead, true},
-    {"wr:", &ftp_user_entry::writeDirectories, &ftp_user_entry::denyWrite, false},
-    {"wr^:", &ftp_user_entry::writeDirectories, &ftp_user_entry::denyWrite, true},
+    {"rd:", "rd", &ftp_user_entry::readDirectories, &ftp_user_entry::denyRead, false},
+    {"rd^:", "rd", &ftp_user_entry::readDirectories, &ftp_user_entry::denyRead, true},
+    {"wr:", "wr", &ftp_user_entry::writeDirectories, &ftp_user_entry::denyWrite, false},
+    {"wr^:", "wr", &ftp_user_entry::writeDirectories, &ftp_user_entry::denyWrite, true},
 };
 
-void readAccessLine(LineScanner& line, ftp_user_entry& user) {
+// The user line's name and password; nothing for a line of another kind.
+std::optional<ftp_user_entry> readUserLine(LineScanner& line) {
+    if (!line.accept(USER_KEYWORD)) return std::nullopt;
+    line.accept(" ");
+    ftp_user_entry user;
+    user.name = line.takeField();
+    user.password = line.takeWord();
+    return user;
+}
+
+const AccessLine* readAccessLine(LineScanner& line, ftp_user_entry& user) {
     for (const AccessLine& access : ACCESS_LINES) {
         if (!line.accept(access.keyword)) continue;
         line.accept(" ");
         user.*access.directories = valueToLineEnd(line.rest());
         user.*access.deny = access.denies;
-        return;
+        return &access;
     }
+    return nullptr;
+}
+
+// The lines of each user that the reader takes: those of a user without a password, or of a user's second entry, are
+// of no item, as they are of none in the list.
+KeyOfLine ftpUserKeyOf() {
+    return [user = std::optional<std::string>(),
+            taken = std::set<std::string>()](std::string_view text) mutable -> std::optional<std::string> {
+        const std::string normalized = normalize_line(text);
+        LineScanner line(normalized);
+        if (const auto named = readUserLine(line)) {
+            user.reset();
+            if (named->lacksPassword() || !taken.insert(named->name).second) return std::nullopt;
+            user = named->name;
+            return ftpUserKey(*user, USER_PARTS[0]);
+        }
+        ftp_user_entry ignored;
+        const AccessLine* access = readAccessLine(line, ignored);
+        return access && user ? std::optional(ftpUserKey(*user, access->part)) : std::nullopt;
+    };
+}
+
+std::vector<ItemChange> ftpUserChanges(const std::vector<ftp_user_entry>& asRead,
+                                       const std::vector<ftp_user_entry>& users) {
+    const auto find = [](const std::vector<ftp_user_entry>& in, const ftp_user_entry& user) {
+        return std::ranges::find(in, user.name, &ftp_user_entry::name);
+    };
+    std::vector<ItemChange> changes;
+    for (const ftp_user_entry& user : asRead) {
+        if (find(users, user) != users.end()) continue;
+        for (std::string_view part : USER_PARTS) changes.push_back({ftpUserKey(user.name, part), std::nullopt});
+    }
+    for (const ftp_user_entry& user : users) {
+        const auto read = find(asRead, user);
+        const auto lines = ftpUserLines(user);
+        for (std::size_t part = 0; part < USER_PART_COUNT; ++part) {
+            if (read != asRead.end() && ftpUserLines(*read)[part] == lines[part]) continue;
+            changes.push_back({ftpUserKey(user.name, USER_PARTS[part]), lines[part], ftpUserKey(user.name, "")});
+        }
+    }
+    return changes;
 }
 
 constexpr ListFile<pinghost_entry> PINGHOST_FILE{
@@ -147,15 +204,18 @@ void read_trusers_file(std::string_view etcDirectory, services_data& services) {
         if (!user.lacksPassword()) appendUnique(services.ftpUsers.value, user);
         user = {};
     };
-    readLines(TRUSERS_FILE.readDescription, joinPath(etcDirectory, TRUSERS_FILE.name), [&](const std::string& text) {
-        LineScanner line(text);
-        if (!line.accept("user:")) return readAccessLine(line, user);
-        finishUser();
-        line.accept(" ");
-        user.name = line.takeField();
-        user.password = line.takeWord();
-    });
+    const auto text =
+        readLines(TRUSERS_READ_DESCRIPTION, joinPath(etcDirectory, TRUSERS_FILE), [&](const std::string& text) {
+            LineScanner line(text);
+            if (auto named = readUserLine(line)) {
+                finishUser();
+                user = std::move(*named);
+            } else {
+                readAccessLine(line, user);
+            }
+        });
     finishUser();
+    services.ftpUserLines = ItemLines(text.value_or(""), ftpUserKeyOf());
 }
 
 void read_resolv_file(Owner& owner, std::string_view etcDirectory, services_data& services) {
@@ -185,8 +245,23 @@ void read_rhosts_file(std::string_view etcDirectory, services_data& services) {
     RHOSTS_FILE.read(etcDirectory, services.remoteHosts.value, services.remoteHostLines);
 }
 
-SaveResult write_trusers_file(Owner& owner, std::string_view etcDirectory, const services_data& services) {
-    return TRUSERS_FILE.regenerate(owner, etcDirectory, services.ftpUsers.value);
+SaveResult write_trusers_file(Owner& owner, std::string_view etcDirectory, const services_data& services,
+                              const services_data& asRead) {
+    const SaveTarget target{.description = "FTP Users File",
+                            .path = joinPath(etcDirectory, TRUSERS_FILE),
+                            .kitFolder = KitFolder::Etc,
+                            .secret = true};
+    const std::vector<ftp_user_entry>& users = services.ftpUsers.value;
+    if (users.empty()) return eraseFile(target);
+    std::string whole;
+    for (const ftp_user_entry& user : users) {
+        for (const std::string& line : ftpUserLines(user)) whole += line + '\n';
+        whole += '\n';
+    }
+    const std::vector<ItemChange> changes = ftpUserChanges(asRead.ftpUsers.value, users);
+    // The reader takes the last of a user's lines of one kind.
+    return writeItemChanges(owner, target, whole, ftpUserKeyOf(), asRead.ftpUserLines, changes,
+                            dropRepeatsOfChanges(changes));
 }
 
 SaveResult write_resolv_file(Owner& owner, std::string_view etcDirectory, const services_data& services,

@@ -14,8 +14,9 @@ void read_pinghost_file(std::string_view etcDirectory, services_data& services);
 void read_hosts_file(std::string_view etcDirectory, services_data& services);
 void read_rhosts_file(std::string_view etcDirectory, services_data& services);
 
-SaveResult write_trusers_file(Owner& owner, std::string_view etcDirectory, const services_data& services);
 // Each writes the entries that changed since `asRead`; RESOLV's domain is one of them.
+SaveResult write_trusers_file(Owner& owner, std::string_view etcDirectory, const services_data& services,
+                              const services_data& asRead);
 SaveResult write_resolv_file(Owner& owner, std::string_view etcDirectory, const services_data& services,
                              const services_data& asRead);
 SaveResult write_pinghost_file(Owner& owner, std::string_view etcDirectory, const services_data& services,

@@ -34,10 +34,10 @@ void readSlip(Owner& owner, slip_data& slip) {
     read_setup_file(owner, systemInfo.bin_directory, slip);
 }
 
-void readAutostart(start_data& start) {
+void readAutostart(start_data& start, ItemLines& lines) {
     trace("Allocation start info. \n");
     trace("Before call to read tcpstart.cmd. \n");
-    read_tcpstart_file(systemInfo.bin_directory, start);
+    read_tcpstart_file(systemInfo.bin_directory, start, lines);
     trace("After call to read tcpstart.cmd. \n");
 }
 
@@ -122,7 +122,9 @@ void cfg_init_tcpip_data(Owner& owner) {
     }
     tcp_data = std::make_unique<tcpip_data>();
     readSlip(owner, tcp_data->slip);
-    readAutostart(tcp_data->start);
+    tcp_data->slipAsRead = tcp_data->slip;
+    readAutostart(tcp_data->start, tcp_data->startLines);
+    tcp_data->startAsRead = tcp_data->start;
     tcp_data->tftpd_path_as_read = tcp_data->start.tftpd.parameters;
     readServices(owner, tcp_data->services);
     readSnmp(tcp_data->snmp);
@@ -130,6 +132,7 @@ void cfg_init_tcpip_data(Owner& owner) {
     tcp_data->snmpAsRead = tcp_data->snmp;
     init_dbcs(tcp_data->dbcs);
     read_dbcs_cfg_file(systemInfo.etc_directory, tcp_data->dbcs);
+    tcp_data->dbcsAsRead = tcp_data->dbcs;
 }
 
 void free_tcpip_data() {
@@ -154,16 +157,17 @@ SaveResult cfg_write_tcpip_data(Owner& owner, std::string_view baseDirectory) {
     files.write(snmp.trap_changed, write_trap_file, etc, snmp, snmpAsRead);
     files.write(snmp.mib_changed, write_mib_file, etc, snmp, snmpAsRead);
     files.write(snmp.community_changed, write_pwsrc_file, etc, snmp, snmpAsRead);
-    files.write(tcp_data->start_changed, write_tcpstart_file, bin, tcp_data->start);
-    files.write(services.ftpUsers.changed, write_trusers_file, etc, services);
+    files.write(tcp_data->start_changed, write_tcpstart_file, bin, tcp_data->start, tcp_data->startAsRead,
+                tcp_data->startLines);
+    files.write(services.ftpUsers.changed, write_trusers_file, etc, services, servicesAsRead);
     files.write(services.nameServers.changed || services.domain.changed, write_resolv_file, etc, services,
                 servicesAsRead);
     files.run(true, [&] { inst_update_sendmail_cf(owner, etc); });
     files.write(services.hostName.changed || services.domain.changed, write_sendmail_cf_file, etc, services);
     files.run(services.hostName.changed, [&] { cfg_update_seravinini(baseDirectory, services.hostName.value); });
-    files.write(slip.slip_cfg_changed || slip.setup_cmd_changed, write_slip_cfg_file, etc, slip);
-    files.write(slip.setup_cmd_changed, write_setup_file, bin, slip);
-    files.write(tcp_data->dbcs.changed, write_dbcs_cfg_file, etc, tcp_data->dbcs);
+    files.write(slip.slip_cfg_changed || slip.setup_cmd_changed, write_slip_cfg_file, etc, slip, tcp_data->slipAsRead);
+    files.write(slip.setup_cmd_changed, write_setup_file, bin, slip, tcp_data->slipAsRead);
+    files.write(tcp_data->dbcs.changed, write_dbcs_cfg_file, etc, tcp_data->dbcs, tcp_data->dbcsAsRead);
     files.run(services.lpdPortCount.changed,
               [&] { installLpdPortsOrSay(owner, baseDirectory, services.lpdPortCount.value); });
     files.run(services.codePage.changed, [&] { write_tcpip_ini(services); });

@@ -14,8 +14,11 @@ namespace cfgpages::services {
 
 struct tcpip_data {
     slip_data slip;
+    slip_data slipAsRead;
     bool start_changed = false;
     start_data start;
+    start_data startAsRead;
+    ItemLines startLines;
     // The TFTP server's directory as TCPSTART.CMD gave it; CONFIG.SYS names it only after a page changed it.
     std::string tftpd_path_as_read;
     services_data services;
@@ -24,6 +27,7 @@ struct tcpip_data {
     services_data servicesAsRead;
     snmp_data snmpAsRead;
     dbcs_data dbcs;
+    dbcs_data dbcsAsRead;
 };
 
 // Null until the host's first call.
